@@ -1,0 +1,24 @@
+// Lets one test executable hold many QtTest classes. A class registers itself with
+//     QUENBY_TEST(MyTest)
+// at file scope, on a line of its own (CMake reads these lines to register each class with CTest).
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace testing_kit {
+
+using TestFactory = std::function<std::unique_ptr<QObject>()>;
+
+// Registers a test class; returns true so that it can initialise a static.
+bool registerTest(const char* name, TestFactory factory);
+
+} // namespace testing_kit
+
+#define QUENBY_TEST(Class)                                                                           \
+    namespace {                                                                                     \
+    [[maybe_unused]] const bool quenbyRegistered_##Class =                                          \
+        ::testing_kit::registerTest(#Class, [] { return std::unique_ptr<QObject>(new Class); });    \
+    }
