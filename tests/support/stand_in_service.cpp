@@ -602,6 +602,20 @@ StandInStream* StandInReply::startStream(int status, const QByteArray& contentTy
     return connection_->startStream(status, headers);
 }
 
+void StandInReply::sendLater(int delayMs, std::function<void(StandInReply&)> send)
+{
+    if (sent_)
+        return;
+    sent_ = true;
+    auto later = std::make_shared<StandInReply>(*this);
+    later->sent_ = false;
+    QTimer::singleShot(std::max(0, delayMs), connection_, [later, send = std::move(send)] {
+        send(*later);
+        if (!later->sent_)
+            later->sendError(500, QStringLiteral("The handler sent no reply"));
+    });
+}
+
 void StandInReply::dropConnection()
 {
     if (sent_)

@@ -126,6 +126,11 @@ public:
                      const QByteArray& contentType = "text/event-stream");
     // Starts a chunked reply now (headers are sent at once) and returns the stream to feed later.
     StandInStream* startStream(int status = 200, const QByteArray& contentType = "text/event-stream");
+    // Answers after `delayMs`: `send` then gets the reply and must send (else a 500 goes out). Nothing
+    // happens when the connection is gone by then.
+    void sendLater(int delayMs, std::function<void(StandInReply&)> send);
+    // Never answers; the connection stays open until the client gives up (for time-out tests).
+    void hold() { sent_ = true; }
     // Closes the connection without any answer.
     void dropConnection();
     bool isSent() const { return sent_; }

@@ -148,6 +148,30 @@ private slots:
         QVERIFY(fetch.error != QNetworkReply::NoError);
     }
 
+    // A deferred answer arrives later while other requests go on; a held one never arrives.
+    void deferredAndHeldReplies()
+    {
+        service_->route("GET", QStringLiteral("/slow"), [](const StandInRequest&, StandInReply& reply) {
+            reply.sendLater(50, [](StandInReply& later) { later.sendData(QStringLiteral("slow")); });
+        });
+        service_->route("GET", QStringLiteral("/never"), [](const StandInRequest&, StandInReply& reply) { reply.hold(); });
+        QNetworkAccessManager network;
+        QNetworkRequest slowRequest(service_->url(QStringLiteral("/slow")));
+        QNetworkReply* slow = network.get(slowRequest);
+        const StandInFetch fast = standInFetch(network, service_->url(QStringLiteral("/auth/me")));
+        QCOMPARE(fast.status, 200);
+        QTRY_VERIFY(slow->isFinished());
+        QCOMPARE(QJsonDocument::fromJson(slow->readAll())["data"].toString(), QStringLiteral("slow"));
+        slow->deleteLater();
+
+        QNetworkRequest neverRequest(service_->url(QStringLiteral("/never")));
+        neverRequest.setTransferTimeout(100);
+        QNetworkReply* never = network.get(neverRequest);
+        QTRY_VERIFY(never->isFinished());
+        QCOMPARE(never->error(), QNetworkReply::OperationCanceledError);
+        never->deleteLater();
+    }
+
     void recordsMethodPathQueryHeadersAndBody()
     {
         service_->route("POST", QStringLiteral("/api/tasks/:id"), [](const StandInRequest& request, StandInReply& reply) {
