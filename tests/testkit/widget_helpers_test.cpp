@@ -14,7 +14,14 @@
 class WidgetHelpersTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { qunsetenv("QUENBY_SHOTS_DIR"); }
+    void initTestCase() { shotsDir_ = qgetenv("QUENBY_SHOTS_DIR"); }
+    void cleanup()
+    {
+        if (shotsDir_.isEmpty())
+            qunsetenv("QUENBY_SHOTS_DIR");
+        else
+            qputenv("QUENBY_SHOTS_DIR", shotsDir_);
+    }
 
     void drivesAShownWidget()
     {
@@ -43,6 +50,7 @@ private slots:
         widget.setStyleSheet(QStringLiteral("background: rgb(10, 200, 30);"));
         widget.setAttribute(Qt::WA_StyledBackground);
         QVERIFY(testing_kit::showAt(&widget, QSize(40, 30)));
+        qunsetenv("QUENBY_SHOTS_DIR");
         QVERIFY(testing_kit::saveShot(&widget, QStringLiteral("unset")).isEmpty());
 
         QTemporaryDir folder;
@@ -63,6 +71,9 @@ private slots:
         QVERIFY(root->isVisible());
         testing_kit::saveShot(window.get(), QStringLiteral("root_view"));
     }
+
+private:
+    QByteArray shotsDir_;
 };
 
 QUENBY_TEST(WidgetHelpersTest)
