@@ -24,10 +24,10 @@ std::optional<QString> calendarPartsNonEmpty(const QJsonValue& value)
     return value.toString();
 }
 
-void calendarPartsPut(QJsonObject& out, const char* key, const std::optional<QString>& value)
+void calendarPartsPut(OrderedJsonObject& out, const char* key, const std::optional<QString>& value)
 {
     if (value)
-        out.insert(QLatin1String(key), *value);
+        out.insert(QString::fromLatin1(key), *value);
 }
 
 } // namespace
@@ -68,14 +68,14 @@ QList<WaitingEntry> WaitingEntry::parseList(const QJsonValue& value)
     return out;
 }
 
-QJsonObject WaitingEntry::toJson() const
+OrderedJsonObject WaitingEntry::toJson() const
 {
-    QJsonObject out;
-    out.insert(QLatin1String("pendingActionId"), pendingActionId);
-    out.insert(QLatin1String("title"), title);
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("pendingActionId"), pendingActionId);
+    out.insert(QStringLiteral("title"), title);
     calendarPartsPut(out, "thing", thing);
     if (pair)
-        out.insert(QLatin1String("pair"), QJsonObject { { QLatin1String("verb"), pair->verb }, { QLatin1String("thing"), pair->thing } });
+        out.insert(QStringLiteral("pair"), OrderedJsonObject { { QStringLiteral("verb"), pair->verb }, { QStringLiteral("thing"), pair->thing } });
     calendarPartsPut(out, "icon", icon);
     return out;
 }
@@ -109,10 +109,10 @@ QList<CalendarPerson> CalendarPerson::parseList(const QJsonValue& value)
     return out;
 }
 
-QJsonObject CalendarPerson::toJson() const
+OrderedJsonObject CalendarPerson::toJson() const
 {
-    QJsonObject out;
-    out.insert(QLatin1String("email"), email);
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("email"), email);
     calendarPartsPut(out, "name", name);
     calendarPartsPut(out, "company", company);
     calendarPartsPut(out, "role", role);
@@ -158,11 +158,11 @@ std::optional<CalendarKnow> CalendarKnow::parse(const QJsonValue& value)
     return know;
 }
 
-QJsonObject CalendarKnow::toJson() const
+OrderedJsonObject CalendarKnow::toJson() const
 {
-    QJsonObject out;
-    out.insert(QLatin1String("line"), line);
-    out.insert(QLatin1String("sources"), QJsonArray::fromStringList(sources));
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("line"), line);
+    out.insert(QStringLiteral("sources"), sources);
     calendarPartsPut(out, "route", route);
     return out;
 }
@@ -181,10 +181,10 @@ std::optional<CalendarPrep> CalendarPrep::parse(const QJsonValue& value)
     return CalendarPrep { *parsed, calendarPartsTrimmed(map.value(QLatin1String("route"))) };
 }
 
-QJsonObject CalendarPrep::toJson() const
+OrderedJsonObject CalendarPrep::toJson() const
 {
-    QJsonObject out;
-    out.insert(QLatin1String("state"), toWire(state));
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("state"), toWire(state));
     calendarPartsPut(out, "route", route);
     return out;
 }

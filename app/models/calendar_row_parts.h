@@ -4,6 +4,7 @@
 #pragma once
 
 #include "models/event_type.h"
+#include "utils/json_writer.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -29,7 +30,7 @@ struct WaitingEntry {
 
     static std::optional<WaitingEntry> tryParse(const QJsonValue& value);
     static QList<WaitingEntry> parseList(const QJsonValue& value);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
     bool operator==(const WaitingEntry&) const = default;
 };
 
@@ -43,7 +44,7 @@ struct CalendarPerson {
 
     static std::optional<CalendarPerson> tryParse(const QJsonValue& value);
     static QList<CalendarPerson> parseList(const QJsonValue& value);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
     // The name (or e-mail address), then " · " and the company when known.
     QString chipLabel() const;
     // Up to two capital letters for an avatar; "?" when the name has no Latin letter.
@@ -58,7 +59,7 @@ struct CalendarKnow {
     std::optional<QString> route;
 
     static std::optional<CalendarKnow> parse(const QJsonValue& value);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
     bool operator==(const CalendarKnow&) const = default;
 };
 
@@ -68,6 +69,6 @@ struct CalendarPrep {
     std::optional<QString> route;
 
     static std::optional<CalendarPrep> parse(const QJsonValue& value);
-    QJsonObject toJson() const;
+    OrderedJsonObject toJson() const;
     bool operator==(const CalendarPrep&) const = default;
 };

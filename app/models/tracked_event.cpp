@@ -113,9 +113,9 @@ QList<QJsonObject> trackedEventMaps(const QJsonValue& value, bool (*usable)(cons
     return out;
 }
 
-QJsonValue trackedEventOptional(const std::optional<QString>& value)
+OrderedJsonValue trackedEventOptional(const std::optional<QString>& value)
 {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+    return value ? OrderedJsonValue(*value) : OrderedJsonValue();
 }
 
 } // namespace
@@ -201,63 +201,63 @@ std::optional<TrackedEvent> TrackedEvent::fromJson(const QJsonObject& json, QStr
     return row;
 }
 
-QJsonObject TrackedEvent::toJson() const
+OrderedJsonObject TrackedEvent::toJson() const
 {
-    QJsonObject out;
-    out.insert(QLatin1String("id"), id);
-    out.insert(QLatin1String("userId"), userId);
-    out.insert(QLatin1String("title"), title);
-    out.insert(QLatin1String("description"), trackedEventOptional(description));
-    out.insert(QLatin1String("date"), trackedEventDateText(date));
-    out.insert(QLatin1String("type"), toWire(type));
-    out.insert(QLatin1String("source"), source);
-    out.insert(QLatin1String("notes"), trackedEventOptional(notes));
-    out.insert(QLatin1String("assets"), QJsonArray::fromStringList(assets));
-    out.insert(QLatin1String("addedBy"), trackedEventOptional(addedBy));
-    out.insert(QLatin1String("status"), status);
-    out.insert(QLatin1String("createdAt"), trackedEventDateText(createdAt));
-    out.insert(QLatin1String("updatedAt"), trackedEventDateText(updatedAt));
-    out.insert(QLatin1String("kind"), toWire(kind));
+    OrderedJsonObject out;
+    out.insert(QStringLiteral("id"), id);
+    out.insert(QStringLiteral("userId"), userId);
+    out.insert(QStringLiteral("title"), title);
+    out.insert(QStringLiteral("description"), trackedEventOptional(description));
+    out.insert(QStringLiteral("date"), trackedEventDateText(date));
+    out.insert(QStringLiteral("type"), toWire(type));
+    out.insert(QStringLiteral("source"), source);
+    out.insert(QStringLiteral("notes"), trackedEventOptional(notes));
+    out.insert(QStringLiteral("assets"), assets);
+    out.insert(QStringLiteral("addedBy"), trackedEventOptional(addedBy));
+    out.insert(QStringLiteral("status"), status);
+    out.insert(QStringLiteral("createdAt"), trackedEventDateText(createdAt));
+    out.insert(QStringLiteral("updatedAt"), trackedEventDateText(updatedAt));
+    out.insert(QStringLiteral("kind"), toWire(kind));
     if (label)
-        out.insert(QLatin1String("label"), *label);
-    out.insert(QLatin1String("eventType"), toWire(eventType));
+        out.insert(QStringLiteral("label"), *label);
+    out.insert(QStringLiteral("eventType"), toWire(eventType));
     if (endDate)
-        out.insert(QLatin1String("endDate"), trackedEventDateText(*endDate));
-    out.insert(QLatin1String("isAllDay"), isAllDay);
-    out.insert(QLatin1String("location"), trackedEventOptional(location));
-    out.insert(QLatin1String("attendees"), QJsonArray::fromStringList(attendees));
+        out.insert(QStringLiteral("endDate"), trackedEventDateText(*endDate));
+    out.insert(QStringLiteral("isAllDay"), isAllDay);
+    out.insert(QStringLiteral("location"), trackedEventOptional(location));
+    out.insert(QStringLiteral("attendees"), attendees);
     if (!actions.isEmpty()) {
-        QJsonArray list;
+        OrderedJsonArray list;
         for (const QJsonObject& action : actions)
             list.append(action);
-        out.insert(QLatin1String("actions"), list);
+        out.insert(QStringLiteral("actions"), list);
     }
     if (!waiting.isEmpty()) {
-        QJsonArray list;
+        OrderedJsonArray list;
         for (const WaitingEntry& entry : waiting)
             list.append(entry.toJson());
-        out.insert(QLatin1String("waiting"), list);
+        out.insert(QStringLiteral("waiting"), list);
     }
     if (decisionCount)
-        out.insert(QLatin1String("decisionCount"), *decisionCount);
+        out.insert(QStringLiteral("decisionCount"), *decisionCount);
     if (!decisions.isEmpty()) {
-        QJsonArray list;
+        OrderedJsonArray list;
         for (const QJsonObject& decision : decisions)
             list.append(decision);
-        out.insert(QLatin1String("decisions"), list);
+        out.insert(QStringLiteral("decisions"), list);
     }
     if (item)
-        out.insert(QLatin1String("item"), QJsonObject { { QLatin1String("kind"), item->kind }, { QLatin1String("id"), item->id } });
+        out.insert(QStringLiteral("item"), OrderedJsonObject { { QStringLiteral("kind"), item->kind }, { QStringLiteral("id"), item->id } });
     if (!people.isEmpty()) {
-        QJsonArray list;
+        OrderedJsonArray list;
         for (const CalendarPerson& person : people)
             list.append(person.toJson());
-        out.insert(QLatin1String("people"), list);
+        out.insert(QStringLiteral("people"), list);
     }
     if (know)
-        out.insert(QLatin1String("know"), know->toJson());
+        out.insert(QStringLiteral("know"), know->toJson());
     if (prep)
-        out.insert(QLatin1String("prep"), prep->toJson());
+        out.insert(QStringLiteral("prep"), prep->toJson());
     return out;
 }
 

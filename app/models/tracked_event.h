@@ -4,6 +4,7 @@
 
 #include "models/calendar_row_parts.h"
 #include "models/event_type.h"
+#include "utils/json_writer.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -58,7 +59,8 @@ struct TrackedEvent {
     // date is not ISO-8601, an optional text field is present but not text, or `assets` is not a list of
     // texts. Everything else is read leniently.
     static std::optional<TrackedEvent> fromJson(const QJsonObject& json, QString* error = nullptr);
-    QJsonObject toJson() const;
+    // Keys in the order the back end and the stored rows use.
+    OrderedJsonObject toJson() const;
 
     // `decisionCount` when sent, else the number of decisions when there are any, else of waiting entries.
     int openDecisions() const;

@@ -1,5 +1,7 @@
 #include "utils/operator_zone.h"
 
+#include "toolkit/clock.h"
+
 #include <QLocale>
 #include <QPointer>
 #include <QTime>
@@ -44,9 +46,9 @@ void OperatorZone::setProfileReader(ProfileReader reader)
     reader_ = std::move(reader);
 }
 
-void OperatorZone::setNowSource(NowSource now)
+void OperatorZone::setClock(Clock* clock)
 {
-    nowSource_ = std::move(now);
+    clock_ = clock;
 }
 
 bool OperatorZone::isReading() const
@@ -56,7 +58,7 @@ bool OperatorZone::isReading() const
 
 QDateTime OperatorZone::currentInstant() const
 {
-    return nowSource_ ? nowSource_() : QDateTime::currentDateTimeUtc();
+    return (clock_ ? *clock_ : Clock::system()).now();
 }
 
 void OperatorZone::applySession(const std::optional<QString>& timezone, bool timezoneSet)

@@ -12,6 +12,8 @@
 
 #include <QCoroTask>
 
+class Clock;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,8 +48,6 @@ public:
     // Reads the user profile afresh and quietly (no error toast). Plugged in by the HTTP layer; tests give
     // their own. A reader that throws counts as a failed read.
     using ProfileReader = std::function<QCoro::Task<ProfileZoneReadResult>()>;
-    // The current instant; defaults to the system clock.
-    using NowSource = std::function<QDateTime()>;
 
     explicit OperatorZone(QObject* parent = nullptr);
     ~OperatorZone() override;
@@ -55,7 +55,8 @@ public:
     static OperatorZone& instance();
 
     void setProfileReader(ProfileReader reader);
-    void setNowSource(NowSource now);
+    // The clock that says what "now" is; nullptr means the system clock. Not owned.
+    void setClock(Clock* clock);
 
     const QString& zoneName() const { return zoneName_; }
     const QTimeZone& location() const { return location_; }
@@ -108,7 +109,7 @@ private:
     qint64 generation_ = 0;
     std::shared_ptr<OperatorZoneRead> pendingRead_;
     ProfileReader reader_;
-    NowSource nowSource_;
+    Clock* clock_ = nullptr;
 };
 
 // "HH:mm, d MMM" (with the year when it is not this year) in the operator zone, plus " UTC" while no zone

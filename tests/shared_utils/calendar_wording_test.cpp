@@ -2,6 +2,7 @@
 
 #include "device_tz.h"
 #include "models/tracked_event.h"
+#include "toolkit/fake_clock.h"
 #include "utils/calendar_wording.h"
 #include "utils/operator_zone.h"
 
@@ -20,11 +21,18 @@ std::optional<QDateTime> calendarOpt(const char* iso)
     return iso ? std::optional<QDateTime>(calendarUtc(iso)) : std::nullopt;
 }
 
+FakeClock& calendarClock()
+{
+    static FakeClock clock;
+    return clock;
+}
+
 // The operator works in `zone`, and it is `now`.
 void calendarOperatorAt(const QString& zone, const QDateTime& now)
 {
     OperatorZone& model = OperatorZone::instance();
-    model.setNowSource([now] { return now; });
+    calendarClock().setNow(now);
+    model.setClock(&calendarClock());
     model.noteChosen(zone);
 }
 
@@ -47,7 +55,7 @@ private slots:
     void cleanup()
     {
         OperatorZone::instance().reset();
-        OperatorZone::instance().setNowSource({});
+        OperatorZone::instance().setClock(nullptr);
     }
 
     void dayWordsAndDates_data()

@@ -1,6 +1,7 @@
 #include "test_registry.h"
 
 #include "device_tz.h"
+#include "toolkit/fake_clock.h"
 #include "utils/operator_zone.h"
 
 #include <QCoreApplication>
@@ -90,7 +91,7 @@ private slots:
         OperatorZone& zone = OperatorZone::instance();
         zone.reset();
         zone.setProfileReader({});
-        zone.setNowSource({});
+        zone.setClock(nullptr);
     }
 
     void beforeAnyValueUsesDeviceTimeAndReadsTheProfileOnce()
@@ -263,8 +264,9 @@ private slots:
         QFETCH(QString, zone);
         QFETCH(QDateTime, now);
         QFETCH(QString, label);
+        FakeClock clock(now);
         OperatorZone model;
-        model.setNowSource([now] { return now; });
+        model.setClock(&clock);
         model.noteChosen(zone);
         QCOMPARE(model.zoneLabel(), label);
     }
@@ -272,8 +274,9 @@ private slots:
     void labelBeforeLoadNamesTheDeviceZone()
     {
         DeviceTzScope tz("America/St_Johns");
+        FakeClock clock(operatorZoneUtc("2024-01-15T12:00:00Z"));
         OperatorZone zone;
-        zone.setNowSource([] { return operatorZoneUtc("2024-01-15T12:00:00Z"); });
+        zone.setClock(&clock);
         QCOMPARE(zone.zoneLabel(), QStringLiteral("America/St_Johns (UTC-03:30)"));
     }
 
@@ -318,7 +321,8 @@ private slots:
         QFETCH(QDateTime, instant);
         QFETCH(QString, clock);
         OperatorZone& model = OperatorZone::instance();
-        model.setNowSource([] { return operatorZoneUtc("2025-06-01T00:00:00Z"); });
+        FakeClock fakeClock(operatorZoneUtc("2025-06-01T00:00:00Z"));
+        model.setClock(&fakeClock);
         if (zone)
             model.applySession(*zone, !zone->isEmpty());
         for (const QByteArray& device : deviceZonesUnderTest()) {

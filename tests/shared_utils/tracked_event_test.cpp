@@ -51,11 +51,16 @@ private slots:
         QCOMPARE(row->displayLabel(), QStringLiteral("Investor sync"));
         QCOMPARE(row->updatedAt, QDateTime(QDate(2024, 3, 2), QTime(10, 0, 0, 250), Qt::UTC));
 
-        const QJsonObject written = row->toJson();
-        QCOMPARE(written.value(QStringLiteral("description")), QJsonValue(QJsonValue::Null));
-        QCOMPARE(written.value(QStringLiteral("date")).toString(), QStringLiteral("2024-03-03T09:00:00.000Z"));
-        QVERIFY(!written.contains(QStringLiteral("decisionCount")));
-        QCOMPARE(TrackedEvent::fromJson(written), row);
+        const OrderedJsonObject written = row->toJson();
+        QCOMPARE(written.keys(),
+            QStringList({ "id", "userId", "title", "description", "date", "type", "source", "notes", "assets", "addedBy", "status",
+                "createdAt", "updatedAt", "kind", "label", "eventType", "endDate", "isAllDay", "location", "attendees", "actions",
+                "waiting", "decisions", "item", "people", "know", "prep" }));
+        const QJsonObject reread = QJsonDocument::fromJson(written.toJson()).object();
+        QCOMPARE(reread.value(QStringLiteral("description")), QJsonValue(QJsonValue::Null));
+        QCOMPARE(reread.value(QStringLiteral("date")).toString(), QStringLiteral("2024-03-03T09:00:00.000Z"));
+        QVERIFY(written.toJson().contains("\"waiting\":[{\"pendingActionId\":\"p1\",\"title\":\"Approve deck\",\"pair\":{\"verb\":\"approve\",\"thing\":\"deck\"}}"));
+        QCOMPARE(TrackedEvent::fromJson(reread), row);
     }
 
     void requiredOrMistypedFieldsFailTheRow_data()
@@ -135,7 +140,7 @@ private slots:
         QCOMPARE(row->source, QStringLiteral("MANUAL"));
         QCOMPARE(row->status, QStringLiteral("ACTIVE"));
         // The raw type is not written: the row reads back with the written API text as its raw type.
-        std::optional<TrackedEvent> back = TrackedEvent::fromJson(row->toJson());
+        std::optional<TrackedEvent> back = TrackedEvent::fromJson(QJsonDocument::fromJson(row->toJson().toJson()).object());
         QVERIFY(back);
         QCOMPARE(back->rawType, std::optional<QString>(toWire(type)));
         back->rawType = row->rawType;
