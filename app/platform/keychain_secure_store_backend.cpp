@@ -29,12 +29,18 @@ const QStringList& KeychainSecureStoreBackend::knownKeys()
 bool KeychainSecureStoreBackend::switchToMemoryOn(QKeychain::Job* job)
 {
     const auto error = job->error();
-    // Without a D-Bus session or a secret service the jobs fail with one of these at once.
-    const bool noStore = error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented
-        || (error == QKeychain::OtherError
-            && (job->errorString().contains(QLatin1String("D-Bus"), Qt::CaseInsensitive)
-                || job->errorString().contains(QLatin1String("DBus"), Qt::CaseInsensitive)
-                || job->errorString().contains(QLatin1String("secret service"), Qt::CaseInsensitive)));
+    // Without a D-Bus session or a secret service every job fails at once with one of these. Once the
+    // store has worked in this run, a failure is a failure of that operation only.
+    static const QStringList kNoServiceSigns {
+        QStringLiteral("D-Bus"), QStringLiteral("DBus"), QStringLiteral("Could not connect"), QStringLiteral("autolaunch"),
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("secret service"), QStringLiteral("not provided by any"),
+    };
+    bool noStore = error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented;
+    if (error == QKeychain::OtherError) {
+        for (const auto& sign : kNoServiceSigns)
+            noStore = noStore || job->errorString().contains(sign, Qt::CaseInsensitive);
+    }
+    noStore = noStore && !storeWorked_;
     if (!noStore)
         return false;
     if (!inMemory_) {
@@ -53,6 +59,8 @@ QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::finish(QKeychain::Job*
     job->start();
     co_await qCoro(job, &QKeychain::Job::finished);
     SecureStoreReply reply;
+    if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)
+        storeWorked_ = true;
     if (job->error() != QKeychain::NoError) {
         reply.ok = false;
         reply.error = job->errorString();

@@ -38,6 +38,7 @@ private:
 
     QString service_;
     bool inMemory_ = false;
+    bool storeWorked_ = false;
     MemorySecureStoreBackend memory_;
     QSet<QString> writtenKeys_;
 };
