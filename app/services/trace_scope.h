@@ -268,9 +268,20 @@ public:
 
     bool isReady() const { return !handle_ || handle_.done(); }
 
-    bool await_ready() const noexcept { return isReady(); }
-    void await_suspend(std::coroutine_handle<> awaiting) noexcept { handle_.promise().continuation_ = awaiting; }
-    T await_resume() { return handle_.promise().takeResult(); }
+    class Awaiter {
+    public:
+        explicit Awaiter(std::coroutine_handle<promise_type> handle)
+            : handle_(handle)
+        {
+        }
+        bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+        void await_suspend(std::coroutine_handle<> awaiting) noexcept { handle_.promise().continuation_ = awaiting; }
+        T await_resume() { return handle_.promise().takeResult(); }
+
+    private:
+        std::coroutine_handle<promise_type> handle_;
+    };
+    Awaiter operator co_await() const noexcept { return Awaiter(handle_); }
 
 private:
     void release()
