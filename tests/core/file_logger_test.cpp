@@ -14,55 +14,51 @@
 #include <QTest>
 #include <QUrl>
 
-namespace {
-
-// The fields of a multipart/form-data body, in the order sent. A file field carries its file name.
-struct LogUploadForm {
-    QStringList names;
-    QHash<QString, QByteArray> values;
-    QHash<QString, QString> fileNames;
-};
-
-LogUploadForm logUploadParseForm(const StandInRequest& request)
-{
-    LogUploadForm form;
-    const QByteArray type = request.header("content-type");
-    const qsizetype at = type.indexOf("boundary=");
-    if (!type.startsWith("multipart/form-data") || at < 0)
-        return form;
-    QByteArray boundary = type.mid(at + 9).trimmed();
-    if (boundary.startsWith('"'))
-        boundary = boundary.mid(1, boundary.size() - 2);
-    const QByteArray delimiter = "--" + boundary;
-    qsizetype from = request.body.indexOf(delimiter);
-    while (from >= 0) {
-        from += delimiter.size();
-        if (request.body.mid(from, 2) == "--")
-            break;
-        const qsizetype next = request.body.indexOf("\r\n" + delimiter, from);
-        if (next < 0)
-            break;
-        const QByteArray part = request.body.mid(from + 2, next - from - 2); // after the CRLF of the delimiter line
-        const qsizetype split = part.indexOf("\r\n\r\n");
-        const QByteArray headers = part.left(split);
-        const QRegularExpression nameOf(QStringLiteral("name=\"([^\"]*)\""));
-        const QRegularExpression fileOf(QStringLiteral("filename=\"([^\"]*)\""));
-        const QString headerText = QString::fromUtf8(headers);
-        const QString name = nameOf.match(headerText).captured(1);
-        form.names << name;
-        form.values.insert(name, part.mid(split + 4));
-        if (const auto file = fileOf.match(headerText); file.hasMatch())
-            form.fileNames.insert(name, file.captured(1));
-        from = next + 2;
-    }
-    return form;
-}
-
-} // namespace
-
 class FileLoggerTest : public QObject {
     Q_OBJECT
 private:
+    // The fields of a multipart/form-data body, in the order sent. A file field carries its file name.
+    struct LogUploadForm {
+        QStringList names;
+        QHash<QString, QByteArray> values;
+        QHash<QString, QString> fileNames;
+    };
+
+    static LogUploadForm parseForm(const StandInRequest& request)
+    {
+        LogUploadForm form;
+        const QByteArray type = request.header("content-type");
+        const qsizetype at = type.indexOf("boundary=");
+        if (!type.startsWith("multipart/form-data") || at < 0)
+            return form;
+        QByteArray boundary = type.mid(at + 9).trimmed();
+        if (boundary.startsWith('"'))
+            boundary = boundary.mid(1, boundary.size() - 2);
+        const QByteArray delimiter = "--" + boundary;
+        qsizetype from = request.body.indexOf(delimiter);
+        while (from >= 0) {
+            from += delimiter.size();
+            if (request.body.mid(from, 2) == "--")
+                break;
+            const qsizetype next = request.body.indexOf("\r\n" + delimiter, from);
+            if (next < 0)
+                break;
+            const QByteArray part = request.body.mid(from + 2, next - from - 2); // after the CRLF of the delimiter line
+            const qsizetype split = part.indexOf("\r\n\r\n");
+            const QByteArray headers = part.left(split);
+            const QRegularExpression nameOf(QStringLiteral("(?<![a-z])name=\"([^\"]*)\""));
+            const QRegularExpression fileOf(QStringLiteral("filename=\"([^\"]*)\""));
+            const QString headerText = QString::fromUtf8(headers);
+            const QString name = nameOf.match(headerText).captured(1);
+            form.names << name;
+            form.values.insert(name, part.mid(split + 4));
+            if (const auto file = fileOf.match(headerText); file.hasMatch())
+                form.fileNames.insert(name, file.captured(1));
+            from = next + 2;
+        }
+        return form;
+    }
+
     std::unique_ptr<QTemporaryDir> documents_;
     std::unique_ptr<StandInService> service_;
     std::optional<LogUploadRequest> sent_;
@@ -105,7 +101,7 @@ private slots:
         QVERIFY(service_->listen());
         FileLogger::setUploadBaseUrl(service_->url().toString());
         service_->route("POST", QStringLiteral("/upload/system-logs"), [this](const StandInRequest& request, StandInReply& reply) {
-            const LogUploadForm form = logUploadParseForm(request);
+            const LogUploadForm form = parseForm(request);
             sentForm_ = form;
             sent_ = LogUploadRequest {service_->url(request.path), form.fileNames.value(QStringLiteral("file")),
                                       form.values.value(QStringLiteral("file")),
