@@ -1,6 +1,6 @@
 #include "state/active_screen_context.h"
 
-#include "toolkit/frame_phase.h"
+#include "toolkit/frame_scheduler.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -85,21 +85,18 @@ void ActiveScreenContext::notifySafely()
 {
     if (disposed_)
         return;
-    if (!FramePhase::isBuilding()) {
+    if (!FrameScheduler::isBuilding()) {
         notifyListeners();
         return;
     }
     if (notificationScheduled_)
         return; // the pending notification covers this change too
     notificationScheduled_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            notificationScheduled_ = false;
-            if (!disposed_)
-                notifyListeners();
-        },
-        Qt::QueuedConnection);
+    FrameScheduler::afterFrame(this, [this] {
+        notificationScheduled_ = false;
+        if (!disposed_)
+            notifyListeners();
+    });
 }
 
 ActiveScreenContext* ActiveScreenContext::of(const QWidget* widget)

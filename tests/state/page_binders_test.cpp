@@ -22,7 +22,7 @@ private slots:
         QVERIFY(!context.pageInfoForRoute("/tasks"));
         QTRY_VERIFY(context.pageInfoForRoute("/tasks"));
         const ScreenPageInfoPtr first = context.pageInfoForRoute("/tasks");
-        QCOMPARE(first->toJson().keys(), (QStringList { "route", "title" })); // blank help is no help
+        QCOMPARE(first->toJson().toJson(), QByteArray("{\"route\":\"/tasks\",\"title\":\"Tasks\"}")); // blank help is no help
 
         binder->setInfo("Tasks", QStringLiteral("  "));
         QCoreApplication::processEvents();

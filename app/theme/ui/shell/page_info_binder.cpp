@@ -1,6 +1,7 @@
 #include "theme/ui/shell/page_info_binder.h"
 
 #include "state/active_screen_context.h"
+#include "toolkit/frame_scheduler.h"
 
 #include <QVBoxLayout>
 #include <QVariant>
@@ -62,7 +63,7 @@ void PageInfoBinder::showEvent(QShowEvent* event)
 void PageInfoBinder::schedulePublish()
 {
     // After the frame; dropped with the binder when it goes away first.
-    QMetaObject::invokeMethod(this, &PageInfoBinder::publish, Qt::QueuedConnection);
+    FrameScheduler::afterFrame(this, [this] { publish(); });
 }
 
 void PageInfoBinder::publish()
