@@ -24,7 +24,10 @@ endif()
 
 option(QUENBY_UNITY "Unity builds for the library and the tests" ON)
 set(QUENBY_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
-option(QUENBY_PCH "One shared precompiled header" ON)
+# Off by default: a precompiled header embeds absolute paths, so with it a clone in another folder gets
+# no ccache hits at all; with it off, a fresh clone compiles almost nothing. Turn it on for a cold
+# cache on few cores, where it saves about a quarter of the compile time.
+option(QUENBY_PCH "One shared precompiled header" OFF)
 option(QUENBY_CCACHE "Use ccache when it is installed" ON)
 option(QUENBY_LLD "Link with lld when it is installed" ON)
 
