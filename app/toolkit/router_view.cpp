@@ -3,6 +3,7 @@
 #include "toolkit/navigator_view.h"
 #include "toolkit/router.h"
 
+#include <QDebug>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -77,7 +78,12 @@ QWidget* RouterView::buildShell(const RouterPage& first, const QString& shellKey
     auto* navigator = new NavigatorView;
     navigator->setTransitionDuration(duration_);
     shellNavigators_.insert(shellKey, navigator);
-    QWidget* frame = first.shell->shellBuilder(first.state, navigator);
+    QWidget* frame = nullptr;
+    try {
+        frame = first.shell->shellBuilder(first.state, navigator);
+    } catch (...) {
+        qWarning() << "[Router] shell frame failed to build for" << first.location;
+    }
     if (!frame || (navigator->parentWidget() == nullptr && frame != navigator)) {
         // A frame that did not take the navigator in still shows the pages.
         delete frame;

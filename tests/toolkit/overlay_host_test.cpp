@@ -1,9 +1,9 @@
 #include "test_registry.h"
+#include "widget_helpers.h"
 
 #include "toolkit/overlay_host.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,15 +55,6 @@ void overlayTestClickAt(QWidget& window, QPoint pos)
     if (!target)
         target = &window;
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, pos));
-}
-
-void overlayTestSaveShot(QWidget& window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUENBY_SHOTS_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -124,7 +115,7 @@ private slots:
         QVERIFY(host->isVisible());
         // Centred over the page.
         QCOMPARE(content->mapTo(&page.window, content->rect().center()), page.window.rect().center());
-        overlayTestSaveShot(page.window, QStringLiteral("overlay_dialog_over_page"));
+        testing_kit::saveShot(&page.window, QStringLiteral("overlay_dialog_over_page"));
 
         QTest::mouseClick(content->findChild<QPushButton*>("ok"), Qt::LeftButton);
         const auto result = QCoro::waitFor(task);
@@ -253,7 +244,7 @@ private slots:
         page.window.resize(1000, 700);
         QCOMPARE(host->geometry(), QRect(0, 0, 1000, 700));
         QCOMPARE(content->mapTo(&page.window, QPoint(0, content->height())).y(), 700);
-        overlayTestSaveShot(page.window, QStringLiteral("overlay_sheet_over_page"));
+        testing_kit::saveShot(&page.window, QStringLiteral("overlay_sheet_over_page"));
         host->dismissTop();
         QCoro::waitFor(task);
     }
