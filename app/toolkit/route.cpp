@@ -40,7 +40,8 @@ QString toWire(PageTransition transition)
     return {};
 }
 
-std::optional<PageTransition> pageTransitionFromWire(const QString& wire)
+template <>
+std::optional<PageTransition> fromWire<PageTransition>(const QString& wire)
 {
     for (const auto& entry : kRouteTransitionWires) {
         if (wire == QLatin1String(entry.wire))
@@ -67,7 +68,8 @@ QString toWire(RouteErrorKind kind)
     return {};
 }
 
-std::optional<RouteErrorKind> routeErrorKindFromWire(const QString& wire)
+template <>
+std::optional<RouteErrorKind> fromWire<RouteErrorKind>(const QString& wire)
 {
     for (const auto& entry : kRouteErrorWires) {
         if (wire == QLatin1String(entry.wire))

@@ -2,6 +2,7 @@
 // settings. Matching and redirects live in route_matcher.h, the navigation stack in router.h.
 #pragma once
 
+#include "models/wire_enum.h"
 #include "toolkit/change_notifier.h"
 
 #include <QHash>
@@ -25,7 +26,8 @@ enum class PageTransition {
     SlideFromRight,
 };
 QString toWire(PageTransition transition);
-std::optional<PageTransition> pageTransitionFromWire(const QString& wire);
+template <>
+std::optional<PageTransition> fromWire<PageTransition>(const QString& wire);
 QString label(PageTransition transition);
 
 // Why a location shows the error page.
@@ -37,7 +39,8 @@ enum class RouteErrorKind {
     RedirectFailed, // a redirect function threw
 };
 QString toWire(RouteErrorKind kind);
-std::optional<RouteErrorKind> routeErrorKindFromWire(const QString& wire);
+template <>
+std::optional<RouteErrorKind> fromWire<RouteErrorKind>(const QString& wire);
 QString label(RouteErrorKind kind);
 
 // What a page builder and a redirect see of a location.
