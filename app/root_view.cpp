@@ -1,6 +1,7 @@
 #include "root_view.h"
 
 #include "config/route_table.h"
+#include "state/active_screen_context.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/router.h"
 #include "toolkit/router_view.h"
@@ -19,6 +20,7 @@ RootView::RootView(QWidget* parent)
 void RootView::build()
 {
     scope_ = new AppScope(this);
+    scope_->setModel(new ActiveScreenContext);
     router_ = new Router(buildRouteTable(*scope_), this);
     routerView_ = new RouterView(router_, this);
     layout()->addWidget(routerView_);

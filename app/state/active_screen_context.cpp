@@ -1,14 +1,7 @@
 #include "state/active_screen_context.h"
 
+#include "toolkit/app_scope.h"
 #include "toolkit/frame_scheduler.h"
-
-#include <QPointer>
-#include <QVariant>
-#include <QWidget>
-
-namespace {
-constexpr char kActiveScreenContextProperty[] = "quenby.activeScreenContext";
-}
 
 ActiveScreenContext::ActiveScreenContext(QObject* parent)
     : ChangeNotifier(parent)
@@ -101,15 +94,6 @@ void ActiveScreenContext::notifySafely()
 
 ActiveScreenContext* ActiveScreenContext::of(const QWidget* widget)
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QVariant held = w->property(kActiveScreenContextProperty);
-        if (held.isValid())
-            return qobject_cast<ActiveScreenContext*>(held.value<QPointer<QObject>>().data());
-    }
-    return nullptr;
-}
-
-void ActiveScreenContext::provide(QWidget* root, ActiveScreenContext* context)
-{
-    root->setProperty(kActiveScreenContextProperty, QVariant::fromValue(QPointer<QObject>(context)));
+    AppScope* scope = AppScope::of(widget);
+    return scope ? scope->model<ActiveScreenContext>() : nullptr;
 }

@@ -3,6 +3,9 @@
 #include "state/active_screen_context.h"
 #include "state/screen_context_registry.h"
 #include "theme/ui/shell/page_chrome.h"
+#include "root_view.h"
+#include "toolkit/router_view.h"
+#include "toolkit/app_scope.h"
 #include "toolkit/fake_clock.h"
 #include "toolkit/frame_scheduler.h"
 
@@ -126,14 +129,26 @@ private slots:
         QVERIFY(!context.pageInfoForRoute("/goals"));
     }
 
-    void providedToTheViewTree()
+    void foundThroughTheAppScope()
     {
-        ActiveScreenContext context;
         QWidget root;
+        auto* scope = new AppScope(&root);
         QWidget* leaf = new QWidget(new QWidget(&root));
         QCOMPARE(ActiveScreenContext::of(leaf), nullptr);
-        ActiveScreenContext::provide(&root, &context);
-        QCOMPARE(ActiveScreenContext::of(leaf), &context);
+        auto* context = new ActiveScreenContext;
+        scope->setModel(context);
+        QCOMPARE(ActiveScreenContext::of(leaf), context);
+    }
+
+    void theRootViewMakesOneForEveryTree()
+    {
+        RootView root;
+        QPointer<ActiveScreenContext> first = ActiveScreenContext::of(root.routerView());
+        QVERIFY(first);
+        root.restart();
+        ActiveScreenContext* second = ActiveScreenContext::of(root.routerView());
+        QVERIFY(second && second != first);
+        QTRY_VERIFY(!first);
     }
 };
 
