@@ -1,5 +1,7 @@
 #include "services/update/update_log.h"
 
+#include "services/file_logger.h"
+
 #include <QDebug>
 
 namespace {
@@ -29,7 +31,7 @@ void UpdateLog::file(const QString& line)
     if (updateLogState().fileWriter)
         updateLogState().fileWriter(line);
     else
-        qInfo().noquote() << line;
+        FileLogger::log(line);
     if (updateLogState().observer)
         updateLogState().observer(Sink::File, line);
 }

@@ -1,5 +1,6 @@
 #include "services/update/update_service.h"
 
+#include "config/app_version.h"
 #include "platform/process_runner.h"
 #include "platform/windows_environment.h"
 #include "platform/windows_package.h"
@@ -91,7 +92,7 @@ QString UpdateService::installedVersion() const
 {
     if (installedVersionReader_)
         return installedVersionReader_();
-    return QCoreApplication::applicationVersion();
+    return AppVersion::version();
 }
 
 std::optional<QString> UpdateService::msixMigrationUrlFrom(const QJsonObject& manifest)

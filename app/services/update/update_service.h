@@ -83,6 +83,7 @@ public:
 
     // Seams.
     void setClock(Clock* clock) { clock_ = clock ? clock : &Clock::system(); }
+    // The installed version (by default AppVersion::version()).
     using VersionReader = std::function<QString()>;
     void setInstalledVersionReader(VersionReader reader);
     using WindowCloser = std::function<void()>;
