@@ -112,7 +112,6 @@ void FakeProcessRunner::terminateCurrentProcess()
     ++terminateCalls;
     if (!terminateFailure.isEmpty())
         throw std::runtime_error(terminateFailure.toStdString());
-    throw FakeProcessEnded {};
 }
 
 QList<FakeCommand> FakeProcessRunner::detachedCommands() const

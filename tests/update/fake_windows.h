@@ -1,6 +1,6 @@
 // A stand-in for the Windows side of the updater: a process runner that records every command line,
-// answers the registry tool from an in-memory registry (printing what the real tool prints), and ends
-// "the process" by throwing FakeProcessEnded.
+// answers the registry tool from an in-memory registry (printing what the real tool prints), and plays
+// the end of the process by counting the call and returning (callers do nothing after it).
 #pragma once
 
 #include "platform/process_runner.h"
@@ -11,9 +11,6 @@
 
 #include <functional>
 #include <optional>
-
-// Thrown by terminateCurrentProcess: in the real program nothing runs after it.
-struct FakeProcessEnded {};
 
 struct FakeCommand {
     QString program;

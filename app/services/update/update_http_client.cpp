@@ -108,9 +108,16 @@ QCoro::Task<QString> UpdateHttpClient::download(QUrl url, QString path, Progress
     });
     if (progress) {
         QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
-                         [progress](qint64 received, qint64 total) { progress(received, total); });
+                         [raw, progress](qint64 received, qint64 total) {
+                             // Without an announced length Qt reports the received count as the total
+                             // once the body ended; that is no total.
+                             const bool announced = raw->header(QNetworkRequest::ContentLengthHeader).isValid();
+                             progress(received, announced ? total : -1);
+                         });
     }
     co_await updateHttpWaitFinished(raw);
+    QObject::disconnect(raw, &QNetworkReply::readyRead, nullptr, nullptr);
+    QObject::disconnect(raw, &QNetworkReply::downloadProgress, nullptr, nullptr);
 
     // Bytes that arrived together with the end of the reply.
     const QByteArray rest = raw->readAll();

@@ -357,7 +357,9 @@ QCoro::Task<> UpdateService::applyWindows(QString path)
     }
     UpdateLog::console(QStringLiteral("[UpdateService] _applyWindows: installer launched, exiting."));
     try {
+        // Returns only in tests, where a stand-in plays the end of the process.
         WindowsEnvironment::processes().terminateCurrentProcess();
+        co_return;
     } catch (const std::exception& error) {
         UpdateLog::both(QStringLiteral("[UpdateService] _applyWindows: hard exit failed: ") + QString::fromStdString(error.what()));
     }
@@ -441,6 +443,7 @@ QCoro::Task<> UpdateService::relaunchForWindowsUpdate(WindowsPackage package)
 
     try {
         WindowsEnvironment::processes().terminateCurrentProcess();
+        co_return;
     } catch (const std::exception& error) {
         UpdateLog::file(QStringLiteral("[UpdateService] MSIX relaunch: hard exit failed: ") + QString::fromStdString(error.what()));
     }
