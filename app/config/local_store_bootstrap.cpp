@@ -1,5 +1,7 @@
 #include "config/local_store_bootstrap.h"
 
+#include "config/brand_config.h"
+#include "services/file_logger.h"
 #include "services/local_store.h"
 
 #include <QCoreApplication>
@@ -106,8 +108,11 @@ void finishLocalStoreSetUp(const LegacyMigrationResult& result)
     for (const QString& box : result.migrated) {
         const QString line = QStringLiteral("\"%1\" into %2").arg(box, LocalStoreBootstrap::subdirectory());
         qDebug().noquote() << QStringLiteral("[LocalStoreBootstrap] migrated ") + line;
+        const QString fileLine = QStringLiteral("[LocalStoreBootstrap] migrated box ") + line;
         if (state.fileLogSink)
-            state.fileLogSink(QStringLiteral("[LocalStoreBootstrap] migrated box ") + line);
+            state.fileLogSink(fileLine);
+        else
+            FileLogger::log(fileLine);
     }
     for (const QString& warning : result.warnings)
         qWarning().noquote() << QStringLiteral("[LocalStoreBootstrap] ") + warning;
@@ -163,8 +168,7 @@ void leaveLocalStoreSetUp(quint64 generation)
 
 QString LocalStoreBootstrap::subdirectory()
 {
-    // The brand key is the lower-case product word; the environment is always production.
-    return QStringLiteral("orlo-quenby-production");
+    return QStringLiteral("orlo-") + BrandConfig::brandKey() + QStringLiteral("-production");
 }
 
 QString LocalStoreBootstrap::documentsDirectory()

@@ -1,6 +1,6 @@
 #include "models/connection_account.h"
 
-#include "models/model_json.h"
+#include "models/model_field_rules.h"
 
 #include <QJsonArray>
 
@@ -16,18 +16,20 @@ bool connectionTrueFlag(const QJsonObject& json, QLatin1StringView key)
 void connectionCheckTexts(const QJsonObject& json, std::initializer_list<QLatin1StringView> keys)
 {
     for (QLatin1StringView key : keys)
-        ModelJson::optString(json, key);
+        ModelFieldRules::optString(json, key);
 }
 
 } // namespace
 
-AccountOffer AccountOffer::fromJson(const QJsonObject& json)
+namespace {
+
+AccountOffer accountOfferReadFields(const QJsonObject& json)
 {
     AccountOffer offer;
-    offer.identity = ModelJson::string(json, QLatin1StringView("identity"));
-    offer.label = ModelJson::string(json, QLatin1StringView("label"));
-    offer.kindLabel = ModelJson::optString(json, QLatin1StringView("kindLabel"));
-    offer.product = ModelJson::optString(json, QLatin1StringView("product"));
+    offer.identity = ModelFieldRules::string(json, QLatin1StringView("identity"));
+    offer.label = ModelFieldRules::string(json, QLatin1StringView("label"));
+    offer.kindLabel = ModelFieldRules::optString(json, QLatin1StringView("kindLabel"));
+    offer.product = ModelFieldRules::optString(json, QLatin1StringView("product"));
     offer.on = connectionTrueFlag(json, QLatin1StringView("on"));
     offer.isMailbox = connectionTrueFlag(json, QLatin1StringView("isMailbox"));
     connectionCheckTexts(json, { QLatin1StringView("node"), QLatin1StringView("area"), QLatin1StringView("status"),
@@ -35,20 +37,29 @@ AccountOffer AccountOffer::fromJson(const QJsonObject& json)
     return offer;
 }
 
-ConnectionAccount ConnectionAccount::fromJson(const QJsonObject& json)
+} // namespace
+
+std::optional<AccountOffer> AccountOffer::fromJson(const QJsonObject& json, QString* error)
+{
+    return modelFieldsRead([&] { return accountOfferReadFields(json); }, error);
+}
+
+namespace {
+
+ConnectionAccount connectionAccountReadFields(const QJsonObject& json)
 {
     ConnectionAccount account;
-    account.id = ModelJson::string(json, QLatin1StringView("id"));
-    account.provider = ModelJson::string(json, QLatin1StringView("provider"));
-    account.label = ModelJson::string(json, QLatin1StringView("label"));
+    account.id = ModelFieldRules::string(json, QLatin1StringView("id"));
+    account.provider = ModelFieldRules::string(json, QLatin1StringView("provider"));
+    account.label = ModelFieldRules::string(json, QLatin1StringView("label"));
     account.isActive = connectionTrueFlag(json, QLatin1StringView("isActive"));
-    account.recordStatus = ModelJson::string(json, QLatin1StringView("recordStatus"));
+    account.recordStatus = ModelFieldRules::string(json, QLatin1StringView("recordStatus"));
     account.isCalendar = connectionTrueFlag(json, QLatin1StringView("isCalendar"));
     const QJsonValue offers = json.value(QLatin1StringView("offers"));
     if (offers.isArray()) {
         for (const QJsonValue& offer : offers.toArray()) {
             if (offer.isObject())
-                account.offers.append(AccountOffer::fromJson(offer.toObject()));
+                account.offers.append(accountOfferReadFields(offer.toObject()));
         }
     }
 
@@ -68,10 +79,26 @@ ConnectionAccount ConnectionAccount::fromJson(const QJsonObject& json)
     return account;
 }
 
-ProductConnectionAccount ProductConnectionAccount::fromJson(const QJsonObject& json)
+} // namespace
+
+std::optional<ConnectionAccount> ConnectionAccount::fromJson(const QJsonObject& json, QString* error)
+{
+    return modelFieldsRead([&] { return connectionAccountReadFields(json); }, error);
+}
+
+namespace {
+
+ProductConnectionAccount productConnectionAccountReadFields(const QJsonObject& json)
 {
     ProductConnectionAccount account;
-    account.id = ModelJson::string(json, QLatin1StringView("id"));
+    account.id = ModelFieldRules::string(json, QLatin1StringView("id"));
     connectionCheckTexts(json, { QLatin1StringView("providerAccountId"), QLatin1StringView("accountLabel") });
     return account;
+}
+
+} // namespace
+
+std::optional<ProductConnectionAccount> ProductConnectionAccount::fromJson(const QJsonObject& json, QString* error)
+{
+    return modelFieldsRead([&] { return productConnectionAccountReadFields(json); }, error);
 }

@@ -15,9 +15,9 @@ struct AccountOffer {
     bool on = false;
     bool isMailbox = false;
 
-    // Texts are checked (a present value of another type raises ModelReadError); flags are true only
+    // Texts are checked (a present value of another type fails the read); flags are true only
     // for the boolean true.
-    static AccountOffer fromJson(const QJsonObject& json);
+    static std::optional<AccountOffer> fromJson(const QJsonObject& json, QString* error = nullptr);
 };
 
 struct ConnectionAccount {
@@ -29,11 +29,11 @@ struct ConnectionAccount {
     QList<AccountOffer> offers;
     bool isCalendar = false;
 
-    // Texts are checked (a present value of another type raises ModelReadError), including the keys
+    // Texts are checked (a present value of another type fails the read), including the keys
     // read for shape only (providerAccountId, accountKey, product, serves[].node/area/label,
     // needsALook.reason/detail); flags are true only for the boolean true; offers that are not objects
     // are skipped.
-    static ConnectionAccount fromJson(const QJsonObject& json);
+    static std::optional<ConnectionAccount> fromJson(const QJsonObject& json, QString* error = nullptr);
 
     bool isLive() const { return isActive && recordStatus == QStringLiteral("ACTIVE"); }
 };
@@ -42,5 +42,5 @@ struct ConnectionAccount {
 struct ProductConnectionAccount {
     QString id;
 
-    static ProductConnectionAccount fromJson(const QJsonObject& json);
+    static std::optional<ProductConnectionAccount> fromJson(const QJsonObject& json, QString* error = nullptr);
 };

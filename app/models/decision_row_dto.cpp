@@ -1,6 +1,6 @@
 #include "models/decision_row_dto.h"
 
-#include "models/model_json.h"
+#include "models/model_field_rules.h"
 
 #include <QJsonArray>
 
@@ -9,14 +9,14 @@ namespace {
 QStringList decisionRowTexts(const QJsonObject& json, QLatin1StringView key)
 {
     const QJsonValue v = json.value(key);
-    if (ModelJson::isAbsent(v))
+    if (ModelFieldRules::isAbsent(v))
         return {};
     if (!v.isArray())
-        ModelJson::fail(key, "a list of texts");
+        ModelFieldRules::fail(key, "a list of texts");
     QStringList out;
     for (const QJsonValue& entry : v.toArray()) {
         if (!entry.isString())
-            ModelJson::fail(key, "a list of texts");
+            ModelFieldRules::fail(key, "a list of texts");
         out.append(entry.toString());
     }
     return out;
@@ -31,17 +31,19 @@ std::optional<QString> decisionRowNonEmpty(const QJsonValue& v)
 
 } // namespace
 
-DecisionRowDto DecisionRowDto::fromJson(const QJsonObject& json)
+namespace {
+
+DecisionRowDto decisionRowReadFields(const QJsonObject& json)
 {
     DecisionRowDto row;
-    row.rowKey = ModelJson::string(json, QLatin1StringView("rowKey"));
-    row.condition = ModelJson::string(json, QLatin1StringView("condition"));
-    row.severity = ModelJson::string(json, QLatin1StringView("severity"), QStringLiteral("routine"));
+    row.rowKey = ModelFieldRules::string(json, QLatin1StringView("rowKey"));
+    row.condition = ModelFieldRules::string(json, QLatin1StringView("condition"));
+    row.severity = ModelFieldRules::string(json, QLatin1StringView("severity"), QStringLiteral("routine"));
     row.streams = decisionRowTexts(json, QLatin1StringView("streams"));
     row.actions = decisionRowTexts(json, QLatin1StringView("actions"));
-    row.ticked = ModelJson::optBool(json, QLatin1StringView("ticked")).value_or(true);
-    row.editable = ModelJson::optBool(json, QLatin1StringView("editable")).value_or(true);
-    row.existing = ModelJson::optBool(json, QLatin1StringView("existing")).value_or(false);
+    row.ticked = ModelFieldRules::optBool(json, QLatin1StringView("ticked")).value_or(true);
+    row.editable = ModelFieldRules::optBool(json, QLatin1StringView("editable")).value_or(true);
+    row.existing = ModelFieldRules::optBool(json, QLatin1StringView("existing")).value_or(false);
     row.posture = decisionRowNonEmpty(json.value(QLatin1StringView("posture")));
     const QJsonValue merged = json.value(QLatin1StringView("merged"));
     row.merged = merged.isBool() && merged.toBool();
@@ -54,4 +56,11 @@ DecisionRowDto DecisionRowDto::fromJson(const QJsonObject& json)
             row.decisionId = row.rowKey.mid(kExistingPrefix.size());
     }
     return row;
+}
+
+} // namespace
+
+std::optional<DecisionRowDto> DecisionRowDto::fromJson(const QJsonObject& json, QString* error)
+{
+    return modelFieldsRead([&] { return decisionRowReadFields(json); }, error);
 }

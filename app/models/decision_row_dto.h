@@ -21,7 +21,7 @@ struct DecisionRowDto {
     bool merged = false;
 
     // Texts, text lists and the ticked/editable/existing flags are checked (a present value of another
-    // type raises ModelReadError). Without a `decisionId` key, an existing row whose rowKey is
+    // type fails the read). Without a `decisionId` key, an existing row whose rowKey is
     // "existing:<id>" takes that id.
-    static DecisionRowDto fromJson(const QJsonObject& json);
+    static std::optional<DecisionRowDto> fromJson(const QJsonObject& json, QString* error = nullptr);
 };

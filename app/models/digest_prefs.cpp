@@ -1,6 +1,6 @@
 #include "models/digest_prefs.h"
 
-#include "models/model_json.h"
+#include "models/model_field_rules.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,7 +9,7 @@ namespace {
 
 int digestHour(const QJsonObject& json, QLatin1StringView key, int fallback)
 {
-    const std::optional<qint64> v = ModelJson::optTruncated(json, key);
+    const std::optional<qint64> v = ModelFieldRules::optTruncated(json, key);
     if (!v)
         return fallback;
     return int(std::clamp<qint64>(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -17,14 +17,23 @@ int digestHour(const QJsonObject& json, QLatin1StringView key, int fallback)
 
 } // namespace
 
-DigestPrefs DigestPrefs::fromJson(const QJsonObject& json)
+namespace {
+
+DigestPrefs digestPrefsReadFields(const QJsonObject& json)
 {
     DigestPrefs prefs;
-    prefs.emailEnabled = ModelJson::optBool(json, QLatin1StringView("emailEnabled")).value_or(true);
+    prefs.emailEnabled = ModelFieldRules::optBool(json, QLatin1StringView("emailEnabled")).value_or(true);
     prefs.morningHour = digestHour(json, QLatin1StringView("morningHour"), 8);
     prefs.middayHour = digestHour(json, QLatin1StringView("middayHour"), 13);
     prefs.eveningHour = digestHour(json, QLatin1StringView("eveningHour"), 19);
     return prefs;
+}
+
+} // namespace
+
+std::optional<DigestPrefs> DigestPrefs::fromJson(const QJsonObject& json, QString* error)
+{
+    return modelFieldsRead([&] { return digestPrefsReadFields(json); }, error);
 }
 
 OrderedJsonObject DigestPrefs::toJson() const

@@ -12,8 +12,8 @@ struct DigestPrefs {
     int eveningHour = 19;
 
     // Each key absent takes its default; hours take a number's integer part. A value of the wrong
-    // type raises ModelReadError.
-    static DigestPrefs fromJson(const QJsonObject& json);
+    // type fails the read.
+    static std::optional<DigestPrefs> fromJson(const QJsonObject& json, QString* error = nullptr);
     // emailEnabled, morningHour, middayHour, eveningHour.
     OrderedJsonObject toJson() const;
 

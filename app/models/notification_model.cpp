@@ -1,7 +1,7 @@
 #include "models/notification_model.h"
 
 #include "models/json_text_form.h"
-#include "models/model_json.h"
+#include "models/model_field_rules.h"
 #include "toolkit/clock.h"
 #include "utils/json_read.h"
 
@@ -15,12 +15,12 @@ namespace {
 QDateTime notificationTimestamp(const QJsonObject& json, const Clock& clock)
 {
     for (QLatin1StringView key : { QLatin1StringView("timestamp"), QLatin1StringView("createdAt") }) {
-        const std::optional<QString> text = ModelJson::optString(json, key);
+        const std::optional<QString> text = ModelFieldRules::optString(json, key);
         if (!text)
             continue;
         const json::IsoTimestamp parsed = json::IsoTimestamp::parse(*text);
         if (!parsed.isValid())
-            ModelJson::fail(key, "an ISO 8601 date-time");
+            ModelFieldRules::fail(key, "an ISO 8601 date-time");
         return parsed.utc;
     }
     return clock.now().toUTC();
@@ -41,27 +41,29 @@ std::optional<QString> notificationNonEmptyText(const QJsonObject& data, QLatin1
 
 } // namespace
 
-NotificationModel NotificationModel::fromJson(const QJsonObject& json)
+std::optional<NotificationModel> NotificationModel::fromJson(const QJsonObject& json, QString* error)
 {
-    return fromJson(json, Clock::system());
+    return fromJson(json, Clock::system(), error);
 }
 
-NotificationModel NotificationModel::fromJson(const QJsonObject& json, const Clock& clock)
+namespace {
+
+NotificationModel notificationModelReadFields(const QJsonObject& json, const Clock& clock)
 {
     NotificationModel row;
     row.id = jsonTextForm(json.value(QLatin1StringView("id")));
-    row.title = ModelJson::string(json, QLatin1StringView("title"));
-    row.body = ModelJson::string(json, QLatin1StringView("body"));
+    row.title = ModelFieldRules::string(json, QLatin1StringView("title"));
+    row.body = ModelFieldRules::string(json, QLatin1StringView("body"));
     row.timestamp = notificationTimestamp(json, clock);
 
-    const std::optional<bool> read = ModelJson::optBool(json, QLatin1StringView("read"));
-    const std::optional<bool> isRead = ModelJson::optBool(json, QLatin1StringView("isRead"));
-    row.read = read ? *read : isRead ? *isRead : !ModelJson::isAbsent(json.value(QLatin1StringView("readAt")));
+    const std::optional<bool> read = ModelFieldRules::optBool(json, QLatin1StringView("read"));
+    const std::optional<bool> isRead = ModelFieldRules::optBool(json, QLatin1StringView("isRead"));
+    row.read = read ? *read : isRead ? *isRead : !ModelFieldRules::isAbsent(json.value(QLatin1StringView("readAt")));
 
     const QJsonValue data = json.value(QLatin1StringView("data"));
-    if (!ModelJson::isAbsent(data)) {
+    if (!ModelFieldRules::isAbsent(data)) {
         if (!data.isObject())
-            ModelJson::fail(QLatin1StringView("data"), "an object");
+            ModelFieldRules::fail(QLatin1StringView("data"), "an object");
         row.data = data.toObject();
     }
 
@@ -78,7 +80,7 @@ NotificationModel NotificationModel::fromJson(const QJsonObject& json, const Clo
     if (folded.isArray()) {
         for (const QJsonValue& entry : folded.toArray()) {
             if (entry.isObject())
-                row.folded.append(fromJson(entry.toObject(), clock));
+                row.folded.append(notificationModelReadFields(entry.toObject(), clock));
         }
     }
     row.foldedCount = int(row.folded.size());
@@ -89,6 +91,13 @@ NotificationModel NotificationModel::fromJson(const QJsonObject& json, const Clo
             row.foldedCount = whole >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(whole);
     }
     return row;
+}
+
+} // namespace
+
+std::optional<NotificationModel> NotificationModel::fromJson(const QJsonObject& json, const Clock& clock, QString* error)
+{
+    return modelFieldsRead([&] { return notificationModelReadFields(json, clock); }, error);
 }
 
 OrderedJsonObject NotificationModel::toJson() const

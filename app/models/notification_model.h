@@ -29,9 +29,9 @@ struct NotificationModel {
     // Reads one row. `timestamp` else `createdAt` (the clock's now when neither is there); `read` else
     // `isRead` else whether `readAt` is present; `type` else data.notificationType else data.type.
     // A timestamp that is not a valid ISO text, a title or body that is not a text, a read flag that is
-    // not a boolean or a `data` that is not an object raises ModelReadError.
-    static NotificationModel fromJson(const QJsonObject& json, const Clock& clock);
-    static NotificationModel fromJson(const QJsonObject& json);
+    // not a boolean or a `data` that is not an object fails the read.
+    static std::optional<NotificationModel> fromJson(const QJsonObject& json, const Clock& clock, QString* error = nullptr);
+    static std::optional<NotificationModel> fromJson(const QJsonObject& json, QString* error = nullptr);
     // id (when known), title, body, timestamp, read, and type when set.
     OrderedJsonObject toJson() const;
 

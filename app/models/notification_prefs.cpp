@@ -1,6 +1,6 @@
 #include "models/notification_prefs.h"
 
-#include "models/model_json.h"
+#include "models/model_field_rules.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,7 +9,7 @@ namespace {
 
 std::optional<int> notificationPrefsInt(const QJsonObject& json, QLatin1StringView key)
 {
-    const std::optional<qint64> v = ModelJson::optTruncated(json, key);
+    const std::optional<qint64> v = ModelFieldRules::optTruncated(json, key);
     if (!v)
         return std::nullopt;
     return int(std::clamp<qint64>(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -17,14 +17,23 @@ std::optional<int> notificationPrefsInt(const QJsonObject& json, QLatin1StringVi
 
 } // namespace
 
-CategoryPrefs CategoryPrefs::fromJson(const QJsonObject& json)
+namespace {
+
+CategoryPrefs categoryPrefsReadFields(const QJsonObject& json)
 {
     CategoryPrefs prefs;
-    prefs.push = ModelJson::optBool(json, QLatin1StringView("push")).value_or(true);
-    prefs.email = ModelJson::optBool(json, QLatin1StringView("email")).value_or(false);
-    prefs.inApp = ModelJson::optBool(json, QLatin1StringView("inApp")).value_or(true);
+    prefs.push = ModelFieldRules::optBool(json, QLatin1StringView("push")).value_or(true);
+    prefs.email = ModelFieldRules::optBool(json, QLatin1StringView("email")).value_or(false);
+    prefs.inApp = ModelFieldRules::optBool(json, QLatin1StringView("inApp")).value_or(true);
     prefs.minRelevanceScore = notificationPrefsInt(json, QLatin1StringView("minRelevanceScore"));
     return prefs;
+}
+
+} // namespace
+
+std::optional<CategoryPrefs> CategoryPrefs::fromJson(const QJsonObject& json, QString* error)
+{
+    return modelFieldsRead([&] { return categoryPrefsReadFields(json); }, error);
 }
 
 OrderedJsonObject CategoryPrefs::toJson() const
@@ -49,7 +58,9 @@ CategoryPrefs CategoryPrefs::copyWith(const Changes& changes) const
     return copy;
 }
 
-NotificationPrefs NotificationPrefs::fromJson(const QJsonObject& json)
+namespace {
+
+NotificationPrefs notificationPrefsReadFields(const QJsonObject& json)
 {
     NotificationPrefs prefs;
     prefs.version = notificationPrefsInt(json, QLatin1StringView("version")).value_or(1);
@@ -58,16 +69,24 @@ NotificationPrefs NotificationPrefs::fromJson(const QJsonObject& json)
         const QJsonObject map = categories.toObject();
         for (auto it = map.begin(); it != map.end(); ++it) {
             if (it.value().isObject())
-                prefs.categories.insert(it.key(), CategoryPrefs::fromJson(it.value().toObject()));
+                prefs.categories.insert(it.key(), categoryPrefsReadFields(it.value().toObject()));
         }
     }
     const QJsonValue digest = json.value(QLatin1StringView("digest"));
-    if (!ModelJson::isAbsent(digest)) {
+    if (!ModelFieldRules::isAbsent(digest)) {
         if (!digest.isObject())
-            ModelJson::fail(QLatin1StringView("digest"), "an object");
-        prefs.digest = DigestPrefs::fromJson(digest.toObject());
+            ModelFieldRules::fail(QLatin1StringView("digest"), "an object");
+        QString digestError;
+        prefs.digest = modelFieldsNested(DigestPrefs::fromJson(digest.toObject(), &digestError), digestError);
     }
     return prefs;
+}
+
+} // namespace
+
+std::optional<NotificationPrefs> NotificationPrefs::fromJson(const QJsonObject& json, QString* error)
+{
+    return modelFieldsRead([&] { return notificationPrefsReadFields(json); }, error);
 }
 
 OrderedJsonObject NotificationPrefs::toJson() const

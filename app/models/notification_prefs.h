@@ -18,8 +18,8 @@ struct CategoryPrefs {
     std::optional<int> minRelevanceScore; // a number's integer part
 
     // Absent keys take their defaults; a flag that is not a boolean or a score that is not a number
-    // raises ModelReadError.
-    static CategoryPrefs fromJson(const QJsonObject& json);
+    // fails the read.
+    static std::optional<CategoryPrefs> fromJson(const QJsonObject& json, QString* error = nullptr);
     // push, email, inApp, and minRelevanceScore when set.
     OrderedJsonObject toJson() const;
 
@@ -42,8 +42,8 @@ struct NotificationPrefs {
 
     // `categories` keeps only entries whose value is an object (a `categories` that is not an object
     // gives none); a missing `digest` gives the digest defaults. A `version` that is not a number or a
-    // `digest` that is not an object raises ModelReadError, as do mistyped category values.
-    static NotificationPrefs fromJson(const QJsonObject& json);
+    // `digest` that is not an object fails the read, as do mistyped category values.
+    static std::optional<NotificationPrefs> fromJson(const QJsonObject& json, QString* error = nullptr);
     // version, categories, digest.
     OrderedJsonObject toJson() const;
 

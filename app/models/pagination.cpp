@@ -1,20 +1,19 @@
 #include "models/pagination.h"
 
 #include "models/json_text_form.h"
-#include "models/model_json.h"
+#include "models/model_field_rules.h"
 
-#include <cmath>
 #include <limits>
 
 namespace {
 
 std::optional<int> paginationInt(const QJsonObject& o, QLatin1StringView key)
 {
-    const std::optional<qint64> v = ModelJson::optInteger(o, key);
+    const std::optional<qint64> v = ModelFieldRules::optInteger(o, key);
     if (!v)
         return std::nullopt;
     if (*v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-        ModelJson::fail(key, "an integer in range");
+        ModelFieldRules::fail(key, "an integer in range");
     return int(*v);
 }
 
@@ -22,7 +21,7 @@ std::optional<int> paginationInt(const QJsonObject& o, QLatin1StringView key)
 std::optional<QJsonValue> paginationPresent(const QJsonObject& o, QLatin1StringView key)
 {
     const QJsonValue v = o.value(key);
-    if (ModelJson::isAbsent(v))
+    if (ModelFieldRules::isAbsent(v))
         return std::nullopt;
     return v;
 }
@@ -44,7 +43,9 @@ QString PaginationParams::toString() const
     return QStringLiteral("PaginationParams(page: %1, limit: %2)").arg(page).arg(limit);
 }
 
-PaginationMeta PaginationMeta::fromJson(const QJsonObject& json)
+namespace {
+
+PaginationMeta paginationMetaReadFields(const QJsonObject& json)
 {
     PaginationMeta meta;
     const QJsonValue limit = json.value(QLatin1StringView("limit"));
@@ -59,11 +60,18 @@ PaginationMeta PaginationMeta::fromJson(const QJsonObject& json)
     meta.page = paginationInt(json, QLatin1StringView("page")).value_or(1);
     meta.total = paginationInt(json, QLatin1StringView("total")).value_or(0);
     meta.totalPages = paginationInt(json, QLatin1StringView("totalPages")).value_or(0);
-    const std::optional<bool> hasMore = ModelJson::optBool(json, QLatin1StringView("hasMore"));
-    const std::optional<bool> hasNext = ModelJson::optBool(json, QLatin1StringView("hasNext"));
+    const std::optional<bool> hasMore = ModelFieldRules::optBool(json, QLatin1StringView("hasMore"));
+    const std::optional<bool> hasNext = ModelFieldRules::optBool(json, QLatin1StringView("hasNext"));
     meta.hasNext = hasMore ? *hasMore : hasNext.value_or(false);
-    meta.hasPrevious = ModelJson::optBool(json, QLatin1StringView("hasPrevious")).value_or(meta.page > 1);
+    meta.hasPrevious = ModelFieldRules::optBool(json, QLatin1StringView("hasPrevious")).value_or(meta.page > 1);
     return meta;
+}
+
+} // namespace
+
+std::optional<PaginationMeta> PaginationMeta::fromJson(const QJsonObject& json, QString* error)
+{
+    return modelFieldsRead([&] { return paginationMetaReadFields(json); }, error);
 }
 
 OrderedJsonObject PaginationMeta::toJson() const
@@ -104,55 +112,64 @@ QJsonObject extractData(const QJsonValue& body)
         return work;
 
     const QJsonArray list = items.toArray();
-    const std::optional<int> sentPage = paginationInt(work, QLatin1StringView("page"));
-    const qint64 limit = paginationInt(work, QLatin1StringView("limit")).value_or(20);
-    const qint64 total = paginationInt(work, QLatin1StringView("total")).value_or(int(list.size()));
+    const QJsonValue sentLimit = work.value(QLatin1StringView("limit"));
+    const QJsonValue sentTotal = work.value(QLatin1StringView("total"));
+    // Mistyped values go into the block as sent, for PaginationMeta to accept or refuse; the
+    // computations then use what can be known (no page size: no further page).
+    const qint64 limit = ModelFieldRules::isAbsent(sentLimit) ? 20 : json::wholeNumber(sentLimit).value_or(0);
+    const qint64 total = ModelFieldRules::isAbsent(sentTotal) ? list.size() : json::wholeNumber(sentTotal).value_or(0);
+    const qint64 page = json::wholeNumber(work.value(QLatin1StringView("page"))).value_or(1);
 
     QJsonObject block;
     block.insert(QStringLiteral("page"), paginationPresent(work, QLatin1StringView("page")).value_or(QJsonValue(1)));
-    block.insert(QStringLiteral("limit"), limit);
-    block.insert(QStringLiteral("total"), total);
+    block.insert(QStringLiteral("limit"), ModelFieldRules::isAbsent(sentLimit) ? QJsonValue(20) : sentLimit);
+    block.insert(QStringLiteral("total"), ModelFieldRules::isAbsent(sentTotal) ? QJsonValue(total) : sentTotal);
     if (const auto sent = paginationPresent(work, QLatin1StringView("totalPages")))
         block.insert(QStringLiteral("totalPages"), *sent);
     else
-        block.insert(QStringLiteral("totalPages"), limit > 0 ? qint64(std::ceil(double(total) / double(limit))) : 0);
+        block.insert(QStringLiteral("totalPages"), limit > 0 && total > 0 ? (total + limit - 1) / limit : 0);
 
     if (const auto sent = paginationPresent(work, QLatin1StringView("hasMore")))
         block.insert(QStringLiteral("hasMore"), *sent);
     else if (const auto sentNext = paginationPresent(work, QLatin1StringView("hasNext")))
         block.insert(QStringLiteral("hasMore"), *sentNext);
     else // with no page size there is no way to tell that another page exists
-        block.insert(QStringLiteral("hasMore"), limit > 0 && limit * sentPage.value_or(1) < total);
+        block.insert(QStringLiteral("hasMore"), limit > 0 && limit * page < total);
 
     return QJsonObject { { QStringLiteral("items"), list }, { QStringLiteral("pagination"), block } };
 }
 
-RawPage readRawPage(const QJsonObject& data)
+namespace {
+
+RawPage paginationRawPageReadFields(const QJsonObject& data)
 {
+    QString nested;
     RawPage raw;
     if (const auto items = paginationPresent(data, QLatin1StringView("items"))) {
         if (!items->isArray())
-            ModelJson::fail(QLatin1StringView("items"), "a list");
+            ModelFieldRules::fail(QLatin1StringView("items"), "a list");
         raw.items = items->toArray();
     }
     if (const auto block = paginationPresent(data, QLatin1StringView("pagination"))) {
         if (!block->isObject())
-            ModelJson::fail(QLatin1StringView("pagination"), "an object");
-        raw.pagination = PaginationMeta::fromJson(block->toObject());
+            ModelFieldRules::fail(QLatin1StringView("pagination"), "an object");
+        raw.pagination = modelFieldsNested(PaginationMeta::fromJson(block->toObject(), &nested), nested);
     } else {
-        raw.pagination = PaginationMeta::fromJson(QJsonObject {
-            { QStringLiteral("page"), 1 },
-            { QStringLiteral("limit"), 20 },
-            { QStringLiteral("total"), raw.items.size() },
-            { QStringLiteral("totalPages"), 1 },
-        });
+        raw.pagination = PaginationMeta { 1, 20, int(raw.items.size()), 1, false, false };
     }
     if (const auto metadata = paginationPresent(data, QLatin1StringView("metadata"))) {
         if (!metadata->isObject())
-            ModelJson::fail(QLatin1StringView("metadata"), "an object");
+            ModelFieldRules::fail(QLatin1StringView("metadata"), "an object");
         raw.metadata = metadata->toObject();
     }
     return raw;
+}
+
+} // namespace
+
+std::optional<RawPage> readRawPage(const QJsonObject& data, QString* error)
+{
+    return modelFieldsRead([&] { return paginationRawPageReadFields(data); }, error);
 }
 
 QString describePage(const QString& itemTypeName, qsizetype itemCount, const PaginationMeta& meta)

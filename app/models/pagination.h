@@ -2,7 +2,7 @@
 // stands in the whole list (PaginationMeta) and one typed page (PaginatedResponse<T>).
 //
 // Reading is lenient about missing values (each takes a fixed default) and strict about types: a
-// present value of a plainly wrong type raises ModelReadError (models/model_json.h).
+// present value of a plainly wrong type fails the read (nullopt, the reason in `error`).
 #pragma once
 
 #include "utils/json_writer.h"
@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -39,8 +40,8 @@ struct PaginationMeta {
 
     // Reads a pagination block: `limit` as an integer or decimal text (0 otherwise), `page` (1),
     // `total` and `totalPages` (0) as integers, `hasMore` else `hasNext` (false), `hasPrevious`
-    // (page > 1). A present value of the wrong type raises ModelReadError.
-    static PaginationMeta fromJson(const QJsonObject& json);
+    // (page > 1). A present value of the wrong type fails the read.
+    static std::optional<PaginationMeta> fromJson(const QJsonObject& json, QString* error = nullptr);
     // Keys page, limit, total, totalPages, hasNext, hasPrevious, in that order.
     OrderedJsonObject toJson() const;
     // "PaginationMeta(page: 1/3, items: 45, hasNext: true)"
@@ -58,7 +59,7 @@ struct RawPage {
     PaginationMeta pagination;
     std::optional<QJsonObject> metadata;
 };
-RawPage readRawPage(const QJsonObject& data);
+std::optional<RawPage> readRawPage(const QJsonObject& data, QString* error);
 QString describePage(const QString& itemTypeName, qsizetype itemCount, const PaginationMeta& meta);
 } // namespace pagination_detail
 
@@ -77,19 +78,35 @@ struct PaginatedResponse {
     //  - a flat list ({items, page, limit, total, ...} without a pagination block) gets a block built
     //    from its fields, `hasMore` computed when the server sent no flag (never true when limit <= 0);
     //  - anything else is returned as it stands.
-    // A mistyped page, limit or total of a flat list raises ModelReadError.
+    // Never fails: mistyped values of a flat list are carried into the block for fromJson to judge.
     static QJsonObject extractData(const QJsonValue& body) { return pagination_detail::extractData(body); }
 
-    // Builds the typed page from extractData's result; `parseItem` reads one raw item (and may throw).
-    static PaginatedResponse fromJson(const QJsonObject& data, const std::function<T(const QJsonValue&)>& parseItem)
+    // Builds the typed page from extractData's result; `parseItem` reads one raw item. A mistyped
+    // field, or an item that does not parse, fails the whole page (nullopt, the reason in `error`).
+    static std::optional<PaginatedResponse> fromJson(const QJsonObject& data,
+                                                     const std::function<std::optional<T>(const QJsonValue&)>& parseItem,
+                                                     QString* error = nullptr)
     {
-        pagination_detail::RawPage raw = pagination_detail::readRawPage(data);
+        std::optional<pagination_detail::RawPage> raw = pagination_detail::readRawPage(data, error);
+        if (!raw)
+            return std::nullopt;
         PaginatedResponse page;
-        page.items.reserve(raw.items.size());
-        for (const QJsonValue& item : std::as_const(raw.items))
-            page.items.append(parseItem(item));
-        page.pagination = raw.pagination;
-        page.metadata = std::move(raw.metadata);
+        page.items.reserve(raw->items.size());
+        for (qsizetype i = 0; i < raw->items.size(); ++i) {
+            std::optional<T> item;
+            try {
+                item = parseItem(raw->items.at(i));
+            } catch (const std::exception&) {
+            }
+            if (!item) {
+                if (error)
+                    *error = QStringLiteral("items[%1] could not be read").arg(i);
+                return std::nullopt;
+            }
+            page.items.append(std::move(*item));
+        }
+        page.pagination = raw->pagination;
+        page.metadata = std::move(raw->metadata);
         return page;
     }
 

@@ -1,13 +1,22 @@
 #include "models/project_context_file.h"
 
-#include "models/model_json.h"
+#include "models/model_field_rules.h"
 
-ProjectContextFile ProjectContextFile::fromJson(const QJsonObject& json)
+namespace {
+
+ProjectContextFile projectContextFileReadFields(const QJsonObject& json)
 {
     ProjectContextFile file;
-    file.name = ModelJson::string(json, QLatin1StringView("name"), QStringLiteral("Unnamed file"));
-    ModelJson::optString(json, QLatin1StringView("url"));
-    ModelJson::optString(json, QLatin1StringView("mimeType"));
-    ModelJson::optTruncated(json, QLatin1StringView("sizeBytes"));
+    file.name = ModelFieldRules::string(json, QLatin1StringView("name"), QStringLiteral("Unnamed file"));
+    ModelFieldRules::optString(json, QLatin1StringView("url"));
+    ModelFieldRules::optString(json, QLatin1StringView("mimeType"));
+    ModelFieldRules::optTruncated(json, QLatin1StringView("sizeBytes"));
     return file;
+}
+
+} // namespace
+
+std::optional<ProjectContextFile> ProjectContextFile::fromJson(const QJsonObject& json, QString* error)
+{
+    return modelFieldsRead([&] { return projectContextFileReadFields(json); }, error);
 }

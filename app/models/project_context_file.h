@@ -4,10 +4,12 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
+
 struct ProjectContextFile {
     QString name = QStringLiteral("Unnamed file");
 
-    // `name`, `url` and `mimeType` must be texts and `sizeBytes` a number when present (else
-    // ModelReadError).
-    static ProjectContextFile fromJson(const QJsonObject& json);
+    // `name`, `url` and `mimeType` must be texts and `sizeBytes` a number when present (else the
+    // read fails).
+    static std::optional<ProjectContextFile> fromJson(const QJsonObject& json, QString* error = nullptr);
 };

@@ -1,17 +1,19 @@
 #include "models/subject.h"
 
 #include "models/json_text_form.h"
-#include "models/model_json.h"
+#include "models/model_field_rules.h"
 
 #include <QJsonArray>
 
-Subject Subject::fromJson(const QJsonObject& json)
+namespace {
+
+Subject subjectReadFields(const QJsonObject& json)
 {
     Subject s;
     s.id = jsonTextForm(json.value(QLatin1StringView("id"))).value_or(QString());
-    s.name = ModelJson::string(json, QLatin1StringView("name"));
-    s.category = ModelJson::string(json, QLatin1StringView("category"), QStringLiteral("OTHER"));
-    s.canonicalId = ModelJson::optString(json, QLatin1StringView("canonicalId"));
+    s.name = ModelFieldRules::string(json, QLatin1StringView("name"));
+    s.category = ModelFieldRules::string(json, QLatin1StringView("category"), QStringLiteral("OTHER"));
+    s.canonicalId = ModelFieldRules::optString(json, QLatin1StringView("canonicalId"));
     const QJsonValue metadata = json.value(QLatin1StringView("metadata"));
     if (metadata.isObject())
         s.metadata = metadata.toObject();
@@ -29,6 +31,13 @@ Subject Subject::fromJson(const QJsonObject& json)
     s.completedOn = jsonTrimmedTextForm(json.value(QLatin1StringView("completedOn")));
     s.relationship = jsonTrimmedTextForm(json.value(QLatin1StringView("relationship")));
     return s;
+}
+
+} // namespace
+
+std::optional<Subject> Subject::fromJson(const QJsonObject& json, QString* error)
+{
+    return modelFieldsRead([&] { return subjectReadFields(json); }, error);
 }
 
 OrderedJsonObject Subject::toJson() const

@@ -24,9 +24,9 @@ struct Subject {
     std::optional<QString> completedOn;
     std::optional<QString> relationship;
 
-    // `id` in text form; `name`, `category`, `canonicalId` must be texts (else ModelReadError);
+    // `id` in text form; `name`, `category`, `canonicalId` must be texts (else the read fails);
     // `aliases` only when a list; the six trailing fields trimmed, blank meaning none.
-    static Subject fromJson(const QJsonObject& json);
+    static std::optional<Subject> fromJson(const QJsonObject& json, QString* error = nullptr);
     // id, name, category, canonicalId, metadata, aliases (the trailing fields are not written).
     OrderedJsonObject toJson() const;
     Subject copyWith(const QStringList& newAliases) const;

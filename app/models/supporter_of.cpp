@@ -1,10 +1,19 @@
 #include "models/supporter_of.h"
 
-#include "models/model_json.h"
+#include "models/model_field_rules.h"
 
-SupporterOf SupporterOf::fromJson(const QJsonObject& json)
+namespace {
+
+SupporterOf supporterOfReadFields(const QJsonObject& json)
 {
-    return SupporterOf { ModelJson::string(json, QLatin1StringView("operatorId")) };
+    return SupporterOf { ModelFieldRules::string(json, QLatin1StringView("operatorId")) };
+}
+
+} // namespace
+
+std::optional<SupporterOf> SupporterOf::fromJson(const QJsonObject& json, QString* error)
+{
+    return modelFieldsRead([&] { return supporterOfReadFields(json); }, error);
 }
 
 OrderedJsonObject SupporterOf::toJson() const

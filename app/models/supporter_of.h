@@ -6,10 +6,12 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
+
 struct SupporterOf {
     QString operatorId;
 
-    // `operatorId` must be a text when present (else ModelReadError).
-    static SupporterOf fromJson(const QJsonObject& json);
+    // `operatorId` must be a text when present (else the read fails).
+    static std::optional<SupporterOf> fromJson(const QJsonObject& json, QString* error = nullptr);
     OrderedJsonObject toJson() const;
 };

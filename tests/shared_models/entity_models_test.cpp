@@ -5,7 +5,6 @@
 #include "models/connection_account.h"
 #include "models/decision_row_dto.h"
 #include "models/goal_library_entry.h"
-#include "models/model_json.h"
 #include "models/node_facet.h"
 #include "models/notification_model.h"
 #include "models/notification_prefs.h"
@@ -21,21 +20,21 @@
 namespace {
 
 // Every reader of a model, keyed by the model's name.
-const QHash<QString, std::function<void(const QJsonObject&)>>& entityReaders()
+const QHash<QString, std::function<bool(const QJsonObject&)>>& entityReaders()
 {
-    static const QHash<QString, std::function<void(const QJsonObject&)>> readers {
-        { QStringLiteral("Subject"), [](const QJsonObject& o) { Subject::fromJson(o).toJson(); } },
-        { QStringLiteral("ConnectionAccount"), [](const QJsonObject& o) { ConnectionAccount::fromJson(o); } },
-        { QStringLiteral("AccountOffer"), [](const QJsonObject& o) { AccountOffer::fromJson(o); } },
-        { QStringLiteral("ProductConnectionAccount"), [](const QJsonObject& o) { ProductConnectionAccount::fromJson(o); } },
-        { QStringLiteral("SupporterOf"), [](const QJsonObject& o) { SupporterOf::fromJson(o); } },
-        { QStringLiteral("DecisionRowDto"), [](const QJsonObject& o) { DecisionRowDto::fromJson(o); } },
-        { QStringLiteral("GoalLibraryEntry"), [](const QJsonObject& o) { GoalLibraryEntry::fromJson(o); } },
-        { QStringLiteral("NodeFacet"), [](const QJsonObject& o) { NodeFacet::tryFromJson(o); } },
-        { QStringLiteral("UnassignedSource"), [](const QJsonObject& o) { UnassignedSource::fromJson(o); } },
-        { QStringLiteral("ProjectContextFile"), [](const QJsonObject& o) { ProjectContextFile::fromJson(o); } },
-        { QStringLiteral("NotificationModel"), [](const QJsonObject& o) { NotificationModel::fromJson(o).toJson(); } },
-        { QStringLiteral("NotificationPrefs"), [](const QJsonObject& o) { NotificationPrefs::fromJson(o).toJson(); } },
+    static const QHash<QString, std::function<bool(const QJsonObject&)>> readers {
+        { QStringLiteral("Subject"), [](const QJsonObject& o) { const auto s = Subject::fromJson(o); return s && !s->toJson().toJson().isEmpty(); } },
+        { QStringLiteral("ConnectionAccount"), [](const QJsonObject& o) { return ConnectionAccount::fromJson(o).has_value(); } },
+        { QStringLiteral("AccountOffer"), [](const QJsonObject& o) { return AccountOffer::fromJson(o).has_value(); } },
+        { QStringLiteral("ProductConnectionAccount"), [](const QJsonObject& o) { return ProductConnectionAccount::fromJson(o).has_value(); } },
+        { QStringLiteral("SupporterOf"), [](const QJsonObject& o) { return SupporterOf::fromJson(o).has_value(); } },
+        { QStringLiteral("DecisionRowDto"), [](const QJsonObject& o) { return DecisionRowDto::fromJson(o).has_value(); } },
+        { QStringLiteral("GoalLibraryEntry"), [](const QJsonObject& o) { GoalLibraryEntry::fromJson(o); return true; } },
+        { QStringLiteral("NodeFacet"), [](const QJsonObject& o) { NodeFacet::tryFromJson(o); return true; } },
+        { QStringLiteral("UnassignedSource"), [](const QJsonObject& o) { UnassignedSource::fromJson(o); return true; } },
+        { QStringLiteral("ProjectContextFile"), [](const QJsonObject& o) { return ProjectContextFile::fromJson(o).has_value(); } },
+        { QStringLiteral("NotificationModel"), [](const QJsonObject& o) { const auto n = NotificationModel::fromJson(o); return n && !n->toJson().toJson().isEmpty(); } },
+        { QStringLiteral("NotificationPrefs"), [](const QJsonObject& o) { const auto p = NotificationPrefs::fromJson(o); return p && !p->toJson().toJson().isEmpty(); } },
     };
     return readers;
 }
@@ -49,7 +48,7 @@ private slots:
     {
         const Subject s = Subject::fromJson(smJson(
             "{'id': 12, 'name': 'Acme', 'unitKind': '   ', 'aliases': 'Acme Ltd', 'startedOn': ' 2024-01-01 ',"
-            " 'relationship': 'SELF', 'metadata': {'a': 1}}"));
+            " 'relationship': 'SELF', 'metadata': {'a': 1}}")).value();
         QCOMPARE(s.id, QStringLiteral("12"));
         QCOMPARE(s.category, QStringLiteral("OTHER"));
         QVERIFY(!s.unitKind);
@@ -61,7 +60,7 @@ private slots:
         const Subject withAliases = s.copyWith({ QStringLiteral("A") });
         QCOMPARE(withAliases.aliases, QStringList { QStringLiteral("A") });
         QCOMPARE(withAliases.startedOn, s.startedOn);
-        QCOMPARE(Subject::fromJson(smJson("{'aliases': ['x', 3, null]}")).aliases,
+        QCOMPARE(Subject::fromJson(smJson("{'aliases': ['x', 3, null]}")).value().aliases,
                  (QStringList { QStringLiteral("x"), QStringLiteral("3") }));
     }
 
@@ -69,13 +68,13 @@ private slots:
     {
         const ConnectionAccount live = ConnectionAccount::fromJson(smJson(
             "{'id': 'a1', 'provider': 'mail', 'isActive': true, 'recordStatus': 'ACTIVE',"
-            " 'offers': [{'identity': 'x__y', 'label': 'Inbox', 'on': true, 'isMailbox': 'yes'}, 'junk']}"));
+            " 'offers': [{'identity': 'x__y', 'label': 'Inbox', 'on': true, 'isMailbox': 'yes'}, 'junk']}")).value();
         QVERIFY(live.isLive());
         QCOMPARE(live.offers.size(), 1);
         QVERIFY(live.offers.first().on);
         QVERIFY(!live.offers.first().isMailbox);
-        QVERIFY(!ConnectionAccount::fromJson(smJson("{'isActive': true, 'recordStatus': 'active'}")).isLive());
-        QVERIFY(!ConnectionAccount::fromJson(smJson("{'isActive': 'true', 'recordStatus': 'ACTIVE'}")).isActive);
+        QVERIFY(!ConnectionAccount::fromJson(smJson("{'isActive': true, 'recordStatus': 'active'}")).value().isLive());
+        QVERIFY(!ConnectionAccount::fromJson(smJson("{'isActive': 'true', 'recordStatus': 'ACTIVE'}")).value().isActive);
     }
 
     void decisionRows_data()
@@ -98,7 +97,7 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QString, decisionId);
         QFETCH(QString, severity);
-        const DecisionRowDto row = DecisionRowDto::fromJson(smJson(json));
+        const DecisionRowDto row = DecisionRowDto::fromJson(smJson(json)).value();
         QCOMPARE(row.decisionId.value_or(QString()), decisionId);
         QCOMPARE(row.severity, severity);
         QVERIFY(row.ticked && row.editable);
@@ -116,13 +115,12 @@ private slots:
 
         QVERIFY(!UnassignedSource::fromJson(smJson("{'streamId': 5, 'detail': '   '}")).detail);
         QCOMPARE(UnassignedSource::fromJson(smJson("{'streamId': 5}")).streamId, QStringLiteral("5"));
-        QCOMPARE(ProjectContextFile::fromJson(smJson("{'id': {'x': 1}}")).name, QStringLiteral("Unnamed file"));
+        QCOMPARE(ProjectContextFile::fromJson(smJson("{'id': {'x': 1}}")).value().name, QStringLiteral("Unnamed file"));
         QCOMPARE(GoalLibraryEntry::fromJson(smJson("{'tag': 7, 'title': 'Grow'}")).tag, QStringLiteral("7"));
-        QCOMPARE(SupporterOf::fromJson(smJson("{'operatorId': 'op'}")).toJson().toJson(), QByteArray("{\"operatorId\":\"op\"}"));
+        QCOMPARE(SupporterOf::fromJson(smJson("{'operatorId': 'op'}")).value().toJson().toJson(), QByteArray("{\"operatorId\":\"op\"}"));
     }
 
-    // A malformed field either fails the read with ModelReadError or takes a default; nothing else
-    // may escape a reader.
+    // A malformed field either fails the read (nullopt) or takes a default; nothing may escape a reader.
     void malformedFieldsNeverCrashAReader_data()
     {
         QTest::addColumn<QString>("model");
@@ -176,10 +174,13 @@ private slots:
         QVERIFY(read);
         const QJsonObject object = smJson(json);
         QVERIFY2(!object.isEmpty(), "fixture did not parse");
-        if (fails)
-            QVERIFY_THROWS_EXCEPTION(ModelReadError, read(object));
-        else
-            read(object);
+        bool parsed = false;
+        try {
+            parsed = read(object);
+        } catch (...) {
+            QFAIL("a reader let an exception escape");
+        }
+        QCOMPARE(parsed, !fails);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "test_registry.h"
 
+#include "config/brand_config.h"
 #include "config/local_store_bootstrap.h"
 #include "services/local_store.h"
 
@@ -40,6 +41,8 @@ QCoro::Task<QString> storeSetUpFailure()
 class LocalStoreTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { BrandConfig::initialize(); }
+
     void init()
     {
         documents_ = std::make_unique<QTemporaryDir>();

@@ -2,7 +2,6 @@
 
 #include "shared_models_fixtures.h"
 
-#include "models/model_json.h"
 #include "models/notification_model.h"
 #include "models/notification_prefs.h"
 #include "toolkit/fake_clock.h"
@@ -17,27 +16,27 @@ private slots:
         FakeClock clock;
         clock.setNow(QDateTime(QDate(2024, 5, 1), QTime(9, 30), Qt::UTC));
 
-        const NotificationModel bare = NotificationModel::fromJson(smJson("{'title': 'Hi'}"), clock);
+        const NotificationModel bare = NotificationModel::fromJson(smJson("{'title': 'Hi'}"), clock).value();
         QCOMPARE(bare.timestamp, clock.now());
         QVERIFY(!bare.id); // never the text "null"
         QVERIFY(!bare.read);
         QCOMPARE(bare.toJson().toJson(), QByteArray("{\"title\":\"Hi\",\"body\":\"\",\"timestamp\":\"2024-05-01T09:30:00.000Z\",\"read\":false}"));
 
         const NotificationModel numeric = NotificationModel::fromJson(
-            smJson("{'id': 42, 'createdAt': '2024-04-30T08:00:00Z', 'readAt': '2024-04-30T09:00:00Z'}"), clock);
+            smJson("{'id': 42, 'createdAt': '2024-04-30T08:00:00Z', 'readAt': '2024-04-30T09:00:00Z'}"), clock).value();
         QCOMPARE(*numeric.id, QStringLiteral("42"));
         QCOMPARE(numeric.timestamp, QDateTime(QDate(2024, 4, 30), QTime(8, 0), Qt::UTC));
         QVERIFY(numeric.read); // readAt alone marks it read
 
-        const NotificationModel unread = NotificationModel::fromJson(smJson("{'read': false, 'readAt': '2024-04-30T09:00:00Z'}"), clock);
+        const NotificationModel unread = NotificationModel::fromJson(smJson("{'read': false, 'readAt': '2024-04-30T09:00:00Z'}"), clock).value();
         QVERIFY(!unread.read);
-        QVERIFY(NotificationModel::fromJson(smJson("{'isRead': true}"), clock).read);
+        QVERIFY(NotificationModel::fromJson(smJson("{'isRead': true}"), clock).value().read);
     }
 
     void typeAndRoutingData()
     {
         const NotificationModel row = NotificationModel::fromJson(
-            smJson("{'data': {'notificationType': 'DM', 'target': 'old', 'threadId': 't1', 'quiet': true}, 'target': 7}"));
+            smJson("{'data': {'notificationType': 'DM', 'target': 'old', 'threadId': 't1', 'quiet': true}, 'target': 7}")).value();
         QCOMPARE(*row.type, QStringLiteral("DM"));
         const QJsonObject routing = row.routingData();
         QCOMPARE(routing.value(QLatin1StringView("notificationType")).toString(), QStringLiteral("DM"));
@@ -46,8 +45,8 @@ private slots:
         QVERIFY(row.quiet());
         QVERIFY(!row.suppressed());
 
-        QCOMPARE(*NotificationModel::fromJson(smJson("{'data': {'type': 'NEWS'}}")).type, QStringLiteral("NEWS"));
-        QCOMPARE(*NotificationModel::fromJson(smJson("{'type': 'A', 'data': {'notificationType': 'B'}}")).type, QStringLiteral("A"));
+        QCOMPARE(*NotificationModel::fromJson(smJson("{'data': {'type': 'NEWS'}}")).value().type, QStringLiteral("NEWS"));
+        QCOMPARE(*NotificationModel::fromJson(smJson("{'type': 'A', 'data': {'notificationType': 'B'}}")).value().type, QStringLiteral("A"));
     }
 
     void foldingAndStories_data()
@@ -67,23 +66,23 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(int, foldedRows);
         QFETCH(int, foldedCount);
-        const NotificationModel row = NotificationModel::fromJson(smJson(json));
+        const NotificationModel row = NotificationModel::fromJson(smJson(json)).value();
         QCOMPARE(row.folded.size(), foldedRows);
         QCOMPARE(row.foldedCount, foldedCount);
     }
 
     void storyIdSkipsEmptyCanonicalId()
     {
-        QCOMPARE(NotificationModel::fromJson(smJson("{'data': {'canonicalEventId': '', 'documentRootId': 'd1'}}")).storyId(),
+        QCOMPARE(NotificationModel::fromJson(smJson("{'data': {'canonicalEventId': '', 'documentRootId': 'd1'}}")).value().storyId(),
                  QStringLiteral("d1"));
-        QCOMPARE(NotificationModel::fromJson(smJson("{'data': {'canonicalEventId': 'c1', 'documentRootId': 'd1'}}")).storyId(),
+        QCOMPARE(NotificationModel::fromJson(smJson("{'data': {'canonicalEventId': 'c1', 'documentRootId': 'd1'}}")).value().storyId(),
                  QStringLiteral("c1"));
-        QCOMPARE(NotificationModel::fromJson(smJson("{'data': {'canonicalEventId': 5}}")).storyId(), std::nullopt);
+        QCOMPARE(NotificationModel::fromJson(smJson("{'data': {'canonicalEventId': 5}}")).value().storyId(), std::nullopt);
     }
 
     void copyWithChangesOnlyItsFields()
     {
-        const NotificationModel row = NotificationModel::fromJson(smJson("{'id': 'n1', 'title': 'T', 'folded': [{}]}"));
+        const NotificationModel row = NotificationModel::fromJson(smJson("{'id': 'n1', 'title': 'T', 'folded': [{}]}")).value();
         const NotificationModel read = row.copyWith({ true, std::nullopt, std::nullopt });
         QVERIFY(read.read);
         QCOMPARE(read.folded.size(), 1);
@@ -108,14 +107,14 @@ private slots:
     void badRowsFailWithAModelError()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(ModelReadError, NotificationModel::fromJson(smJson(json)));
+        QVERIFY(!NotificationModel::fromJson(smJson(json)));
     }
 
     void prefsRoundTrip()
     {
         const NotificationPrefs prefs = NotificationPrefs::fromJson(smJson(
             "{'version': 2.8, 'categories': {'news': {'email': true, 'minRelevanceScore': 0.7}, 'broken': 5, 'dm': {}},"
-            " 'digest': {'morningHour': 7}}"));
+            " 'digest': {'morningHour': 7}}")).value();
         QCOMPARE(prefs.version, 2);
         QCOMPARE(prefs.categories.keys(), (QStringList { QStringLiteral("dm"), QStringLiteral("news") }));
         QCOMPARE(prefs.categories.value(QStringLiteral("news")).minRelevanceScore, 0);
@@ -124,12 +123,12 @@ private slots:
                             "\"news\":{\"push\":true,\"email\":true,\"inApp\":true,\"minRelevanceScore\":0}},"
                             "\"digest\":{\"emailEnabled\":true,\"morningHour\":7,\"middayHour\":13,\"eveningHour\":19}}"));
 
-        const NotificationPrefs empty = NotificationPrefs::fromJson(smJson("{'categories': 'none'}"));
+        const NotificationPrefs empty = NotificationPrefs::fromJson(smJson("{'categories': 'none'}")).value();
         QCOMPARE(empty.version, 1);
         QVERIFY(empty.categories.isEmpty());
         QCOMPARE(empty.digest, DigestPrefs());
 
-        const CategoryPrefs scored = CategoryPrefs::fromJson(smJson("{'minRelevanceScore': 3}"));
+        const CategoryPrefs scored = CategoryPrefs::fromJson(smJson("{'minRelevanceScore': 3}")).value();
         QCOMPARE(scored.copyWith({ false, std::nullopt, std::nullopt, std::nullopt }).minRelevanceScore, 3);
         QVERIFY(!scored.copyWith({ false, std::nullopt, std::nullopt, std::nullopt }).push);
         QCOMPARE(prefs.copyWith(QMap<QString, CategoryPrefs>()).version, 2);
@@ -147,7 +146,7 @@ private slots:
     void badPrefsFail()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(ModelReadError, NotificationPrefs::fromJson(smJson(json)));
+        QVERIFY(!NotificationPrefs::fromJson(smJson(json)));
     }
 };
 

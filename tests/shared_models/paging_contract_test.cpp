@@ -2,7 +2,6 @@
 
 #include "shared_models_fixtures.h"
 
-#include "models/model_json.h"
 #include "models/pagination.h"
 #include "models/wire_enums.h"
 
@@ -12,15 +11,15 @@ namespace {
 
 struct PagingRow {
     QString id;
-    static PagingRow parse(const QJsonValue& v)
+    static std::optional<PagingRow> parse(const QJsonValue& v)
     {
         if (!v.isObject())
-            throw ModelReadError("item is not an object");
+            return std::nullopt;
         return PagingRow { v.toObject().value(QLatin1StringView("id")).toString() };
     }
 };
 
-PaginatedResponse<PagingRow> pagingRead(const QByteArray& body)
+std::optional<PaginatedResponse<PagingRow>> pagingRead(const QByteArray& body)
 {
     return PaginatedResponse<PagingRow>::fromJson(PaginatedResponse<PagingRow>::extractData(smJsonValue(body)),
                                                   &PagingRow::parse);
@@ -52,6 +51,9 @@ private slots:
         QTest::newRow("flat list without total or limit counts its items")
             << QByteArray("{'items': [{'id': 'a'}, {'id': 'b'}, {'id': 'c'}]}") << 3
             << QByteArray("{'page':1,'limit':20,'total':3,'totalPages':1,'hasNext':false,'hasPrevious':false}");
+        QTest::newRow("flat list with numeric-text limit: no further page is guessed")
+            << QByteArray("{'items': [], 'total': 45, 'limit': '20'}") << 0
+            << QByteArray("{'page':1,'limit':20,'total':45,'totalPages':0,'hasNext':false,'hasPrevious':false}");
         QTest::newRow("flat list: hasMore wins over hasNext and over the computation")
             << QByteArray("{'items': [], 'total': 100, 'limit': 10, 'hasMore': false, 'hasNext': true}") << 0
             << QByteArray("{'page':1,'limit':10,'total':100,'totalPages':10,'hasNext':false,'hasPrevious':false}");
@@ -82,18 +84,21 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(int, items);
         QFETCH(QByteArray, meta);
-        const PaginatedResponse<PagingRow> page = pagingRead(body);
-        QCOMPARE(page.items.size(), items);
-        QCOMPARE(page.pagination.toJson().toJson(), meta.replace('\'', '"'));
+        const std::optional<PaginatedResponse<PagingRow>> page = pagingRead(body);
+        QVERIFY(page);
+        QCOMPARE(page->items.size(), items);
+        QCOMPARE(page->pagination.toJson().toJson(), meta.replace('\'', '"'));
     }
 
     void itemsKeepOrderAndMetadataIsCarried()
     {
-        const auto page = PaginatedResponse<PagingRow>::fromJson(
+        const auto read = PaginatedResponse<PagingRow>::fromJson(
             smJson("{'items': [{'id': 'b'}, {'id': 'a'}], 'metadata': {'statusCounts': {'open': 2}}}"), &PagingRow::parse);
+        QVERIFY(read);
+        const PaginatedResponse<PagingRow>& page = *read;
         QCOMPARE(page.items.at(0).id, QStringLiteral("b"));
         QCOMPARE(page.items.at(1).id, QStringLiteral("a"));
-        QCOMPARE(page.pagination, PaginationMeta::fromJson(smJson("{'page': 1, 'limit': 20, 'total': 2, 'totalPages': 1}")));
+        QCOMPARE(page.pagination, *PaginationMeta::fromJson(smJson("{'page': 1, 'limit': 20, 'total': 2, 'totalPages': 1}")));
         QVERIFY(page.metadata && page.metadata->contains(QStringLiteral("statusCounts")));
         QVERIFY(page.isNotEmpty());
         QCOMPARE(page.toString(QStringLiteral("Row")),
@@ -109,14 +114,15 @@ private slots:
         QTest::newRow("page as text in a block") << QByteArray("{'items': [], 'pagination': {'page': '2'}}");
         QTest::newRow("fractional total") << QByteArray("{'items': [], 'pagination': {'total': 2.5}}");
         QTest::newRow("flag as text") << QByteArray("{'items': [], 'pagination': {'hasNext': 'true'}}");
-        QTest::newRow("flat list with limit as text") << QByteArray("{'items': [], 'limit': '20'}");
+        QTest::newRow("flat list with total as text") << QByteArray("{'items': [], 'total': '20'}");
+        QTest::newRow("flat list with hasMore as text") << QByteArray("{'items': [], 'hasMore': 'yes'}");
         QTest::newRow("flat list with totalPages as text") << QByteArray("{'items': [], 'totalPages': 'many'}");
-        QTest::newRow("item parser throws") << QByteArray("{'items': [{'id': 'a'}, 3]}");
+        QTest::newRow("an item that does not parse") << QByteArray("{'items': [{'id': 'a'}, 3]}");
     }
     void wrongTypesFailThePage()
     {
         QFETCH(QByteArray, body);
-        QVERIFY_THROWS_EXCEPTION(ModelReadError, pagingRead(body));
+        QVERIFY(!pagingRead(body));
     }
 
     void paramsAndTextForms()
