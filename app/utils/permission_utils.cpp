@@ -1,6 +1,9 @@
 #include "utils/permission_utils.h"
 
+#include "toolkit/frame_scheduler.h"
+
 #include <QDebug>
+#include <QPointer>
 
 const QString PermissionUtils::kRefusedToastTitle = QStringLiteral("Not open to you");
 const QString PermissionUtils::kRefusedToastMessage =
@@ -102,6 +105,21 @@ RoutePermissionDecision PermissionUtils::decideRoute(const CurrentTeam& team, co
     if (!required || hasPermission(team, *required))
         return {};
     return RoutePermissionDecision { homeRoute, true };
+}
+
+RouteRedirect PermissionUtils::routeGuard(QObject* context, std::function<CurrentTeam()> currentTeam,
+                                          std::function<QString()> homeRoute, std::function<void()> showRefusedToast)
+{
+    return [context = QPointer<QObject>(context), currentTeam = std::move(currentTeam), homeRoute = std::move(homeRoute),
+            showRefusedToast = std::move(showRefusedToast)](const RouteState& state) -> std::optional<QString> {
+        const CurrentTeam team = currentTeam ? currentTeam() : std::nullopt;
+        if (!isTeamMember(team))
+            return std::nullopt;
+        const RoutePermissionDecision decision = decideRoute(team, state.location, homeRoute ? homeRoute() : QStringLiteral("/login"));
+        if (decision.showRefusedToast && context && showRefusedToast)
+            FrameScheduler::afterFrame(context, showRefusedToast);
+        return decision.redirectTo;
+    };
 }
 
 QString PermissionUtils::getRoleDisplayName(const QString& role)

@@ -86,6 +86,26 @@ private slots:
         QCOMPARE(PermissionUtils::canAccessRoute(team, route), redirect.isEmpty());
     }
 
+    void routeGuardRedirectsAndToastsOnceAfterTheFrame()
+    {
+        QObject page;
+        CurrentTeam team = permissionTeam({ QStringLiteral("calendar_view") });
+        int toasts = 0;
+        const RouteRedirect guard = PermissionUtils::routeGuard(
+            &page, [&team] { return team; }, [] { return QStringLiteral("/dashboard"); }, [&toasts] { ++toasts; });
+
+        RouteState state;
+        state.location = QStringLiteral("/tasks?x=1");
+        QCOMPARE(guard(state), QStringLiteral("/dashboard"));
+        QCOMPARE(toasts, 0); // not before the redirect frame
+        QTRY_COMPARE(toasts, 1);
+
+        team = std::nullopt; // the owner is never redirected
+        QCOMPARE(guard(state), std::nullopt);
+        QCoreApplication::processEvents();
+        QCOMPARE(toasts, 1);
+    }
+
     void membershipWithoutFlagsHoldsNothing()
     {
         const CurrentTeam bare = TeamMembershipView { QStringLiteral("l"), QStringLiteral("L"), nullptr };
