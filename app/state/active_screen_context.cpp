@@ -1,5 +1,7 @@
 #include "state/active_screen_context.h"
 
+#include "toolkit/app_scope.h"
+
 #include "toolkit/frame_phase.h"
 
 #include <QPointer>
@@ -109,6 +111,9 @@ ActiveScreenContext* ActiveScreenContext::of(const QWidget* widget)
         if (held.isValid())
             return qobject_cast<ActiveScreenContext*>(held.value<QPointer<QObject>>().data());
     }
+    // Otherwise the root model of the view tree, made on first use.
+    if (AppScope* scope = AppScope::of(widget))
+        return scope->model<ActiveScreenContext>();
     return nullptr;
 }
 
