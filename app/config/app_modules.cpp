@@ -136,12 +136,14 @@ QCoro::Task<> AppModules::initialize()
         qDebug().noquote() << "[AppModules] Already initialized, skipping";
         co_return;
     }
-    if (!appModulesState().inFlight) {
-        appModulesState().inFlight.emplace();
-        appModulesDriveStart(*appModulesState().inFlight, runInitialize());
+    std::optional<Completer<AppModulesOutcome>> shared = appModulesState().inFlight;
+    if (!shared) {
+        // The start may finish before it returns (nothing to wait for): hold the completer first.
+        shared.emplace();
+        appModulesState().inFlight = shared;
+        appModulesDriveStart(*shared, runInitialize());
     }
-    const Completer<AppModulesOutcome> shared = *appModulesState().inFlight;
-    const AppModulesOutcome outcome = co_await shared.wait();
+    const AppModulesOutcome outcome = co_await shared->wait();
     if (outcome.failure)
         std::rethrow_exception(outcome.failure);
 }
