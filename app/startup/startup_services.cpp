@@ -1,5 +1,8 @@
 #include "startup/startup_services.h"
 
+#include "services/update/update_service.h"
+#include "startup/error_hooks.h"
+
 StartupServices& StartupServices::current()
 {
     static StartupServices services = standard();
@@ -10,5 +13,6 @@ StartupServices StartupServices::standard()
 {
     StartupServices services;
     // Services install themselves here as they become part of the application.
+    services.checkForUpdate = [] { ErrorHooks::guardDetached(UpdateService::instance().checkForUpdate()); };
     return services;
 }

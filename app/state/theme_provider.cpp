@@ -15,7 +15,8 @@ QString toWire(ThemeMode mode)
     return QStringLiteral("system");
 }
 
-std::optional<ThemeMode> themeModeFromWire(const QString& wire)
+template <>
+std::optional<ThemeMode> fromWire<ThemeMode>(const QString& wire)
 {
     for (auto mode : {ThemeMode::System, ThemeMode::Light, ThemeMode::Dark}) {
         if (toWire(mode) == wire)
@@ -48,7 +49,7 @@ void ThemeProvider::load()
     const auto stored = Preferences::instance().string(QString::fromLatin1(kPreferenceKey));
     if (!stored)
         return;
-    mode_ = themeModeFromWire(*stored).value_or(ThemeMode::System);
+    mode_ = fromWire<ThemeMode>(*stored).value_or(ThemeMode::System);
     notifyListeners();
 }
 
