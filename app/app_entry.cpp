@@ -1,7 +1,12 @@
 #include "app_entry.h"
 
 #include "root_view.h"
+#include "startup/error_hooks.h"
+#include "startup/startup_sequence.h"
+#include "startup/startup_window.h"
+#include "toolkit/clock.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -10,5 +15,13 @@ void startApplication(QWidget* window, const QStringList& arguments)
     Q_UNUSED(arguments);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new RootView(window));
+    auto* startupWindow = new WidgetStartupWindow(window);
+    QPointer<QWidget> target(window);
+    ErrorHooks::guardDetached(StartupSequence::run(StartupServices::current(), startupWindow, &Clock::system(),
+        [target, startupWindow] {
+            if (!target)
+                return;
+            target->layout()->addWidget(new RootView(target));
+            startupWindow->markReady();
+        }));
 }

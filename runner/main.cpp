@@ -1,6 +1,8 @@
 // The quenby program: opens the main window, hands the command line to the application library and runs
 // the event loop until the window closes or the process is asked to stop.
 #include "app_entry.h"
+#include "config/brand_config.h"
+#include "startup/guarded_application.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -46,7 +48,8 @@ void quitOnStopSignals(QApplication& app)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    BrandConfig::initialize();
+    GuardedApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("quenby"));
     QApplication::setApplicationName(QStringLiteral("quenby"));
 #ifdef Q_OS_UNIX
@@ -56,7 +59,7 @@ int main(int argc, char** argv)
     QWidget window;
     window.setWindowTitle(QStringLiteral("quenby"));
     window.setGeometry(10, 10, 1200, 800);
+    // The start-up shows the window once its content is ready.
     startApplication(&window, QApplication::arguments());
-    window.show();
     return QApplication::exec();
 }
