@@ -18,6 +18,7 @@ qreal boxShadowSigma(qreal blurRadius)
     return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0;
 }
 
+// Box-blurs `count` samples read `stride` bytes apart into the contiguous `out`.
 void boxShadowBlurLine(const uchar* in, uchar* out, int count, int stride, int radius)
 {
     const int window = 2 * radius + 1;
@@ -25,7 +26,7 @@ void boxShadowBlurLine(const uchar* in, uchar* out, int count, int stride, int r
     for (int i = -radius; i <= radius; ++i)
         sum += in[std::clamp(i, 0, count - 1) * stride];
     for (int i = 0; i < count; ++i) {
-        out[i * stride] = static_cast<uchar>((sum + window / 2) / window);
+        out[i] = static_cast<uchar>((sum + window / 2) / window);
         const int add = std::clamp(i + radius + 1, 0, count - 1);
         const int drop = std::clamp(i - radius, 0, count - 1);
         sum += in[add * stride] - in[drop * stride];

@@ -175,6 +175,7 @@ private slots:
         params.text = QStringLiteral("Send");
         params.onPressed = [&clicks] { ++clicks; };
         params.variant = CleanButtonVariant::primary;
+        params.width = 160; // the spinner is narrower than the label; keep the gradient where it was
         auto* button = new CleanButton(params, &host);
         layout->addWidget(button);
         host.show();
@@ -194,7 +195,7 @@ private slots:
         expected.setRgbF(ground.redF() + (full.redF() - ground.redF()) * 0.38,
                          ground.greenF() + (full.greenF() - ground.greenF()) * 0.38,
                          ground.blueF() + (full.blueF() - ground.blueF()) * 0.38);
-        QVERIFY(buttonsNear(buttonsPixel(&host, probe), expected, 3));
+        QVERIFY2(buttonsNear(buttonsPixel(&host, probe), expected, 3), qPrintable(ColorMath::hex(buttonsPixel(&host, probe)) + " " + ColorMath::hex(expected) + " " + ColorMath::hex(full)));
         QCOMPARE(button->contentColor(), QColor(Qt::white));
 
         params.loading = false;
