@@ -22,9 +22,15 @@ if(NOT QUENBY_ENVIRONMENT MATCHES "^(production|development|local)$")
   message(FATAL_ERROR "QUENBY_ENVIRONMENT must be production, development or local")
 endif()
 
+# The build number shown next to the version ("v0.1.0 (1)"); the release process sets it.
+set(QUENBY_BUILD_NUMBER "1" CACHE STRING "Build number of this build")
+
 option(QUENBY_UNITY "Unity builds for the library and the tests" ON)
 set(QUENBY_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
-option(QUENBY_PCH "One shared precompiled header" ON)
+# Off by default: a precompiled header embeds absolute paths, so with it a clone in another folder gets
+# no ccache hits at all; with it off, a fresh clone compiles almost nothing. Turn it on for a cold
+# cache on few cores, where it saves about a quarter of the compile time.
+option(QUENBY_PCH "One shared precompiled header" OFF)
 option(QUENBY_CCACHE "Use ccache when it is installed" ON)
 option(QUENBY_LLD "Link with lld when it is installed" ON)
 

@@ -1,0 +1,59 @@
+#include "local_service_seeds.h"
+
+#include "stand_in_service.h"
+
+std::span<const LocalSeed> localSeeds()
+{
+    // One line per seed; they run in this order, so a later seed may replace an earlier one's route.
+    static const LocalSeed seeds[] = {
+        {"demo", seedDemo},
+    };
+    return seeds;
+}
+
+void seedLocalService(StandInService& service, LocalHost host)
+{
+    for (const LocalSeed& seed : localSeeds())
+        seed.seed(service, host);
+}
+
+QString toWire(LocalHost host)
+{
+    switch (host) {
+    case LocalHost::General: return QStringLiteral("general");
+    case LocalHost::Auth: return QStringLiteral("auth");
+    case LocalHost::Assistant: return QStringLiteral("assistant");
+    case LocalHost::Social: return QStringLiteral("social");
+    }
+    return {};
+}
+
+std::optional<LocalHost> localHostFromWire(const QString& wire)
+{
+    for (const LocalHost host : kAllLocalHosts)
+        if (toWire(host) == wire)
+            return host;
+    return std::nullopt;
+}
+
+QString label(LocalHost host)
+{
+    switch (host) {
+    case LocalHost::General: return QStringLiteral("general API");
+    case LocalHost::Auth: return QStringLiteral("authentication");
+    case LocalHost::Assistant: return QStringLiteral("assistant");
+    case LocalHost::Social: return QStringLiteral("social media");
+    }
+    return {};
+}
+
+quint16 defaultLocalPort(LocalHost host)
+{
+    switch (host) {
+    case LocalHost::General: return 9999;
+    case LocalHost::Auth: return 9998;
+    case LocalHost::Assistant: return 9996;
+    case LocalHost::Social: return 9997;
+    }
+    return 0;
+}

@@ -1,0 +1,42 @@
+// Seeded demo data of the local stand-in service, by host. The local_service program runs every seed for
+// each of its four hosts; a test can seed a StandInService the same way to talk to the same endpoints.
+//
+// To add endpoints: write `void seedSomething(StandInService& service, LocalHost host)` in a file of its
+// own under tests/support/ (add routes only for the host they belong to), declare it below and add one
+// line to the table in local_service_seeds.cpp.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <span>
+
+class StandInService;
+
+// The four back-end hosts and their local ports.
+enum class LocalHost { General, Auth, Assistant, Social };
+
+QString toWire(LocalHost host);
+std::optional<LocalHost> localHostFromWire(const QString& wire);
+QString label(LocalHost host);
+// 9999 general, 9998 authentication, 9996 assistant, 9997 social media.
+quint16 defaultLocalPort(LocalHost host);
+inline constexpr LocalHost kAllLocalHosts[] = {LocalHost::General, LocalHost::Auth, LocalHost::Assistant,
+                                               LocalHost::Social};
+
+using LocalSeedFunction = void (*)(StandInService& service, LocalHost host);
+
+struct LocalSeed {
+    const char* name;
+    LocalSeedFunction seed;
+};
+
+// Every seed, in the order they run.
+std::span<const LocalSeed> localSeeds();
+// Runs every seed for `host` on `service`.
+void seedLocalService(StandInService& service, LocalHost host);
+
+// ---- seeds (one line each in the table of local_service_seeds.cpp) ----
+
+// The signed-in demo user (session and profile) and a demo event stream.
+void seedDemo(StandInService& service, LocalHost host);

@@ -1,0 +1,99 @@
+#include "widget_helpers.h"
+
+#include "app_entry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+#include <QWidget>
+
+namespace testing_kit {
+
+namespace {
+
+QPoint widgetHelpersPoint(QWidget* widget, QPoint at)
+{
+    return at == QPoint(-1, -1) ? widget->rect().center() : at;
+}
+
+} // namespace
+
+bool showAt(QWidget* widget, QSize size)
+{
+    widget->resize(size);
+    widget->show();
+    if (!QTest::qWaitForWindowExposed(widget))
+        return false;
+    QApplication::processEvents();
+    return true;
+}
+
+std::unique_ptr<QWidget> showApplication(QSize size, const QStringList& arguments)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(QStringLiteral("quenby"));
+    startApplication(window.get(), arguments.isEmpty() ? QStringList{QStringLiteral("quenby")} : arguments);
+    if (!showAt(window.get(), size))
+        return nullptr;
+    return window;
+}
+
+void click(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widgetHelpersPoint(widget, at));
+}
+
+void doubleClick(QWidget* widget, QPoint at)
+{
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, widgetHelpersPoint(widget, at));
+}
+
+void rightClick(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, widgetHelpersPoint(widget, at));
+}
+
+bool clickChild(QWidget* root, const QString& objectName)
+{
+    auto* child = root->findChild<QWidget*>(objectName);
+    if (!child || !child->isVisible())
+        return false;
+    click(child);
+    return true;
+}
+
+void typeText(QWidget* widget, const QString& text)
+{
+    widget->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(widget, text);
+}
+
+void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(widget, Qt::Key(key), modifiers);
+}
+
+QString saveShot(QWidget* widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QUENBY_SHOTS_DIR");
+    if (folder.isEmpty())
+        return {};
+    if (!QDir().mkpath(folder)) {
+        qWarning("saveShot: cannot make the folder %s", qPrintable(folder));
+        return {};
+    }
+    // Only the name's last part counts, so a name cannot write outside the folder.
+    QString fileName = name;
+    fileName.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (!fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        fileName += QLatin1String(".png");
+    const QString path = QDir(folder).filePath(fileName);
+    if (!widget->grab().save(path, "PNG")) {
+        qWarning("saveShot: cannot write %s", qPrintable(path));
+        return {};
+    }
+    return path;
+}
+
+} // namespace testing_kit
