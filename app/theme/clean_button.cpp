@@ -8,6 +8,7 @@
 #include "theme/shadow_caster.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -48,7 +49,8 @@ QString toWire(CleanButtonVariant variant)
     return {};
 }
 
-std::optional<CleanButtonVariant> cleanButtonVariantFromWire(const QString& wire)
+template <>
+std::optional<CleanButtonVariant> fromWire<CleanButtonVariant>(const QString& wire)
 {
     for (auto v : { CleanButtonVariant::primary, CleanButtonVariant::secondary, CleanButtonVariant::outline,
                     CleanButtonVariant::ghost }) {
@@ -183,7 +185,7 @@ void CleanButton::paintEvent(QPaintEvent*)
 
     const QColor ink = contentColor();
     // The ink highlight: the content colour washed over the surface on hover, focus and press.
-    if (isEnabledButton() && (hovered_ || pressed_ || hasFocus()))
+    if (isEnabledButton() && (hovered_ || pressed_ || focusVisible_))
         painter.fillPath(shape, ColorMath::withAlpha(ink, pressed_ ? 0.12 : 0.08));
 
     if (params_.loading) {
@@ -269,4 +271,19 @@ void CleanButton::activate()
         return;
     const auto command = params_.onPressed;
     command();
+}
+
+void CleanButton::focusInEvent(QFocusEvent* event)
+{
+    focusVisible_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+        || event->reason() == Qt::ShortcutFocusReason;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void CleanButton::focusOutEvent(QFocusEvent* event)
+{
+    focusVisible_ = false;
+    update();
+    QWidget::focusOutEvent(event);
 }

@@ -1,6 +1,8 @@
 // The plain button family: four looks, a built-in busy state, radius 6, drawn at 38 % while disabled.
 #pragma once
 
+#include "models/wire_enum.h"
+
 #include <QChar>
 #include <QMargins>
 #include <QString>
@@ -15,7 +17,8 @@ class ShadowCaster;
 enum class CleanButtonVariant { primary, secondary, outline, ghost };
 
 QString toWire(CleanButtonVariant variant);
-std::optional<CleanButtonVariant> cleanButtonVariantFromWire(const QString& wire);
+template <>
+std::optional<CleanButtonVariant> fromWire<CleanButtonVariant>(const QString& wire);
 QString label(CleanButtonVariant variant);
 
 struct CleanButtonParams {
@@ -52,6 +55,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void refresh();
@@ -60,6 +65,7 @@ private:
     CleanButtonParams params_;
     bool hovered_ = false;
     bool pressed_ = false;
+    bool focusVisible_ = false; // focus reached by the keyboard shows the highlight
     AnimatedValue* opacity_;
     AnimatedValue* spin_ = nullptr;
     ShadowCaster* shadow_ = nullptr;

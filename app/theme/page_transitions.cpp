@@ -54,12 +54,14 @@ bool SelectionArea::event(QEvent* event)
     return QWidget::event(event);
 }
 
-qreal PageTransition::opacityAt(qreal t) const
+qreal PageTransitionMotion::opacityAt(qreal t) const
 {
+    if (!animated)
+        return 1;
     switch (kind) {
-    case PageTransitionKind::fade:
+    case PageTransition::Fade:
         return QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t);
-    case PageTransitionKind::platformAware:
+    case PageTransition::PlatformAware:
         switch (platform) {
         case TargetPlatform::android:
         case TargetPlatform::fuchsia:
@@ -72,30 +74,30 @@ qreal PageTransition::opacityAt(qreal t) const
             return QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t);
         }
         return 1;
-    case PageTransitionKind::slideFromLeft:
-    case PageTransitionKind::slideFromRight:
-    case PageTransitionKind::none:
+    case PageTransition::SlideFromLeft:
+    case PageTransition::SlideFromRight:
         return 1;
     }
     return 1;
 }
 
-QPointF PageTransition::offsetAt(qreal t) const
+QPointF PageTransitionMotion::offsetAt(qreal t) const
 {
+    if (!animated)
+        return QPointF(0, 0);
     const qreal eased = QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t);
     switch (kind) {
-    case PageTransitionKind::slideFromLeft:
+    case PageTransition::SlideFromLeft:
         return QPointF(-(1 - eased), 0);
-    case PageTransitionKind::slideFromRight:
+    case PageTransition::SlideFromRight:
         return QPointF(1 - eased, 0);
-    case PageTransitionKind::platformAware:
+    case PageTransition::PlatformAware:
         if (platform == TargetPlatform::android || platform == TargetPlatform::fuchsia)
             return QPointF(1 - pageLegacyStandardCurve().valueForProgress(t), 0);
         if (platform == TargetPlatform::iOS)
             return QPointF(1 - eased, 0);
         return QPointF(0, 0);
-    case PageTransitionKind::fade:
-    case PageTransitionKind::none:
+    case PageTransition::Fade:
         return QPointF(0, 0);
     }
     return QPointF(0, 0);
@@ -108,30 +110,40 @@ QWidget* TransitionPage::build(QWidget* parent) const
 
 QWidget* PageTransitions::selectable(QWidget* child, QWidget* parent) { return new SelectionArea(child, parent); }
 
-TransitionPage PageTransitions::platformAware(const QString& key, PageBuilder child, TargetPlatform platform)
+PageTransitionMotion PageTransitions::motion(PageTransition kind, TargetPlatform platform)
 {
-    return TransitionPage { key, std::move(child), PageTransition { PageTransitionKind::platformAware, platform, 300, 300 } };
+    PageTransitionMotion m;
+    m.kind = kind;
+    m.platform = platform;
+    m.forwardMs = kind == PageTransition::Fade ? 250 : 300;
+    m.reverseMs = 300;
+    return m;
 }
 
-TransitionPage PageTransitions::fade(const QString& key, PageBuilder child)
+TransitionPage PageTransitions::platformAware(const QString& key, PageContentBuilder child, TargetPlatform platform)
 {
-    return TransitionPage { key, std::move(child), PageTransition { PageTransitionKind::fade, TargetPlatform::windows, 250, 300 } };
+    return TransitionPage { key, std::move(child), motion(PageTransition::PlatformAware, platform) };
 }
 
-TransitionPage PageTransitions::slideFromLeft(const QString& key, PageBuilder child)
+TransitionPage PageTransitions::fade(const QString& key, PageContentBuilder child)
 {
-    return TransitionPage { key, std::move(child), PageTransition { PageTransitionKind::slideFromLeft, TargetPlatform::windows, 300, 300 } };
+    return TransitionPage { key, std::move(child), motion(PageTransition::Fade) };
 }
 
-TransitionPage PageTransitions::slideFromRight(const QString& key, PageBuilder child)
+TransitionPage PageTransitions::slideFromLeft(const QString& key, PageContentBuilder child)
 {
-    return TransitionPage { key, std::move(child), PageTransition { PageTransitionKind::slideFromRight, TargetPlatform::windows, 300, 300 } };
+    return TransitionPage { key, std::move(child), motion(PageTransition::SlideFromLeft) };
 }
 
-PageTransition SelectablePageRoute::transition() const
+TransitionPage PageTransitions::slideFromRight(const QString& key, PageContentBuilder child)
+{
+    return TransitionPage { key, std::move(child), motion(PageTransition::SlideFromRight) };
+}
+
+PageTransitionMotion SelectablePageRoute::transition() const
 {
     // The root view gives stock page routes the horizontal slide of the iOS style on the desktop too.
-    return PageTransition { PageTransitionKind::platformAware, TargetPlatform::iOS, 300, 300 };
+    return PageTransitions::motion(PageTransition::PlatformAware, TargetPlatform::iOS);
 }
 
 QWidget* SelectablePageRoute::build(QWidget* parent) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "theme/theme_record.h"
+#include "toolkit/route.h"
 
 #include <QColor>
 #include <QPointF>
@@ -30,11 +31,11 @@ private:
     QWidget* child_;
 };
 
-enum class PageTransitionKind { platformAware, fade, slideFromLeft, slideFromRight, none };
-
-// How an incoming page looks at route animation value t (0..1); a reverse runs the same from 1 to 0.
-struct PageTransition {
-    PageTransitionKind kind = PageTransitionKind::fade;
+// How an incoming page of a transition kind looks at route animation value t (0..1); a reverse runs the
+// same from 1 to 0. `animated` false shows the page at once (overlay routes without their own animation).
+struct PageTransitionMotion {
+    PageTransition kind = PageTransition::Fade;
+    bool animated = true;
     TargetPlatform platform = TargetPlatform::windows;
     int forwardMs = 300;
     int reverseMs = 300;
@@ -44,14 +45,14 @@ struct PageTransition {
     QPointF offsetAt(qreal t) const;
 };
 
-using PageBuilder = std::function<QWidget*()>;
+using PageContentBuilder = std::function<QWidget*()>;
 
 // A page of the route table: the key, the builder of its content and its transition. The previous page
 // stays alive under it; it is opaque, not a full-screen dialog, has no barrier and may be popped.
 struct TransitionPage {
     QString key;
-    PageBuilder child;
-    PageTransition transition;
+    PageContentBuilder child;
+    PageTransitionMotion transition;
     bool opaque = true;
     bool maintainState = true;
     bool fullscreenDialog = false;
@@ -67,10 +68,12 @@ public:
     PageTransitions() = delete;
 
     static QWidget* selectable(QWidget* child, QWidget* parent = nullptr);
-    static TransitionPage platformAware(const QString& key, PageBuilder child, TargetPlatform platform = TargetPlatform::windows);
-    static TransitionPage fade(const QString& key, PageBuilder child);
-    static TransitionPage slideFromLeft(const QString& key, PageBuilder child);
-    static TransitionPage slideFromRight(const QString& key, PageBuilder child);
+    // Durations and curves of a route table transition kind on `platform`.
+    static PageTransitionMotion motion(PageTransition kind, TargetPlatform platform = TargetPlatform::windows);
+    static TransitionPage platformAware(const QString& key, PageContentBuilder child, TargetPlatform platform = TargetPlatform::windows);
+    static TransitionPage fade(const QString& key, PageContentBuilder child);
+    static TransitionPage slideFromLeft(const QString& key, PageContentBuilder child);
+    static TransitionPage slideFromRight(const QString& key, PageContentBuilder child);
 };
 
 struct RouteSettings {
@@ -80,18 +83,18 @@ struct RouteSettings {
 
 // A page pushed by a screen; its transition is the theme's page transition (a horizontal slide).
 struct SelectablePageRoute {
-    PageBuilder builder;
+    PageContentBuilder builder;
     bool fullscreenDialog = false;
     RouteSettings settings;
 
-    PageTransition transition() const;
+    PageTransitionMotion transition() const;
     QWidget* build(QWidget* parent = nullptr) const;
 };
 
 // A full-screen overlay route (image viewers, the camera stage).
 struct SelectableOverlayRoute {
     bool opaque = false;
-    PageBuilder builder;
+    PageContentBuilder builder;
     std::optional<QColor> barrierColor;
     bool barrierDismissible = false;
     int transitionMs = 300;

@@ -190,7 +190,9 @@ private slots:
         QTest::keyClick(button, Qt::Key_Space);
         QCOMPARE(clicks, 0);
         QTRY_COMPARE(button->drawnOpacity(), 0.38);
-        const QColor ground = host.palette().color(QPalette::Window);
+        const QColor ground = buttonsPixel(&host, QPoint(2, 2));
+        if (qEnvironmentVariableIsSet("QUENBY_SHOTS_DIR"))
+            host.grab().save(qEnvironmentVariable("QUENBY_SHOTS_DIR") + "/clean_loading.png");
         QColor expected;
         expected.setRgbF(ground.redF() + (full.redF() - ground.redF()) * 0.38,
                          ground.greenF() + (full.greenF() - ground.greenF()) * 0.38,
@@ -225,8 +227,8 @@ private slots:
     {
         for (auto v : { CleanButtonVariant::primary, CleanButtonVariant::secondary, CleanButtonVariant::outline,
                         CleanButtonVariant::ghost })
-            QCOMPARE(cleanButtonVariantFromWire(toWire(v)), v);
-        QVERIFY(!cleanButtonVariantFromWire(QStringLiteral("loud")).has_value());
+            QCOMPARE(fromWire<CleanButtonVariant>(toWire(v)), v);
+        QVERIFY(!fromWire<CleanButtonVariant>(QStringLiteral("loud")).has_value());
     }
 };
 

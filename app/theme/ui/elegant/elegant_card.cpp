@@ -19,7 +19,8 @@ QString toWire(ElegantElevation elevation)
     return {};
 }
 
-std::optional<ElegantElevation> elegantElevationFromWire(const QString& wire)
+template <>
+std::optional<ElegantElevation> fromWire<ElegantElevation>(const QString& wire)
 {
     for (auto e : { ElegantElevation::flat, ElegantElevation::standard, ElegantElevation::lifted }) {
         if (toWire(e) == wire)

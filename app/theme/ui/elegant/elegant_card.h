@@ -4,6 +4,8 @@
 
 #include "theme/box_decoration.h"
 
+#include "models/wire_enum.h"
+
 #include <QColor>
 #include <QMargins>
 #include <QPointer>
@@ -18,7 +20,8 @@ class ShadowCaster;
 enum class ElegantElevation { flat, standard, lifted };
 
 QString toWire(ElegantElevation elevation);
-std::optional<ElegantElevation> elegantElevationFromWire(const QString& wire);
+template <>
+std::optional<ElegantElevation> fromWire<ElegantElevation>(const QString& wire);
 QString label(ElegantElevation elevation);
 QList<BoxShadow> elevationShadows(ElegantElevation elevation);
 
