@@ -34,6 +34,14 @@ void ShadowCaster::setBoxInsets(const QMarginsF& insets)
     update();
 }
 
+void ShadowCaster::setOpacity(qreal opacity)
+{
+    if (qFuzzyCompare(opacity_, opacity))
+        return;
+    opacity_ = opacity;
+    update();
+}
+
 bool ShadowCaster::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == target_) {
@@ -78,6 +86,7 @@ void ShadowCaster::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(opacity_);
     const QRectF box = QRectF(target_->geometry().translated(-pos())).marginsRemoved(insets_);
     BoxPainter::paintShadows(painter, box, radius_, shadows_);
 }

@@ -16,6 +16,8 @@ public:
     void setShadows(const QList<BoxShadow>& shadows, qreal radius);
     // The target's box inside the target (default: its whole rectangle).
     void setBoxInsets(const QMarginsF& insets);
+    // Fades the shadows with the widget (0..1).
+    void setOpacity(qreal opacity);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,4 +30,5 @@ private:
     QList<BoxShadow> shadows_;
     qreal radius_ = 0;
     QMarginsF insets_;
+    qreal opacity_ = 1;
 };
