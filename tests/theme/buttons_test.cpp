@@ -191,8 +191,6 @@ private slots:
         QCOMPARE(clicks, 0);
         QTRY_COMPARE(button->drawnOpacity(), 0.38);
         const QColor ground = buttonsPixel(&host, QPoint(2, 2));
-        if (qEnvironmentVariableIsSet("QUENBY_SHOTS_DIR"))
-            host.grab().save(qEnvironmentVariable("QUENBY_SHOTS_DIR") + "/clean_loading.png");
         QColor expected;
         expected.setRgbF(ground.redF() + (full.redF() - ground.redF()) * 0.38,
                          ground.greenF() + (full.greenF() - ground.greenF()) * 0.38,
