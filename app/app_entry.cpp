@@ -4,6 +4,8 @@
 #include "startup/error_hooks.h"
 #include "startup/startup_sequence.h"
 #include "startup/startup_window.h"
+#include "theme/active_theme.h"
+#include "theme/app_fonts.h"
 #include "toolkit/clock.h"
 
 #include <QPointer>
@@ -13,6 +15,8 @@
 void startApplication(QWidget* window, const QStringList& arguments)
 {
     Q_UNUSED(arguments);
+    AppFonts::ensureLoaded();
+    ActiveTheme::instance().install();
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* startupWindow = new WidgetStartupWindow(window);

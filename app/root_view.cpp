@@ -10,6 +10,8 @@
 #include "startup/startup_sequence.h"
 #include "startup/startup_services.h"
 #include "state/active_screen_context.h"
+#include "state/theme_provider.h"
+#include "theme/active_theme.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/router.h"
 #include "toolkit/router_view.h"
@@ -77,6 +79,7 @@ void RootView::build()
 {
     scope_ = new AppScope(this);
     installRootModels(*scope_);
+    followThemeMode();
 
     RouteEnvironment env = RouteEnvironment::standard();
     QPointer<RootView> self(this);
@@ -101,6 +104,16 @@ void RootView::build()
     layout()->addWidget(frame_);
     frame_->show();
     afterBuild();
+}
+
+// The token layer shows the theme the user's mode resolves to: at once on a build, animated on a change.
+void RootView::followThemeMode()
+{
+    auto* mode = scope_->model<ThemeProvider>();
+    if (!mode)
+        return;
+    ActiveTheme::instance().setDark(mode->resolvesDark(), false);
+    connect(mode, &ChangeNotifier::changed, this, [mode] { ActiveTheme::instance().setDark(mode->resolvesDark()); });
 }
 
 void RootView::afterBuild()

@@ -52,6 +52,7 @@ protected:
 
 private:
     void build();
+    void followThemeMode();
     void afterBuild();
 
     AppScope* scope_ = nullptr;

@@ -9,6 +9,9 @@
 #include "startup/app_restart.h"
 #include "startup/startup_services.h"
 #include "startup_test_support.h"
+#include "state/theme_provider.h"
+#include "theme/active_theme.h"
+#include "toolkit/preferences.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 #include "toolkit/app_scope.h"
@@ -113,6 +116,29 @@ private slots:
 
         delete root;
         QCOMPARE(AppRestart::restart(), false);
+    }
+
+    void tokensFollowTheThemeModeAcrossRestarts()
+    {
+        QTemporaryDir folder;
+        Preferences::instance().useFile(folder.filePath(QStringLiteral("prefs.ini")));
+        QWidget window;
+        auto* root = new RootView(&window);
+        (new QVBoxLayout(&window))->addWidget(root);
+        QVERIFY(testing_kit::showAt(&window, QSize(800, 600)));
+        QVERIFY(!ActiveTheme::instance().isDark()); // nothing stored: system, which is light here
+
+        root->scope()->model<ThemeProvider>()->setThemeMode(ThemeMode::Dark);
+        QTRY_VERIFY(ActiveTheme::instance().isDark() && !ActiveTheme::instance().isAnimating());
+
+        // A fresh tree reads the stored mode and shows it at once.
+        ActiveTheme::instance().setDark(false, false);
+        QPointer<AppScope> before = root->scope();
+        QVERIFY(AppRestart::restart());
+        QTRY_VERIFY(root->scope() != before);
+        QVERIFY(ActiveTheme::instance().isDark());
+        root->scope()->model<ThemeProvider>()->setThemeMode(ThemeMode::Light);
+        QTRY_VERIFY(!ActiveTheme::instance().isDark() && !ActiveTheme::instance().isAnimating());
     }
 
     void deferredWorkRunsAfterTheFrameAndAgainOnResize()
