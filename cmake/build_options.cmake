@@ -22,6 +22,9 @@ if(NOT QUENBY_ENVIRONMENT MATCHES "^(production|development|local)$")
   message(FATAL_ERROR "QUENBY_ENVIRONMENT must be production, development or local")
 endif()
 
+# The build number shown next to the version ("v0.1.0 (1)"); the release process sets it.
+set(QUENBY_BUILD_NUMBER "1" CACHE STRING "Build number of this build")
+
 option(QUENBY_UNITY "Unity builds for the library and the tests" ON)
 set(QUENBY_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 # Off by default: a precompiled header embeds absolute paths, so with it a clone in another folder gets

@@ -1,0 +1,132 @@
+#include "platform/keychain_secure_store_backend.h"
+
+#include <QCoroSignal>
+#include <QDebug>
+
+#include <qt6keychain/keychain.h>
+
+KeychainSecureStoreBackend::KeychainSecureStoreBackend(QString service, QObject* parent)
+    : SecureStoreBackend(parent)
+    , service_(std::move(service))
+{
+}
+
+const QStringList& KeychainSecureStoreBackend::knownKeys()
+{
+    static const QStringList keys {
+        QStringLiteral("access_token"),
+        QStringLiteral("refresh_token"),
+        QStringLiteral("token_expires_at"),
+        QStringLiteral("user_id"),
+        QStringLiteral("quick_signin_refresh_token"),
+        QStringLiteral("quick_signin_display"),
+        QStringLiteral("quick_signin_user_id"),
+        QStringLiteral("quick_signin_token_cipher"),
+    };
+    return keys;
+}
+
+bool KeychainSecureStoreBackend::switchToMemoryOn(QKeychain::Job* job)
+{
+    const auto error = job->error();
+    // Without a D-Bus session or a secret service every job fails at once with one of these. Once the
+    // store has worked in this run, a failure is a failure of that operation only.
+    static const QStringList kNoServiceSigns {
+        QStringLiteral("D-Bus"), QStringLiteral("DBus"), QStringLiteral("Could not connect"), QStringLiteral("autolaunch"),
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("secret service"), QStringLiteral("not provided by any"),
+    };
+    bool noStore = error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented;
+    if (error == QKeychain::OtherError) {
+        for (const auto& sign : kNoServiceSigns)
+            noStore = noStore || job->errorString().contains(sign, Qt::CaseInsensitive);
+    }
+    noStore = noStore && !storeWorked_;
+    if (!noStore)
+        return false;
+    if (!inMemory_) {
+        inMemory_ = true;
+        const QString reason = job->errorString();
+        qWarning().noquote()
+            << QStringLiteral("[SecureStorage] No secure store on this machine; keeping secrets in memory for this session: ") + reason;
+        emit unavailable(reason);
+    }
+    return true;
+}
+
+QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::finish(QKeychain::Job* job)
+{
+    job->setAutoDelete(false);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    SecureStoreReply reply;
+    if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)
+        storeWorked_ = true;
+    if (job->error() != QKeychain::NoError) {
+        reply.ok = false;
+        reply.error = job->errorString();
+    }
+    co_return reply;
+}
+
+QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::read(QString key)
+{
+    if (inMemory_)
+        co_return co_await memory_.read(key);
+    auto job = std::make_unique<QKeychain::ReadPasswordJob>(service_);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    auto reply = co_await finish(job.get());
+    if (job->error() == QKeychain::EntryNotFound)
+        co_return SecureStoreReply {};
+    if (!reply.ok && switchToMemoryOn(job.get()))
+        co_return co_await memory_.read(key);
+    if (reply.ok)
+        reply.value = job->textData();
+    co_return reply;
+}
+
+QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::write(QString key, QString value)
+{
+    writtenKeys_.insert(key);
+    if (inMemory_)
+        co_return co_await memory_.write(key, value);
+    auto job = std::make_unique<QKeychain::WritePasswordJob>(service_);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    job->setTextData(value);
+    auto reply = co_await finish(job.get());
+    if (!reply.ok && switchToMemoryOn(job.get()))
+        co_return co_await memory_.write(key, value);
+    co_return reply;
+}
+
+QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::remove(QString key)
+{
+    if (inMemory_)
+        co_return co_await memory_.remove(key);
+    auto job = std::make_unique<QKeychain::DeletePasswordJob>(service_);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    auto reply = co_await finish(job.get());
+    if (job->error() == QKeychain::EntryNotFound)
+        co_return SecureStoreReply {};
+    if (!reply.ok && switchToMemoryOn(job.get()))
+        co_return co_await memory_.remove(key);
+    co_return reply;
+}
+
+QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::removeAll()
+{
+    QSet<QString> keys = writtenKeys_;
+    for (const auto& key : knownKeys())
+        keys.insert(key);
+    SecureStoreReply outcome;
+    for (const auto& key : keys) {
+        const auto reply = co_await remove(key);
+        if (!reply.ok && outcome.ok)
+            outcome = reply;
+    }
+    if (inMemory_)
+        co_await memory_.removeAll();
+    co_return outcome;
+}

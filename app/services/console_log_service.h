@@ -1,0 +1,71 @@
+// Keeps the application's debug output in memory (the newest 2,000 entries) for the in-app console.
+// initialize() installs the capture once, early in start-up; lines printed before it are not kept.
+// Nothing here is written to disk: the persistent log is the file log.
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+QString toWire(LogLevel level);
+std::optional<LogLevel> logLevelFromWire(const QString& wire);
+// "DBG", "INF", "WRN", "ERR".
+QString label(LogLevel level);
+
+struct ConsoleLogEntry {
+    QString message;
+    LogLevel level = LogLevel::Info;
+    QDateTime time;
+};
+
+class ConsoleLogService : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxEntries = 2000;
+
+    static ConsoleLogService& instance();
+
+    // Installs the capture of the process's debug output; later calls do nothing. Messages keep going
+    // to the handler that was installed before. Debug and info messages become info entries, warnings
+    // warning entries, critical and fatal messages error entries.
+    void initialize();
+    bool isCapturing() const { return capturing_; }
+
+    // Adds "[Messaging] <text>" at `level`.
+    void log(const QString& text, LogLevel level);
+    void info(const QString& text) { log(text, LogLevel::Info); }
+    void warn(const QString& text) { log(text, LogLevel::Warning); }
+    void error(const QString& text) { log(text, LogLevel::Error); }
+
+    // The kept entries, oldest first.
+    QList<ConsoleLogEntry> logs() const { return entries_; }
+    // Forgets every kept entry; nothing is published.
+    void clear() { entries_.clear(); }
+
+    // Adds an entry now (the capture and log() come here).
+    void addLog(const QString& message, LogLevel level);
+
+signals:
+    // Every entry as it is added.
+    void entryAdded(const ConsoleLogEntry& entry);
+
+private:
+    ConsoleLogService() = default;
+    QList<ConsoleLogEntry> entries_;
+    bool capturing_ = false;
+};
+
+// The entries the console shows: those at or above `minimum` (all when none) whose message contains
+// `filterText` in any case.
+QList<ConsoleLogEntry> filterConsoleEntries(const QList<ConsoleLogEntry>& entries, std::optional<LogLevel> minimum,
+                                            const QString& filterText);
+// "09:05:03.007".
+QString formatConsoleTime(const QDateTime& time);
+// One line per entry: "<time> [<label>] <message>".
+QString consoleEntriesText(const QList<ConsoleLogEntry>& entries);

@@ -1,0 +1,191 @@
+#include "services/log_redaction.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QStringConverter>
+#include <QUrl>
+
+namespace {
+
+constexpr int kRedactionMaxDepth = 8;
+
+const QStringList& redactionExactKeys()
+{
+    static const QStringList keys {QStringLiteral("code"), QStringLiteral("otp")};
+    return keys;
+}
+
+const QStringList& redactionKeyFragments()
+{
+    static const QStringList fragments {
+        QStringLiteral("password"),    QStringLiteral("passphrase"),  QStringLiteral("token"),
+        QStringLiteral("secret"),      QStringLiteral("credential"),  QStringLiteral("apikey"),
+        QStringLiteral("api_key"),     QStringLiteral("privatekey"),  QStringLiteral("private_key"),
+        QStringLiteral("signingkey"),  QStringLiteral("signing_key"), QStringLiteral("jsonkey"),
+        QStringLiteral("json_key"),    QStringLiteral("authorization"),
+        // Proof keys of browser sign-in (code_verifier) are as secret as the code they guard.
+        QStringLiteral("verifier"),
+    };
+    return fragments;
+}
+
+struct RedactionPatterns {
+    QRegularExpression quoted;
+    QRegularExpression unquoted;
+};
+
+const RedactionPatterns& redactionPatterns()
+{
+    static const RedactionPatterns patterns = [] {
+        const QString fragment = QStringLiteral("[A-Za-z0-9_]*(?:") + redactionKeyFragments().join(QLatin1Char('|'))
+            + QStringLiteral(")[A-Za-z0-9_]*");
+        const QString exact = QStringLiteral("(?:") + redactionExactKeys().join(QLatin1Char('|')) + QLatin1Char(')');
+        const QString keys = QStringLiteral("(?:") + fragment + QLatin1Char('|') + exact + QLatin1Char(')');
+        const QString head = QStringLiteral("(?<![A-Za-z0-9_])(['\"]?") + keys;
+        const auto options = QRegularExpression::CaseInsensitiveOption;
+        RedactionPatterns built {
+            QRegularExpression(head + QStringLiteral("['\"]?\\s*[:=]\\s*)(['\"])(?:\\\\.|(?!\\2).)*\\2"), options),
+            QRegularExpression(head + QStringLiteral("['\"]?\\s*[:=]\\s*)([^,}\\]\\n]+)"), options),
+        };
+        return built;
+    }();
+    return patterns;
+}
+
+QString redactionReplaceAll(const QString& text, const QRegularExpression& pattern, const QString& mask)
+{
+    QString result;
+    qsizetype last = 0;
+    auto matches = pattern.globalMatch(text);
+    bool any = false;
+    while (matches.hasNext()) {
+        const auto match = matches.next();
+        any = true;
+        result += QStringView(text).mid(last, match.capturedStart() - last);
+        result += match.captured(1);
+        result += mask;
+        last = match.capturedEnd();
+    }
+    if (!any)
+        return text;
+    result += QStringView(text).mid(last);
+    return result;
+}
+
+QString redactionValueText(const QVariant& value, int depth);
+
+QString redactionMapText(const QVariantMap& map, int depth)
+{
+    QStringList parts;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const QString rendered = isSensitiveLogKey(it.key()) ? QStringLiteral("***")
+                                                              : redactionValueText(it.value(), depth + 1);
+        parts << it.key() + QStringLiteral(": ") + rendered;
+    }
+    return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+QString redactionValueText(const QVariant& value, int depth)
+{
+    if (depth > kRedactionMaxDepth)
+        return QStringLiteral("...");
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return QStringLiteral("null");
+    case QMetaType::QByteArray:
+        return QLatin1Char('<') + QString::number(value.toByteArray().size()) + QStringLiteral(" bytes>");
+    case QMetaType::QVariantMap:
+        return redactionMapText(value.toMap(), depth);
+    case QMetaType::QVariantHash: {
+        const auto hash = value.toHash();
+        QVariantMap map;
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+            map.insert(it.key(), it.value());
+        return redactionMapText(map, depth);
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        QStringList parts;
+        for (const auto& item : value.toList())
+            parts << redactionValueText(item, depth + 1);
+        return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    case QMetaType::QString:
+        return redactSensitive(value.toString());
+    case QMetaType::QJsonValue:
+    case QMetaType::QJsonObject:
+    case QMetaType::QJsonArray:
+    case QMetaType::QJsonDocument:
+        return redactionValueText(value.toJsonValue().toVariant(), depth);
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace
+
+bool isSensitiveLogKey(const QString& key)
+{
+    const QString lower = key.toLower();
+    if (redactionExactKeys().contains(lower))
+        return true;
+    for (const auto& fragment : redactionKeyFragments()) {
+        if (lower.contains(fragment))
+            return true;
+    }
+    return false;
+}
+
+QString redactData(const QVariant& value)
+{
+    if (!value.isValid() || value.typeId() == QMetaType::Nullptr)
+        return {};
+    return redactionValueText(value, 0);
+}
+
+QString redactSensitive(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    const auto& patterns = redactionPatterns();
+    const QString quotedMasked = redactionReplaceAll(text, patterns.quoted, QStringLiteral("\"***\""));
+    return redactionReplaceAll(quotedMasked, patterns.unquoted, QStringLiteral("***"));
+}
+
+QString redactUrl(const QUrl& url)
+{
+    QUrl masked = url;
+    if (!masked.password().isEmpty())
+        masked.setPassword(QStringLiteral("***"));
+    if (masked.hasQuery()) {
+        QStringList parts = masked.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
+        for (auto& part : parts) {
+            const auto equals = part.indexOf(QLatin1Char('='));
+            const QString key = equals < 0 ? part : part.left(equals);
+            const QString decodedKey = QUrl::fromPercentEncoding(QString(key).replace(QLatin1Char('+'), QLatin1Char(' ')).toUtf8());
+            if (isSensitiveLogKey(decodedKey) && equals >= 0)
+                part = key + QStringLiteral("=***");
+        }
+        masked.setQuery(parts.join(QLatin1Char('&')), QUrl::TolerantMode);
+    }
+    if (masked.hasFragment())
+        masked.setFragment(redactSensitive(masked.fragment()));
+    return masked.toString(QUrl::FullyEncoded);
+}
+
+QString redactBody(const QByteArray& body)
+{
+    if (body.isEmpty())
+        return {};
+    QJsonParseError error {};
+    const auto document = QJsonDocument::fromJson(body, &error);
+    if (error.error == QJsonParseError::NoError)
+        return redactData(document.isArray() ? QVariant(document.array().toVariantList())
+                                             : QVariant(document.object().toVariantMap()));
+    auto decoder = QStringDecoder(QStringDecoder::Utf8);
+    const QString text = decoder(body);
+    if (decoder.hasError() || text.contains(QChar(0)))
+        return QLatin1Char('<') + QString::number(body.size()) + QStringLiteral(" bytes>");
+    return redactSensitive(text);
+}

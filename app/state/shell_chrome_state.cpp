@@ -1,0 +1,18 @@
+#include "state/shell_chrome_state.h"
+
+ValueNotifier<bool>& ShellChromeState::consoleVisible()
+{
+    static auto* visible = new ValueNotifier<bool>(false);
+    return *visible;
+}
+
+ValueNotifier<double>& ShellChromeState::consoleHeight()
+{
+    static auto* height = new ValueNotifier<double>(kDefaultConsoleHeight);
+    return *height;
+}
+
+void ShellChromeState::toggleConsole()
+{
+    consoleVisible().setValue(!consoleVisible().value());
+}

@@ -1,0 +1,81 @@
+// The overlay layers of a top window: dialogs, sheets and popups stacked over the page, and a toast
+// layer above them. One host per window, a child widget covering it; OverlayHost::of(widget) finds it
+// (making it on first use). Openers are coroutines that finish with the result the content closes with,
+// or nullopt when the overlay was dismissed (Esc, a click outside, the host going away).
+#pragma once
+
+#include "toolkit/overlay_placement.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class OverlayBarrier;
+
+struct DialogOptions {
+    bool barrierDismissible = true; // a click on the dimmed barrier dismisses
+    bool escapeDismissible = true;
+};
+
+struct SheetOptions {
+    bool barrierDismissible = true;
+    bool escapeDismissible = true;
+};
+
+struct PopupOptions {
+    bool dismissOnOutsideClick = true;
+    bool escapeDismissible = true;
+    int gap = kOverlayPopupGap;
+};
+
+class OverlayHost : public QWidget {
+    Q_OBJECT
+public:
+    ~OverlayHost() override;
+
+    // The host of `widget`'s top window, made on first use; nullptr for a null widget.
+    static OverlayHost* of(QWidget* widget);
+
+    // Shows `content` (the host takes it) centred over a dimmed barrier.
+    QCoro::Task<std::optional<QVariant>> showDialog(QWidget* content, DialogOptions options = {});
+    // Shows `content` along the window's bottom edge over a dimmed barrier.
+    QCoro::Task<std::optional<QVariant>> showSheet(QWidget* content, SheetOptions options = {});
+    // Shows `content` next to `anchor` (window coordinates; see rectInWindow) without dimming.
+    QCoro::Task<std::optional<QVariant>> showPopup(QWidget* content, const QRect& anchor, PopupOptions options = {});
+
+    // Closes the overlay that holds `widget` (its content or anything inside it); its opener finishes
+    // with `result`. Returns false when `widget` is in no overlay.
+    static bool close(QWidget* widget, const QVariant& result = {});
+    // Dismisses the top overlay as Esc would, regardless of its options; false when none is open.
+    bool dismissTop();
+
+    int overlayCount() const { return static_cast<int>(entries_.size()); }
+    QWidget* topContent() const;
+    // Where toasts go: a layer above every overlay. Only the toasts themselves take clicks.
+    QWidget* toastLayer() const { return toastLayer_; }
+
+    // `widget`'s rectangle in its window's coordinates, for popup anchors.
+    static QRect rectInWindow(const QWidget* widget);
+
+signals:
+    void overlaysChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class OverlayBarrier;
+
+    explicit OverlayHost(QWidget* window);
+
+    QCoro::Task<std::optional<QVariant>> open(OverlayBarrier* barrier, QWidget* content);
+    void finish(OverlayBarrier* barrier, std::optional<QVariant> result);
+    void updateCoverage();
+
+    std::vector<OverlayBarrier*> entries_;
+    QWidget* toastLayer_ = nullptr;
+};

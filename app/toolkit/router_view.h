@@ -1,0 +1,36 @@
+// Shows a Router's pages: the top page of the stack, with shell routes' frames around their pages, and
+// the slide transition between pages.
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class NavigatorView;
+class Router;
+struct RouterPage;
+
+class RouterView : public QWidget {
+    Q_OBJECT
+public:
+    // Shows `router` (not owned; it must outlive the view or be deleted after it).
+    explicit RouterView(Router* router, QWidget* parent = nullptr);
+
+    Router* router() const { return router_; }
+
+    // Transition length for the root and every shell navigator; zero shows changes at once.
+    void setTransitionDuration(int milliseconds);
+    NavigatorView* rootNavigator() const { return root_; }
+    // The page the user sees: the top page, inside its shell frame when it has one.
+    QWidget* currentPage() const;
+
+private:
+    void sync();
+    QWidget* buildPage(const RouterPage& page) const;
+    QWidget* buildShell(const RouterPage& first, const QString& shellKey);
+
+    QPointer<Router> router_;
+    NavigatorView* root_;
+    QHash<QString, QPointer<NavigatorView>> shellNavigators_;
+    int duration_;
+};

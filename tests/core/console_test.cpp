@@ -1,0 +1,142 @@
+#include "test_registry.h"
+
+#include "services/console_log_service.h"
+#include "state/shell_chrome_state.h"
+#include "widgets/console/debug_console.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+class ConsoleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ConsoleLogService::instance().clear(); }
+
+    void capturesPrintedLinesAndKeepsTheNewest2000()
+    {
+        auto& service = ConsoleLogService::instance();
+        qInfo("printed before the capture");
+        service.initialize();
+        service.initialize(); // a second capture would double every line
+        QCOMPARE(service.logs().size(), 0);
+        for (int i = 1; i <= 2001; ++i)
+            qInfo("line %d", i);
+        const auto logs = service.logs();
+        QCOMPARE(logs.size(), 2000);
+        QCOMPARE(logs.first().message, QStringLiteral("line 2"));
+        QCOMPARE(logs.last().message, QStringLiteral("line 2001"));
+        qWarning("careful");
+        QCOMPARE(service.logs().last().level, LogLevel::Warning);
+        service.warn(QStringLiteral("All selected platforms are unsupported"));
+        QCOMPARE(service.logs().last().message, QStringLiteral("[Messaging] All selected platforms are unsupported"));
+    }
+
+    void filtersByLevelAndText_data()
+    {
+        QTest::addColumn<int>("level"); // -1: all
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("WRN shows warnings and errors") << int(LogLevel::Warning) << QString()
+                                                       << QStringList {QStringLiteral("w Timeout"), QStringLiteral("e TIMEOUT"), QStringLiteral("e other")};
+        QTest::newRow("ERR with text in any case") << int(LogLevel::Error) << QStringLiteral("timeout")
+                                                   << QStringList {QStringLiteral("e TIMEOUT")};
+        QTest::newRow("all with text") << -1 << QStringLiteral("TimeOut")
+                                       << QStringList {QStringLiteral("d timeout"), QStringLiteral("i timeout"), QStringLiteral("w Timeout"), QStringLiteral("e TIMEOUT")};
+    }
+    void filtersByLevelAndText()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QList<ConsoleLogEntry> entries {
+            {QStringLiteral("d timeout"), LogLevel::Debug, now}, {QStringLiteral("i timeout"), LogLevel::Info, now},
+            {QStringLiteral("w Timeout"), LogLevel::Warning, now}, {QStringLiteral("e TIMEOUT"), LogLevel::Error, now},
+            {QStringLiteral("e other"), LogLevel::Error, now},
+        };
+        QStringList shown;
+        const auto minimum = level < 0 ? std::nullopt : std::optional<LogLevel>(LogLevel(level));
+        for (const auto& entry : filterConsoleEntries(entries, minimum, text))
+            shown << entry.message;
+        QCOMPARE(shown, expected);
+        QCOMPARE(formatConsoleTime(QDateTime(QDate(2024, 1, 1), QTime(9, 5, 3, 7))), QStringLiteral("09:05:03.007"));
+    }
+
+    void toolbarChipsCopyAndClear()
+    {
+        auto& service = ConsoleLogService::instance();
+        service.info(QStringLiteral("hello"));
+        service.error(QStringLiteral("boom"));
+        DebugConsole console({[] {}, 240, {}});
+        auto* wrn = console.findChild<QToolButton*>(QStringLiteral("chipWRN"));
+        QVERIFY(wrn);
+        wrn->click();
+        QCOMPARE(console.levelFilter(), std::optional<LogLevel>(LogLevel::Warning));
+        QCOMPARE(console.visibleEntries().size(), 1);
+        wrn->click();
+        QCOMPARE(console.levelFilter(), std::nullopt);
+        QCOMPARE(console.visibleEntries().size(), 2);
+
+        console.copyAll();
+        QVERIFY(console.isCopied());
+        const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QCOMPARE(copied.size(), 2);
+        QVERIFY(copied[1].endsWith(QStringLiteral(" [ERR] [Messaging] boom")));
+
+        service.warn(QStringLiteral("arrives while open"));
+        QCOMPARE(console.visibleEntries().size(), 3);
+        DebugConsole second({[] {}, 240, {}});
+        console.clearAll();
+        QCOMPARE(console.visibleEntries().size(), 0);
+        QCOMPARE(second.visibleEntries().size(), 3); // until its next re-filter
+    }
+
+    void resizeIsClamped()
+    {
+        QCOMPARE(DebugConsole::resizedHeight(240, -100), 340.0);
+        QCOMPARE(DebugConsole::resizedHeight(240, -1000), 600.0);
+        QCOMPARE(DebugConsole::resizedHeight(240, 1000), 120.0);
+    }
+
+    void mountDocksOrCovers()
+    {
+        QWidget page;
+        page.resize(900, 700);
+        auto* mount = new DebugConsoleMount(&page);
+        page.show();
+        ShellChromeState::consoleVisible().setValue(false);
+        QVERIFY(!mount->isVisible());
+        ShellChromeState::toggleConsole();
+        QVERIFY(mount->isVisible());
+        QCOMPARE(mount->geometry(), QRect(0, 700 - 240, 900, 240));
+        mount->console()->params().onHeightChanged(300);
+        QCOMPARE(ShellChromeState::consoleHeight().value(), 300.0);
+        QCOMPARE(mount->geometry(), QRect(0, 400, 900, 300));
+
+        page.resize(500, 700);
+        QCOMPARE(mount->geometry(), QRect(0, 0, 500, 700));
+        QVERIFY(!mount->console()->params().onHeightChanged);
+
+        if (!qEnvironmentVariableIsEmpty("QUENBY_SHOTS")) {
+            ConsoleLogService::instance().info(QStringLiteral("[MAIN] 🎉 Running app..."));
+            ConsoleLogService::instance().warn(QStringLiteral("Loading conversations for platforms: a, b"));
+            ConsoleLogService::instance().error(QStringLiteral("Error loading conversations: timeout"));
+            page.resize(900, 500);
+            mount->console()->selectLevel(LogLevel::Info);
+            QCoreApplication::processEvents();
+            QDir().mkpath(qEnvironmentVariable("QUENBY_SHOTS"));
+            page.grab().save(qEnvironmentVariable("QUENBY_SHOTS") + QStringLiteral("/console_docked.png"));
+        }
+        mount->console()->params().onClose();
+        QVERIFY(!mount->isVisible());
+        ShellChromeState::consoleHeight().setValue(ShellChromeState::kDefaultConsoleHeight);
+    }
+};
+
+QUENBY_TEST(ConsoleTest)
+
+#include "console_test.moc"

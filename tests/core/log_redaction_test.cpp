@@ -1,0 +1,85 @@
+#include "test_registry.h"
+
+#include "services/log_redaction.h"
+
+#include <QTest>
+#include <QUrl>
+
+class LogRedactionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void masksSecretsInText_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("quoted JSON value with a comma is masked whole")
+            << QStringLiteral(R"({"email":"a@b.c","password":"x,y}z"})") << QStringLiteral(R"({"email":"a@b.c","password":***})");
+        QTest::newRow("query parameter takes the rest of the text")
+            << QStringLiteral("grant=x&refresh_token=abc&next=1") << QStringLiteral("grant=x&refresh_token=***");
+        QTest::newRow("authorization header line")
+            << QStringLiteral("Authorization: Bearer abc.def") << QStringLiteral("Authorization: ***");
+        QTest::newRow("postcode is not the code key") << QStringLiteral("postcode=1234") << QStringLiteral("postcode=1234");
+        QTest::newRow("barcode is not the code key") << QStringLiteral("barcode: 5") << QStringLiteral("barcode: 5");
+        QTest::newRow("code key with a number") << QStringLiteral("code: 123456") << QStringLiteral("code: ***");
+        QTest::newRow("verifier of a browser sign-in")
+            << QStringLiteral("code_verifier=Zk3_q-9") << QStringLiteral("code_verifier=***");
+        QTest::newRow("value stops at a line feed")
+            << QStringLiteral("api_key=k1\nnext line") << QStringLiteral("api_key=***\nnext line");
+        QTest::newRow("empty text") << QString() << QString();
+    }
+    void masksSecretsInText()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(redactSensitive(input), expected);
+    }
+
+    void rendersDataWithSecretsMasked_data()
+    {
+        QTest::addColumn<QVariant>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("password key")
+            << QVariant(QVariantMap {{QStringLiteral("email"), QStringLiteral("a@b.c")}, {QStringLiteral("password"), QStringLiteral("p")}})
+            << QStringLiteral("{email: a@b.c, password: ***}");
+        QTest::newRow("otp key") << QVariant(QVariantMap {{QStringLiteral("otp"), 123456}}) << QStringLiteral("{otp: ***}");
+        QTest::newRow("zipcode is kept") << QVariant(QVariantMap {{QStringLiteral("zipcode"), QStringLiteral("AB1")}})
+                                         << QStringLiteral("{zipcode: AB1}");
+        QTest::newRow("byte data shows its length") << QVariant(QByteArray(512, 'x')) << QStringLiteral("<512 bytes>");
+        QTest::newRow("list with a nested secret")
+            << QVariant(QVariantList {1, true, QVariantMap {{QStringLiteral("accessToken"), QStringLiteral("t")}}, QVariant()})
+            << QStringLiteral("[1, true, {accessToken: ***}, null]");
+        QTest::newRow("text values pass through the text masking")
+            << QVariant(QVariantMap {{QStringLiteral("note"), QStringLiteral("token=abc")}}) << QStringLiteral("{note: token=***}");
+        QTest::newRow("nothing") << QVariant() << QString();
+    }
+    void rendersDataWithSecretsMasked()
+    {
+        QFETCH(QVariant, input);
+        QFETCH(QString, expected);
+        QCOMPARE(redactData(input), expected);
+    }
+
+    void stopsBelowEightLevels()
+    {
+        QVariant nested = QVariantMap {{QStringLiteral("leaf"), 1}};
+        for (int i = 0; i < 9; ++i)
+            nested = QVariantMap {{QStringLiteral("n"), nested}};
+        // Ten maps: the tenth (depth 9) is replaced.
+        QCOMPARE(redactData(nested), QStringLiteral("{n: {n: {n: {n: {n: {n: {n: {n: {n: ...}}}}}}}}}"));
+    }
+
+    void masksAddressesAndBodies()
+    {
+        const QUrl url(QStringLiteral("https://user:pw@api.example/auth/token?client=desk&code=abc&code_verifier=v1&page=2"));
+        const QString masked = redactUrl(url);
+        QCOMPARE(masked, QStringLiteral("https://user:***@api.example/auth/token?client=desk&code=***&code_verifier=***&page=2"));
+
+        QCOMPARE(redactBody(R"({"refresh_token":"r1","keep":"k"})"), QStringLiteral("{keep: k, refresh_token: ***}"));
+        QCOMPARE(redactBody("error: invalid token=abc"), QStringLiteral("error: invalid token=***"));
+        QCOMPARE(redactBody(QByteArray("\xff\xfe\x00\x01", 4)), QStringLiteral("<4 bytes>"));
+    }
+};
+
+QUENBY_TEST(LogRedactionTest)
+
+#include "log_redaction_test.moc"

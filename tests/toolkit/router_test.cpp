@@ -1,0 +1,308 @@
+#include "test_registry.h"
+
+#include "toolkit/navigator_view.h"
+#include "toolkit/router.h"
+#include "toolkit/router_view.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A signed-in flag that notifies, standing in for the authentication state.
+class RouterTestSignIn : public ChangeNotifier {
+public:
+    bool signedIn = true;
+    void set(bool value)
+    {
+        signedIn = value;
+        notifyListeners();
+    }
+};
+
+struct RouterTestPayload {
+    QString title;
+    int count = 0;
+};
+
+// Every page is a label with its location and, when it was given a RouterTestPayload, its title.
+QWidget* routerTestPage(const RouteState& state)
+{
+    QString text = state.location;
+    if (const auto* payload = state.extraAs<RouterTestPayload>())
+        text += QStringLiteral(" extra=%1/%2").arg(payload->title).arg(payload->count);
+    auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("page"));
+    return label;
+}
+
+QWidget* routerTestShell(const RouteState&, QWidget* navigator)
+{
+    auto* frame = new QWidget;
+    frame->setObjectName(QStringLiteral("shellFrame"));
+    auto* layout = new QVBoxLayout(frame);
+    layout->addWidget(new QLabel(QStringLiteral("side bar"), frame));
+    layout->addWidget(navigator, 1);
+    return frame;
+}
+
+RouterConfig routerTestConfig(RouterTestSignIn* signIn)
+{
+    RouterConfig config;
+    config.initialLocation = QStringLiteral("/login");
+    config.refreshListenable = signIn;
+    config.routes = {
+        Route::page("/login", routerTestPage),
+        Route::page("/settings", routerTestPage, PageTransition::Fade,
+            { Route::page("accounts", routerTestPage), Route::page("privacy", routerTestPage) }),
+        Route::shell(routerTestShell,
+            { Route::page("/tasks", routerTestPage), Route::page("/tasks/:id", routerTestPage),
+                Route::page("/team", routerTestPage) }),
+    };
+    config.redirect = [signIn](const RouteState& state) -> std::optional<QString> {
+        if (!signIn->signedIn && state.fullPath != QLatin1String("/login"))
+            return QStringLiteral("/login");
+        if (signIn->signedIn && state.fullPath == QLatin1String("/login"))
+            return QStringLiteral("/tasks");
+        return std::nullopt;
+    };
+    config.errorBuilder = [](const RouteState& state) {
+        auto* label = new QLabel(QStringLiteral("error %1 %2").arg(toWire(state.error), state.location));
+        label->setObjectName(QStringLiteral("page"));
+        return label;
+    };
+    return config;
+}
+
+QStringList routerTestLocations(const Router& router)
+{
+    QStringList locations;
+    for (const RouterPage& page : router.pages())
+        locations << page.location;
+    return locations;
+}
+
+QString routerTestText(QWidget* page)
+{
+    auto* label = qobject_cast<QLabel*>(page);
+    return label ? label->text() : QString();
+}
+
+void routerTestFlushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class RouterNavigationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsAtInitialLocationThroughRedirects()
+    {
+        RouterTestSignIn signIn;
+        Router router(routerTestConfig(&signIn));
+        QCOMPARE(router.location().value(), QStringLiteral("/tasks"));
+        QVERIFY(!router.canPop());
+    }
+
+    void goReplacesStackAndShowsNestedPages()
+    {
+        RouterTestSignIn signIn;
+        Router router(routerTestConfig(&signIn));
+        QSignalSpy locationSpy(&router.location(), &ChangeNotifier::changed);
+        router.go("/settings/accounts?tab=2");
+        QCOMPARE(routerTestLocations(router), QStringList({ "/settings", "/settings/accounts?tab=2" }));
+        QCOMPARE(router.currentState().query("tab"), std::optional<QString>("2"));
+        QCOMPARE(locationSpy.count(), 1);
+        QVERIFY(router.canPop());
+        // Popping a nested page goes to the parent's location.
+        QVERIFY(router.pop());
+        QCOMPARE(routerTestLocations(router), QStringList({ "/settings" }));
+        QVERIFY(!router.pop());
+    }
+
+    void pushWithExtraAndPopWithResult()
+    {
+        RouterTestSignIn signIn;
+        Router router(routerTestConfig(&signIn));
+        bool finished = false;
+        const std::any extra = RouterTestPayload { "draft", 3 };
+        auto pusher = [&]() -> QCoro::Task<QString> {
+            const QVariant result = co_await router.push("/tasks/7", extra);
+            finished = true;
+            co_return result.toString();
+        };
+        auto task = pusher();
+        QCOMPARE(routerTestLocations(router), QStringList({ "/tasks", "/tasks/7" }));
+        const RouterTestPayload* payload = router.currentState().extraAs<RouterTestPayload>();
+        QVERIFY(payload);
+        QCOMPARE(payload->title, QStringLiteral("draft"));
+        QCOMPARE(router.currentState().param("id"), QStringLiteral("7"));
+        QCOMPARE(router.location().value(), QStringLiteral("/tasks/7"));
+
+        QCoreApplication::processEvents();
+        QVERIFY(!finished);
+        QVERIFY(router.pop(QStringLiteral("saved")));
+        QCOMPARE(QCoro::waitFor(task), QStringLiteral("saved"));
+        QCOMPARE(router.location().value(), QStringLiteral("/tasks"));
+    }
+
+    void pushedPagesLeavingOtherwiseCompleteWithNull_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("go replaces the stack") << "go";
+        QTest::newRow("refresh redirects away") << "refresh";
+        QTest::newRow("router is deleted") << "delete";
+    }
+    void pushedPagesLeavingOtherwiseCompleteWithNull()
+    {
+        QFETCH(QString, how);
+        RouterTestSignIn signIn;
+        auto router = std::make_unique<Router>(routerTestConfig(&signIn));
+        auto first = router->push("/team");
+        auto second = router->push("/tasks/1");
+        if (how == "go")
+            router->go("/settings");
+        else if (how == "refresh")
+            signIn.set(false);
+        else
+            router.reset();
+        const QVariant one = QCoro::waitFor(first);
+        const QVariant two = QCoro::waitFor(second);
+        QVERIFY(!one.isValid());
+        QVERIFY(!two.isValid());
+    }
+
+    void refreshListenableRerunsRedirect()
+    {
+        RouterTestSignIn signIn;
+        Router router(routerTestConfig(&signIn));
+        router.go("/team");
+        QSignalSpy pagesSpy(&router, &Router::pagesChanged);
+        signIn.set(false);
+        QCOMPARE(router.location().value(), QStringLiteral("/login"));
+        signIn.set(true);
+        QCOMPARE(router.location().value(), QStringLiteral("/tasks"));
+        QCOMPARE(pagesSpy.count(), 2);
+        // A notification that changes nothing leaves the stack alone.
+        signIn.set(true);
+        QCOMPARE(pagesSpy.count(), 2);
+    }
+
+    void errorsLandOnErrorPage()
+    {
+        RouterTestSignIn signIn;
+        Router router(routerTestConfig(&signIn));
+        router.go("/nowhere?x=1");
+        QCOMPARE(router.currentState().error, RouteErrorKind::NotFound);
+        QCOMPARE(router.location().value(), QStringLiteral("/nowhere?x=1"));
+        QCOMPARE(router.pages().back().route, nullptr);
+    }
+};
+
+class RouterViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void shellStaysMountedWhileItsPagesChange()
+    {
+        RouterTestSignIn signIn;
+        Router router(routerTestConfig(&signIn));
+        RouterView view(&router);
+        view.setTransitionDuration(0);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        QPointer<QWidget> frame = view.findChild<QWidget*>("shellFrame");
+        QVERIFY(frame);
+        QCOMPARE(routerTestText(view.currentPage()), QStringLiteral("/tasks"));
+        QVERIFY(frame->isAncestorOf(view.currentPage()));
+
+        router.go("/team");
+        routerTestFlushDeletes();
+        QVERIFY(frame);
+        QCOMPARE(routerTestText(view.currentPage()), QStringLiteral("/team"));
+        QVERIFY(frame->isAncestorOf(view.currentPage()));
+
+        // A location outside the shell replaces the whole content.
+        router.go("/settings/privacy");
+        routerTestFlushDeletes();
+        QVERIFY(!frame);
+        QCOMPARE(routerTestText(view.currentPage()), QStringLiteral("/settings/privacy"));
+    }
+
+    void popBringsBackTheSamePageAndDeletesThePoppedOne()
+    {
+        RouterTestSignIn signIn;
+        Router router(routerTestConfig(&signIn));
+        RouterView view(&router);
+        view.setTransitionDuration(0);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        QPointer<QWidget> below = view.currentPage();
+        auto task = router.push("/tasks/5", RouterTestPayload { "x", 1 });
+        QPointer<QWidget> pushed = view.currentPage();
+        QCOMPARE(routerTestText(pushed), QStringLiteral("/tasks/5 extra=x/1"));
+        QVERIFY(below && below->isHidden());
+        router.pop(42);
+        routerTestFlushDeletes();
+        QVERIFY(!pushed);
+        QCOMPARE(view.currentPage(), below.data());
+        QVERIFY(below->isVisible());
+        QCOMPARE(QCoro::waitFor(task).toInt(), 42);
+    }
+
+    void slideMovesPagesHorizontally()
+    {
+        RouterTestSignIn signIn;
+        Router router(routerTestConfig(&signIn));
+        router.go("/settings");
+        RouterView view(&router);
+        view.setTransitionDuration(200);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QPointer<QWidget> settings = view.currentPage();
+
+        NavigatorView* navigator = view.rootNavigator();
+        QSignalSpy finished(navigator, &NavigatorView::transitionFinished);
+        auto task = router.push("/settings/privacy");
+        QWidget* privacy = view.currentPage();
+        QVERIFY(navigator->isTransitioning());
+        QVERIFY(privacy->x() > 0); // enters from the right
+        QVERIFY(settings->isVisible());
+        QVERIFY(finished.wait());
+        QCOMPARE(privacy->geometry(), navigator->rect());
+        QVERIFY(settings->isHidden());
+
+        // Popping slides the other way: the page below comes back from the left.
+        router.pop();
+        QVERIFY(navigator->isTransitioning());
+        QVERIFY(settings->x() < 0);
+        QVERIFY(privacy->x() >= 0);
+        QVERIFY(finished.wait());
+        QCOMPARE(settings->geometry(), navigator->rect());
+        QCOMPARE(view.currentPage(), settings.data());
+    }
+
+    void errorPageShowsLocation()
+    {
+        RouterTestSignIn signIn;
+        Router router(routerTestConfig(&signIn));
+        RouterView view(&router);
+        view.setTransitionDuration(0);
+        router.go("/missing/page");
+        QCOMPARE(routerTestText(view.currentPage()), QStringLiteral("error notFound /missing/page"));
+        QCOMPARE(Router::of(view.currentPage()), &router);
+    }
+};
+
+QUENBY_TEST(RouterNavigationTest)
+QUENBY_TEST(RouterViewTest)
+
+#include "router_test.moc"
