@@ -53,13 +53,12 @@ void SessionContextCache::invalidate()
 
 QCoro::Task<std::optional<SessionContext>> SessionContextCache::getSessionContext(AuthService& auth)
 {
-    auto& state = sessionCacheState();
-    if (state.session && state.storedAt.isValid()) {
-        const qint64 age = state.storedAt.secsTo(sessionCacheNow());
+    if (sessionCacheState().session && sessionCacheState().storedAt.isValid()) {
+        const qint64 age = sessionCacheState().storedAt.secsTo(sessionCacheNow());
         if (age < kMaxAgeSeconds) {
             qDebug().noquote() << QStringLiteral("[SessionCache] Using cached context (age: ") + QString::number(age)
                     + QStringLiteral("s)");
-            co_return state.session;
+            co_return sessionCacheState().session;
         }
         qDebug().noquote() << QStringLiteral("[SessionCache] Cache expired (age: ") + QString::number(age)
                 + QStringLiteral("s)");
@@ -70,8 +69,8 @@ QCoro::Task<std::optional<SessionContext>> SessionContextCache::getSessionContex
         qDebug().noquote() << QStringLiteral("[SessionCache] Failed to fetch context");
         co_return std::nullopt;
     }
-    state.session = session;
-    state.storedAt = sessionCacheNow();
+    sessionCacheState().session = session;
+    sessionCacheState().storedAt = sessionCacheNow();
     qDebug().noquote() << QStringLiteral("[SessionCache] Context cached successfully");
     co_return session;
 }

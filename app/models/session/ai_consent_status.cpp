@@ -12,8 +12,8 @@ AiConsentStatus AiConsentStatus::fromJson(const QJsonObject& object)
     AiConsentStatus status;
     const QJsonValue granted = object.value(QLatin1String("granted"));
     status.granted = granted.isBool() && granted.toBool();
-    const QJsonValue requires = object.value(QLatin1String("requiresConsent"));
-    status.requiresConsent = requires.isBool() ? requires.toBool() : true;
+    const QJsonValue needsConsent = object.value(QLatin1String("requiresConsent"));
+    status.requiresConsent = needsConsent.isBool() ? needsConsent.toBool() : true;
     const QJsonValue version = object.value(QLatin1String("version"));
     if (version.isDouble() && std::isfinite(version.toDouble()))
         status.version = static_cast<qint64>(version.toDouble());

@@ -6,7 +6,7 @@
 #include "services/http/api_http_client.h"
 #include "services/secure_storage.h"
 #include "toolkit/clock.h"
-#include "toolkit/pending_result.h"
+#include "toolkit/completer.h"
 #include "toolkit/preferences.h"
 #include "utils/device_zone_suggestion.h"
 #include "utils/json_writer.h"
@@ -26,7 +26,7 @@ AuthState& AuthState::instance()
 }
 
 struct AuthService::SignOutRun {
-    PendingResult<bool> result;
+    Completer<bool> result;
 };
 
 namespace {
@@ -44,6 +44,12 @@ Preferences& authPreferences()
 QString authKey(const char* key)
 {
     return QString::fromLatin1(key);
+}
+
+bool authRestoreError(const QString& error)
+{
+    FileLogger::log(QStringLiteral("[AUTH_INIT] Init error: ") + error + QStringLiteral(" — clearing storage"));
+    return false;
 }
 
 QString authBoolText(bool value)
@@ -158,10 +164,7 @@ QCoro::Task<> AuthService::initialize()
 
 QCoro::Task<bool> AuthService::restoreStoredUser()
 {
-    const auto fail = [](const QString& error) {
-        FileLogger::log(QStringLiteral("[AUTH_INIT] Init error: ") + error + QStringLiteral(" — clearing storage"));
-        return false;
-    };
+    const auto fail = authRestoreError;
     const QString stored = authPreferences().string(authKey(kUserDataKey)).value_or(QString());
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(stored.toUtf8(), &parseError);
@@ -212,7 +215,8 @@ QCoro::Task<std::optional<SessionContext>> AuthService::fetchSessionContextWithR
         HttpRequestOptions options;
         options.sendTimeoutMs = kSessionReadTimeoutMs;
         options.receiveTimeoutMs = kSessionReadTimeoutMs;
-        const HttpResponse answer = co_await ApiHttpClient::http().get(ApiHttpClient::url(QStringLiteral("/auth/me")), options);
+        const QString address = ApiHttpClient::url(QString::fromLatin1("/auth/me"));
+        const HttpResponse answer = co_await ApiHttpClient::http().get(address, options);
         if (answer.status == 401 || answer.status == 403) {
             dropStoredSession();
             co_return std::nullopt;
@@ -264,9 +268,10 @@ void AuthService::stampDeviceTimezoneOnce()
 
 QCoro::Task<> AuthService::sendDeviceTimezone(QString zone)
 {
-    const HttpResponse answer = co_await ApiHttpClient::http().post(
-        ApiHttpClient::url(QStringLiteral("/user/profile/device-timezone")),
-        OrderedJsonObject {{QStringLiteral("timezone"), zone}});
+    OrderedJsonObject payload;
+    payload.insert(QString::fromLatin1("timezone"), zone);
+    const QString address = ApiHttpClient::url(QString::fromLatin1("/user/profile/device-timezone"));
+    const HttpResponse answer = co_await ApiHttpClient::http().post(address, payload);
     if (!answer.isSuccess()) {
         deviceZoneStamped_ = false;
         co_return;
@@ -457,7 +462,8 @@ QCoro::Task<bool> AuthService::tryAutoLogin()
 
 QCoro::Task<UserProfileFetch> AuthService::fetchUserProfile()
 {
-    const HttpResponse answer = co_await ApiHttpClient::http().get(ApiHttpClient::url(QStringLiteral("/user/profile")));
+    const QString address = ApiHttpClient::url(QString::fromLatin1("/user/profile"));
+    const HttpResponse answer = co_await ApiHttpClient::http().get(address);
     if (!answer.isSuccess())
         co_return UserProfileFetch {std::nullopt, answer};
     if (answer.status != 200 || answer.body.isEmpty())

@@ -12,7 +12,7 @@
 #include "services/trace_scope.h"
 #include "toolkit/clock.h"
 #include "toolkit/frame_scheduler.h"
-#include "toolkit/pending_result.h"
+#include "toolkit/completer.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -60,7 +60,7 @@ QString label(MicroserviceHost host)
 }
 
 struct ApiHttpClient::RefreshFlight {
-    PendingResult<bool> result;
+    Completer<bool> result;
 };
 
 namespace {
@@ -101,6 +101,13 @@ QString apiStatusText(const HttpResponse& response)
 QString apiBodyText(const HttpResponse& response)
 {
     return response.body.isEmpty() ? QStringLiteral("null") : redactBody(response.body);
+}
+
+bool apiRefreshError(const QString& error)
+{
+    apiDebug(QStringLiteral("[ApiHttpClient] Token refresh error: ") + error);
+    FileLogger::log(QStringLiteral("[TOKEN_REFRESH] ERROR: ") + error);
+    return false;
 }
 
 int apiDefaultPort(const QString& scheme)
@@ -479,11 +486,7 @@ QCoro::Task<bool> ApiHttpClient::attemptTokenRefresh()
 
 QCoro::Task<bool> ApiHttpClient::runRefresh()
 {
-    const auto fail = [](const QString& error) {
-        apiDebug(QStringLiteral("[ApiHttpClient] Token refresh error: ") + error);
-        FileLogger::log(QStringLiteral("[TOKEN_REFRESH] ERROR: ") + error);
-        return false;
-    };
+    const auto fail = apiRefreshError;
     const SecureStoreReply refresh = co_await apiStore().read(QString::fromLatin1(AuthService::kRefreshTokenKey));
     if (!refresh.ok)
         co_return fail(refresh.error);
@@ -508,9 +511,10 @@ QCoro::Task<bool> ApiHttpClient::runRefresh()
     HttpRequestOptions options;
     options.extras.skipAuthInterceptor = true;
     options.headers = {{"Content-Type", "application/json"}, {kApiBrandHeader, BrandConfig::brandKey().toUtf8()}};
-    const HttpResponse answer = co_await http_->post(url(QStringLiteral("/auth/refresh"), MicroserviceHost::Auth),
-                                                     QJsonObject {{QStringLiteral("refresh_token"), refreshToken}},
-                                                     options);
+    QJsonObject payload;
+    payload.insert(QString::fromLatin1("refresh_token"), refreshToken);
+    const QString address = url(QString::fromLatin1("/auth/refresh"), MicroserviceHost::Auth);
+    const HttpResponse answer = co_await http_->post(address, payload, options);
     if (!answer.isSuccess()) {
         apiDebug(QStringLiteral("[ApiHttpClient] Token refresh failed: ") + apiStatusText(answer) + QLatin1Char(' ')
                  + apiBodyText(answer));

@@ -17,6 +17,7 @@
 // and add delegationHeaders() and TraceScope::headers().
 #pragma once
 
+#include "models/wire_enum.h"
 #include "services/http/http_client.h"
 
 #include <QHash>
@@ -31,6 +32,7 @@
 
 class Clock;
 class ErrorNoticeSink;
+struct Notice;
 
 // The back-end hosts, in this order; `Api` is the default.
 enum class MicroserviceHost { Api, Auth, Ai, Sm };

@@ -327,12 +327,10 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request)
     co_return response;
 }
 
-namespace {
-
 // The inactivity limits of one running request. Each phase has its own limit; any progress re-arms it.
-class HttpClientWatchdog {
+class HttpClient::Watchdog {
 public:
-    HttpClientWatchdog(Clock& clock, QNetworkReply* reply, qint64 connectMs, qint64 sendMs, qint64 receiveMs)
+    Watchdog(Clock& clock, QNetworkReply* reply, qint64 connectMs, qint64 sendMs, qint64 receiveMs)
         : clock_(clock)
         , reply_(reply)
         , connectMs_(connectMs)
@@ -371,6 +369,8 @@ private:
     ClockTimer timer_;
     HttpErrorKind firedAs_ = HttpErrorKind::None;
 };
+
+namespace {
 
 HttpErrorKind httpClientTransportKind(QNetworkReply::NetworkError error)
 {
@@ -412,7 +412,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
     QNetworkReply* reply = request.body ? network()->sendCustomRequest(networkRequest, request.method, *request.body)
                                         : network()->sendCustomRequest(networkRequest, request.method);
-    HttpClientWatchdog watchdog(*clock_, reply, request.connectTimeoutMs.value_or(connectTimeoutMs_),
+    Watchdog watchdog(*clock_, reply, request.connectTimeoutMs.value_or(connectTimeoutMs_),
                                 request.sendTimeoutMs.value_or(sendTimeoutMs_),
                                 request.receiveTimeoutMs.value_or(receiveTimeoutMs_));
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&watchdog](qint64 sent, qint64 total) {

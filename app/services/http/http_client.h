@@ -189,6 +189,7 @@ public:
     static bool isAbsoluteAddress(QStringView address);
 
 private:
+    class Watchdog;
     QCoro::Task<HttpResponse> request(QByteArray method, QString path, HttpBody body, HttpRequestOptions options);
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
