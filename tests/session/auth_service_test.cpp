@@ -4,6 +4,7 @@
 #include "services/auth/auth_service.h"
 #include "services/http/api_http_client.h"
 #include "toolkit/preferences.h"
+#include "utils/operator_zone.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -33,7 +34,8 @@ private slots:
     void init() { fx_ = std::make_unique<ApiSessionFixture>(); }
     void cleanup() { fx_.reset(); }
 
-    void retriesTheSessionReadAfter300And600Ms()
+    // The start-up restore reads the session; two failed attempts are retried after 300 ms and 600 ms.
+    void restoresAfterRetryingTheSessionReadAt300And600Ms()
     {
         int calls = 0;
         fx_->service.route("GET", "/auth/me", [&calls](const StandInRequest&, StandInReply& reply) {
@@ -43,7 +45,10 @@ private slots:
                 reply.sendData(authTestSession());
         });
         fx_->storeTokens(QStringLiteral("t1"), QStringLiteral("r1"), 3600 * 1000);
-        auto task = AuthService::instance().fetchSessionContextWithRetry(3);
+        Preferences::instance().setBool(QString::fromLatin1(AuthService::kSecureStoreMigrationKey), true);
+        Preferences::instance().setString(QStringLiteral("user_data"), kAuthTestUserJson);
+        AuthService& auth = AuthService::instance();
+        auto start = auth.initialize();
 
         int answered = 0;
         for (const qint64 wait : {300, 600}) {
@@ -56,10 +61,11 @@ private slots:
             fx_->clock.advance(1);
             QTRY_COMPARE(calls, answered + 1);
         }
-        const auto session = QCoro::waitFor(task);
-        QVERIFY(session);
-        QCOMPARE(AuthService::instance().sessionUserId(), QStringLiteral("u1"));
-        QCOMPARE(AuthService::instance().cachedSessionContext()->userId, QStringLiteral("u1"));
+        QCoro::waitFor(start);
+        QCOMPARE(auth.currentUser()->id, QStringLiteral("u1"));
+        QVERIFY(!auth.sessionDeferredAtStartup());
+        QCOMPARE(auth.sessionUserId(), QStringLiteral("u1"));
+        QCOMPARE(auth.cachedSessionContext()->userId, QStringLiteral("u1"));
     }
 
     void makesOneAttemptWithoutWaitingWhenAskedOnce()
@@ -177,6 +183,35 @@ private slots:
         AuthService::instance().holdSavedDelegation();
         fx_->run(AuthService::instance().fetchSessionContext());
         QVERIFY(!Preferences::instance().contains(QStringLiteral("lastLeaderId")));
+    }
+
+    void stampsTheDeviceZoneOncePerSessionUnlessTheServerDeclined()
+    {
+        QList<QJsonObject> answers = {
+            QJsonObject {{QStringLiteral("stamped"), false}, {QStringLiteral("chosen"), false}},
+            QJsonObject {{QStringLiteral("stamped"), true}, {QStringLiteral("chosen"), true},
+                         {QStringLiteral("timezone"), QStringLiteral("Asia/Dubai")}},
+        };
+        QStringList sent;
+        fx_->service.route("POST", "/user/profile/device-timezone",
+                           [&answers, &sent](const StandInRequest& request, StandInReply& reply) {
+                               sent.append(request.json().toObject().value(QStringLiteral("timezone")).toString());
+                               reply.sendData(answers.takeFirst());
+                           });
+        fx_->service.routeData("GET", "/auth/me", authTestSession());
+        fx_->storeTokens(QStringLiteral("t1"), QStringLiteral("r1"), 3600 * 1000);
+        AuthService& auth = AuthService::instance();
+        auth.setDeviceZoneSource([] { return std::optional<QString>(QStringLiteral("Asia/Dubai")); });
+
+        fx_->run(auth.fetchSessionContext());
+        QTRY_COMPARE(sent.size(), 1);
+        QTRY_VERIFY(!auth.deviceZoneStamped());  // declined: the next read tries again
+        fx_->run(auth.fetchSessionContext());
+        QTRY_COMPARE(OperatorZone::instance().zoneName(), QStringLiteral("Asia/Dubai"));
+        fx_->run(auth.fetchSessionContext());
+        QCOMPARE(sent, (QStringList {QStringLiteral("Asia/Dubai"), QStringLiteral("Asia/Dubai")}));
+        QVERIFY(auth.deviceZoneStamped());
+        OperatorZone::instance().reset();
     }
 
     void autoLoginRefusedWith401ClearsTheTokens()
