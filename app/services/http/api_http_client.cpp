@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <exception>
 
 QString toWire(MicroserviceHost host)
