@@ -13,10 +13,10 @@
 
 namespace {
 
-HttpHeaders apiTestHeaders(const QString& spec)
+HttpHeaders apiTestHeaders(const QString& text)
 {
     HttpHeaders headers;
-    for (const QString& entry : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString& entry : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const auto colon = entry.indexOf(QLatin1Char(':'));
         headers.append({entry.left(colon).trimmed().toUtf8(), entry.mid(colon + 1).trimmed().toUtf8()});
     }
