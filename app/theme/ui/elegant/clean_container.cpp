@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/shadow_caster.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
