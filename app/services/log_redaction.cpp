@@ -1,6 +1,8 @@
 #include "services/log_redaction.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QStringConverter>
 #include <QUrl>

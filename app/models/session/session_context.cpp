@@ -1,5 +1,6 @@
 #include "models/session/session_context.h"
 
+#include "models/model_json.h"
 #include "utils/json_read.h"
 #include "utils/json_writer.h"
 
@@ -68,8 +69,14 @@ std::optional<SessionTeamMembership> SessionTeamMembership::fromJson(const QJson
     membership.leaderEmail = reader.optString(u"leaderEmail").value_or(QString());
     membership.role = reader.optString(u"role").value_or(QStringLiteral("MEMBER"));
     membership.isPrimary = reader.optBool(u"isPrimary").value_or(false);
-    if (const auto permissions = reader.optObject(u"permissions"))
-        membership.permissions = TeamMemberPermissions::fromJson(*permissions);
+    if (const auto permissions = reader.optObject(u"permissions")) {
+        // A flag of the wrong type fails the whole membership.
+        try {
+            membership.permissions = TeamMemberPermissions::fromJson(*permissions);
+        } catch (const ModelReadError& error) {
+            reader.fail(reader.childPath(u"permissions") + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+        }
+    }
     if (const auto joined = reader.optTimestamp(u"joinedAt"))
         membership.joinedAt = joined->utc.toLocalTime();
     else
