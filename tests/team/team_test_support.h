@@ -27,23 +27,28 @@ private:
     bool listening_ = false;
 };
 
-// Runs `task` to its end and gives what it threw (null when it finished normally).
-template <typename T>
-QCoro::Task<std::exception_ptr> teamFailureOfTask(QCoro::Task<T> task)
-{
+// What a task threw (a task cannot give an exception_ptr itself).
+struct TeamTaskOutcome {
     std::exception_ptr failure;
+};
+
+template <typename T>
+QCoro::Task<TeamTaskOutcome> teamFailureOfTask(QCoro::Task<T> task)
+{
+    TeamTaskOutcome outcome;
     try {
         co_await std::move(task);
     } catch (...) {
-        failure = std::current_exception();
+        outcome.failure = std::current_exception();
     }
-    co_return failure;
+    co_return outcome;
 }
 
+// Runs `task` to its end and gives what it threw (null when it finished normally).
 template <typename T>
 std::exception_ptr teamFailureOf(QCoro::Task<T> task)
 {
-    return QCoro::waitFor(teamFailureOfTask(std::move(task)));
+    return QCoro::waitFor(teamFailureOfTask(std::move(task))).failure;
 }
 
 // The exception as E, or null when it is another type (or none).
