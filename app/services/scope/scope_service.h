@@ -50,12 +50,12 @@ struct CanonicalConstituency {
 
 // The fields of a new operated subject; only the given ones are sent.
 struct NewOperatedSubject {
-    std::optional<QString> canonicalId;  // a catalogue entry, e.g. a constituency's id
-    std::optional<QString> name;
-    std::optional<QString> category;
-    std::optional<QString> unitKind;
-    std::optional<QString> startedOn;    // a date text of the caller's choosing
-    std::optional<QString> insideId;     // the operated subject the new one lies inside
+    std::optional<QString> canonicalId {};  // a catalogue entry, e.g. a constituency's id
+    std::optional<QString> name {};
+    std::optional<QString> category {};
+    std::optional<QString> unitKind {};
+    std::optional<QString> startedOn {};    // a date text of the caller's choosing
+    std::optional<QString> insideId {};     // the operated subject the new one lies inside
 };
 
 class ScopeService {
