@@ -27,9 +27,7 @@ std::optional<PackageInfo> appVersionReadBuildConfig(QString* error)
     }
     return info;
 }
-} // namespace
 
-namespace {
 void appVersionReadOnce()
 {
     auto& state = appVersionState();

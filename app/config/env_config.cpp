@@ -20,7 +20,8 @@ QString toWire(Environment environment)
     return QStringLiteral("production");
 }
 
-std::optional<Environment> environmentFromWire(const QString& wire)
+template <>
+std::optional<Environment> fromWire<Environment>(const QString& wire)
 {
     for (auto environment : {Environment::Local, Environment::Development, Environment::Production}) {
         if (toWire(environment) == wire)
@@ -50,7 +51,7 @@ QCoro::Task<> EnvConfig::init()
 Environment EnvConfig::environment()
 {
     static const Environment current =
-        environmentFromWire(QStringLiteral(QUENBY_ENVIRONMENT_NAME)).value_or(Environment::Production);
+        fromWire<Environment>(QStringLiteral(QUENBY_ENVIRONMENT_NAME)).value_or(Environment::Production);
     return current;
 }
 

@@ -2,6 +2,8 @@
 // (QUENBY_ENVIRONMENT in CMake); nothing changes it at run time.
 #pragma once
 
+#include "models/wire_enum.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -10,7 +12,8 @@
 enum class Environment { Local, Development, Production };
 
 QString toWire(Environment environment);
-std::optional<Environment> environmentFromWire(const QString& wire);
+template <>
+std::optional<Environment> fromWire<Environment>(const QString& wire);
 // The badge text of the environment: "LOCAL", "DEV" or "PROD".
 QString label(Environment environment);
 

@@ -1,6 +1,6 @@
 #include "models/attachment.h"
 
-#include "models/model_json.h"
+#include "utils/json_read.h"
 
 #include <QJsonValue>
 
@@ -49,11 +49,11 @@ AttachmentFileType attachmentFileTypeFromMimeType(const QString& mimeType)
     return AttachmentFileType::DOCUMENT;
 }
 
-QJsonObject Attachment::toJson() const
+OrderedJsonObject Attachment::toJson() const
 {
-    return QJsonObject {
+    return OrderedJsonObject {
         { QStringLiteral("id"), id },
-        { QStringLiteral("url"), url ? QJsonValue(*url) : QJsonValue(QJsonValue::Null) },
+        { QStringLiteral("url"), url ? OrderedJsonValue(*url) : OrderedJsonValue(nullptr) },
         { QStringLiteral("fileName"), fileName },
         { QStringLiteral("fileType"), toWire(fileType) },
         { QStringLiteral("mimeType"), mimeType },
@@ -61,23 +61,29 @@ QJsonObject Attachment::toJson() const
     };
 }
 
-Attachment Attachment::fromJson(const QJsonObject& json)
+std::optional<Attachment> Attachment::fromJson(const QJsonObject& json, QString* error)
 {
+    StrictJsonReader r(json, QStringLiteral("attachment"));
     Attachment a;
-    a.id = ModelJson::string(json, QLatin1StringView("id"));
-    a.url = ModelJson::optString(json, QLatin1StringView("url"));
-    if (auto fileName = ModelJson::optString(json, QLatin1StringView("fileName")))
+    a.id = r.optString(u"id").value_or(QString());
+    a.url = r.optString(u"url");
+    if (auto fileName = r.optString(u"fileName"))
         a.fileName = *fileName;
     else
-        a.fileName = ModelJson::string(json, QLatin1StringView("name"));
-    a.fileType = attachmentFileTypeFromJson(ModelJson::optString(json, QLatin1StringView("fileType")));
-    if (auto mimeType = ModelJson::optString(json, QLatin1StringView("mimeType")))
+        a.fileName = r.optString(u"name").value_or(QString());
+    a.fileType = attachmentFileTypeFromJson(r.optString(u"fileType"));
+    if (auto mimeType = r.optString(u"mimeType"))
         a.mimeType = *mimeType;
     else
-        a.mimeType = ModelJson::string(json, QLatin1StringView("contentType"), QStringLiteral("application/octet-stream"));
-    a.size = ModelJson::optInteger(json, QLatin1StringView("size")).value_or(0);
+        a.mimeType = r.optString(u"contentType").value_or(QStringLiteral("application/octet-stream"));
+    a.size = r.optInt64(u"size").value_or(0);
     a.uploadStatus = UploadStatus::success;
     a.uploadProgress = 100;
+    if (!r.ok()) {
+        if (error)
+            *error = r.error();
+        return std::nullopt;
+    }
     return a;
 }
 

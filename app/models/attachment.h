@@ -3,6 +3,7 @@
 
 #include "models/existing_document_match.h"
 #include "models/wire_enum.h"
+#include "utils/json_writer.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -46,11 +47,12 @@ struct Attachment {
     std::optional<QString> errorMessage;
     std::optional<ExistingDocumentMatch> duplicateOf;
 
-    // Exactly {"id", "url" (null when none), "fileName", "fileType", "mimeType", "size"}.
-    QJsonObject toJson() const;
-    // An attachment the server already holds: status success, progress 100. A present field of
-    // the wrong kind (a number for a string, a size that is not a whole number) raises ModelReadError.
-    static Attachment fromJson(const QJsonObject& json);
+    // Exactly {"id", "url" (null when none), "fileName", "fileType", "mimeType", "size"}, in that order.
+    OrderedJsonObject toJson() const;
+    // An attachment the server already holds: status success, progress 100. A present field of the
+    // wrong kind (a number for a string, a size that is not a whole number) fails the read: nothing is
+    // returned and `error` (when given) names the field.
+    static std::optional<Attachment> fromJson(const QJsonObject& json, QString* error = nullptr);
     // A staged local file: status pending, progress 0, type from the media type.
     static Attachment fromLocalFile(const QString& fileName, const QString& id, const QString& localPath,
                                     const QString& mimeType, qint64 size);

@@ -1,6 +1,6 @@
 #include "models/bound_artifact.h"
 
-#include "models/model_json.h"
+#include "utils/json_read.h"
 
 QString toWire(BoundArtifactRole role)
 {
@@ -30,15 +30,13 @@ std::optional<BoundArtifactRole> fromWire<BoundArtifactRole>(const QString& wire
 
 std::optional<QDateTime> BoundArtifact::parseTime(const QString& text)
 {
-    QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!time.isValid() && text.size() > 10 && text.at(10) == u' ') {
-        QString withT = text;
-        withT[10] = u'T';
-        time = QDateTime::fromString(withT, Qt::ISODateWithMs);
-    }
-    if (!time.isValid())
+    const json::IsoTimestamp parsed = json::IsoTimestamp::parse(text);
+    if (!parsed.isValid())
         return std::nullopt;
-    return time;
+    if (parsed.hasZone)
+        return parsed.utc;
+    // Without a zone the text is a wall-clock time of this machine.
+    return QDateTime(parsed.utc.date(), parsed.utc.time(), Qt::LocalTime);
 }
 
 QString BoundArtifact::writeTime(const QDateTime& time)
@@ -48,72 +46,80 @@ QString BoundArtifact::writeTime(const QDateTime& time)
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
-QJsonObject BoundArtifact::toJson() const
+OrderedJsonObject BoundArtifact::toJson() const
 {
-    QJsonObject json {
+    OrderedJsonObject json {
         { QStringLiteral("artifactId"), artifactId },
         { QStringLiteral("kind"), kind },
         { QStringLiteral("fileName"), fileName },
         { QStringLiteral("role"), toWire(role) },
     };
-    const auto put = [&json](const char* key, const std::optional<QString>& value) {
-        if (value)
-            json.insert(QLatin1StringView(key), *value);
-    };
-    put("summary", summary);
-    put("downloadUrl", downloadUrl);
-    put("refreshUrl", refreshUrl);
+    json.insertIf(QStringLiteral("summary"), summary);
+    json.insertIf(QStringLiteral("downloadUrl"), downloadUrl);
+    json.insertIf(QStringLiteral("refreshUrl"), refreshUrl);
     if (boundAt)
         json.insert(QStringLiteral("boundAt"), writeTime(*boundAt));
-    put("parentArtifactId", parentArtifactId);
-    put("fingerprint", fingerprint);
-    put("renderPath", renderPath);
+    json.insertIf(QStringLiteral("parentArtifactId"), parentArtifactId);
+    json.insertIf(QStringLiteral("fingerprint"), fingerprint);
+    json.insertIf(QStringLiteral("renderPath"), renderPath);
     if (savedAt)
         json.insert(QStringLiteral("savedAt"), writeTime(*savedAt));
-    if (isCurrent)
-        json.insert(QStringLiteral("isCurrent"), *isCurrent);
-    put("documentId", documentId);
-    put("recipeFileId", recipeFileId);
+    json.insertIf(QStringLiteral("isCurrent"), isCurrent);
+    json.insertIf(QStringLiteral("documentId"), documentId);
+    json.insertIf(QStringLiteral("recipeFileId"), recipeFileId);
     return json;
 }
 
-BoundArtifact BoundArtifact::fromJson(const QJsonObject& json)
+std::optional<BoundArtifact> BoundArtifact::fromJson(const QJsonObject& json, QString* error)
 {
-    const auto str = [&json](const char* key) { return ModelJson::optString(json, QLatin1StringView(key)); };
+    StrictJsonReader r(json, QStringLiteral("artifact"));
     BoundArtifact a;
-    if (auto id = str("artifactId"))
+    if (auto id = r.optString(u"artifactId"))
         a.artifactId = *id;
     else
-        a.artifactId = str("id").value_or(QString());
-    a.kind = str("kind").value_or(QString());
-    a.fileName = str("fileName").value_or(QString());
-    if (auto role = str("role"))
+        a.artifactId = r.optString(u"id").value_or(QString());
+    a.kind = r.optString(u"kind").value_or(QString());
+    a.fileName = r.optString(u"fileName").value_or(QString());
+    if (auto role = r.optString(u"role"))
         a.role = fromWire<BoundArtifactRole>(*role).value_or(BoundArtifactRole::referenced);
-    a.summary = str("summary");
-    a.downloadUrl = str("downloadUrl");
+    a.summary = r.optString(u"summary");
+    a.downloadUrl = r.optString(u"downloadUrl");
     if (!a.downloadUrl)
-        a.downloadUrl = str("url");
-    a.refreshUrl = str("refreshUrl");
-    if (auto boundAt = str("boundAt"))
+        a.downloadUrl = r.optString(u"url");
+    a.refreshUrl = r.optString(u"refreshUrl");
+    if (auto boundAt = r.optString(u"boundAt"))
         a.boundAt = parseTime(*boundAt);
     const QJsonValue savedAt = json.value(QStringLiteral("savedAt"));
     if (savedAt.isString())
         a.savedAt = parseTime(savedAt.toString());
-    a.parentArtifactId = str("parentArtifactId");
-    a.fingerprint = str("fingerprint");
-    a.renderPath = str("renderPath");
-    a.isCurrent = ModelJson::optBool(json, QLatin1StringView("isCurrent"));
-    a.documentId = str("documentId");
-    a.recipeFileId = str("recipeFileId");
+    a.parentArtifactId = r.optString(u"parentArtifactId");
+    a.fingerprint = r.optString(u"fingerprint");
+    a.renderPath = r.optString(u"renderPath");
+    a.isCurrent = r.optBool(u"isCurrent");
+    a.documentId = r.optString(u"documentId");
+    a.recipeFileId = r.optString(u"recipeFileId");
+    if (!r.ok()) {
+        if (error)
+            *error = r.error();
+        return std::nullopt;
+    }
     return a;
 }
 
-QList<BoundArtifact> BoundArtifact::listFromJson(const QJsonArray& list)
+std::optional<QList<BoundArtifact>> BoundArtifact::listFromJson(const QJsonArray& list, QString* error)
 {
     QList<BoundArtifact> out;
-    for (const QJsonValue& element : list) {
-        if (element.isObject())
-            out.append(fromJson(element.toObject()));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (!list.at(i).isObject())
+            continue;
+        QString elementError;
+        auto artifact = fromJson(list.at(i).toObject(), &elementError);
+        if (!artifact) {
+            if (error)
+                *error = QStringLiteral("[%1] ").arg(i) + elementError;
+            return std::nullopt;
+        }
+        out.append(*artifact);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "models/wire_enum.h"
+#include "utils/json_writer.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -39,16 +40,20 @@ struct BoundArtifact {
     std::optional<QString> documentId;
     std::optional<QString> recipeFileId;
 
-    // "artifactId", "kind", "fileName", "role" always, then each optional field that is set.
-    QJsonObject toJson() const;
-    // "artifactId" else "id"; "downloadUrl" else "url"; an unknown role is referenced; a
-    // "boundAt" that is not a string raises ModelReadError (an unparsable one is no time), a
-    // "savedAt" that is not a string is no time; other fields of the wrong kind raise ModelReadError.
-    static BoundArtifact fromJson(const QJsonObject& json);
-    // Every map of `list` read as an artifact (other elements skipped).
-    static QList<BoundArtifact> listFromJson(const QJsonArray& list);
+    // "artifactId", "kind", "fileName", "role" always, then each optional field that is set, in the
+    // order of the fields above.
+    OrderedJsonObject toJson() const;
+    // "artifactId" else "id"; "downloadUrl" else "url"; an unknown role is referenced; an unparsable
+    // "boundAt" or a "savedAt" that is not a string is no time. A "boundAt" that is not a string, or
+    // another field of the wrong kind, fails the read: nothing is returned and `error` (when given)
+    // names the field.
+    static std::optional<BoundArtifact> fromJson(const QJsonObject& json, QString* error = nullptr);
+    // Every map of `list` read as an artifact (other elements skipped). One map that fails to read
+    // fails the whole list: nothing is returned and `error` (when given) names the element and field.
+    static std::optional<QList<BoundArtifact>> listFromJson(const QJsonArray& list, QString* error = nullptr);
 
     // ISO-8601 as read: with a zone as UTC with milliseconds and "Z", without one as local time.
     static QString writeTime(const QDateTime& time);
+    // A time with a zone in UTC, one without a zone as local time; none when the text does not parse.
     static std::optional<QDateTime> parseTime(const QString& text);
 };

@@ -1,20 +1,32 @@
 #include "models/screen_page_info.h"
 
-#include "models/model_json.h"
+#include "utils/json_read.h"
 
-QJsonObject ScreenPageInfo::toJson() const
+OrderedJsonObject ScreenPageInfo::toJson() const
 {
-    QJsonObject json { { QStringLiteral("route"), route }, { QStringLiteral("title"), title } };
+    OrderedJsonObject json { { QStringLiteral("route"), route }, { QStringLiteral("title"), title } };
     if (help && !help->isEmpty())
         json.insert(QStringLiteral("help"), *help);
     return json;
 }
 
-ScreenPageInfo ScreenPageInfo::fromJson(const QJsonObject& json)
+ScreenPageInfo ScreenPageInfo::read(StrictJsonReader& reader)
 {
     ScreenPageInfo info;
-    info.route = ModelJson::string(json, QLatin1StringView("route"));
-    info.title = ModelJson::string(json, QLatin1StringView("title"));
-    info.help = ModelJson::optString(json, QLatin1StringView("help"));
+    info.route = reader.optString(u"route").value_or(QString());
+    info.title = reader.optString(u"title").value_or(QString());
+    info.help = reader.optString(u"help");
+    return info;
+}
+
+std::optional<ScreenPageInfo> ScreenPageInfo::fromJson(const QJsonObject& json, QString* error)
+{
+    StrictJsonReader reader(json, QStringLiteral("page"));
+    ScreenPageInfo info = read(reader);
+    if (!reader.ok()) {
+        if (error)
+            *error = reader.error();
+        return std::nullopt;
+    }
     return info;
 }

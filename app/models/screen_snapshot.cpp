@@ -1,9 +1,12 @@
 #include "models/screen_snapshot.h"
 
-#include "models/model_json.h"
+#include "toolkit/clock.h"
+#include "utils/json_read.h"
 
 #include <QDateTime>
 #include <QJsonArray>
+
+#include <limits>
 
 QString toWire(ScreenIntent intent)
 {
@@ -65,79 +68,118 @@ QJsonObject ScreenSnapshotModule::withoutActionRefs(const QJsonObject& envelope)
     return copy;
 }
 
-QJsonObject ScreenSnapshotModule::toJson() const
+OrderedJsonObject ScreenSnapshotModule::toJson() const
 {
-    QJsonObject json {
+    OrderedJsonObject json {
         { QStringLiteral("moduleId"), moduleId },
         { QStringLiteral("title"), title },
         { QStringLiteral("itemCount"), itemCount },
     };
-    if (summary)
-        json.insert(QStringLiteral("summary"), *summary);
+    json.insertIf(QStringLiteral("summary"), summary);
     json.insert(QStringLiteral("envelope"), withoutActionRefs(envelope));
     return json;
 }
 
-ScreenSnapshotModule ScreenSnapshotModule::fromJson(const QJsonObject& json)
+ScreenSnapshotModule ScreenSnapshotModule::read(StrictJsonReader& reader)
 {
     ScreenSnapshotModule module;
-    module.moduleId = ModelJson::string(json, QLatin1StringView("moduleId"));
-    module.title = ModelJson::string(json, QLatin1StringView("title"));
-    module.itemCount = ModelJson::optTruncated(json, QLatin1StringView("itemCount")).value_or(0);
-    module.summary = ModelJson::optString(json, QLatin1StringView("summary"));
-    const QJsonValue envelope = json.value(QStringLiteral("envelope"));
+    module.moduleId = reader.optString(u"moduleId").value_or(QString());
+    module.title = reader.optString(u"title").value_or(QString());
+    if (const auto count = reader.optDouble(u"itemCount")) {
+        // Whole numbers keep every digit; reals are truncated toward zero (3.9 is 3, -2.5 is -2).
+        const QJsonValue raw = reader.source().value(QStringLiteral("itemCount"));
+        if (const auto whole = json::wholeNumber(raw))
+            module.itemCount = *whole;
+        else if (*count >= 9.2e18)
+            module.itemCount = std::numeric_limits<qint64>::max();
+        else if (*count <= -9.2e18)
+            module.itemCount = std::numeric_limits<qint64>::min();
+        else
+            module.itemCount = qint64(*count);
+    }
+    module.summary = reader.optString(u"summary");
+    const QJsonValue envelope = reader.source().value(QStringLiteral("envelope"));
     if (envelope.isObject())
         module.envelope = envelope.toObject();
     return module;
 }
 
-QJsonObject ScreenSnapshot::toJson() const
+std::optional<ScreenSnapshotModule> ScreenSnapshotModule::fromJson(const QJsonObject& json, QString* error)
 {
-    QJsonArray moduleList;
+    StrictJsonReader reader(json, QStringLiteral("module"));
+    ScreenSnapshotModule module = read(reader);
+    if (!reader.ok()) {
+        if (error)
+            *error = reader.error();
+        return std::nullopt;
+    }
+    return module;
+}
+
+OrderedJsonObject ScreenSnapshot::toJson() const
+{
+    OrderedJsonArray moduleList;
     for (const ScreenSnapshotModule& module : modules)
         moduleList.append(module.toJson());
-    QJsonObject json {
+    OrderedJsonObject json {
         { QStringLiteral("source"), source },
         { QStringLiteral("capturedAt"), capturedAt },
         { QStringLiteral("modules"), moduleList },
     };
     if (intent)
         json.insert(QStringLiteral("intent"), toWire(*intent));
-    if (targetEntityId)
-        json.insert(QStringLiteral("targetEntityId"), *targetEntityId);
+    json.insertIf(QStringLiteral("targetEntityId"), targetEntityId);
     if (page)
         json.insert(QStringLiteral("page"), page->toJson());
     return json;
 }
 
-ScreenSnapshot ScreenSnapshot::fromJson(const QJsonObject& json)
+std::optional<ScreenSnapshot> ScreenSnapshot::fromJson(const QJsonObject& json, QString* error)
 {
+    StrictJsonReader reader(json, QStringLiteral("snapshot"));
     ScreenSnapshot snapshot;
     const QJsonValue modules = json.value(QStringLiteral("modules"));
     if (modules.isArray()) {
-        for (const QJsonValue& element : modules.toArray()) {
-            if (element.isObject())
-                snapshot.modules.append(ScreenSnapshotModule::fromJson(element.toObject()));
+        const QJsonArray list = modules.toArray();
+        for (qsizetype i = 0; i < list.size() && reader.ok(); ++i) {
+            if (!list.at(i).isObject())
+                continue;
+            StrictJsonReader nested(list.at(i).toObject(), reader.childPath(u"modules") + QStringLiteral("[%1]").arg(i));
+            snapshot.modules.append(ScreenSnapshotModule::read(nested));
+            reader.adopt(nested);
         }
     }
-    snapshot.source = ModelJson::string(json, QLatin1StringView("source"), QStringLiteral("dashboard"));
-    snapshot.capturedAt = ModelJson::string(json, QLatin1StringView("capturedAt"));
-    if (const auto intent = ModelJson::optString(json, QLatin1StringView("intent")))
+    snapshot.source = reader.optString(u"source").value_or(QStringLiteral("dashboard"));
+    snapshot.capturedAt = reader.optString(u"capturedAt").value_or(QString());
+    if (const auto intent = reader.optString(u"intent"))
         snapshot.intent = fromWire<ScreenIntent>(*intent);
-    snapshot.targetEntityId = ModelJson::optString(json, QLatin1StringView("targetEntityId"));
+    snapshot.targetEntityId = reader.optString(u"targetEntityId");
     const QJsonValue page = json.value(QStringLiteral("page"));
-    if (page.isObject())
-        snapshot.page = ScreenPageInfo::fromJson(page.toObject());
+    if (page.isObject()) {
+        StrictJsonReader nested(page.toObject(), reader.childPath(u"page"));
+        snapshot.page = ScreenPageInfo::read(nested);
+        reader.adopt(nested);
+    }
+    if (!reader.ok()) {
+        if (error)
+            *error = reader.error();
+        return std::nullopt;
+    }
+    return snapshot;
+}
+
+ScreenSnapshot ScreenSnapshot::pageOnly(const ScreenPageInfo& page, const Clock& clock)
+{
+    ScreenSnapshot snapshot;
+    snapshot.source = QStringLiteral("page");
+    snapshot.capturedAt = capturedNow(clock);
+    snapshot.page = page;
     return snapshot;
 }
 
 ScreenSnapshot ScreenSnapshot::pageOnly(const ScreenPageInfo& page)
 {
-    ScreenSnapshot snapshot;
-    snapshot.source = QStringLiteral("page");
-    snapshot.capturedAt = nowUtc();
-    snapshot.page = page;
-    return snapshot;
+    return pageOnly(page, Clock::system());
 }
 
 ScreenSnapshot ScreenSnapshot::withPage(const ScreenSnapshot& snapshot, const std::optional<ScreenPageInfo>& page)
@@ -149,7 +191,7 @@ ScreenSnapshot ScreenSnapshot::withPage(const ScreenSnapshot& snapshot, const st
     return copy;
 }
 
-QString ScreenSnapshot::nowUtc()
+QString ScreenSnapshot::capturedNow(const Clock& clock)
 {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    return clock.now().toUTC().toString(Qt::ISODateWithMs);
 }

@@ -4,12 +4,16 @@
 
 #include "models/screen_page_info.h"
 #include "models/wire_enum.h"
+#include "utils/json_writer.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 
 #include <optional>
+
+class Clock;
+class StrictJsonReader;
 
 enum class ScreenIntent {
     addGoal,
@@ -28,10 +32,14 @@ struct ScreenSnapshotModule {
     std::optional<QString> summary;
     QJsonObject envelope; // the block's data as the screen holds it; never modified here
 
-    // {"moduleId", "title", "itemCount", "summary" (when set), "envelope" (without action refs)}
-    QJsonObject toJson() const;
-    // Lenient defaults for missing fields; a present field of the wrong kind raises ModelReadError.
-    static ScreenSnapshotModule fromJson(const QJsonObject& json);
+    // {"moduleId", "title", "itemCount", "summary" (when set), "envelope" (without action refs)},
+    // in that order. The envelope's own maps are written with their keys sorted.
+    OrderedJsonObject toJson() const;
+    // Missing or null fields take their defaults ("itemCount": any number, truncated toward zero).
+    // A present "moduleId", "title" or "summary" that is not a string, or an "itemCount" that is not
+    // a number, fails the read: nothing is returned and `error` (when given) names the field.
+    static std::optional<ScreenSnapshotModule> fromJson(const QJsonObject& json, QString* error = nullptr);
+    static ScreenSnapshotModule read(StrictJsonReader& reader);
 
     // A copy of `envelope` without its action references: the top-level "actions", "actions" of
     // each map in "actionQueue"."items", and "actions" of each map in "decisions". Shallow: what
@@ -47,17 +55,20 @@ struct ScreenSnapshot {
     std::optional<QString> targetEntityId;
     std::optional<ScreenPageInfo> page;
 
-    // {"source", "capturedAt", "modules", then "intent", "targetEntityId", "page" when set}
-    QJsonObject toJson() const;
-    // Non-map modules are skipped; "source" defaults to "dashboard"; an unknown intent is none.
-    // A present "source", "capturedAt", "intent" or "targetEntityId" that is not a string (or a
-    // module field of the wrong kind) raises ModelReadError.
-    static ScreenSnapshot fromJson(const QJsonObject& json);
+    // {"source", "capturedAt", "modules", then "intent", "targetEntityId", "page" when set}, in
+    // that order.
+    OrderedJsonObject toJson() const;
+    // Non-map modules are skipped; "source" defaults to "dashboard"; an unknown intent is none; a
+    // "page" that is not a map is none. A present "source", "capturedAt", "intent" or
+    // "targetEntityId" that is not a string, or a module or page field of the wrong kind, fails the
+    // whole read: nothing is returned and `error` (when given) names the field.
+    static std::optional<ScreenSnapshot> fromJson(const QJsonObject& json, QString* error = nullptr);
 
     // A snapshot that carries only page information, captured now.
+    static ScreenSnapshot pageOnly(const ScreenPageInfo& page, const Clock& clock);
     static ScreenSnapshot pageOnly(const ScreenPageInfo& page);
     // A copy with the page set; with no page, the snapshot as it is.
     static ScreenSnapshot withPage(const ScreenSnapshot& snapshot, const std::optional<ScreenPageInfo>& page);
-    // The current time in UTC as written in `capturedAt`.
-    static QString nowUtc();
+    // The clock's time in UTC as written in `capturedAt` ("2024-05-01T10:00:00.123Z").
+    static QString capturedNow(const Clock& clock);
 };

@@ -56,8 +56,12 @@ bool KeychainSecureStoreBackend::switchToMemoryOn(QKeychain::Job* job)
 QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::finish(QKeychain::Job* job)
 {
     job->setAutoDelete(false);
+    // A job may finish within start(): note that before waiting for the signal.
+    bool finished = false;
+    QObject::connect(job, &QKeychain::Job::finished, job, [&finished] { finished = true; });
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    if (!finished)
+        co_await qCoro(job, &QKeychain::Job::finished);
     SecureStoreReply reply;
     if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)
         storeWorked_ = true;

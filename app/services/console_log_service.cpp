@@ -55,7 +55,8 @@ QString toWire(LogLevel level)
     return QStringLiteral("info");
 }
 
-std::optional<LogLevel> logLevelFromWire(const QString& wire)
+template <>
+std::optional<LogLevel> fromWire<LogLevel>(const QString& wire)
 {
     for (auto level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
         if (toWire(level) == wire)

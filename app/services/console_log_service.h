@@ -3,7 +3,8 @@
 // Nothing here is written to disk: the persistent log is the file log.
 #pragma once
 
-#include <QColor>
+#include "models/wire_enum.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -14,7 +15,8 @@
 enum class LogLevel { Debug, Info, Warning, Error };
 
 QString toWire(LogLevel level);
-std::optional<LogLevel> logLevelFromWire(const QString& wire);
+template <>
+std::optional<LogLevel> fromWire<LogLevel>(const QString& wire);
 // "DBG", "INF", "WRN", "ERR".
 QString label(LogLevel level);
 

@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <algorithm>
+
 namespace {
 
 struct FileLoggerState {
@@ -26,6 +28,8 @@ struct FileLoggerState {
     QString uploadBaseUrl;
     FileLogger::UploadSender sender;
     FileLogger::DeviceIdProvider deviceIdProvider;
+    // Bytes appended by this process since it started; an upload keeps what was appended after its copy.
+    qint64 appendedBytes = 0;
 };
 
 FileLoggerState& fileLoggerState()
@@ -124,6 +128,7 @@ void FileLogger::log(const QString& text)
         qWarning().noquote() << QStringLiteral("[FileLogger] write failed, will re-resolve path: ") + file.errorString();
         return;
     }
+    fileLoggerState().appendedBytes += entry.size();
     const qint64 size = file.size();
     file.close();
     if (size > kMaxLogBytes)
@@ -239,8 +244,9 @@ QCoro::Task<LogUploadOutcome> FileLogger::uploadLogFileToBackend()
         co_return LogUploadOutcome {false, copyError};
     }
 
-    // Entries written while the upload runs are kept: only what was copied is removed on success.
-    const qint64 uploadedBytes = QFileInfo(logPath).size();
+    // Entries written while the upload runs are kept: only what was copied is removed on success. They
+    // are counted rather than located by offset, since a trim may rewrite the file meanwhile.
+    const qint64 appendedBeforeCopy = fileLoggerState().appendedBytes;
     LogUploadOutcome outcome;
     {
         QFile copy(copyPath);
@@ -260,7 +266,8 @@ QCoro::Task<LogUploadOutcome> FileLogger::uploadLogFileToBackend()
         if (reply.status == 200) {
             qInfo().noquote() << QStringLiteral("📤 Log file uploaded successfully");
             QString clearError;
-            if (clearUploadedPart(logPath, uploadedBytes, &clearError)) {
+            const qint64 appendedSince = fileLoggerState().appendedBytes - appendedBeforeCopy;
+            if (clearUploadedPart(logPath, appendedSince, &clearError)) {
                 qInfo().noquote() << QStringLiteral("🧼 Log file cleared");
                 outcome.ok = true;
             } else {
@@ -277,12 +284,12 @@ QCoro::Task<LogUploadOutcome> FileLogger::uploadLogFileToBackend()
     co_return outcome;
 }
 
-bool FileLogger::clearUploadedPart(const QString& logPath, qint64 uploadedBytes, QString* error)
+bool FileLogger::clearUploadedPart(const QString& logPath, qint64 keepNewestBytes, QString* error)
 {
     QFile log(logPath);
     QByteArray newer;
-    if (log.open(QIODevice::ReadOnly)) {
-        if (log.size() > uploadedBytes && log.seek(uploadedBytes))
+    if (keepNewestBytes > 0 && log.open(QIODevice::ReadOnly)) {
+        if (log.seek(std::max<qint64>(0, log.size() - keepNewestBytes)))
             newer = log.readAll();
         log.close();
     }

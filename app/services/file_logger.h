@@ -70,6 +70,7 @@ private:
     static QString resolveLogFile();
     static void trimIfOverCap(const QString& path);
     static bool makeUploadCopy(const QString& logPath, const QString& copyPath, QString* error);
-    static bool clearUploadedPart(const QString& logPath, qint64 uploadedBytes, QString* error);
+    // Rewrites the log with only its newest `keepNewestBytes` (what was appended during the upload).
+    static bool clearUploadedPart(const QString& logPath, qint64 keepNewestBytes, QString* error);
     static QCoro::Task<LogUploadReply> sendWithNetwork(LogUploadRequest request);
 };

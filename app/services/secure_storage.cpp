@@ -2,11 +2,9 @@
 
 #include "config/local_store_bootstrap.h"
 #include "platform/keychain_secure_store_backend.h"
+#include "toolkit/clock.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
-#include <QPointer>
-#include <QTimer>
 
 #include <exception>
 
@@ -17,32 +15,6 @@ std::function<void(const QString&)>& secureStorageSink()
     return sink;
 }
 } // namespace
-
-SecureStorageClock SecureStorageClock::system()
-{
-    SecureStorageClock clock;
-    clock.nowMs = [] {
-        static QElapsedTimer elapsed;
-        if (!elapsed.isValid())
-            elapsed.start();
-        return elapsed.elapsed();
-    };
-    clock.startTimer = [](qint64 delayMs, std::function<void()> fire) -> std::function<void()> {
-        QPointer<QTimer> timer = new QTimer();
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, fire = std::move(fire)] {
-            fire();
-            if (timer)
-                timer->deleteLater();
-        });
-        timer->start(static_cast<int>(delayMs));
-        return [timer] {
-            if (timer)
-                timer->deleteLater();
-        };
-    };
-    return clock;
-}
 
 // Waits until every operation queued before has finished; holds the queue until passTurn().
 class SerializedSecureStorage::Turn {
@@ -77,10 +49,9 @@ void SerializedSecureStorage::setInstanceBackend(std::unique_ptr<SecureStoreBack
     instance().setBackend(std::move(backend));
 }
 
-SerializedSecureStorage::SerializedSecureStorage(std::unique_ptr<SecureStoreBackend> backend, SecureStorageClock clock,
-                                                 QObject* parent)
+SerializedSecureStorage::SerializedSecureStorage(std::unique_ptr<SecureStoreBackend> backend, QObject* parent)
     : QObject(parent)
-    , clock_(std::move(clock))
+    , clock_(&Clock::system())
 {
     setBackend(std::move(backend));
 }
@@ -93,6 +64,11 @@ void SerializedSecureStorage::setBackend(std::unique_ptr<SecureStoreBackend> bac
         disconnect(backend_.get(), nullptr, this, nullptr);
     backend_ = std::shared_ptr<SecureStoreBackend>(std::move(backend));
     connect(backend_.get(), &SecureStoreBackend::unavailable, this, &SerializedSecureStorage::storeUnavailable);
+}
+
+void SerializedSecureStorage::setClock(Clock* clock)
+{
+    clock_ = clock ? clock : &Clock::system();
 }
 
 void SerializedSecureStorage::setSlowOperationSink(std::function<void(const QString&)> sink)
@@ -124,10 +100,10 @@ QCoro::Task<SecureStoreReply> SerializedSecureStorage::run(QString label, Operat
 {
     co_await Turn(*this);
     const auto backend = backend_;
-    const auto nowMs = clock_.nowMs;
-    const qint64 start = nowMs();
-    auto cancelReport = clock_.startTimer(kSlowOperationMs, [label, nowMs, start] {
-        const qint64 seconds = (nowMs() - start) / 1000;
+    Clock* const clock = clock_;
+    const qint64 start = clock->elapsedMs();
+    ClockTimer slowReport = clock->singleShot(kSlowOperationMs, this, [label, clock, start] {
+        const qint64 seconds = (clock->elapsedMs() - start) / 1000;
         reportSlowOperation(QStringLiteral("[SecureStorage] ") + label + QStringLiteral(" still running after ")
                             + QString::number(seconds)
                             + QStringLiteral("s — every later secure-storage call is waiting behind it"));
@@ -140,7 +116,7 @@ QCoro::Task<SecureStoreReply> SerializedSecureStorage::run(QString label, Operat
     } catch (...) {
         reply = SecureStoreReply::failure(QStringLiteral("unknown secure-store failure"));
     }
-    cancelReport();
+    slowReport.stop();
     passTurn();
     co_return reply;
 }

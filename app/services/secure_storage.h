@@ -15,19 +15,12 @@
 
 #include <QObject>
 
+class Clock;
+
 #include <coroutine>
 #include <deque>
 #include <functional>
 #include <memory>
-
-// Time for the slow-operation report: the current time in milliseconds and a one-shot timer that
-// returns a function cancelling it. Tests give a fake one.
-struct SecureStorageClock {
-    std::function<qint64()> nowMs;
-    std::function<std::function<void()>(qint64 delayMs, std::function<void()> fire)> startTimer;
-
-    static SecureStorageClock system();
-};
 
 class SerializedSecureStorage : public QObject {
     Q_OBJECT
@@ -39,8 +32,7 @@ public:
     // Replaces the process-wide store's backend (tests); operations already queued finish on the old one.
     static void setInstanceBackend(std::unique_ptr<SecureStoreBackend> backend);
 
-    explicit SerializedSecureStorage(std::unique_ptr<SecureStoreBackend> backend,
-                                     SecureStorageClock clock = SecureStorageClock::system(), QObject* parent = nullptr);
+    explicit SerializedSecureStorage(std::unique_ptr<SecureStoreBackend> backend, QObject* parent = nullptr);
     ~SerializedSecureStorage() override;
 
     QCoro::Task<SecureStoreReply> read(QString key);
@@ -54,7 +46,9 @@ public:
     static void setSlowOperationSink(std::function<void(const QString&)> sink);
     static void reportSlowOperation(const QString& text);
 
-    void setClock(SecureStorageClock clock) { clock_ = std::move(clock); }
+    // The clock of the slow-operation report; null means Clock::system(). An operation keeps the clock
+    // it started with.
+    void setClock(Clock* clock);
     SecureStoreBackend* backend() const { return backend_.get(); }
     void setBackend(std::unique_ptr<SecureStoreBackend> backend);
 
@@ -71,7 +65,7 @@ private:
     void passTurn();
 
     std::shared_ptr<SecureStoreBackend> backend_;
-    SecureStorageClock clock_;
+    Clock* clock_;
     bool busy_ = false;
     std::deque<std::coroutine_handle<>> waiting_;
 };

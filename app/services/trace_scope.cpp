@@ -1,9 +1,11 @@
 #include "services/trace_scope.h"
 
+#include <QDebug>
 #include <QRandomGenerator>
 #include <QTimer>
 
 #include <array>
+#include <exception>
 
 TraceScope::ScopeRef& TraceScope::currentSlot()
 {
@@ -54,4 +56,17 @@ QList<QPair<QByteArray, QByteArray>> TraceScope::headers()
 void TraceScope::closeSoon(const ScopeRef& scope)
 {
     QTimer::singleShot(0, [scope] { scope->closed = true; });
+}
+
+void TracedPromiseBase::reportDroppedFailure() const noexcept
+{
+    if (!exception_)
+        return;
+    try {
+        std::rethrow_exception(exception_);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << QStringLiteral("[TraceScope] a traced task nobody awaited failed: ") + QString::fromUtf8(error.what());
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("[TraceScope] a traced task nobody awaited failed");
+    }
 }

@@ -32,8 +32,12 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
+
+template <typename T = void>
+class TracedTask;
 
 class TraceScope {
 public:
@@ -53,6 +57,8 @@ public:
 
     // Runs `action` in a new scope and returns what it returns: a TracedTask that completes like the
     // action's, or a plain value. An exception the action throws at once closes the scope and is passed on.
+    // The function object is copied (or moved) and kept until the action's task has finished, so a
+    // capturing coroutine lambda may be passed as a temporary.
     template <typename F>
     static auto action(F&& action);
 
@@ -69,8 +75,8 @@ public:
 
 private:
     static void closeSoon(const ScopeRef& scope);
-    template <typename T>
-    static auto closeWhenDone(T task, ScopeRef scope);
+    template <typename Value>
+    static TracedTask<Value> closeWhenDone(TracedTask<Value> task, ScopeRef scope, std::shared_ptr<void> callable);
 
     // Makes a scope current for the lifetime of the object.
     class Entered {
@@ -88,8 +94,14 @@ private:
     };
 };
 
-template <typename T = void>
-class TracedTask;
+class TracedPromiseBase;
+
+// Links a coroutine that awaits a traced task to that task's promise. Either side may go first: the
+// waiting coroutine may be destroyed mid-await, and the task object may be dropped while it is awaited.
+struct TracedWaitLink {
+    TracedPromiseBase* task = nullptr; // null once the task's frame is gone
+    std::coroutine_handle<> waiting;   // set while suspended on the task
+};
 
 // The part of a traced coroutine's promise that carries its scope across suspensions.
 class TracedPromiseBase {
@@ -99,6 +111,14 @@ public:
         , outer_(scope_)
     {
     }
+    ~TracedPromiseBase()
+    {
+        if (waiter_)
+            waiter_->task = nullptr;
+        leave();
+    }
+    TracedPromiseBase(const TracedPromiseBase&) = delete;
+    TracedPromiseBase& operator=(const TracedPromiseBase&) = delete;
 
     std::suspend_never initial_suspend() noexcept { return {}; }
 
@@ -110,12 +130,12 @@ public:
         {
             auto& promise = handle.promise();
             promise.leave();
+            if (promise.waiter_) // the waiter takes the result; the frame goes with the task or the waiter
+                return promise.waiter_->waiting;
             if (promise.detached_) {
+                promise.reportDroppedFailure();
                 handle.destroy();
-                return std::noop_coroutine();
             }
-            if (promise.continuation_)
-                return promise.continuation_;
             return std::noop_coroutine();
         }
         void await_resume() noexcept {}
@@ -127,7 +147,8 @@ public:
     template <typename A>
     auto await_transform(A&& awaitable);
 
-    // Called around every suspension.
+    // Called around every suspension: enter() makes this coroutine's scope current, leave() puts back
+    // what was current before.
     void enter()
     {
         if (active_)
@@ -144,11 +165,20 @@ public:
         active_ = false;
     }
 
-    std::coroutine_handle<> continuation_;
-    std::exception_ptr exception_;
-    bool detached_ = false;
+    void rethrowFailure() const
+    {
+        if (exception_)
+            std::rethrow_exception(exception_);
+    }
+
+    TracedWaitLink* waiter_ = nullptr;
+    bool detached_ = false; // the task object is gone: the frame frees itself when done
 
 private:
+    // A failure of a task nobody holds would go unseen: it is written to the debug output.
+    void reportDroppedFailure() const noexcept;
+
+    std::exception_ptr exception_;
     TraceScope::ScopeRef scope_;
     TraceScope::ScopeRef outer_;
     bool active_ = true;
@@ -215,8 +245,7 @@ public:
     }
     T takeResult()
     {
-        if (exception_)
-            std::rethrow_exception(exception_);
+        rethrowFailure();
         return std::move(*value_);
     }
 
@@ -229,24 +258,23 @@ class TracedTaskPromise<void> : public TracedPromiseBase {
 public:
     TracedTask<void> get_return_object();
     void return_void() {}
-    void takeResult()
-    {
-        if (exception_)
-            std::rethrow_exception(exception_);
-    }
+    void takeResult() { rethrowFailure(); }
 };
 
 // A coroutine that carries the trace scope it was created in across every co_await. It starts at once,
-// like QCoro::Task, can be awaited from QCoro::Task coroutines and QCoro::waitFor(), and runs to its
-// end even when nobody keeps the task.
+// like QCoro::Task, and runs to its end even when nobody keeps the task. QCoro code uses it like a
+// QCoro::Task: `co_await` it from a QCoro::Task coroutine, block on it with QCoro::waitFor(), or hand it
+// to QCoro::connect(task, context, callback). Await a task once; a failure is rethrown where it is
+// awaited.
 template <typename T>
 class [[nodiscard]] TracedTask {
 public:
     using promise_type = TracedTaskPromise<T>;
     using value_type = T;
+    using Handle = std::coroutine_handle<promise_type>;
 
     TracedTask() = default;
-    explicit TracedTask(std::coroutine_handle<promise_type> handle)
+    explicit TracedTask(Handle handle)
         : handle_(handle)
     {
     }
@@ -268,18 +296,45 @@ public:
 
     bool isReady() const { return !handle_ || handle_.done(); }
 
-    class Awaiter {
+    class Awaiter : private TracedWaitLink {
     public:
-        explicit Awaiter(std::coroutine_handle<promise_type> handle)
-            : handle_(handle)
+        explicit Awaiter(Handle handle)
         {
+            task = handle ? &handle.promise() : nullptr;
         }
-        bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-        void await_suspend(std::coroutine_handle<> awaiting) noexcept { handle_.promise().continuation_ = awaiting; }
-        T await_resume() { return handle_.promise().takeResult(); }
+        Awaiter(Awaiter&& other) noexcept
+        {
+            Q_ASSERT(!other.waiting);
+            task = std::exchange(other.task, nullptr);
+        }
+        Awaiter& operator=(Awaiter&&) = delete;
+        ~Awaiter()
+        {
+            if (!task)
+                return;
+            if (task->waiter_ == this)
+                task->waiter_ = nullptr;
+            // The task object was dropped while awaited: the frame was left for this waiter to free.
+            if (task->detached_ && handle().done())
+                handle().destroy();
+        }
+
+        bool await_ready() const noexcept { return !task || handle().done(); }
+        void await_suspend(std::coroutine_handle<> awaiting) noexcept
+        {
+            Q_ASSERT(!task->waiter_); // a traced task is awaited once
+            waiting = awaiting;
+            task->waiter_ = this;
+        }
+        T await_resume()
+        {
+            if (!task)
+                throw std::logic_error("awaiting an empty TracedTask");
+            return handle().promise().takeResult();
+        }
 
     private:
-        std::coroutine_handle<promise_type> handle_;
+        Handle handle() const { return Handle::from_promise(static_cast<promise_type&>(*task)); }
     };
     Awaiter operator co_await() const noexcept { return Awaiter(handle_); }
 
@@ -288,14 +343,14 @@ private:
     {
         if (!handle_)
             return;
-        if (handle_.done())
+        if (handle_.done() && !handle_.promise().waiter_)
             handle_.destroy();
         else
             handle_.promise().detached_ = true;
         handle_ = nullptr;
     }
 
-    std::coroutine_handle<promise_type> handle_;
+    Handle handle_;
 };
 
 template <typename T>
@@ -318,70 +373,56 @@ struct IsPlainQCoroTask : std::false_type { };
 template <typename T>
 struct IsPlainQCoroTask<QCoro::Task<T>> : std::true_type { };
 
-template <typename T>
-auto TraceScope::closeWhenDone(T task, ScopeRef scope)
+// Marks a scope closed when it goes out of scope, unless dismissed.
+class TraceScopeCloser {
+public:
+    explicit TraceScopeCloser(TraceScope::ScopeRef scope)
+        : scope_(std::move(scope))
+    {
+    }
+    ~TraceScopeCloser()
+    {
+        if (scope_)
+            scope_->closed = true;
+    }
+    TraceScopeCloser(const TraceScopeCloser&) = delete;
+    TraceScopeCloser& operator=(const TraceScopeCloser&) = delete;
+    void dismiss() { scope_.reset(); }
+
+private:
+    TraceScope::ScopeRef scope_;
+};
+
+template <typename Value>
+TracedTask<Value> TraceScope::closeWhenDone(TracedTask<Value> task, ScopeRef scope,
+                                            [[maybe_unused]] std::shared_ptr<void> callable)
 {
-    using Value = typename T::value_type;
-    return [](T inner, ScopeRef held) -> TracedTask<Value> {
-        std::exception_ptr failure;
-        if constexpr (std::is_void_v<Value>) {
-            try {
-                co_await inner;
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            closeSoon(held);
-            if (failure)
-                std::rethrow_exception(failure);
-        } else {
-            std::optional<Value> value;
-            try {
-                value.emplace(co_await inner);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            closeSoon(held);
-            if (failure)
-                std::rethrow_exception(failure);
-            co_return std::move(*value);
-        }
-    }(std::move(task), std::move(scope));
+    // Closes the scope once the body is left, whether the task succeeded or failed. `callable` keeps the
+    // action's function object (and what it captured) alive until then.
+    struct CloseSoon {
+        ScopeRef scope;
+        ~CloseSoon() { closeSoon(scope); }
+    } const closer {std::move(scope)};
+    co_return co_await task;
 }
 
 template <typename F>
 auto TraceScope::action(F&& action)
 {
-    using Result = std::invoke_result_t<F>;
+    using Callable = std::decay_t<F>;
+    using Result = std::invoke_result_t<Callable&>;
     static_assert(!IsPlainQCoroTask<Result>::value,
                   "A scope follows TracedTask coroutines only: let the action return a TracedTask");
     auto scope = std::make_shared<Scope>(Scope {mintTraceId(), QStringLiteral("user"), false});
     Entered entered(scope);
+    TraceScopeCloser closer(scope); // closes at once when the action throws or returns a plain value
     if constexpr (IsTracedTask<Result>::value) {
-        Result task = [&] {
-            try {
-                return action();
-            } catch (...) {
-                scope->closed = true;
-                throw;
-            }
-        }();
-        return closeWhenDone(std::move(task), scope);
-    } else if constexpr (std::is_void_v<Result>) {
-        try {
-            action();
-        } catch (...) {
-            scope->closed = true;
-            throw;
-        }
-        scope->closed = true;
+        // A coroutine lambda reads its captures from the function object: it must outlive the coroutine.
+        auto callable = std::make_shared<Callable>(std::forward<F>(action));
+        Result task = (*callable)();
+        closer.dismiss();
+        return closeWhenDone(std::move(task), std::move(scope), std::move(callable));
     } else {
-        try {
-            Result value = action();
-            scope->closed = true;
-            return value;
-        } catch (...) {
-            scope->closed = true;
-            throw;
-        }
+        return std::forward<F>(action)();
     }
 }

@@ -1,14 +1,7 @@
 #include "state/active_screen_context.h"
 
-#include "toolkit/frame_phase.h"
-
-#include <QPointer>
-#include <QVariant>
-#include <QWidget>
-
-namespace {
-constexpr char kActiveScreenContextProperty[] = "quenby.activeScreenContext";
-}
+#include "toolkit/app_scope.h"
+#include "toolkit/frame_scheduler.h"
 
 ActiveScreenContext::ActiveScreenContext(QObject* parent)
     : ChangeNotifier(parent)
@@ -85,34 +78,22 @@ void ActiveScreenContext::notifySafely()
 {
     if (disposed_)
         return;
-    if (!FramePhase::isBuilding()) {
+    if (!FrameScheduler::isBuilding()) {
         notifyListeners();
         return;
     }
     if (notificationScheduled_)
         return; // the pending notification covers this change too
     notificationScheduled_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            notificationScheduled_ = false;
-            if (!disposed_)
-                notifyListeners();
-        },
-        Qt::QueuedConnection);
+    FrameScheduler::afterFrame(this, [this] {
+        notificationScheduled_ = false;
+        if (!disposed_)
+            notifyListeners();
+    });
 }
 
 ActiveScreenContext* ActiveScreenContext::of(const QWidget* widget)
 {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QVariant held = w->property(kActiveScreenContextProperty);
-        if (held.isValid())
-            return qobject_cast<ActiveScreenContext*>(held.value<QPointer<QObject>>().data());
-    }
-    return nullptr;
-}
-
-void ActiveScreenContext::provide(QWidget* root, ActiveScreenContext* context)
-{
-    root->setProperty(kActiveScreenContextProperty, QVariant::fromValue(QPointer<QObject>(context)));
+    AppScope* scope = AppScope::of(widget);
+    return scope ? scope->model<ActiveScreenContext>() : nullptr;
 }

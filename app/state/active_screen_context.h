@@ -1,5 +1,6 @@
 // What the assistant is told about the screen: the snapshot builder of the page on top (with the
-// route it was registered under) and the page information of every page, stacked per route.
+// route it was registered under) and the page information of every page, stacked per route. One lives
+// in each AppScope (made afresh with the view tree).
 #pragma once
 
 #include "models/screen_snapshot.h"
@@ -51,10 +52,8 @@ public:
     void dispose();
     bool isDisposed() const { return disposed_; }
 
-    // The context provided to the view tree that holds `widget`, or null.
+    // The context of the view tree that holds `widget` (the AppScope's root model), or null.
     static ActiveScreenContext* of(const QWidget* widget);
-    // Provides `context` to `root` and everything under it.
-    static void provide(QWidget* root, ActiveScreenContext* context);
 
 private:
     void notifySafely();

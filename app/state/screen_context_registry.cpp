@@ -1,8 +1,16 @@
 #include "state/screen_context_registry.h"
 
+#include "toolkit/clock.h"
+
 ScreenContextRegistry::ScreenContextRegistry(QString name)
     : name_(std::move(name))
+    , clock_(&Clock::system())
 {
+}
+
+void ScreenContextRegistry::setClock(Clock* clock)
+{
+    clock_ = clock ? clock : &Clock::system();
 }
 
 ScreenContextRegistry& ScreenContextRegistry::dashboard()
@@ -43,7 +51,7 @@ std::optional<ScreenSnapshot> ScreenContextRegistry::snapshot() const
         return std::nullopt;
     ScreenSnapshot snapshot;
     snapshot.source = QStringLiteral("dashboard");
-    snapshot.capturedAt = ScreenSnapshot::nowUtc();
+    snapshot.capturedAt = ScreenSnapshot::capturedNow(*clock_);
     for (const auto& entry : modules_)
         snapshot.modules.append(entry.second);
     return snapshot;

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class Clock;
+
 class ScreenContextRegistry {
 public:
     explicit ScreenContextRegistry(QString name);
@@ -27,7 +29,11 @@ public:
     // None when empty; otherwise a "dashboard" snapshot of the modules in insertion order, captured now.
     std::optional<ScreenSnapshot> snapshot() const;
 
+    // The clock `snapshot` reads the capture time from; null restores the system clock.
+    void setClock(Clock* clock);
+
 private:
     QString name_;
+    Clock* clock_;
     QList<QPair<QString, ScreenSnapshotModule>> modules_;
 };

@@ -1,6 +1,8 @@
 // The user's theme choice: follow the system, light or dark.
 #pragma once
 
+#include "models/wire_enum.h"
+
 #include <QString>
 
 #include <optional>
@@ -9,6 +11,7 @@ enum class ThemeMode { System, Light, Dark };
 
 // "system", "light", "dark".
 QString toWire(ThemeMode mode);
-std::optional<ThemeMode> themeModeFromWire(const QString& wire);
+template <>
+std::optional<ThemeMode> fromWire<ThemeMode>(const QString& wire);
 // "System", "Light", "Dark".
 QString label(ThemeMode mode);

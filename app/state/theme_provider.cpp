@@ -15,7 +15,8 @@ QString toWire(ThemeMode mode)
     return QStringLiteral("system");
 }
 
-std::optional<ThemeMode> themeModeFromWire(const QString& wire)
+template <>
+std::optional<ThemeMode> fromWire<ThemeMode>(const QString& wire)
 {
     for (auto mode : {ThemeMode::System, ThemeMode::Light, ThemeMode::Dark}) {
         if (toWire(mode) == wire)
@@ -48,7 +49,7 @@ void ThemeProvider::load()
     const auto stored = Preferences::instance().string(QString::fromLatin1(kPreferenceKey));
     if (!stored)
         return;
-    mode_ = themeModeFromWire(*stored).value_or(ThemeMode::System);
+    mode_ = fromWire<ThemeMode>(*stored).value_or(ThemeMode::System);
     notifyListeners();
 }
 
@@ -74,4 +75,33 @@ void ThemeProvider::cycle()
         setThemeMode(ThemeMode::System);
         break;
     }
+}
+
+namespace {
+
+std::function<bool()>& themeProviderSystemPrefersDark()
+{
+    static std::function<bool()> reader;
+    return reader;
+}
+
+} // namespace
+
+bool ThemeProvider::resolvesDark() const
+{
+    switch (mode_) {
+    case ThemeMode::Dark:
+        return true;
+    case ThemeMode::Light:
+        return false;
+    case ThemeMode::System:
+        break;
+    }
+    const auto& reader = themeProviderSystemPrefersDark();
+    return reader && reader();
+}
+
+void ThemeProvider::setSystemPrefersDark(std::function<bool()> reader)
+{
+    themeProviderSystemPrefersDark() = std::move(reader);
 }

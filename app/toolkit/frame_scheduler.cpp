@@ -32,3 +32,9 @@ void FrameScheduler::afterFrame(QObject* context, std::function<void()> callback
         },
         Qt::QueuedConnection);
 }
+
+int& FrameScheduler::buildDepth()
+{
+    static int depth = 0;
+    return depth;
+}

@@ -1,6 +1,7 @@
 #include "toolkit/router_view.h"
 
 #include "toolkit/navigator_view.h"
+#include "toolkit/route_page.h"
 #include "toolkit/router.h"
 
 #include <QDebug>
@@ -66,11 +67,16 @@ QWidget* RouterView::currentPage() const
 
 QWidget* RouterView::buildPage(const RouterPage& page) const
 {
+    QWidget* widget = nullptr;
     if (page.route && page.route->builder)
-        return page.route->builder(page.state);
-    if (router_ && router_->config().errorBuilder)
-        return router_->config().errorBuilder(page.state);
-    return routerDefaultErrorPage(page.state);
+        widget = page.route->builder(page.state);
+    else if (router_ && router_->config().errorBuilder)
+        widget = router_->config().errorBuilder(page.state);
+    else
+        widget = routerDefaultErrorPage(page.state);
+    // Pages read their route (matched location, path, whether they are on top) from this mark.
+    RoutePage::mark(widget, page);
+    return widget;
 }
 
 QWidget* RouterView::buildShell(const RouterPage& first, const QString& shellKey)

@@ -2,6 +2,7 @@
 
 #include "services/console_log_service.h"
 #include "state/shell_chrome_state.h"
+#include "toolkit/fake_clock.h"
 #include "widgets/console/debug_console.h"
 
 #include <QApplication>
@@ -93,6 +94,29 @@ private slots:
         console.clearAll();
         QCOMPARE(console.visibleEntries().size(), 0);
         QCOMPARE(second.visibleEntries().size(), 3); // until its next re-filter
+    }
+
+    void copiedStateLastsFromTheLatestCopy()
+    {
+        ConsoleLogService::instance().info(QStringLiteral("hello"));
+        FakeClock clock;
+        DebugConsole console({[] {}, 240, {}});
+        console.setClock(&clock);
+        auto* copy = console.findChild<QToolButton*>(QStringLiteral("copyAll"));
+        QVERIFY(copy);
+        copy->click();
+        QVERIFY(console.isCopied());
+        QCOMPARE(copy->toolTip(), QStringLiteral("Copied!"));
+        clock.advance(1000);
+        copy->click(); // the second copy starts the 1.5 s again
+        clock.advance(1000);
+        QVERIFY(console.isCopied());
+        clock.advance(499);
+        QVERIFY(console.isCopied());
+        clock.advance(1);
+        QVERIFY(!console.isCopied());
+        QCOMPARE(copy->toolTip(), QStringLiteral("Copy all"));
+        QCOMPARE(clock.pendingTimerCount(), 0);
     }
 
     void resizeIsClamped()

@@ -4,6 +4,7 @@
 
 #include "platform/keychain_secure_store_backend.h"
 #include "services/secure_storage.h"
+#include "toolkit/fake_clock.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -71,9 +72,10 @@ private slots:
         QFETCH(QStringList, reports);
         QStringList received;
         SerializedSecureStorage::setSlowOperationSink([&received](const QString& text) { received << text; });
-        ManualStorageClock time;
+        FakeClock time;
         auto* backend = new ScriptedSecureStoreBackend();
-        SerializedSecureStorage storage {std::unique_ptr<SecureStoreBackend>(backend), time.clock()};
+        SerializedSecureStorage storage {std::unique_ptr<SecureStoreBackend>(backend)};
+        storage.setClock(&time);
         backend->holdNext = true;
         auto read = storage.read(QStringLiteral("refresh_token"));
         time.advance(holdMs);

@@ -1,5 +1,4 @@
-// Test doubles for the secure store: a backend whose operations can be held open and made to fail, and a
-// clock the test moves by hand.
+// Test double for the secure store: a backend whose operations can be held open and made to fail.
 #pragma once
 
 #include "platform/secure_store_backend.h"
@@ -8,8 +7,6 @@
 #include <QCoroSignal>
 #include <QHash>
 #include <QStringList>
-
-#include <map>
 
 class ScriptedSecureStoreBackend : public SecureStoreBackend {
     Q_OBJECT
@@ -64,45 +61,4 @@ private:
         if (std::exchange(holdNext, false))
             co_await qCoro(this, &ScriptedSecureStoreBackend::released);
     }
-};
-
-// Time that moves only when the test says so; timers fire as it passes them.
-class ManualStorageClock {
-public:
-    qint64 now = 0;
-
-    SecureStorageClock clock()
-    {
-        SecureStorageClock result;
-        result.nowMs = [this] { return now; };
-        result.startTimer = [this](qint64 delayMs, std::function<void()> fire) -> std::function<void()> {
-            const int id = nextId_++;
-            timers_[id] = {now + delayMs, std::move(fire)};
-            return [this, id] { timers_.erase(id); };
-        };
-        return result;
-    }
-
-    void advance(qint64 ms)
-    {
-        const qint64 target = now + ms;
-        for (;;) {
-            auto due = timers_.end();
-            for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-                if (it->second.first <= target && (due == timers_.end() || it->second.first < due->second.first))
-                    due = it;
-            }
-            if (due == timers_.end())
-                break;
-            now = due->second.first;
-            auto fire = std::move(due->second.second);
-            timers_.erase(due);
-            fire();
-        }
-        now = target;
-    }
-
-private:
-    int nextId_ = 0;
-    std::map<int, std::pair<qint64, std::function<void()>>> timers_;
 };

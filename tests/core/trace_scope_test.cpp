@@ -7,7 +7,38 @@
 #include <QTest>
 #include <QTimer>
 
+#include <coroutine>
+#include <memory>
 #include <stdexcept>
+
+// A test-local coroutine type (outside the anonymous namespace: coroutine lambdas of the test class use it).
+// A coroutine whose owner destroys it when dropped, even while it is suspended (as cancellable task
+// types do).
+struct TraceTestOwnedCoroutine {
+    struct promise_type {
+        TraceTestOwnedCoroutine get_return_object() { return TraceTestOwnedCoroutine {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    explicit TraceTestOwnedCoroutine(std::coroutine_handle<promise_type> handle)
+        : handle_(handle)
+    {
+    }
+    TraceTestOwnedCoroutine(TraceTestOwnedCoroutine&& other) noexcept
+        : handle_(std::exchange(other.handle_, nullptr))
+    {
+    }
+    ~TraceTestOwnedCoroutine()
+    {
+        if (handle_)
+            handle_.destroy();
+    }
+
+private:
+    std::coroutine_handle<promise_type> handle_;
+};
 
 namespace {
 
@@ -42,6 +73,11 @@ QByteArray traceTestHeader(const QList<QPair<QByteArray, QByteArray>>& headers, 
             return value;
     }
     return {};
+}
+
+QString traceTestIdText()
+{
+    return TraceScope::currentTraceId().value_or(QStringLiteral("none"));
 }
 
 // QCoro::waitFor does not come back from a task that fails: wait for the failure's text instead.
@@ -167,6 +203,157 @@ private slots:
         }
         QVERIFY(thrown);
         QCOMPARE(TraceScope::currentTraceId(), std::nullopt);
+    }
+
+    // Each line records the scope it ran in; the ids are compared by the names of their scopes.
+    void nestedTasksRestoreTheOuterScope()
+    {
+        QStringList trail;
+        QHash<QString, QString> names; // id -> "A", "C"
+        const auto note = [&](const QString& where) { trail << where + QLatin1Char(' ') + names.value(traceTestIdText(), traceTestIdText()); };
+        const auto inner = [&]() -> TracedTask<int> { // a traced step of C, suspending twice
+            note(QStringLiteral("D start"));
+            co_await traceTestTick(2);
+            note(QStringLiteral("D resumed"));
+            co_await traceTestTick(1);
+            co_return 1;
+        };
+        const auto ready = [&]() -> TracedTask<int> { // finishes without suspending
+            note(QStringLiteral("R"));
+            co_return 2;
+        };
+        const auto middle = [&]() -> TracedTask<int> { // a traced step of A that opens action C
+            co_await traceTestTick(1);
+            const int fromC = co_await TraceScope::action([&]() -> TracedTask<int> {
+                names.insert(traceTestIdText(), QStringLiteral("C"));
+                const int value = co_await inner();
+                note(QStringLiteral("C after D"));
+                co_return value + co_await ready();
+            });
+            note(QStringLiteral("B after C"));
+            co_return fromC;
+        };
+        auto task = TraceScope::action([&]() -> TracedTask<int> {
+            names.insert(traceTestIdText(), QStringLiteral("A"));
+            const int value = co_await middle();
+            note(QStringLiteral("A after B"));
+            co_return value + co_await ready();
+        });
+        note(QStringLiteral("outside"));
+        QCOMPARE(QCoro::waitFor(std::move(task)), 5);
+        note(QStringLiteral("after"));
+        QCOMPARE(trail, (QStringList {QStringLiteral("outside none"), QStringLiteral("D start C"), QStringLiteral("D resumed C"),
+                                      QStringLiteral("C after D C"), QStringLiteral("R C"), QStringLiteral("B after C A"),
+                                      QStringLiteral("A after B A"), QStringLiteral("R A"), QStringLiteral("after none")}));
+    }
+
+    void failuresPropagateThroughNestedTasks()
+    {
+        std::optional<QString> afterCatch;
+        const auto failing = []() -> TracedTask<int> {
+            co_await traceTestTick(1);
+            throw std::invalid_argument("deep");
+        };
+        const auto failingAtOnce = []() -> TracedTask<> { throw std::out_of_range("at once"); co_return; };
+        auto task = TraceScope::action([&]() -> TracedTask<QString> {
+            QString seen;
+            try {
+                co_await failingAtOnce();
+            } catch (const std::out_of_range& error) {
+                seen += QString::fromUtf8(error.what());
+            }
+            try {
+                co_await failing();
+            } catch (const std::invalid_argument& error) {
+                seen += QLatin1Char('+') + QString::fromUtf8(error.what());
+                afterCatch = TraceScope::currentTraceId();
+            }
+            co_await failing(); // not caught here: reaches the plain QCoro caller below
+            co_return seen;
+        });
+        auto caller = [](TracedTask<QString> traced, QString& seen) -> QCoro::Task<QString> {
+            try {
+                co_await traced;
+            } catch (const std::invalid_argument& error) {
+                co_return seen + QStringLiteral(", then ") + QString::fromUtf8(error.what());
+            }
+            co_return QString();
+        };
+        QString seen = QStringLiteral("caller saw");
+        QCOMPARE(QCoro::waitFor(caller(std::move(task), seen)), QStringLiteral("caller saw, then deep"));
+        QVERIFY(afterCatch.has_value());
+        QCOMPARE(TraceScope::currentTraceId(), std::nullopt);
+    }
+
+    // A coroutine awaiting a traced task may be destroyed mid-await, and the task object may be dropped
+    // while someone awaits it: the task runs on, resumes nobody that is gone, and leaves no scope current.
+    void waiterOrTaskDroppedMidAwait()
+    {
+        int finished = 0;
+        QStringList seenByTasks;
+        const auto step = [&](int ms) -> TracedTask<int> {
+            co_await traceTestTick(ms);
+            seenByTasks << traceTestIdText();
+            ++finished;
+            co_return ms;
+        };
+        bool waiterResumed = false;
+        const auto waitOn = [&](TracedTask<int>& task) -> TraceTestOwnedCoroutine {
+            co_await task;
+            waiterResumed = true;
+        };
+        const auto waitOnTemporary = [&]() -> TraceTestOwnedCoroutine {
+            co_await TraceScope::action([&] { return step(3); });
+            waiterResumed = true;
+        };
+        auto kept = TraceScope::action([&] { return step(5); });
+        {
+            auto waiter = waitOn(kept);
+            auto other = waitOnTemporary();
+        } // both waiters destroyed while suspended
+        QTRY_COMPARE(finished, 2);
+        QVERIFY(!waiterResumed);
+        QCOMPARE(QCoro::waitFor(std::move(kept)), 5); // the kept task can still be awaited
+        QVERIFY(!seenByTasks.contains(QStringLiteral("none")));
+        QCOMPARE(TraceScope::currentTraceId(), std::nullopt);
+
+        // The task object is dropped while a QCoro coroutine awaits it: the waiter still gets the result.
+        auto held = std::make_unique<TracedTask<int>>(TraceScope::action([&] { return step(4); }));
+        std::optional<int> received;
+        QCoro::connect([](TracedTask<int>& task) -> QCoro::Task<int> { co_return co_await task; }(*held), this,
+                       [&received](int value) { received = value; });
+        held.reset();
+        QTRY_COMPARE(received, std::optional<int>(4));
+    }
+
+    void actionKeepsItsFunctionObjectUntilDone()
+    {
+        auto captured = std::make_shared<int>(9);
+        const std::weak_ptr<int> watch = captured;
+        {
+            auto task = TraceScope::action([captured = std::move(captured)]() -> TracedTask<int> {
+                co_await traceTestTick(2);
+                co_return *captured; // read from the function object after it suspended
+            });
+            QVERIFY(!watch.expired());
+            QCOMPARE(QCoro::waitFor(task), 9);
+        }
+        QVERIFY(watch.expired()); // freed with the finished task
+    }
+
+    void droppedFailingTaskIsReported()
+    {
+        bool done = false;
+        QTest::ignoreMessage(QtWarningMsg, "[TraceScope] a traced task nobody awaited failed: lost");
+        {
+            auto dropped = [&done]() -> TracedTask<> {
+                co_await traceTestTick(1);
+                done = true;
+                throw std::runtime_error("lost");
+            }();
+        }
+        QTRY_VERIFY(done);
+        QCoreApplication::processEvents();
     }
 
     void plainActionsReturnTheirValue()

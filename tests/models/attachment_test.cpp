@@ -2,8 +2,8 @@
 
 #include "models/attachment.h"
 #include "models/bound_artifact.h"
-#include "models/model_json.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -13,6 +13,12 @@ namespace {
 QJsonObject attachmentJson(const char* text)
 {
     return QJsonDocument::fromJson(QByteArray(text).replace('\'', '"')).object();
+}
+
+// The exact bytes a writer must give, written compact with single quotes.
+QByteArray attachmentBytes(const char* text)
+{
+    return QByteArray(text).replace('\'', '"');
 }
 
 } // namespace
@@ -26,38 +32,43 @@ private slots:
         QTest::addColumn<QByteArray>("written");
         QTest::newRow("name and contentType only")
             << QByteArray("{'name': 'a.pdf', 'contentType': 'application/pdf'}")
-            << QByteArray("{'id': '', 'url': null, 'fileName': 'a.pdf', 'fileType': 'DOCUMENT', 'mimeType': 'application/pdf', 'size': 0}");
+            << QByteArray("{'id':'','url':null,'fileName':'a.pdf','fileType':'DOCUMENT','mimeType':'application/pdf','size':0}");
         QTest::newRow("fileName and mimeType win over name and contentType")
             << QByteArray("{'id': '1', 'url': 'https://x/1', 'fileName': 'b.png', 'name': 'no', 'mimeType': 'image/png', 'contentType': 'no', 'size': 12, 'fileType': 'image'}")
-            << QByteArray("{'id': '1', 'url': 'https://x/1', 'fileName': 'b.png', 'fileType': 'IMAGE', 'mimeType': 'image/png', 'size': 12}");
+            << QByteArray("{'id':'1','url':'https://x/1','fileName':'b.png','fileType':'IMAGE','mimeType':'image/png','size':12}");
         QTest::newRow("unknown file type is a document, default media type")
             << QByteArray("{'fileType': 'spreadsheet'}")
-            << QByteArray("{'id': '', 'url': null, 'fileName': '', 'fileType': 'DOCUMENT', 'mimeType': 'application/octet-stream', 'size': 0}");
+            << QByteArray("{'id':'','url':null,'fileName':'','fileType':'DOCUMENT','mimeType':'application/octet-stream','size':0}");
     }
     void readsWhatTheServerHolds()
     {
         QFETCH(QByteArray, json);
         QFETCH(QByteArray, written);
-        const Attachment a = Attachment::fromJson(attachmentJson(json));
-        QCOMPARE(a.uploadStatus, UploadStatus::success);
-        QCOMPARE(a.uploadProgress, 100);
-        QVERIFY(!a.localPath && !a.errorMessage && !a.duplicateOf);
-        QCOMPARE(a.toJson(), attachmentJson(written));
+        const std::optional<Attachment> a = Attachment::fromJson(attachmentJson(json));
+        QVERIFY(a);
+        QCOMPARE(a->uploadStatus, UploadStatus::success);
+        QCOMPARE(a->uploadProgress, 100);
+        QVERIFY(!a->localPath && !a->errorMessage && !a->duplicateOf);
+        QCOMPARE(a->toJson().toJson(), attachmentBytes(written));
     }
 
     void wrongKindsFailTheRead_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::newRow("fractional size") << QByteArray("{'size': 12.5}");
-        QTest::newRow("size as text") << QByteArray("{'size': '12'}");
-        QTest::newRow("id a number") << QByteArray("{'id': 7}");
-        QTest::newRow("fileType a number") << QByteArray("{'fileType': 1}");
-        QTest::newRow("name a number when fileName is missing") << QByteArray("{'name': 1}");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("fractional size") << QByteArray("{'size': 12.5}") << "attachment.size: expected whole number, got number";
+        QTest::newRow("size as text") << QByteArray("{'size': '12'}") << "attachment.size: expected whole number, got string";
+        QTest::newRow("id a number") << QByteArray("{'id': 7}") << "attachment.id: expected string, got number";
+        QTest::newRow("fileType a number") << QByteArray("{'fileType': 1}") << "attachment.fileType: expected string, got number";
+        QTest::newRow("name a number when fileName is missing") << QByteArray("{'name': 1}") << "attachment.name: expected string, got number";
     }
     void wrongKindsFailTheRead()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(ModelReadError, Attachment::fromJson(attachmentJson(json)));
+        QFETCH(QString, error);
+        QString got;
+        QVERIFY(!Attachment::fromJson(attachmentJson(json), &got));
+        QCOMPARE(got, error);
     }
 
     void localFileAndCopies()
@@ -68,7 +79,8 @@ private slots:
         QCOMPARE(staged.extension(), QStringLiteral("mp4"));
         QCOMPARE(staged.formattedSize(), QStringLiteral("1.5 KB"));
         // Upload state is never sent.
-        QCOMPARE(staged.toJson().keys(), (QStringList { "fileName", "fileType", "id", "mimeType", "size", "url" }));
+        QCOMPARE(staged.toJson().toJson(),
+                 attachmentBytes("{'id':'local-1','url':null,'fileName':'Clip.MP4','fileType':'VIDEO','mimeType':'video/mp4','size':1536}"));
 
         Attachment::Changes done;
         done.id = "srv-9";
@@ -108,16 +120,16 @@ class BoundArtifactTest : public QObject {
 private slots:
     void onlyAnIdReadsAndWritesTheMinimum()
     {
-        const BoundArtifact a = BoundArtifact::fromJson(attachmentJson("{'id': 'art-1'}"));
+        const BoundArtifact a = *BoundArtifact::fromJson(attachmentJson("{'id': 'art-1'}"));
         QCOMPARE(a.artifactId, QStringLiteral("art-1"));
         QCOMPARE(a.role, BoundArtifactRole::referenced);
         QVERIFY(!a.summary && !a.downloadUrl && !a.boundAt && !a.savedAt && !a.isCurrent);
-        QCOMPARE(a.toJson(), attachmentJson("{'artifactId': 'art-1', 'kind': '', 'fileName': '', 'role': 'REFERENCED'}"));
+        QCOMPARE(a.toJson().toJson(), attachmentBytes("{'artifactId':'art-1','kind':'','fileName':'','role':'REFERENCED'}"));
     }
 
     void readsEveryField()
     {
-        const BoundArtifact a = BoundArtifact::fromJson(attachmentJson("{"
+        const BoundArtifact a = *BoundArtifact::fromJson(attachmentJson("{"
             " 'artifactId': 'a', 'id': 'no', 'kind': 'report', 'fileName': 'r.pdf', 'role': 'derived',"
             " 'summary': 's', 'url': 'https://d', 'refreshUrl': 'https://r',"
             " 'boundAt': '2024-05-01T10:00:00+02:00', 'parentArtifactId': 'p', 'fingerprint': 'f',"
@@ -125,12 +137,12 @@ private slots:
             " 'documentId': 'd', 'recipeFileId': 'rf'}"));
         QCOMPARE(a.role, BoundArtifactRole::derived);
         QCOMPARE(a.downloadUrl, std::optional<QString>("https://d"));
-        QCOMPARE(a.toJson(), attachmentJson("{"
-            " 'artifactId': 'a', 'kind': 'report', 'fileName': 'r.pdf', 'role': 'DERIVED',"
-            " 'summary': 's', 'downloadUrl': 'https://d', 'refreshUrl': 'https://r',"
-            " 'boundAt': '2024-05-01T08:00:00.000Z', 'parentArtifactId': 'p', 'fingerprint': 'f',"
-            " 'renderPath': '/r', 'savedAt': '2024-05-01T09:30:15.250', 'isCurrent': true,"
-            " 'documentId': 'd', 'recipeFileId': 'rf'}"));
+        QCOMPARE(a.toJson().toJson(), attachmentBytes("{"
+            "'artifactId':'a','kind':'report','fileName':'r.pdf','role':'DERIVED',"
+            "'summary':'s','downloadUrl':'https://d','refreshUrl':'https://r',"
+            "'boundAt':'2024-05-01T08:00:00.000Z','parentArtifactId':'p','fingerprint':'f',"
+            "'renderPath':'/r','savedAt':'2024-05-01T09:30:15.250','isCurrent':true,"
+            "'documentId':'d','recipeFileId':'rf'}"));
     }
 
     void times_data()
@@ -152,13 +164,28 @@ private slots:
         QFETCH(bool, fails);
         QFETCH(bool, hasBoundAt);
         QFETCH(bool, hasSavedAt);
-        if (fails) {
-            QVERIFY_THROWS_EXCEPTION(ModelReadError, BoundArtifact::fromJson(attachmentJson(json)));
+        const std::optional<BoundArtifact> a = BoundArtifact::fromJson(attachmentJson(json));
+        QCOMPARE(!a, fails);
+        if (fails)
             return;
-        }
-        const BoundArtifact a = BoundArtifact::fromJson(attachmentJson(json));
-        QCOMPARE(a.boundAt.has_value(), hasBoundAt);
-        QCOMPARE(a.savedAt.has_value(), hasSavedAt);
+        QCOMPARE(a->boundAt.has_value(), hasBoundAt);
+        QCOMPARE(a->savedAt.has_value(), hasSavedAt);
+    }
+
+    void aMalformedArtifactFailsTheWholeList()
+    {
+        const QJsonArray list = QJsonDocument::fromJson(
+            attachmentBytes("[{'artifactId':'a1'},5,{'id':'a2','role':'created'}]")).array();
+        const auto read = BoundArtifact::listFromJson(list);
+        QVERIFY(read);
+        QCOMPARE(read->size(), 2);
+        QCOMPARE(read->at(1).role, BoundArtifactRole::created);
+
+        QJsonArray broken = list;
+        broken.append(attachmentJson("{'id': 'a3', 'isCurrent': 'yes'}"));
+        QString error;
+        QVERIFY(!BoundArtifact::listFromJson(broken, &error));
+        QCOMPARE(error, QStringLiteral("[3] artifact.isCurrent: expected bool, got string"));
     }
 };
 

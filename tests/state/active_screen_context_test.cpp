@@ -3,10 +3,15 @@
 #include "state/active_screen_context.h"
 #include "state/screen_context_registry.h"
 #include "theme/ui/shell/page_chrome.h"
-#include "toolkit/frame_phase.h"
+#include "root_view.h"
+#include "toolkit/router_view.h"
+#include "toolkit/app_scope.h"
+#include "toolkit/fake_clock.h"
+#include "toolkit/frame_scheduler.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <QWidget>
 
 namespace {
@@ -75,7 +80,7 @@ private slots:
         int a = 0;
         int b = 0;
         {
-            FramePhase::BuildScope building;
+            FrameScheduler::BuildScope building;
             context.setBuilder(contextBuilder(&a, "a"), QStringLiteral("/a"));
             context.setBuilder(contextBuilder(&b, "b"), QStringLiteral("/b"));
             context.setBuilder(std::nullopt);
@@ -86,7 +91,7 @@ private slots:
         QCOMPARE(spy.count(), 1);
 
         {
-            FramePhase::BuildScope building;
+            FrameScheduler::BuildScope building;
             context.setBuilder(contextBuilder(&a, "a"), QStringLiteral("/a"));
         }
         context.dispose();
@@ -124,14 +129,26 @@ private slots:
         QVERIFY(!context.pageInfoForRoute("/goals"));
     }
 
-    void providedToTheViewTree()
+    void foundThroughTheAppScope()
     {
-        ActiveScreenContext context;
         QWidget root;
+        auto* scope = new AppScope(&root);
         QWidget* leaf = new QWidget(new QWidget(&root));
         QCOMPARE(ActiveScreenContext::of(leaf), nullptr);
-        ActiveScreenContext::provide(&root, &context);
-        QCOMPARE(ActiveScreenContext::of(leaf), &context);
+        auto* context = new ActiveScreenContext;
+        scope->setModel(context);
+        QCOMPARE(ActiveScreenContext::of(leaf), context);
+    }
+
+    void theRootViewMakesOneForEveryTree()
+    {
+        RootView root;
+        QPointer<ActiveScreenContext> first = ActiveScreenContext::of(root.routerView());
+        QVERIFY(first);
+        root.restart();
+        ActiveScreenContext* second = ActiveScreenContext::of(root.routerView());
+        QVERIFY(second && second != first);
+        QTRY_VERIFY(!first);
     }
 };
 
@@ -156,6 +173,16 @@ private slots:
         registry.unregisterModule("sales");
         QCOMPARE(registry.snapshot()->modules.size(), 1);
         QCOMPARE(ScreenContextRegistry::dashboard().name(), QStringLiteral("dashboard"));
+    }
+
+    void snapshotIsCapturedOnItsClock()
+    {
+        FakeClock clock(QDateTime(QDate(2024, 5, 1), QTime(8, 0), QTimeZone::utc()));
+        ScreenContextRegistry registry("test");
+        registry.setClock(&clock);
+        registry.registerModule("sales", { "sales", "Sales", 1, {}, {} });
+        clock.advance(1500);
+        QCOMPARE(registry.snapshot()->capturedAt, QStringLiteral("2024-05-01T08:00:01.500Z"));
     }
 };
 

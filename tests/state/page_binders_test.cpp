@@ -1,5 +1,6 @@
 #include "test_registry.h"
 
+#include "screen_registration_fixture.h"
 #include "state/active_screen_context.h"
 #include "theme/ui/shell/page_info_binder.h"
 #include "theme/ui/shell/page_scaffold.h"
@@ -12,45 +13,80 @@ class PageBindersTest : public QObject {
 private slots:
     void binderPublishesAfterFirstFrameAndWithdraws()
     {
-        ActiveScreenContext context;
-        QWidget root;
-        ActiveScreenContext::provide(&root, &context);
-        auto* page = new QWidget(&root);
-        PageInfoBinder::setMatchedLocation(page, "/tasks");
-        auto* binder = new PageInfoBinder(new QWidget, "Tasks", QStringLiteral("   "), page);
-        root.show();
-        QVERIFY(!context.pageInfoForRoute("/tasks"));
-        QTRY_VERIFY(context.pageInfoForRoute("/tasks"));
-        const ScreenPageInfoPtr first = context.pageInfoForRoute("/tasks");
-        QCOMPARE(first->toJson().keys(), (QStringList { "route", "title" })); // blank help is no help
+        ScreenRegistrationWorld world;
+        QPointer<PageInfoBinder> binder;
+        world.decorate = [&binder](QWidget* page, const RouteState& state) {
+            if (state.path == u"/b/4")
+                binder = new PageInfoBinder(new QWidget, "Tasks", QStringLiteral("   "), page);
+        };
+        world.start(QStringLiteral("/b/4?filter=open"));
+        ActiveScreenContext& context = *world.context;
+        QVERIFY(binder);
+        QVERIFY(!context.pageInfoForRoute("/b/4"));
+        QTRY_VERIFY(context.pageInfoForRoute("/b/4")); // under the matched location, without query
+        const ScreenPageInfoPtr first = context.pageInfoForRoute("/b/4");
+        QCOMPARE(first->toJson().toJson(), QByteArray("{\"route\":\"/b/4\",\"title\":\"Tasks\"}")); // blank help is no help
 
         binder->setInfo("Tasks", QStringLiteral("  "));
         QCoreApplication::processEvents();
-        QCOMPARE(context.pageInfoForRoute("/tasks"), first); // unchanged: nothing new
+        QCOMPARE(context.pageInfoForRoute("/b/4"), first); // unchanged: nothing new
 
         binder->setInfo("Open tasks", QStringLiteral(" Yours "));
-        QTRY_VERIFY(context.pageInfoForRoute("/tasks") != first);
-        QCOMPARE(context.pageInfoForRoute("/tasks")->help, std::optional<QString>("Yours"));
+        QTRY_VERIFY(context.pageInfoForRoute("/b/4") != first);
+        QCOMPARE(context.pageInfoForRoute("/b/4")->help, std::optional<QString>("Yours"));
 
         // A nested binder on the same route is in force until it goes away.
         auto* inner = new PageInfoBinder(new QWidget, "Task", std::nullopt, binder);
         inner->show();
-        QTRY_COMPARE(context.pageInfoForRoute("/tasks")->title, QStringLiteral("Task"));
+        QTRY_COMPARE(context.pageInfoForRoute("/b/4")->title, QStringLiteral("Task"));
         delete inner;
-        QCOMPARE(context.pageInfoForRoute("/tasks")->title, QStringLiteral("Open tasks"));
-        delete binder;
-        QVERIFY(!context.pageInfoForRoute("/tasks"));
+        QCOMPARE(context.pageInfoForRoute("/b/4")->title, QStringLiteral("Open tasks"));
+
+        // A covered page still publishes.
+        world.push("/a");
+        binder->setInfo("Covered", std::nullopt);
+        QTRY_COMPARE(context.pageInfoForRoute("/b/4")->title, QStringLiteral("Covered"));
+        delete binder.data();
+        QVERIFY(!context.pageInfoForRoute("/b/4"));
     }
 
-    void binderWithoutRoutePublishesNothing()
+    void binderOutsideThePagesTakesTheTopRoute()
     {
-        ActiveScreenContext context;
+        ScreenRegistrationWorld world;
+        world.start(QStringLiteral("/settings/accounts"));
+        auto* binder = new PageInfoBinder(new QWidget, "Dialog", std::nullopt, &world.window);
+        binder->show();
+        QTRY_VERIFY(binder->published());
+        QCOMPARE(binder->published()->route, QStringLiteral("/settings/accounts"));
+    }
+
+    void binderWithoutRouteOrContextPublishesNothing()
+    {
         QWidget root;
-        ActiveScreenContext::provide(&root, &context);
         auto* binder = new PageInfoBinder(new QWidget, "Nowhere", std::nullopt, &root);
         root.show();
         QCoreApplication::processEvents();
         QVERIFY(!binder->published());
+    }
+
+    void binderOfAPageThatLeftTheStackPublishesNothing()
+    {
+        ScreenRegistrationWorld world;
+        QPointer<PageInfoBinder> binder;
+        world.decorate = [&binder](QWidget* page, const RouteState& state) {
+            if (state.path == u"/b/5")
+                binder = new PageInfoBinder(new QWidget, "Five", std::nullopt, page);
+        };
+        world.start();
+        world.view->setTransitionDuration(10000); // the leaving page stays while it slides out
+        world.push("/b/5");
+        QTRY_VERIFY(binder && binder->published());
+        QVERIFY(world.router->pop());
+        QVERIFY(binder); // still sliding out
+        binder->setInfo("Gone", std::nullopt);
+        QCoreApplication::processEvents();
+        QVERIFY(binder);
+        QCOMPARE(binder->published()->title, QStringLiteral("Five"));
     }
 
     void scaffoldPushesWhenShownAndPopsWhenGone()

@@ -1,6 +1,7 @@
 #include "widgets/console/debug_console.h"
 
 #include "state/shell_chrome_state.h"
+#include "toolkit/frame_scheduler.h"
 
 #include <QAbstractListModel>
 #include <QAction>
@@ -14,10 +15,8 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -211,6 +210,7 @@ DebugConsole::DebugConsole(DebugConsoleParams params, QWidget* parent)
     autoScrollButton_->setCheckable(true);
     autoScrollButton_->setChecked(true);
     copyButton_ = addButton(QStringLiteral("⊡"), QStringLiteral("Copy all"), [this] { copyAll(); });
+    copyButton_->setObjectName(QStringLiteral("copyAll"));
     addButton(QStringLiteral("⌫"), QStringLiteral("Clear"), [this] { clearAll(); });
     addButton(QStringLiteral("✕"), QStringLiteral("Close"), [this] {
         if (params_.onClose)
@@ -246,19 +246,15 @@ DebugConsole::DebugConsole(DebugConsoleParams params, QWidget* parent)
     empty_->setPalette(mutedText);
     column->addWidget(empty_, 1);
 
-    copiedTimer_ = new QTimer(this);
-    copiedTimer_->setSingleShot(true);
-    copiedTimer_->setInterval(kCopiedMs);
-    connect(copiedTimer_, &QTimer::timeout, this, [this] {
-        copied_ = false;
-        copyButton_->setText(QStringLiteral("⊡"));
-        copyButton_->setToolTip(QStringLiteral("Copy all"));
-    });
-
     connect(&ConsoleLogService::instance(), &ConsoleLogService::entryAdded, this, &DebugConsole::onEntryAdded);
     applyFilter();
     refreshChips();
     scrollToEndSoon();
+}
+
+void DebugConsole::setClock(Clock* clock)
+{
+    clock_ = clock ? clock : &Clock::system();
 }
 
 void DebugConsole::setParams(DebugConsoleParams params)
@@ -308,8 +304,8 @@ void DebugConsole::onEntryAdded()
 
 void DebugConsole::scrollToEndSoon()
 {
-    QTimer::singleShot(0, list_, [list = QPointer<QListView>(list_)] {
-        if (list && list->isVisible())
+    FrameScheduler::afterFrame(list_, [list = list_] {
+        if (list->isVisible())
             list->scrollToBottom();
     });
 }
@@ -339,7 +335,15 @@ void DebugConsole::copyAll()
     tint.setColor(QPalette::ButtonText, DebugConsolePalette::text());
     copyButton_->setPalette(tint);
     copyButton_->setToolTip(QStringLiteral("Copied!"));
-    copiedTimer_->start(); // restarts a running timer: the copied state lasts from the latest copy
+    // Replacing the handle cancels a running reset: the copied state lasts from the latest copy.
+    copiedTimer_ = clock_->singleShot(kCopiedMs, this, [this] { resetCopied(); });
+}
+
+void DebugConsole::resetCopied()
+{
+    copied_ = false;
+    copyButton_->setText(QStringLiteral("⊡"));
+    copyButton_->setToolTip(QStringLiteral("Copy all"));
 }
 
 void DebugConsole::clearAll()

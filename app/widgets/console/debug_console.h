@@ -4,6 +4,7 @@
 #pragma once
 
 #include "services/console_log_service.h"
+#include "toolkit/clock.h"
 
 #include <QWidget>
 
@@ -13,7 +14,6 @@
 class QLabel;
 class QLineEdit;
 class QListView;
-class QTimer;
 class QToolButton;
 class DebugConsoleModel;
 class DebugConsoleResizeHandle;
@@ -57,6 +57,8 @@ public:
     void setAutoScroll(bool on);
     bool autoScroll() const { return autoScroll_; }
     bool isCopied() const { return copied_; }
+    // The clock of the "Copied!" reset; null means Clock::system().
+    void setClock(Clock* clock);
 
     QList<ConsoleLogEntry> visibleEntries() const { return visible_; }
     void copyAll();
@@ -74,6 +76,7 @@ private:
     void onEntryAdded();
     void refreshChips();
     void scrollToEndSoon();
+    void resetCopied();
 
     DebugConsoleParams params_;
     std::optional<LogLevel> levelFilter_;
@@ -90,7 +93,8 @@ private:
     QListView* list_ = nullptr;
     QLabel* empty_ = nullptr;
     DebugConsoleModel* model_ = nullptr;
-    QTimer* copiedTimer_ = nullptr;
+    Clock* clock_ = &Clock::system();
+    ClockTimer copiedTimer_;
 };
 
 // Shows a DebugConsole over its parent while ShellChromeState::consoleVisible() is on: docked to the

@@ -1,13 +1,12 @@
 #include "theme/ui/shell/page_info_binder.h"
 
 #include "state/active_screen_context.h"
+#include "theme/ui/shell/page_route.h"
+#include "toolkit/frame_scheduler.h"
+#include "toolkit/route_page.h"
+#include "toolkit/router.h"
 
 #include <QVBoxLayout>
-#include <QVariant>
-
-namespace {
-constexpr char kPageInfoMatchedLocationProperty[] = "quenby.matchedLocation";
-}
 
 PageInfoBinder::PageInfoBinder(QWidget* child, QString title, std::optional<QString> help, QWidget* parent)
     : QWidget(parent)
@@ -35,21 +34,6 @@ void PageInfoBinder::setInfo(const QString& title, const std::optional<QString>&
         schedulePublish();
 }
 
-void PageInfoBinder::setMatchedLocation(QWidget* page, const QString& location)
-{
-    page->setProperty(kPageInfoMatchedLocationProperty, location);
-}
-
-QString PageInfoBinder::matchedLocationOf(const QWidget* widget)
-{
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QVariant location = w->property(kPageInfoMatchedLocationProperty);
-        if (location.isValid())
-            return location.toString();
-    }
-    return {};
-}
-
 void PageInfoBinder::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -62,16 +46,26 @@ void PageInfoBinder::showEvent(QShowEvent* event)
 void PageInfoBinder::schedulePublish()
 {
     // After the frame; dropped with the binder when it goes away first.
-    QMetaObject::invokeMethod(this, &PageInfoBinder::publish, Qt::QueuedConnection);
+    FrameScheduler::afterFrame(this, [this] { publish(); });
 }
 
 void PageInfoBinder::publish()
 {
+    // A page covered by another page still publishes; one whose route has left the stack does not.
+    Router* router = Router::of(this);
+    if (!RoutePage::isActive(this, router))
+        return;
     if (!context_)
         context_ = ActiveScreenContext::of(this);
     if (!context_)
         return;
-    const QString route = matchedLocationOf(this);
+    QString route;
+    if (const auto page = RoutePage::of(this))
+        route = page->matchedLocation;
+    else if (router)
+        route = topPageRoute(*router);
+    else
+        route = currentRoutePath(this);
     if (route.isEmpty())
         return;
     std::optional<QString> help;

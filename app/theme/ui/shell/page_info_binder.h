@@ -1,5 +1,7 @@
 // Wraps a page and publishes its page information (route, title, help) to the screen context
 // after the frame in which it is first shown and after every rebuild; withdraws it when it goes.
+// The route is the matched location of the router page that holds the binder; outside a router page,
+// the route of the router's top page.
 #pragma once
 
 #include "models/screen_page_info.h"
@@ -19,11 +21,6 @@ public:
 
     // Rebuilt with new parameters: publishes after the frame (nothing new when unchanged).
     void setInfo(const QString& title, const std::optional<QString>& help);
-
-    // The matched location (path as matched by the route table, no query) a page is built under:
-    // set on the page widget by whoever builds pages for routes, read from the nearest ancestor.
-    static void setMatchedLocation(QWidget* page, const QString& location);
-    static QString matchedLocationOf(const QWidget* widget);
 
     ScreenPageInfoPtr published() const { return published_; }
 

@@ -1,6 +1,6 @@
-// Strict field readers shared by the models that read server JSON: a missing or null field gives
-// nothing (the caller picks the default); a present field of the wrong kind raises ModelReadError,
-// which fails the whole read.
+// Field rules shared by the lenient models: a missing or null field gives nothing (the caller picks the
+// default); a present field of the wrong kind raises ModelFieldError inside the reader, which
+// modelFieldsRead turns into a failed read (nullopt and the message). Nothing leaves a public fromJson.
 #pragma once
 
 #include <QJsonObject>
@@ -9,19 +9,20 @@
 
 #include <limits>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 
-class ModelReadError : public std::runtime_error {
+class ModelFieldError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-struct ModelJson {
+struct ModelFieldRules {
     static bool isAbsent(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
 
     [[noreturn]] static void fail(QLatin1StringView key, const char* expected)
     {
-        throw ModelReadError(QStringLiteral("\"%1\" is not %2").arg(key, QLatin1StringView(expected)).toStdString());
+        throw ModelFieldError(QStringLiteral("\"%1\" is not %2").arg(key, QLatin1StringView(expected)).toStdString());
     }
 
     static std::optional<QString> optString(const QJsonObject& o, QLatin1StringView key)
@@ -78,3 +79,25 @@ struct ModelJson {
         return qint64(d);
     }
 };
+
+// Runs a reader that may raise ModelFieldError; a failure gives nullopt and its message in `error`.
+template <typename Read>
+auto modelFieldsRead(Read&& read, QString* error) -> std::optional<decltype(read())>
+{
+    try {
+        return read();
+    } catch (const ModelFieldError& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+    }
+    return std::nullopt;
+}
+
+// The value of a nested read, or raises its failure again inside the outer reader.
+template <typename T>
+T modelFieldsNested(std::optional<T> value, const QString& error)
+{
+    if (!value)
+        throw ModelFieldError(error.toStdString());
+    return std::move(*value);
+}
