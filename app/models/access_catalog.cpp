@@ -1,7 +1,7 @@
 #include "models/access_catalog.h"
 
-#include "models/model_json.h"
-#include "utils/wire_text.h"
+#include "models/model_field_rules.h"
+#include "models/json_text_form.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -10,19 +10,17 @@ namespace {
 
 QString accessCatalogText(const QJsonObject& object, QLatin1StringView key)
 {
-    return wireTextOf(object.value(key)).value_or(QString());
+    return jsonTextForm(object.value(key)).value_or(QString());
 }
-
-} // namespace
 
 QList<QJsonObject> accessCatalogObjectsOf(const QJsonObject& object, QLatin1StringView key)
 {
     const QJsonValue value = object.value(key);
     QList<QJsonObject> objects;
-    if (ModelJson::isAbsent(value))
+    if (ModelFieldRules::isAbsent(value))
         return objects;
     if (!value.isArray())
-        ModelJson::fail(key, "a list");
+        ModelFieldRules::fail(key, "a list");
     for (const QJsonValue& element : value.toArray()) {
         if (element.isObject())
             objects.append(element.toObject());
@@ -30,28 +28,42 @@ QList<QJsonObject> accessCatalogObjectsOf(const QJsonObject& object, QLatin1Stri
     return objects;
 }
 
-PermissionEntry PermissionEntry::fromJson(const QJsonObject& object)
+PermissionEntry accessCatalogReadEntry(const QJsonObject& object)
 {
     PermissionEntry entry;
-    entry.key = ModelJson::string(object, QLatin1StringView("key"));
-    entry.label = ModelJson::string(object, QLatin1StringView("label"));
-    entry.requiresKey = ModelJson::optString(object, QLatin1StringView("requires"));
+    entry.key = ModelFieldRules::string(object, QLatin1StringView("key"));
+    entry.label = ModelFieldRules::string(object, QLatin1StringView("label"));
+    entry.requiresKey = ModelFieldRules::optString(object, QLatin1StringView("requires"));
     entry.hidden = object.value(QLatin1StringView("hidden")) == QJsonValue(true);
     // Read only to check their type.
-    ModelJson::optString(object, QLatin1StringView("description"));
-    ModelJson::optString(object, QLatin1StringView("kind"));
+    ModelFieldRules::optString(object, QLatin1StringView("description"));
+    ModelFieldRules::optString(object, QLatin1StringView("kind"));
     return entry;
 }
 
-PermissionSection PermissionSection::fromJson(const QJsonObject& object)
+PermissionSection accessCatalogReadSection(const QJsonObject& object)
 {
     PermissionSection section;
-    ModelJson::optString(object, QLatin1StringView("id"));
-    section.label = ModelJson::string(object, QLatin1StringView("label"));
+    ModelFieldRules::optString(object, QLatin1StringView("id"));
+    section.label = ModelFieldRules::string(object, QLatin1StringView("label"));
     for (const QJsonObject& entry : accessCatalogObjectsOf(object, QLatin1StringView("permissions")))
-        section.permissions.append(PermissionEntry::fromJson(entry));
+        section.permissions.append(accessCatalogReadEntry(entry));
     return section;
 }
+
+AccessGrant accessCatalogReadGrant(const QJsonObject& object)
+{
+    ModelFieldRules::optString(object, QLatin1StringView("memberUserId"));
+    AccessGrant grant;
+    grant.id = accessCatalogText(object, QLatin1StringView("id"));
+    grant.granteeId = accessCatalogText(object, QLatin1StringView("granteeId"));
+    grant.node = accessCatalogText(object, QLatin1StringView("node"));
+    grant.nodeLabel = accessCatalogText(object, QLatin1StringView("nodeLabel"));
+    grant.level = accessCatalogText(object, QLatin1StringView("level"));
+    return grant;
+}
+
+} // namespace
 
 QList<PermissionEntry> PermissionSection::visible() const
 {
@@ -63,12 +75,14 @@ QList<PermissionEntry> PermissionSection::visible() const
     return shown;
 }
 
-PermissionCatalog PermissionCatalog::fromJson(const QJsonObject& data)
+std::optional<PermissionCatalog> PermissionCatalog::fromJson(const QJsonObject& data, QString* error)
 {
-    PermissionCatalog catalog;
-    for (const QJsonObject& section : accessCatalogObjectsOf(data, QLatin1StringView("sections")))
-        catalog.sections.append(PermissionSection::fromJson(section));
-    return catalog;
+    return modelFieldsRead([&data] {
+        PermissionCatalog catalog;
+        for (const QJsonObject& section : accessCatalogObjectsOf(data, QLatin1StringView("sections")))
+            catalog.sections.append(accessCatalogReadSection(section));
+        return catalog;
+    }, error);
 }
 
 QList<PermissionSection> PermissionCatalog::visibleSections() const
@@ -115,17 +129,19 @@ QHash<QString, QString> PermissionCatalog::requiresMap() const
     return map;
 }
 
-AccessCatalog AccessCatalog::fromJson(const QJsonObject& data)
+std::optional<AccessCatalog> AccessCatalog::fromJson(const QJsonObject& data, QString* error)
 {
-    AccessCatalog catalog;
-    for (const QJsonObject& node : accessCatalogObjectsOf(data, QLatin1StringView("nodes")))
-        catalog.nodes.append({accessCatalogText(node, QLatin1StringView("node")),
-                              accessCatalogText(node, QLatin1StringView("label"))});
-    for (const QJsonObject& level : accessCatalogObjectsOf(data, QLatin1StringView("levels")))
-        catalog.levels.append({accessCatalogText(level, QLatin1StringView("level")),
-                               accessCatalogText(level, QLatin1StringView("label")),
-                               accessCatalogText(level, QLatin1StringView("description"))});
-    return catalog;
+    return modelFieldsRead([&data] {
+        AccessCatalog catalog;
+        for (const QJsonObject& node : accessCatalogObjectsOf(data, QLatin1StringView("nodes")))
+            catalog.nodes.append({accessCatalogText(node, QLatin1StringView("node")),
+                                  accessCatalogText(node, QLatin1StringView("label"))});
+        for (const QJsonObject& level : accessCatalogObjectsOf(data, QLatin1StringView("levels")))
+            catalog.levels.append({accessCatalogText(level, QLatin1StringView("level")),
+                                   accessCatalogText(level, QLatin1StringView("label")),
+                                   accessCatalogText(level, QLatin1StringView("description"))});
+        return catalog;
+    }, error);
 }
 
 std::optional<AccessLevel> AccessCatalog::level(const QString& key) const
@@ -137,23 +153,28 @@ std::optional<AccessLevel> AccessCatalog::level(const QString& key) const
     return std::nullopt;
 }
 
-AccessGrant AccessGrant::fromJson(const QJsonObject& object)
+std::optional<AccessGrant> AccessGrant::fromJson(const QJsonObject& object, QString* error)
 {
-    ModelJson::optString(object, QLatin1StringView("memberUserId"));
-    AccessGrant grant;
-    grant.id = accessCatalogText(object, QLatin1StringView("id"));
-    grant.granteeId = accessCatalogText(object, QLatin1StringView("granteeId"));
-    grant.node = accessCatalogText(object, QLatin1StringView("node"));
-    grant.nodeLabel = accessCatalogText(object, QLatin1StringView("nodeLabel"));
-    grant.level = accessCatalogText(object, QLatin1StringView("level"));
-    return grant;
+    return modelFieldsRead([&object] { return accessCatalogReadGrant(object); }, error);
 }
 
-MyAccess MyAccess::fromJson(const QJsonObject& data)
+std::optional<QList<AccessGrant>> AccessGrant::listFromJson(const QJsonObject& data, QString* error)
 {
-    MyAccess access;
-    access.wholeBusiness = data.value(QLatin1StringView("wholeBusiness")) == QJsonValue(true);
-    access.chat = data.value(QLatin1StringView("chat")) == QJsonValue(true);
-    access.ownerName = ModelJson::optString(data, QLatin1StringView("ownerName"));
-    return access;
+    return modelFieldsRead([&data] {
+        QList<AccessGrant> grants;
+        for (const QJsonObject& item : accessCatalogObjectsOf(data, QLatin1StringView("items")))
+            grants.append(accessCatalogReadGrant(item));
+        return grants;
+    }, error);
+}
+
+std::optional<MyAccess> MyAccess::fromJson(const QJsonObject& data, QString* error)
+{
+    return modelFieldsRead([&data] {
+        MyAccess access;
+        access.wholeBusiness = data.value(QLatin1StringView("wholeBusiness")) == QJsonValue(true);
+        access.chat = data.value(QLatin1StringView("chat")) == QJsonValue(true);
+        access.ownerName = ModelFieldRules::optString(data, QLatin1StringView("ownerName"));
+        return access;
+    }, error);
 }

@@ -2,9 +2,10 @@
 // (the server's grouping, labels and dependencies of permission keys), the access catalog (the parts of
 // the business and the levels of access), one access grant, and the signed-in member's own access.
 //
-// List fields: absent or null is an empty list, a value that is not a list raises ModelReadError,
-// elements that are not objects are skipped. Text fields of the permission catalog must be text when
-// present (else ModelReadError); those of nodes, levels and grants take the text form of any value.
+// Readers give nothing (and the reason in `error`) for a failed read. List fields: absent or null is an
+// empty list, a value that is not a list fails the read, elements that are not objects are skipped. Text
+// fields of the permission catalog must be text when present; those of nodes, levels and grants take the
+// text form of any value.
 #pragma once
 
 #include <QHash>
@@ -21,7 +22,6 @@ struct PermissionEntry {
     std::optional<QString> requiresKey;  // "requires" on the wire: the key of another permission this one needs
     bool hidden = false;               // only the boolean true hides
 
-    static PermissionEntry fromJson(const QJsonObject& object);
     bool operator==(const PermissionEntry&) const = default;
 };
 
@@ -29,7 +29,6 @@ struct PermissionSection {
     QString label;
     QList<PermissionEntry> permissions;
 
-    static PermissionSection fromJson(const QJsonObject& object);
     // The entries that are not hidden.
     QList<PermissionEntry> visible() const;
     bool operator==(const PermissionSection&) const = default;
@@ -39,7 +38,7 @@ struct PermissionCatalog {
     QList<PermissionSection> sections;
 
     // Reads the `data` object of the answer (its "sections").
-    static PermissionCatalog fromJson(const QJsonObject& data);
+    static std::optional<PermissionCatalog> fromJson(const QJsonObject& data, QString* error = nullptr);
     // The sections with at least one visible entry.
     QList<PermissionSection> visibleSections() const;
     // The keys of all visible entries, section after section.
@@ -69,7 +68,7 @@ struct AccessCatalog {
     QList<AccessLevel> levels;
 
     // Reads the `data` object of the answer (its "nodes" and "levels").
-    static AccessCatalog fromJson(const QJsonObject& data);
+    static std::optional<AccessCatalog> fromJson(const QJsonObject& data, QString* error = nullptr);
     // The first level with that key.
     std::optional<AccessLevel> level(const QString& key) const;
     bool operator==(const AccessCatalog&) const = default;
@@ -84,7 +83,9 @@ struct AccessGrant {
     QString level;
 
     // `memberUserId`, when present, must be text; the other keys of the object are not kept.
-    static AccessGrant fromJson(const QJsonObject& object);
+    static std::optional<AccessGrant> fromJson(const QJsonObject& object, QString* error = nullptr);
+    // The grants of the list "items" of a grants answer's `data`.
+    static std::optional<QList<AccessGrant>> listFromJson(const QJsonObject& data, QString* error = nullptr);
     bool operator==(const AccessGrant&) const = default;
 };
 
@@ -95,10 +96,6 @@ struct MyAccess {
     std::optional<QString> ownerName;
 
     // `ownerName`, when present, must be text.
-    static MyAccess fromJson(const QJsonObject& data);
+    static std::optional<MyAccess> fromJson(const QJsonObject& data, QString* error = nullptr);
     bool operator==(const MyAccess&) const = default;
 };
-
-// The object elements of the list under `key`: absent or null gives none, a non-list raises
-// ModelReadError, elements that are not objects are skipped.
-QList<QJsonObject> accessCatalogObjectsOf(const QJsonObject& object, QLatin1StringView key);

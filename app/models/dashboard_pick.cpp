@@ -1,6 +1,6 @@
 #include "models/dashboard_pick.h"
 
-#include "utils/wire_text.h"
+#include "models/json_text_form.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -15,12 +15,12 @@ const QString kDashboardPickSubjectPrefix = QStringLiteral("subject:");
 
 QString dashboardPickText(const QJsonObject& object, QLatin1StringView key)
 {
-    return wireTextOf(object.value(key)).value_or(QString());
+    return jsonTextForm(object.value(key)).value_or(QString());
 }
 
 std::optional<QString> dashboardPickOptText(const QJsonObject& object, QLatin1StringView key)
 {
-    return wireTextOf(object.value(key));
+    return jsonTextForm(object.value(key));
 }
 
 } // namespace

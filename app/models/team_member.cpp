@@ -1,6 +1,6 @@
 #include "models/team_member.h"
 
-#include "models/model_json.h"
+#include "models/model_field_rules.h"
 #include "utils/json_read.h"
 #include "utils/json_writer.h"
 
@@ -10,12 +10,12 @@ namespace {
 
 std::optional<QDateTime> teamMemberOptTime(const QJsonObject& object, QLatin1StringView key)
 {
-    const auto text = ModelJson::optString(object, key);
+    const auto text = ModelFieldRules::optString(object, key);
     if (!text)
         return std::nullopt;
     const json::IsoTimestamp time = json::IsoTimestamp::parse(*text);
     if (!time.isValid())
-        ModelJson::fail(key, "an ISO-8601 time");
+        ModelFieldRules::fail(key, "an ISO-8601 time");
     return time.utc;
 }
 
@@ -24,10 +24,10 @@ std::optional<T> teamMemberOptOf(const QJsonObject& object, QLatin1StringView ke
                                  T (QJsonValue::*as)() const, const char* expected)
 {
     const QJsonValue value = object.value(key);
-    if (ModelJson::isAbsent(value))
+    if (ModelFieldRules::isAbsent(value))
         return std::nullopt;
     if (!(value.*is)())
-        ModelJson::fail(key, expected);
+        ModelFieldRules::fail(key, expected);
     return (value.*as)();
 }
 
@@ -44,31 +44,52 @@ OrderedJsonValue teamMemberOptional(const std::optional<T>& value)
 
 } // namespace
 
-TeamMember TeamMember::fromJson(const QJsonObject& object)
+namespace {
+
+TeamMember teamMemberReadFields(const QJsonObject& object)
 {
     const QDateTime now = QDateTime::currentDateTime();
     TeamMember member;
-    member.id = ModelJson::string(object, QLatin1StringView("id"));
-    member.userId = ModelJson::string(object, QLatin1StringView("userId"));
-    member.name = ModelJson::string(object, QLatin1StringView("name"));
-    member.email = ModelJson::string(object, QLatin1StringView("email"));
-    member.phone = ModelJson::optString(object, QLatin1StringView("phone"));
-    member.avatar = ModelJson::optString(object, QLatin1StringView("avatar"));
-    member.introduction = ModelJson::optString(object, QLatin1StringView("introduction"));
-    member.responsibilities = ModelJson::optString(object, QLatin1StringView("responsibilities"));
+    member.id = ModelFieldRules::string(object, QLatin1StringView("id"));
+    member.userId = ModelFieldRules::string(object, QLatin1StringView("userId"));
+    member.name = ModelFieldRules::string(object, QLatin1StringView("name"));
+    member.email = ModelFieldRules::string(object, QLatin1StringView("email"));
+    member.phone = ModelFieldRules::optString(object, QLatin1StringView("phone"));
+    member.avatar = ModelFieldRules::optString(object, QLatin1StringView("avatar"));
+    member.introduction = ModelFieldRules::optString(object, QLatin1StringView("introduction"));
+    member.responsibilities = ModelFieldRules::optString(object, QLatin1StringView("responsibilities"));
     member.smLinks = teamMemberOptOf(object, QLatin1StringView("smLinks"), &QJsonValue::isObject,
                                      &QJsonValue::toObject, "an object");
     member.languages = teamMemberOptOf(object, QLatin1StringView("languages"), &QJsonValue::isArray,
                                        &QJsonValue::toArray, "a list");
-    member.onboardingStatus = ModelJson::string(object, QLatin1StringView("onboardingStatus"), QStringLiteral("PENDING"));
-    member.twitterId = ModelJson::optString(object, QLatin1StringView("twitterId"));
-    member.role = ModelJson::string(object, QLatin1StringView("role"), QStringLiteral("MEMBER"));
-    member.isPrimary = ModelJson::optBool(object, QLatin1StringView("isPrimary")).value_or(false);
+    member.onboardingStatus = ModelFieldRules::string(object, QLatin1StringView("onboardingStatus"), QStringLiteral("PENDING"));
+    member.twitterId = ModelFieldRules::optString(object, QLatin1StringView("twitterId"));
+    member.role = ModelFieldRules::string(object, QLatin1StringView("role"), QStringLiteral("MEMBER"));
+    member.isPrimary = ModelFieldRules::optBool(object, QLatin1StringView("isPrimary")).value_or(false);
     member.joinedAt = teamMemberOptTime(object, QLatin1StringView("joinedAt"));
-    member.status = ModelJson::string(object, QLatin1StringView("status"), QStringLiteral("ACTIVE"));
+    member.status = ModelFieldRules::string(object, QLatin1StringView("status"), QStringLiteral("ACTIVE"));
     member.createdAt = teamMemberOptTime(object, QLatin1StringView("createdAt")).value_or(now);
     member.updatedAt = teamMemberOptTime(object, QLatin1StringView("updatedAt")).value_or(now);
     return member;
+}
+
+TeamMemberAccess teamMemberAccessReadFields(const QJsonObject& object)
+{
+    TeamMemberAccess access;
+    access.userId = ModelFieldRules::string(object, QLatin1StringView("userId"));
+    access.name = ModelFieldRules::optString(object, QLatin1StringView("name"));
+    access.email = ModelFieldRules::optString(object, QLatin1StringView("email"));
+    const QJsonValue permissions = object.value(QLatin1StringView("permissions"));
+    if (permissions.isObject())
+        access.permissions = permissions.toObject();
+    return access;
+}
+
+} // namespace
+
+std::optional<TeamMember> TeamMember::fromJson(const QJsonObject& object, QString* error)
+{
+    return modelFieldsRead([&object] { return teamMemberReadFields(object); }, error);
 }
 
 OrderedJsonObject TeamMember::toJson() const
@@ -95,16 +116,9 @@ OrderedJsonObject TeamMember::toJson() const
     return object;
 }
 
-TeamMemberAccess TeamMemberAccess::fromJson(const QJsonObject& object)
+std::optional<TeamMemberAccess> TeamMemberAccess::fromJson(const QJsonObject& object, QString* error)
 {
-    TeamMemberAccess access;
-    access.userId = ModelJson::string(object, QLatin1StringView("userId"));
-    access.name = ModelJson::optString(object, QLatin1StringView("name"));
-    access.email = ModelJson::optString(object, QLatin1StringView("email"));
-    const QJsonValue permissions = object.value(QLatin1StringView("permissions"));
-    if (permissions.isObject())
-        access.permissions = permissions.toObject();
-    return access;
+    return modelFieldsRead([&object] { return teamMemberAccessReadFields(object); }, error);
 }
 
 QString TeamMemberAccess::displayName() const

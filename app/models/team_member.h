@@ -2,7 +2,7 @@
 // member that the batch read returns (TeamMemberAccess).
 //
 // Readers fill the stated defaults for missing or null values; a present value of the wrong type, or a
-// time that is not ISO-8601 text, raises ModelReadError (models/model_json.h).
+// time that is not ISO-8601 text, fails the read (nothing, and the reason in `error`).
 #pragma once
 
 #include <QDateTime>
@@ -34,7 +34,7 @@ struct TeamMember {
     QDateTime createdAt;  // the moment of reading when absent
     QDateTime updatedAt;  // the moment of reading when absent
 
-    static TeamMember fromJson(const QJsonObject& object);
+    static std::optional<TeamMember> fromJson(const QJsonObject& object, QString* error = nullptr);
     // The 18 keys in field order; absent optional values as null, times as ISO-8601 text (UTC).
     OrderedJsonObject toJson() const;
 
@@ -47,7 +47,8 @@ struct TeamMemberAccess {
     std::optional<QString> email;
     std::optional<QJsonObject> permissions;  // permission key -> value; dropped when not an object
 
-    static TeamMemberAccess fromJson(const QJsonObject& object);
+    // A non-text `userId`, `name` or `email` fails the read; `permissions` that is not an object is dropped.
+    static std::optional<TeamMemberAccess> fromJson(const QJsonObject& object, QString* error = nullptr);
 
     // The trimmed name, else the trimmed e-mail, else "Unnamed teammate".
     QString displayName() const;

@@ -97,16 +97,29 @@ QCoro::Task<QJsonObject> teamAccessGetData(QString path, QueryItems query = {})
     co_return data;
 }
 
+// The value of a read, or its failure thrown on as a malformed answer.
+template <typename T>
+T teamAccessRead(std::optional<T> value, const QString& error)
+{
+    if (!value)
+        throw ServiceStateError(QStringLiteral("unexpected response: ") + error);
+    return std::move(*value);
+}
+
 QCoro::Task<PermissionCatalog> teamAccessFetchPermissionCatalog()
 {
     const QJsonObject data = co_await teamAccessGetData(QStringLiteral("/teams/permission-catalog"));
-    co_return PermissionCatalog::fromJson(data);
+    QString error;
+    PermissionCatalog catalog = teamAccessRead(PermissionCatalog::fromJson(data, &error), error);
+    co_return catalog;
 }
 
 QCoro::Task<AccessCatalog> teamAccessFetchAccessCatalog()
 {
     const QJsonObject data = co_await teamAccessGetData(QStringLiteral("/teams/access/catalog"));
-    co_return AccessCatalog::fromJson(data);
+    QString error;
+    AccessCatalog catalog = teamAccessRead(AccessCatalog::fromJson(data, &error), error);
+    co_return catalog;
 }
 
 // The server's words for a refused access operation: the trimmed non-blank text "message" of a 4xx answer.
@@ -206,8 +219,8 @@ QCoro::Task<QList<AccessGrant>> TeamAccessService::grantsFor(QString granteeId, 
         query.append({QStringLiteral("granteeKind"), toWire(granteeKind)});
         query.append({QStringLiteral("granteeId"), granteeId});
         const QJsonObject data = co_await teamAccessGetData(QStringLiteral("/teams/access/grants"), query);
-        for (const QJsonObject& item : accessCatalogObjectsOf(data, QLatin1StringView("items")))
-            grants.append(AccessGrant::fromJson(item));
+        QString error;
+        grants = teamAccessRead(AccessGrant::listFromJson(data, &error), error);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -231,7 +244,8 @@ QCoro::Task<AccessGrant> TeamAccessService::putGrant(QString granteeId, GranteeK
         const QJsonValue stored = teamAccessData(answer).value(QLatin1StringView("grant"));
         if (!stored.isObject())
             throw ServiceStateError(QStringLiteral("unexpected response: \"grant\" is not an object"));
-        grant = AccessGrant::fromJson(stored.toObject());
+        QString error;
+        grant = teamAccessRead(AccessGrant::fromJson(stored.toObject(), &error), error);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -259,7 +273,8 @@ QCoro::Task<std::optional<MyAccess>> TeamAccessService::mine()
     std::optional<MyAccess> access;
     try {
         const QJsonObject data = co_await teamAccessGetData(QStringLiteral("/teams/access/mine"));
-        access = MyAccess::fromJson(data);
+        QString error;
+        access = teamAccessRead(MyAccess::fromJson(data, &error), error);
     } catch (const std::exception& error) {
         qDebug().noquote() << QStringLiteral("[TeamAccessService] access/mine failed: ") + QString::fromUtf8(error.what());
     } catch (...) {

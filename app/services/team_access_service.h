@@ -64,7 +64,7 @@ public:
     // DELETE /teams/access/grants/<grant id>.
     static QCoro::Task<> removeGrant(QString grantId);
     // The three above throw AccessRefusal for a 4xx answer whose body has a non-blank text "message",
-    // and any other failure unchanged (HttpFailure, ServiceStateError, ModelReadError).
+    // and any other failure unchanged (HttpFailure, ServiceStateError for a malformed answer).
 
     // GET /teams/access/mine; nothing on any failure (with a debug line).
     static QCoro::Task<std::optional<MyAccess>> mine();

@@ -1,6 +1,6 @@
 #include "services/team_service.h"
 
-#include "models/model_json.h"
+#include "models/model_field_rules.h"
 #include "services/data_cache.h"
 #include "services/http/api_http_client.h"
 #include "services/http/http_failure.h"
@@ -12,9 +12,6 @@
 #include <QJsonArray>
 #include <QJsonValue>
 
-#include <algorithm>
-#include <climits>
-#include <cmath>
 #include <exception>
 
 namespace {
@@ -51,50 +48,9 @@ std::optional<QJsonObject> teamServiceSuccessBody(const HttpResponse& answer)
     return body.toObject();
 }
 
-QList<TeamMember> teamServiceMembersOf(const QJsonArray& items)
+std::optional<TeamMember> teamServiceMemberOf(const QJsonValue& item)
 {
-    QList<TeamMember> members;
-    for (const QJsonValue& item : items) {
-        if (!item.isObject())
-            ModelJson::fail(QLatin1StringView("items[]"), "an object");
-        members.append(TeamMember::fromJson(item.toObject()));
-    }
-    return members;
-}
-
-int teamServicePagingInt(const QJsonObject& object, QLatin1StringView key, int fallback)
-{
-    const auto value = ModelJson::optTruncated(object, key);
-    return value ? static_cast<int>(std::clamp<qint64>(*value, INT_MIN, INT_MAX)) : fallback;
-}
-
-// A page body {"items", "pagination"?, "metadata"?}; without a pagination block: page 1, limit 20,
-// total = the item count, one page.
-TeamMembersPage teamServicePageOf(const QJsonObject& data)
-{
-    TeamMembersPage page;
-    const QJsonValue items = data.value(QLatin1StringView("items"));
-    if (!ModelJson::isAbsent(items) && !items.isArray())
-        ModelJson::fail(QLatin1StringView("items"), "a list");
-    page.items = teamServiceMembersOf(items.toArray());
-    const QJsonValue pagination = data.value(QLatin1StringView("pagination"));
-    if (pagination.isObject()) {
-        const QJsonObject block = pagination.toObject();
-        page.pagination.page = teamServicePagingInt(block, QLatin1StringView("page"), 1);
-        page.pagination.limit = teamServicePagingInt(block, QLatin1StringView("limit"), 20);
-        page.pagination.total = teamServicePagingInt(block, QLatin1StringView("total"), 0);
-        page.pagination.totalPages = teamServicePagingInt(block, QLatin1StringView("totalPages"), 0);
-        page.pagination.hasMore = ModelJson::optBool(block, QLatin1StringView("hasMore"))
-                                          .value_or(ModelJson::optBool(block, QLatin1StringView("hasNext")).value_or(false));
-        page.pagination.hasPrevious = ModelJson::optBool(block, QLatin1StringView("hasPrevious"))
-                                              .value_or(page.pagination.page > 1);
-    } else {
-        page.pagination.total = static_cast<int>(page.items.size());
-    }
-    const QJsonValue metadata = data.value(QLatin1StringView("metadata"));
-    if (metadata.isObject())
-        page.metadata = metadata.toObject();
-    return page;
+    return item.isObject() ? TeamMember::fromJson(item.toObject()) : std::nullopt;
 }
 
 // The fetch step of the members-as-users cache: the raw member list of a successful answer. Anything
@@ -113,7 +69,7 @@ QCoro::Task<CacheFetch> teamServiceFetchMembersRaw()
     const QJsonValue items = data.isObject() ? data.toObject().value(QLatin1StringView("items")) : QJsonValue();
     if (items.isArray())
         co_return CacheFetch::success(items);
-    if (ModelJson::isAbsent(items))
+    if (ModelFieldRules::isAbsent(items))
         co_return CacheFetch::success(QJsonArray());
     co_return CacheFetch::failure(QStringLiteral("\"items\" is not a list"));
 }
@@ -121,11 +77,11 @@ QCoro::Task<CacheFetch> teamServiceFetchMembersRaw()
 User teamServiceUserOf(const QJsonObject& member)
 {
     User user;
-    user.id = ModelJson::string(member, QLatin1StringView("userId"));
-    user.email = ModelJson::string(member, QLatin1StringView("email"));
-    user.name = ModelJson::optString(member, QLatin1StringView("name"));
-    user.phone = ModelJson::optString(member, QLatin1StringView("phone"));
-    user.avatar = ModelJson::optString(member, QLatin1StringView("avatar"));
+    user.id = ModelFieldRules::string(member, QLatin1StringView("userId"));
+    user.email = ModelFieldRules::string(member, QLatin1StringView("email"));
+    user.name = ModelFieldRules::optString(member, QLatin1StringView("name"));
+    user.phone = ModelFieldRules::optString(member, QLatin1StringView("phone"));
+    user.avatar = ModelFieldRules::optString(member, QLatin1StringView("avatar"));
     return user;
 }
 
@@ -133,10 +89,10 @@ User teamServiceUserOf(const QJsonObject& member)
 
 const QString TeamService::kMembersCacheKey = QStringLiteral("team_members_raw");
 
-QCoro::Task<TeamMembersPage> TeamService::getTeamMembers(TeamMembersPageRequest request)
+QCoro::Task<PaginatedResponse<TeamMember>> TeamService::getTeamMembers(PaginationParams request)
 {
     std::exception_ptr failure;
-    TeamMembersPage page;
+    PaginatedResponse<TeamMember> page;
     try {
         HttpRequestOptions options;
         options.query.append({QStringLiteral("page"), QString::number(request.page)});
@@ -147,11 +103,27 @@ QCoro::Task<TeamMembersPage> TeamService::getTeamMembers(TeamMembersPageRequest 
         if (!body)
             throw ServiceStateError(QStringLiteral("Failed to fetch team members: unexpected response"));
         const QJsonValue data = body->value(QLatin1StringView("data"));
+        QString error;
         if (data.isObject() && data.toObject().contains(QLatin1StringView("items"))) {
-            page = teamServicePageOf(data.toObject());
+            std::optional<PaginatedResponse<TeamMember>> read
+                    = PaginatedResponse<TeamMember>::fromJson(data.toObject(), &teamServiceMemberOf, &error);
+            if (!read)
+                throw ServiceStateError(error);
+            page = std::move(*read);
         } else {
-            page.items = teamServiceMembersOf(data.isArray() ? data.toArray() : QJsonArray());
-            page.pagination = TeamMembersPaging {request.page, request.limit, static_cast<int>(page.items.size()), 1, false, false};
+            const QJsonArray items = data.isArray() ? data.toArray() : QJsonArray();
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                std::optional<TeamMember> member = teamServiceMemberOf(items.at(i));
+                if (!member)
+                    throw ServiceStateError(QStringLiteral("items[%1] could not be read").arg(i));
+                page.items.append(std::move(*member));
+            }
+            page.pagination.page = request.page;
+            page.pagination.limit = request.limit;
+            page.pagination.total = static_cast<int>(page.items.size());
+            page.pagination.totalPages = 1;
+            page.pagination.hasNext = false;
+            page.pagination.hasPrevious = false;
         }
     } catch (...) {
         failure = std::current_exception();
@@ -195,8 +167,13 @@ QCoro::Task<QList<TeamMemberAccess>> TeamService::getTeamMemberDetailsBatch(QStr
         if (!data.isArray())
             continue;
         for (const QJsonValue& item : data.toArray()) {
-            if (item.isObject())
-                collected.append(TeamMemberAccess::fromJson(item.toObject()));
+            if (!item.isObject())
+                continue;
+            QString error;
+            std::optional<TeamMemberAccess> access = TeamMemberAccess::fromJson(item.toObject(), &error);
+            if (!access)
+                throw ServiceStateError(QStringLiteral("unexpected response: ") + error);
+            collected.append(std::move(*access));
         }
     }
     co_return collected;

@@ -1,13 +1,14 @@
 // The client of the team-member endpoints: the paged member list, one member's details, access summaries
 // in batches, the members as users for assignee pickers (cached for 300 s), and the member edits.
 //
-//     const TeamMembersPage page = co_await TeamService::getTeamMembers({.page = 1, .limit = 100});
+//     const PaginatedResponse<TeamMember> page = co_await TeamService::getTeamMembers({.page = 1, .limit = 100});
 //     const auto users = co_await TeamService::getTeamMembersAsUsers();   // nothing on failure
 //
 // Every request goes through the shared HTTP client, so its own failure handling (token refresh, the
 // general error toast) runs as well. Answers are the {"status", "data"} envelope; only "success" counts.
 #pragma once
 
+#include "models/pagination.h"
 #include "models/session/user.h"
 #include "models/team_member.h"
 
@@ -20,32 +21,6 @@
 
 #include <optional>
 
-// Which page of the member list to ask for.
-struct TeamMembersPageRequest {
-    int page = 1;
-    int limit = 20;
-};
-
-// Where a page of members stands in the whole list.
-struct TeamMembersPaging {
-    int page = 1;
-    int limit = 20;
-    int total = 0;
-    int totalPages = 1;
-    bool hasMore = false;
-    bool hasPrevious = false;
-
-    bool operator==(const TeamMembersPaging&) const = default;
-};
-
-// One page of the member list (a minimal reader of the shared paging contract, kept here until that
-// contract is available to this service).
-struct TeamMembersPage {
-    QList<TeamMember> items;
-    TeamMembersPaging pagination;
-    std::optional<QJsonObject> metadata;
-};
-
 class TeamService {
 public:
     TeamService() = delete;
@@ -56,9 +31,9 @@ public:
     // The most ids one batch request carries.
     static constexpr int kBatchSize = 50;
 
-    // GET /teams/members?page=..&limit=... Throws on failure (HttpFailure, ModelReadError for a
-    // malformed member, ServiceStateError "Failed to fetch team members: unexpected response").
-    static QCoro::Task<TeamMembersPage> getTeamMembers(TeamMembersPageRequest request);
+    // GET /teams/members?page=..&limit=... Throws on failure (HttpFailure; ServiceStateError "Failed to
+    // fetch team members: unexpected response", or the reason a member or the paging did not read).
+    static QCoro::Task<PaginatedResponse<TeamMember>> getTeamMembers(PaginationParams request);
     // GET /teams/members/<user id>: the `data` object, or nothing on any failure.
     static QCoro::Task<std::optional<QJsonObject>> getTeamMemberDetails(QString userId);
     // POST /teams/members/batch {"ids": [...]} in slices of 50, one after another; the summaries in

@@ -2,6 +2,7 @@
 
 #include "models/dashboard_pick.h"
 #include "services/scope/page_pick.h"
+#include "config/service_locator.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -18,9 +19,12 @@ std::optional<QString> dashboardPickTestText(const QVariant& value)
     return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
-class DashboardPickTestSource : public DashboardScopeSource {
+class DashboardPickTestOrchestrator : public WidgetOrchestratorPort {
 public:
     std::optional<QString> token;
+    QCoro::Task<> initialize() override { co_return; }
+    void registerProvider(const HomeWidgetProviderSpec&) override {}
+    int providerCount() const override { return 0; }
     std::optional<QString> currentScopeToken() const override { return token; }
 };
 
@@ -29,7 +33,7 @@ public:
 class DashboardPickTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { registerDashboardScopeSource(nullptr); }
+    void cleanup() { ServiceLocator::instance().setWidgetOrchestrator(nullptr); }
 
     void subjectIdOf_data()
     {
@@ -144,20 +148,17 @@ private slots:
 
     void currentPickFollowsTheRegisteredOrchestrator()
     {
+        ServiceLocator::instance().setWidgetOrchestrator(nullptr);
         QCOMPARE(currentPickToken(), std::nullopt);
         QVERIFY(currentPickQuery().isEmpty());
 
-        DashboardPickTestSource source;
-        registerDashboardScopeSource(&source);
+        DashboardPickTestOrchestrator orchestrator;
+        ServiceLocator::instance().setWidgetOrchestrator(&orchestrator);
         QVERIFY(currentPickQuery().isEmpty());  // whole business
-        source.token = QStringLiteral("subject:north");
+        orchestrator.token = QStringLiteral("subject:north");
         QCOMPARE(currentPickQuery(), (QueryItems {{QStringLiteral("scope"), QStringLiteral("subject:north")}}));
-
-        DashboardPickTestSource other;
-        unregisterDashboardScopeSource(&other);  // not the registered one: no effect
-        QCOMPARE(currentPickToken(), std::optional<QString>(QStringLiteral("subject:north")));
-        unregisterDashboardScopeSource(&source);
-        QCOMPARE(currentPickToken(), std::nullopt);
+        orchestrator.token = QStringLiteral("kind:branch");
+        QCOMPARE(currentPickToken(), std::optional<QString>(QStringLiteral("kind:branch")));
     }
 };
 

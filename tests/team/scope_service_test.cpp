@@ -1,6 +1,5 @@
 #include "test_registry.h"
 
-#include "models/model_json.h"
 #include "services/http/http_failure.h"
 #include "services/scope/scope_service.h"
 #include "services/scope/source_places_service.h"
@@ -70,7 +69,7 @@ private slots:
         ScopeService scopes;
         const auto lastBody = [&standIn] { return standIn.service.lastRequest()->body; };
 
-        QCOMPARE(QCoro::waitFor(scopes.addOperates({.name = QStringLiteral("North")})), subject);
+        QCOMPARE(QCoro::waitFor(scopes.addOperates({.name = QStringLiteral("North")})).name, QStringLiteral("North"));
         QCOMPARE(lastBody(), QByteArray(R"({"name":"North"})"));
         QCoro::waitFor(scopes.addOperates({.canonicalId = QStringLiteral("c"), .name = QStringLiteral("n"),
                                            .category = QStringLiteral("PLACE"), .unitKind = QStringLiteral("branch"),
@@ -133,9 +132,9 @@ private slots:
             QJsonObject {{"id", 101}, {"name", "North Side"}, {"state", "KA"}, {"level", "assembly"}}, 7});
         ScopeService scopes;
 
-        const QList<OperatedSubject> subjects = QCoro::waitFor(scopes.fetchOperatesSubjects());
+        const QList<Subject> subjects = QCoro::waitFor(scopes.fetchOperatesSubjects());
         QCOMPARE(subjects.size(), 2);
-        QCOMPARE(subjects.at(1).value(QStringLiteral("id")).toString(), QStringLiteral("b"));
+        QCOMPARE(subjects.at(1).id, QStringLiteral("b"));
         QCOMPARE(QCoro::waitFor(scopes.listKinds()), (QStringList {"branch", "branch"}));
 
         const QList<CanonicalConstituency> found = QCoro::waitFor(
@@ -209,7 +208,10 @@ private slots:
         QCOMPARE(standIn.service.lastRequest()->rawQuery, QByteArray("limit=200"));
         QCOMPARE(open.total, 9);
         QCOMPARE(open.places, (QList<OperatorPlace> {{"p1", "North", QStringLiteral("main")}}));
-        QCOMPARE(open.items, (QList<UnassignedSourceRow> {{"s1", "Inbox", std::nullopt}}));
+        QCOMPARE(open.items.size(), 1);
+        QCOMPARE(open.items.at(0).streamId, QStringLiteral("s1"));
+        QCOMPARE(open.items.at(0).label, QStringLiteral("Inbox"));
+        QCOMPARE(open.items.at(0).detail, std::nullopt);
 
         QCoro::waitFor(places.assign({QStringLiteral("s1"), QStringLiteral("s2")}, std::nullopt));
         QCOMPARE(standIn.service.lastRequest()->body, QByteArray(R"({"streamIds":["s1","s2"],"placeId":null})"));
@@ -224,7 +226,7 @@ private slots:
         QTest::addColumn<QString>("failure");  // empty: an empty answer
         QTest::newRow("data is a list") << 200 << QByteArray(R"({"status": "success", "data": []})") << "";
         QTest::newRow("data missing") << 200 << QByteArray(R"({"status": "success"})") << "";
-        QTest::newRow("items not a list") << 200 << QByteArray(R"({"status": "success", "data": {"items": {}}})") << "ModelReadError";
+        QTest::newRow("items not a list") << 200 << QByteArray(R"({"status": "success", "data": {"items": {}}})") << "ServiceStateError";
         QTest::newRow("server error") << 503 << QByteArray("{}") << "HttpFailure";
     }
     void sourcePlacesOddAnswers()
@@ -236,13 +238,15 @@ private slots:
         scopeTestAnswer(standIn.service, "GET", QStringLiteral("/api/orlo/source-places/unassigned"), status, body);
         SourcePlacesService places;
         if (failure.isEmpty()) {
-            QCOMPARE(QCoro::waitFor(places.fetchUnassigned()), UnassignedSources());
+            const UnassignedSources open = QCoro::waitFor(places.fetchUnassigned());
+            QVERIFY(open.items.isEmpty() && open.places.isEmpty());
+            QCOMPARE(open.total, 0);
             return;
         }
         std::exception_ptr keep;
         const std::exception_ptr thrown = teamFailureOf(places.fetchUnassigned());
         QVERIFY(failure == QLatin1String("HttpFailure") ? teamFailureAs<HttpFailure>(thrown, &keep) != nullptr
-                                                      : teamFailureAs<ModelReadError>(thrown, &keep) != nullptr);
+                                                      : teamFailureAs<ServiceStateError>(thrown, &keep) != nullptr);
     }
 };
 

@@ -1,6 +1,5 @@
 #include "test_registry.h"
 
-#include "models/model_json.h"
 #include "services/http/http_failure.h"
 #include "services/service_state_error.h"
 #include "services/team_access_service.h"
@@ -148,7 +147,7 @@ private slots:
         standIn.service.routeData("GET", "/api/teams/access/grants",
                                   QJsonObject {{"items", QJsonArray {QJsonObject {{"id", "g"}, {"memberUserId", 4}}}}});
         std::exception_ptr keep;
-        QVERIFY(teamFailureAs<ModelReadError>(
+        QVERIFY(teamFailureAs<ServiceStateError>(
                 teamFailureOf(TeamAccessService::grantsFor(QStringLiteral("c"), GranteeKind::contact)), &keep));
     }
 
@@ -211,7 +210,7 @@ private slots:
 
     void permissionCatalogViews()
     {
-        const PermissionCatalog catalog = PermissionCatalog::fromJson(teamAccessTestParse(R"({"sections": [
+        const PermissionCatalog catalog = *PermissionCatalog::fromJson(teamAccessTestParse(R"({"sections": [
             {"id": "s1", "label": "Work", "permissions": [
                 {"key": "task_view", "label": "See tasks"},
                 {"key": "task_management", "label": "Change tasks", "requires": "task_view"},
@@ -227,10 +226,10 @@ private slots:
         QCOMPARE(catalog.allKeys(), (QStringList {"task_view", "task_management", "secret", "odd", "h1", "h2"}));
         QCOMPARE(catalog.requiresMap(), (QHash<QString, QString> {{"task_management", "task_view"}}));
 
-        QVERIFY_THROWS_EXCEPTION(ModelReadError, PermissionCatalog::fromJson(teamAccessTestParse(R"({"sections": {}})")));
-        QVERIFY_THROWS_EXCEPTION(ModelReadError, PermissionCatalog::fromJson(teamAccessTestParse(
-                R"({"sections": [{"permissions": [{"key": "k", "description": 4}]}]})")));
-        QVERIFY(PermissionCatalog::fromJson(teamAccessTestParse(R"({"sections": null})")).sections.isEmpty());
+        QCOMPARE(PermissionCatalog::fromJson(teamAccessTestParse(R"({"sections": {}})")), std::nullopt);
+        QCOMPARE(PermissionCatalog::fromJson(teamAccessTestParse(
+                R"({"sections": [{"permissions": [{"key": "k", "description": 4}]}]})")), std::nullopt);
+        QVERIFY(PermissionCatalog::fromJson(teamAccessTestParse(R"({"sections": null})"))->sections.isEmpty());
     }
 };
 

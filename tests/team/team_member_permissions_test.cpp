@@ -1,6 +1,5 @@
 #include "test_registry.h"
 
-#include "models/model_json.h"
 #include "models/session/session_context.h"
 #include "models/session/team_member_permissions.h"
 #include "utils/json_writer.h"
@@ -64,7 +63,7 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(bool, granted);
         QFETCH(QVariant, stored);
-        const TeamMemberPermissions permissions = TeamMemberPermissions::fromJson(permissionsTestParse(json));
+        const TeamMemberPermissions permissions = TeamMemberPermissions::fromJson(permissionsTestParse(json)).value();
         QCOMPARE(permissions.hasPermission(QStringLiteral("ai_chat")), granted);
         QCOMPARE(permissions.aiChat.has_value(), stored.isValid());
         if (stored.isValid())
@@ -79,7 +78,7 @@ private slots:
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 61);
         for (const QString& key : keys) {
             for (const QString& spelling : {key, permissionsTestCamel(key)}) {
-                const TeamMemberPermissions permissions = TeamMemberPermissions::fromJson(QJsonObject {{spelling, true}});
+                const TeamMemberPermissions permissions = TeamMemberPermissions::fromJson(QJsonObject {{spelling, true}}).value();
                 const QJsonObject written = permissionsTestWritten(permissions);
                 for (const QString& other : keys) {
                     const bool expected = other == key;
@@ -99,7 +98,7 @@ private slots:
         QJsonObject all;
         for (const QString& key : TeamMemberPermissions::keys())
             all.insert(key, true);
-        const TeamMemberPermissions permissions = TeamMemberPermissions::fromJson(all);
+        const TeamMemberPermissions permissions = TeamMemberPermissions::fromJson(all).value();
         QVERIFY(permissions.hasPermission(QStringLiteral("skill_management")));
         for (const char* key : {"aiChat", "connections_management", "", "AI_CHAT", " ai_chat"})
             QVERIFY2(!permissions.hasPermission(QLatin1String(key)), key);
@@ -107,13 +106,13 @@ private slots:
 
     void writesAllKeysInOrderAndKeepsUnsetFlags()
     {
-        const OrderedJsonObject written = TeamMemberPermissions::fromJson(QJsonObject {}).toJson();
+        const OrderedJsonObject written = TeamMemberPermissions::fromJson(QJsonObject {})->toJson();
         QCOMPARE(written.keys(), TeamMemberPermissions::keys());
         QVERIFY(written.toJson().startsWith(R"({"ai_chat":null,"content_management":null,"content_approval":null,)"));
         QVERIFY(written.toJson().endsWith(R"("skill_usage":null,"skill_management":null})"));
 
         const TeamMemberPermissions mixed {.teamView = false, .taskView = true};
-        const TeamMemberPermissions again = TeamMemberPermissions::fromJson(permissionsTestWritten(mixed));
+        const TeamMemberPermissions again = TeamMemberPermissions::fromJson(permissionsTestWritten(mixed)).value();
         QCOMPARE(again, mixed);
         QCOMPARE(again.teamView, std::optional<bool>(false));
         QCOMPARE(again.aiChat, std::nullopt);
@@ -123,13 +122,17 @@ private slots:
     void wrongFlagTypeFailsTheRead_data()
     {
         QTest::addColumn<QByteArray>("json");
-        QTest::newRow("text under the snake_case key") << QByteArray(R"({"task_view": "true"})");
-        QTest::newRow("number under the camelCase fallback") << QByteArray(R"({"taskView": 1})");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("text under the snake_case key") << QByteArray(R"({"task_view": "true"})") << "task_view";
+        QTest::newRow("number under the camelCase fallback") << QByteArray(R"({"taskView": 1})") << "taskView";
     }
     void wrongFlagTypeFailsTheRead()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(ModelReadError, TeamMemberPermissions::fromJson(permissionsTestParse(json)));
+        QFETCH(QString, key);
+        QString error;
+        QCOMPARE(TeamMemberPermissions::fromJson(permissionsTestParse(json), &error), std::nullopt);
+        QVERIFY2(error.contains(key), qPrintable(error));
     }
 
     // The session's membership carries the flags through a write and a read, unset ones included, and

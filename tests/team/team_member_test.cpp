@@ -1,6 +1,5 @@
 #include "test_registry.h"
 
-#include "models/model_json.h"
 #include "models/team_member.h"
 #include "utils/json_writer.h"
 
@@ -30,7 +29,7 @@ private slots:
     {
         QFETCH(QByteArray, json);
         const QDateTime before = QDateTime::currentDateTime();
-        const TeamMember member = TeamMember::fromJson(teamMemberTestParse(json));
+        const TeamMember member = TeamMember::fromJson(teamMemberTestParse(json)).value();
         QCOMPARE(member.role, QStringLiteral("MEMBER"));
         QCOMPARE(member.status, QStringLiteral("ACTIVE"));
         QCOMPARE(member.onboardingStatus, QStringLiteral("PENDING"));
@@ -53,7 +52,7 @@ private slots:
     void wrongTypesFailTheRead()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(ModelReadError, TeamMember::fromJson(teamMemberTestParse(json)));
+        QCOMPARE(TeamMember::fromJson(teamMemberTestParse(json)), std::nullopt);
     }
 
     void writesWhatItReads()
@@ -62,7 +61,7 @@ private slots:
             "phone": "+44 1", "smLinks": {"x": "x.example/ada"}, "languages": ["en", "fr"],
             "onboardingStatus": "DONE", "role": "ADMIN", "isPrimary": true, "joinedAt": "2024-03-01T09:30:00Z",
             "status": "INVITED", "createdAt": "2024-02-01T08:00:00.250Z", "updatedAt": "2024-02-02T08:00:00Z"})";
-        const TeamMember member = TeamMember::fromJson(teamMemberTestParse(json));
+        const TeamMember member = TeamMember::fromJson(teamMemberTestParse(json)).value();
         const OrderedJsonObject written = member.toJson();
         QCOMPARE(written.keys(), (QStringList {"id", "userId", "name", "email", "phone", "avatar", "introduction",
                                                "responsibilities", "smLinks", "languages", "onboardingStatus",
@@ -71,7 +70,7 @@ private slots:
         const QJsonObject back = teamMemberTestParse(written.toJson());
         QCOMPARE(back.value(QStringLiteral("avatar")), QJsonValue(QJsonValue::Null));
         QCOMPARE(back.value(QStringLiteral("createdAt")).toString(), QStringLiteral("2024-02-01T08:00:00.250Z"));
-        QCOMPARE(TeamMember::fromJson(back), member);
+        QCOMPARE(TeamMember::fromJson(back), std::optional<TeamMember>(member));
     }
 
     void accessDisplayName_data()
@@ -87,7 +86,7 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
-        QCOMPARE(TeamMemberAccess::fromJson(teamMemberTestParse(json)).displayName(), expected);
+        QCOMPARE(TeamMemberAccess::fromJson(teamMemberTestParse(json))->displayName(), expected);
     }
 
     void accessPermissionIsOnlyTheBooleanTrue_data()
@@ -105,14 +104,14 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(bool, granted);
-        QCOMPARE(TeamMemberAccess::fromJson(teamMemberTestParse(json)).hasPermission(QStringLiteral("files_view")), granted);
+        QCOMPARE(TeamMemberAccess::fromJson(teamMemberTestParse(json))->hasPermission(QStringLiteral("files_view")), granted);
     }
 
     void accessWithNonTextFieldsFails()
     {
-        QVERIFY_THROWS_EXCEPTION(ModelReadError, TeamMemberAccess::fromJson(teamMemberTestParse(R"({"userId": 5})")));
-        QVERIFY_THROWS_EXCEPTION(ModelReadError, TeamMemberAccess::fromJson(teamMemberTestParse(R"({"email": false})")));
-        QCOMPARE(TeamMemberAccess::fromJson(teamMemberTestParse(R"({"permissions": 3})")).permissions, std::nullopt);
+        QCOMPARE(TeamMemberAccess::fromJson(teamMemberTestParse(R"({"userId": 5})")), std::nullopt);
+        QCOMPARE(TeamMemberAccess::fromJson(teamMemberTestParse(R"({"email": false})")), std::nullopt);
+        QCOMPARE(TeamMemberAccess::fromJson(teamMemberTestParse(R"({"permissions": 3})"))->permissions, std::nullopt);
     }
 };
 

@@ -1,6 +1,5 @@
 #include "test_registry.h"
 
-#include "models/model_json.h"
 #include "services/data_cache.h"
 #include "services/http/http_failure.h"
 #include "services/service_state_error.h"
@@ -50,6 +49,18 @@ void teamServiceTestWatchLog(QtMsgType type, const QMessageLogContext& context, 
     }
     if (teamServiceTestPreviousHandler)
         teamServiceTestPreviousHandler(type, context, message);
+}
+
+PaginationMeta teamServiceTestPaging(int page, int limit, int total, int totalPages, bool hasNext, bool hasPrevious)
+{
+    PaginationMeta meta;
+    meta.page = page;
+    meta.limit = limit;
+    meta.total = total;
+    meta.totalPages = totalPages;
+    meta.hasNext = hasNext;
+    meta.hasPrevious = hasPrevious;
+    return meta;
 }
 
 } // namespace
@@ -129,27 +140,27 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("names");
-        QTest::addColumn<TeamMembersPaging>("paging");
+        QTest::addColumn<PaginationMeta>("paging");
         QTest::newRow("bare list") << QByteArray(R"({"status": "success", "data": [{"name": "A"}, {"name": "B"}]})")
-                << QStringList {"A", "B"} << TeamMembersPaging {3, 10, 2, 1, false, false};
+                << QStringList {"A", "B"} << teamServiceTestPaging(3, 10, 2, 1, false, false);
         QTest::newRow("map without items") << QByteArray(R"({"status": "success", "data": {"members": [{"name": "A"}]}})")
-                << QStringList {} << TeamMembersPaging {3, 10, 0, 1, false, false};
+                << QStringList {} << teamServiceTestPaging(3, 10, 0, 1, false, false);
         QTest::newRow("page with pagination") << QByteArray(
                 R"({"status": "success", "data": {"items": [{"name": "A"}], "pagination": {"page": 3, "limit": 10, "total": 21, "totalPages": 3, "hasMore": false, "hasPrevious": true}}})")
-                << QStringList {"A"} << TeamMembersPaging {3, 10, 21, 3, false, true};
+                << QStringList {"A"} << teamServiceTestPaging(3, 10, 21, 3, false, true);
         QTest::newRow("items without pagination") << QByteArray(R"({"status": "success", "data": {"items": [{"name": "A"}]}})")
-                << QStringList {"A"} << TeamMembersPaging {1, 20, 1, 1, false, false};
+                << QStringList {"A"} << teamServiceTestPaging(1, 20, 1, 1, false, false);
     }
     void memberListShapes()
     {
         QFETCH(QByteArray, body);
         QFETCH(QStringList, names);
-        QFETCH(TeamMembersPaging, paging);
+        QFETCH(PaginationMeta, paging);
         TeamStandIn standIn;
         standIn.service.route("GET", QStringLiteral("/api/teams/members"), [&body](const StandInRequest&, StandInReply& reply) {
             reply.send(200, body, "application/json");
         });
-        const TeamMembersPage page = QCoro::waitFor(TeamService::getTeamMembers({.page = 3, .limit = 10}));
+        const PaginatedResponse<TeamMember> page = QCoro::waitFor(TeamService::getTeamMembers({.page = 3, .limit = 10}));
         QCOMPARE(standIn.service.lastRequest()->rawQuery, QByteArray("page=3&limit=10"));
         QStringList got;
         for (const TeamMember& member : page.items)
@@ -166,7 +177,7 @@ private slots:
         QTest::newRow("status not success") << 200 << QByteArray(R"({"status": "error", "data": []})")
                 << "Failed to fetch team members: unexpected response";
         QTest::newRow("member with a number id") << 200 << QByteArray(R"({"status": "success", "data": [{"id": 4}]})")
-                << "\"id\" is not a string";
+                << "items[0] could not be read";
         QTest::newRow("server error") << 500 << QByteArray("{}") << "HTTP 500 on GET /teams/members";
     }
     void memberListFailuresAreThrown()

@@ -1,6 +1,5 @@
 #include "models/session/session_context.h"
 
-#include "models/model_json.h"
 #include "utils/json_read.h"
 #include "utils/json_writer.h"
 
@@ -71,11 +70,11 @@ std::optional<SessionTeamMembership> SessionTeamMembership::fromJson(const QJson
     membership.isPrimary = reader.optBool(u"isPrimary").value_or(false);
     if (const auto permissions = reader.optObject(u"permissions")) {
         // A flag of the wrong type fails the whole membership.
-        try {
-            membership.permissions = TeamMemberPermissions::fromJson(*permissions);
-        } catch (const ModelReadError& error) {
-            reader.fail(reader.childPath(u"permissions") + QStringLiteral(": ") + QString::fromUtf8(error.what()));
-        }
+        QString permissionsError;
+        if (auto flags = TeamMemberPermissions::fromJson(*permissions, &permissionsError))
+            membership.permissions = *flags;
+        else
+            reader.fail(reader.childPath(u"permissions") + QStringLiteral(": ") + permissionsError);
     }
     if (const auto joined = reader.optTimestamp(u"joinedAt"))
         membership.joinedAt = joined->utc.toLocalTime();

@@ -1,6 +1,6 @@
 #include "models/session/team_member_permissions.h"
 
-#include "models/model_json.h"
+#include "models/model_field_rules.h"
 #include "utils/json_writer.h"
 
 #include <QJsonValue>
@@ -105,14 +105,16 @@ const TeamPermissionFlagSpec* teamPermissionFlagSpecOf(const QString& key)
 
 } // namespace
 
-TeamMemberPermissions TeamMemberPermissions::fromJson(const QJsonObject& object)
+std::optional<TeamMemberPermissions> TeamMemberPermissions::fromJson(const QJsonObject& object, QString* error)
 {
-    TeamMemberPermissions permissions;
-    for (const TeamPermissionFlagSpec& spec : teamPermissionFlagSpecs()) {
-        const bool primaryAbsent = ModelJson::isAbsent(object.value(spec.key));
-        permissions.*spec.field = ModelJson::optBool(object, primaryAbsent ? spec.fallback : spec.key);
-    }
-    return permissions;
+    return modelFieldsRead([&object] {
+        TeamMemberPermissions permissions;
+        for (const TeamPermissionFlagSpec& spec : teamPermissionFlagSpecs()) {
+            const bool primaryAbsent = ModelFieldRules::isAbsent(object.value(spec.key));
+            permissions.*spec.field = ModelFieldRules::optBool(object, primaryAbsent ? spec.fallback : spec.key);
+        }
+        return permissions;
+    }, error);
 }
 
 OrderedJsonObject TeamMemberPermissions::toJson() const

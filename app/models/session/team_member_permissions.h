@@ -79,8 +79,8 @@ struct TeamMemberPermissions {
 
     // Reads the `permissions` object of a membership. For each flag the snake_case key is read first;
     // when it is absent or null the camelCase key is read instead. A value that is neither a boolean nor
-    // null raises ModelReadError (models/model_json.h): the whole read fails.
-    static TeamMemberPermissions fromJson(const QJsonObject& object);
+    // null fails the whole read (nothing, and the reason in `error`).
+    static std::optional<TeamMemberPermissions> fromJson(const QJsonObject& object, QString* error = nullptr);
     // All 61 snake_case keys in declaration order, unset flags as null. camelCase keys are never written.
     OrderedJsonObject toJson() const;
 

@@ -29,7 +29,41 @@ HttpFailure::HttpFailure(const HttpResponse& response)
     , kind_(response.error == HttpErrorKind::None ? HttpErrorKind::Unknown : response.error)
     , method_(response.request.method)
     , path_(response.request.path)
+    , transportText_(response.errorText)
 {
+}
+
+TransportErrorInfo HttpFailure::transportError() const
+{
+    TransportErrorInfo info;
+    switch (kind_) {
+    case HttpErrorKind::ConnectionTimeout:
+        info.kind = TransportErrorKind::connectionTimeout;
+        break;
+    case HttpErrorKind::SendTimeout:
+        info.kind = TransportErrorKind::sendTimeout;
+        break;
+    case HttpErrorKind::ReceiveTimeout:
+        info.kind = TransportErrorKind::receiveTimeout;
+        break;
+    case HttpErrorKind::BadResponse:
+        info.kind = TransportErrorKind::badResponse;
+        break;
+    case HttpErrorKind::Cancel:
+        info.kind = TransportErrorKind::cancelled;
+        break;
+    case HttpErrorKind::ConnectionError:
+        info.kind = TransportErrorKind::connectionError;
+        break;
+    case HttpErrorKind::None:
+    case HttpErrorKind::Unknown:
+        info.kind = TransportErrorKind::unknown;
+        break;
+    }
+    info.message = transportText_.isEmpty() ? QString::fromUtf8(what()) : transportText_;
+    if (hasResponse())
+        info.response = TransportErrorResponse {status_, body_};
+    return info;
 }
 
 void HttpFailure::throwIfFailed(const HttpResponse& response)

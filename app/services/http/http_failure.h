@@ -7,6 +7,7 @@
 #pragma once
 
 #include "services/http/http_client.h"
+#include "services/transport_error_info.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -14,7 +15,7 @@
 
 #include <stdexcept>
 
-class HttpFailure : public std::runtime_error {
+class HttpFailure : public std::runtime_error, public TransportErrorCarrier {
 public:
     explicit HttpFailure(const HttpResponse& response);
 
@@ -30,10 +31,14 @@ public:
     const QByteArray& method() const { return method_; }
     const QString& path() const { return path_; }
 
+    // What error wording reads of it (utils/friendly_error.h).
+    TransportErrorInfo transportError() const override;
+
 private:
     int status_ = 0;
     QJsonValue body_;
     HttpErrorKind kind_ = HttpErrorKind::Unknown;
     QByteArray method_;
     QString path_;
+    QString transportText_;
 };

@@ -1,34 +1,15 @@
 #include "services/scope/page_pick.h"
 
+#include "config/service_locator.h"
+
 #include <QJsonValue>
-
-namespace {
-
-DashboardScopeSource*& pagePickRegisteredSource()
-{
-    static DashboardScopeSource* source = nullptr;
-    return source;
-}
-
-} // namespace
-
-void registerDashboardScopeSource(DashboardScopeSource* source)
-{
-    pagePickRegisteredSource() = source;
-}
-
-void unregisterDashboardScopeSource(DashboardScopeSource* source)
-{
-    if (pagePickRegisteredSource() == source)
-        pagePickRegisteredSource() = nullptr;
-}
 
 std::optional<QString> currentPickToken()
 {
-    const DashboardScopeSource* source = pagePickRegisteredSource();
-    if (!source)
+    const WidgetOrchestratorPort* orchestrator = ServiceLocator::instance().widgetOrchestrator();
+    if (!orchestrator)
         return std::nullopt;
-    return source->currentScopeToken();
+    return orchestrator->currentScopeToken();
 }
 
 QueryItems currentPickQuery()

@@ -4,8 +4,8 @@
 //     query += currentPickQuery();                       // adds ("scope", token) while a pick is set
 //     ... send, then: pickAnswerOf(answer) tells narrowed / wholeBusiness / none
 //
-// The pick is read from the dashboard orchestrator, which registers itself here once it exists
-// (registerDashboardScopeSource). Before that, and after it unregisters, there is no pick.
+// The pick is read from the dashboard orchestrator registered with the service locator
+// (WidgetOrchestratorPort::currentScopeToken). Before it is registered there is no pick.
 #pragma once
 
 #include "models/dashboard_pick.h"
@@ -15,18 +15,6 @@
 #include <QString>
 
 #include <optional>
-
-// What the page-pick functions read of the dashboard orchestrator.
-class DashboardScopeSource {
-public:
-    virtual ~DashboardScopeSource() = default;
-    // The current pick token; nothing while the whole business is shown.
-    virtual std::optional<QString> currentScopeToken() const = 0;
-};
-
-// Registers the orchestrator (not owned). Null, or the registered source unregistering itself, clears it.
-void registerDashboardScopeSource(DashboardScopeSource* source);
-void unregisterDashboardScopeSource(DashboardScopeSource* source);
 
 // The current pick token; nothing when no orchestrator is registered or the whole business is shown.
 std::optional<QString> currentPickToken();

@@ -6,7 +6,7 @@
 #include "services/team_access_service.h"
 #include "utils/json_writer.h"
 #include "utils/url_helpers.h"
-#include "utils/wire_text.h"
+#include "models/json_text_form.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -55,15 +55,24 @@ QList<QJsonObject> scopeObjectsOf(const QJsonValue& value)
     return objects;
 }
 
+Subject scopeReadSubject(const QJsonObject& object)
+{
+    QString error;
+    std::optional<Subject> subject = Subject::fromJson(object, &error);
+    if (!subject)
+        throw ServiceStateError(QStringLiteral("unreadable subject: ") + error);
+    return std::move(*subject);
+}
+
 // The subject of a write's answer, or the operation's "malformed response" error.
-OperatedSubject scopeSubjectOf(const HttpResponse& answer, const char* operation)
+Subject scopeSubjectOf(const HttpResponse& answer, const char* operation)
 {
     HttpFailure::throwIfFailed(answer);
     const QJsonValue data = scopeAnswerData(answer);
     if (!data.isObject())
         throw ServiceStateError(QStringLiteral("ScopeService.") + QLatin1StringView(operation)
                                 + QStringLiteral(": malformed response"));
-    return data.toObject();
+    return scopeReadSubject(data.toObject());
 }
 
 } // namespace
@@ -71,11 +80,11 @@ OperatedSubject scopeSubjectOf(const HttpResponse& answer, const char* operation
 CanonicalConstituency CanonicalConstituency::fromJson(const QJsonObject& object)
 {
     CanonicalConstituency entry;
-    entry.id = wireTextOf(object.value(QLatin1StringView("id"))).value_or(QString());
-    entry.name = wireTextOf(object.value(QLatin1StringView("name"))).value_or(QString());
-    entry.state = wireTextOf(object.value(QLatin1StringView("state"))).value_or(QString());
-    entry.level = wireTextOf(object.value(QLatin1StringView("level"))).value_or(QString());
-    entry.district = wireTextOf(object.value(QLatin1StringView("district")));
+    entry.id = jsonTextForm(object.value(QLatin1StringView("id"))).value_or(QString());
+    entry.name = jsonTextForm(object.value(QLatin1StringView("name"))).value_or(QString());
+    entry.state = jsonTextForm(object.value(QLatin1StringView("state"))).value_or(QString());
+    entry.level = jsonTextForm(object.value(QLatin1StringView("level"))).value_or(QString());
+    entry.district = jsonTextForm(object.value(QLatin1StringView("district")));
     return entry;
 }
 
@@ -112,21 +121,22 @@ QCoro::Task<std::optional<DashboardPickOptions>> ScopeService::fetchPickOptions(
     co_return options;
 }
 
-QCoro::Task<QList<OperatedSubject>> ScopeService::fetchOperatesSubjects()
+QCoro::Task<QList<Subject>> ScopeService::fetchOperatesSubjects()
 {
     HttpClient& http = *http_;
-    QList<OperatedSubject> subjects;
+    QList<Subject> subjects;
     try {
         const HttpResponse answer = co_await http.get(ApiHttpClient::url(kScopeSubjectsPath));
         HttpFailure::throwIfFailed(answer);
-        subjects = scopeObjectsOf(scopeAnswerData(answer));
+        for (const QJsonObject& object : scopeObjectsOf(scopeAnswerData(answer)))
+            subjects.append(scopeReadSubject(object));
     } catch (...) {
         scopeLogFailure(QStringLiteral("fetchOperatesSubjects"), std::current_exception());
     }
     co_return subjects;
 }
 
-QCoro::Task<OperatedSubject> ScopeService::addOperates(NewOperatedSubject subject)
+QCoro::Task<Subject> ScopeService::addOperates(NewSubject subject)
 {
     HttpClient& http = *http_;
     OrderedJsonObject body;
@@ -137,17 +147,17 @@ QCoro::Task<OperatedSubject> ScopeService::addOperates(NewOperatedSubject subjec
     body.insertIf(QStringLiteral("startedOn"), subject.startedOn);
     body.insertIf(QStringLiteral("insideId"), subject.insideId);
     const HttpResponse answer = co_await http.post(ApiHttpClient::url(kScopeSubjectsPath), body);
-    OperatedSubject created = scopeSubjectOf(answer, "addOperates");
+    Subject created = scopeSubjectOf(answer, "addOperates");
     co_return created;
 }
 
-QCoro::Task<OperatedSubject> ScopeService::renameOperates(QString subjectId, QString name)
+QCoro::Task<Subject> ScopeService::renameOperates(QString subjectId, QString name)
 {
     HttpClient& http = *http_;
     OrderedJsonObject body;
     body.insert(QStringLiteral("name"), name);
     const HttpResponse answer = co_await http.patch(scopeSubjectPath(subjectId), body);
-    OperatedSubject changed = scopeSubjectOf(answer, "renameOperates");
+    Subject changed = scopeSubjectOf(answer, "renameOperates");
     co_return changed;
 }
 
@@ -160,7 +170,7 @@ QCoro::Task<> ScopeService::setInside(QString subjectId, std::optional<QString> 
     HttpFailure::throwIfFailed(answer);
 }
 
-QCoro::Task<OperatedSubject> ScopeService::setDates(QString subjectId, bool clearCompleted, std::optional<QString> completedOn)
+QCoro::Task<Subject> ScopeService::setDates(QString subjectId, bool clearCompleted, std::optional<QString> completedOn)
 {
     HttpClient& http = *http_;
     OrderedJsonObject body;
@@ -169,7 +179,7 @@ QCoro::Task<OperatedSubject> ScopeService::setDates(QString subjectId, bool clea
     else if (completedOn)
         body.insert(QStringLiteral("completedOn"), *completedOn);
     const HttpResponse answer = co_await http.patch(scopeSubjectPath(subjectId), body);
-    OperatedSubject changed = scopeSubjectOf(answer, "setDates");
+    Subject changed = scopeSubjectOf(answer, "setDates");
     co_return changed;
 }
 
@@ -213,7 +223,7 @@ QCoro::Task<std::optional<KindResolution>> ScopeService::resolveKind(QString phr
         const QJsonValue resolved = data.isObject() ? data.toObject().value(QLatin1StringView("resolved")) : QJsonValue();
         if (resolved.isObject()) {
             const QJsonObject entry = resolved.toObject();
-            const QString kind = wireTextOf(entry.value(QLatin1StringView("kind"))).value_or(QString());
+            const QString kind = jsonTextForm(entry.value(QLatin1StringView("kind"))).value_or(QString());
             if (!kind.isEmpty()) {
                 const QJsonValue plural = entry.value(QLatin1StringView("plural"));
                 resolution = KindResolution {

@@ -4,13 +4,14 @@
 //
 //     ScopeService scopes;
 //     const auto options = co_await scopes.fetchPickOptions();   // nothing: keep the picks you have
-//     const QList<OperatedSubject> subjects = co_await scopes.fetchOperatesSubjects();
+//     const QList<Subject> subjects = co_await scopes.fetchOperatesSubjects();
 //
 // Reads answer empty values (or nothing) on failure, with a debug line; writes throw their failure on
-// (HttpFailure, or ServiceStateError for a malformed answer).
+// (HttpFailure, or ServiceStateError for a malformed answer or a subject that does not read).
 #pragma once
 
 #include "models/dashboard_pick.h"
+#include "models/subject.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -22,10 +23,6 @@
 #include <optional>
 
 class HttpClient;
-
-// An operated subject as the server sent it (its JSON object), until the shared subject record is
-// available to this service.
-using OperatedSubject = QJsonObject;
 
 // What the server made of a typed kind phrase.
 struct KindResolution {
@@ -49,7 +46,7 @@ struct CanonicalConstituency {
 };
 
 // The fields of a new operated subject; only the given ones are sent.
-struct NewOperatedSubject {
+struct NewSubject {
     std::optional<QString> canonicalId {};  // a catalogue entry, e.g. a constituency's id
     std::optional<QString> name {};
     std::optional<QString> category {};
@@ -68,17 +65,17 @@ public:
     // context (isTeamAccessRefusal) gives empty options too; any other failure gives nothing.
     QCoro::Task<std::optional<DashboardPickOptions>> fetchPickOptions();
 
-    // GET /user/operates-subjects: the object elements of `data`; empty on failure.
-    QCoro::Task<QList<OperatedSubject>> fetchOperatesSubjects();
+    // GET /user/operates-subjects: the object elements of `data`, each read as a Subject; empty on any failure.
+    QCoro::Task<QList<Subject>> fetchOperatesSubjects();
     // POST /user/operates-subjects; the created subject.
-    QCoro::Task<OperatedSubject> addOperates(NewOperatedSubject subject);
+    QCoro::Task<Subject> addOperates(NewSubject subject);
     // PATCH /user/operates-subjects/<id> {"name"}; the changed subject.
-    QCoro::Task<OperatedSubject> renameOperates(QString subjectId, QString name);
+    QCoro::Task<Subject> renameOperates(QString subjectId, QString name);
     // PATCH /user/operates-subjects/<id> {"insideId"}; nothing clears the nesting.
     QCoro::Task<> setInside(QString subjectId, std::optional<QString> insideId);
     // PATCH /user/operates-subjects/<id> {"completedOn"}: null when `clearCompleted` (it wins), else the
     // date when given; {} with neither. The changed subject.
-    QCoro::Task<OperatedSubject> setDates(QString subjectId, bool clearCompleted, std::optional<QString> completedOn);
+    QCoro::Task<Subject> setDates(QString subjectId, bool clearCompleted, std::optional<QString> completedOn);
     // DELETE /user/operates-subjects/<id>.
     QCoro::Task<> removeOperates(QString subjectId);
 

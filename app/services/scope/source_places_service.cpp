@@ -1,10 +1,10 @@
 #include "services/scope/source_places_service.h"
 
-#include "models/model_json.h"
+#include "models/model_field_rules.h"
 #include "services/http/api_http_client.h"
 #include "services/http/http_failure.h"
+#include "services/service_state_error.h"
 #include "utils/json_writer.h"
-#include "utils/wire_text.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -22,7 +22,7 @@ QList<QJsonObject> sourcePlacesObjectsOf(const QJsonObject& object, QLatin1Strin
     if (value.isUndefined())
         return objects;
     if (!value.isArray())
-        ModelJson::fail(key, "a list");
+        ModelFieldRules::fail(key, "a list");
     for (const QJsonValue& element : value.toArray()) {
         if (element.isObject())
             objects.append(element.toObject());
@@ -30,20 +30,7 @@ QList<QJsonObject> sourcePlacesObjectsOf(const QJsonObject& object, QLatin1Strin
     return objects;
 }
 
-} // namespace
-
-UnassignedSourceRow UnassignedSourceRow::fromJson(const QJsonObject& object)
-{
-    UnassignedSourceRow row;
-    row.streamId = wireTextOf(object.value(QLatin1StringView("streamId"))).value_or(QString());
-    row.label = wireTextOf(object.value(QLatin1StringView("label"))).value_or(QString());
-    const QString detail = wireTextOf(object.value(QLatin1StringView("detail"))).value_or(QString()).trimmed();
-    if (!detail.isEmpty())
-        row.detail = detail;
-    return row;
-}
-
-UnassignedSources UnassignedSources::fromJson(const QJsonObject& object)
+UnassignedSources sourcePlacesRead(const QJsonObject& object)
 {
     UnassignedSources sources;
     const QJsonValue total = object.value(QLatin1StringView("total"));
@@ -58,11 +45,18 @@ UnassignedSources UnassignedSources::fromJson(const QJsonObject& object)
             sources.places.append(std::move(place));
     }
     for (const QJsonObject& entry : sourcePlacesObjectsOf(object, QLatin1StringView("items"))) {
-        UnassignedSourceRow row = UnassignedSourceRow::fromJson(entry);
+        UnassignedSource row = UnassignedSource::fromJson(entry);
         if (!row.streamId.isEmpty())
             sources.items.append(std::move(row));
     }
     return sources;
+}
+
+} // namespace
+
+std::optional<UnassignedSources> UnassignedSources::fromJson(const QJsonObject& object, QString* error)
+{
+    return modelFieldsRead([&object] { return sourcePlacesRead(object); }, error);
 }
 
 SourcePlacesService::SourcePlacesService()
@@ -84,7 +78,14 @@ QCoro::Task<UnassignedSources> SourcePlacesService::fetchUnassigned()
     HttpFailure::throwIfFailed(answer);
     const QJsonValue body = answer.data();
     const QJsonValue data = body.isObject() ? body.toObject().value(QLatin1StringView("data")) : QJsonValue();
-    UnassignedSources sources = data.isObject() ? UnassignedSources::fromJson(data.toObject()) : UnassignedSources();
+    UnassignedSources sources;
+    if (data.isObject()) {
+        QString error;
+        std::optional<UnassignedSources> read = UnassignedSources::fromJson(data.toObject(), &error);
+        if (!read)
+            throw ServiceStateError(QStringLiteral("unexpected response: ") + error);
+        sources = std::move(*read);
+    }
     co_return sources;
 }
 

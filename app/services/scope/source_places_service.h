@@ -6,10 +6,12 @@
 //     const UnassignedSources open = co_await places.fetchUnassigned();
 //     co_await places.assign({streamId}, std::nullopt);   // the whole business
 //
-// Neither operation catches anything: failures (HttpFailure, ModelReadError) reach the caller.
+// Neither operation catches anything: failures (HttpFailure, ServiceStateError for an unreadable answer)
+// reach the caller.
 #pragma once
 
 #include "models/operator_place.h"
+#include "models/unassigned_source.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -22,27 +24,14 @@
 
 class HttpClient;
 
-// One stream without a place (a minimal reader of the shared unplaced-source record, kept here until
-// that record is available to this service).
-struct UnassignedSourceRow {
-    QString streamId;
-    QString label;
-    std::optional<QString> detail;  // trimmed; nothing when blank
-
-    // Text forms of "streamId", "label" and "detail"; never fails.
-    static UnassignedSourceRow fromJson(const QJsonObject& object);
-    bool operator==(const UnassignedSourceRow&) const = default;
-};
-
 struct UnassignedSources {
-    QList<UnassignedSourceRow> items;  // rows with a stream id, in order
+    QList<UnassignedSource> items;     // rows with a stream id, in order
     QList<OperatorPlace> places;       // usable places, in order
     int total = 0;                     // the server's count of unplaced streams
 
-    // "items" and "places" absent give empty lists; present but not lists raise ModelReadError.
-    // "total" is truncated when it is a number, else 0.
-    static UnassignedSources fromJson(const QJsonObject& object);
-    bool operator==(const UnassignedSources&) const = default;
+    // "items" and "places" absent give empty lists; present but not lists fail the read (nothing, and
+    // the reason in `error`). "total" is truncated when it is a number, else 0.
+    static std::optional<UnassignedSources> fromJson(const QJsonObject& object, QString* error = nullptr);
 };
 
 class SourcePlacesService {
