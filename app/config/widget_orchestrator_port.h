@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 // One row of the home-widget provider table. A row with a `providerClass` is that dedicated provider
@@ -32,6 +33,9 @@ public:
     // Keeps at most one provider per module id (a later one replaces it), sorted by priority.
     virtual void registerProvider(const HomeWidgetProviderSpec& provider) = 0;
     virtual int providerCount() const = 0;
+    // The dashboard pick token last set on the orchestrator; nothing while the whole business is shown.
+    // Scoped reads of every page read it through currentPickToken() (services/scope/page_pick.h).
+    virtual std::optional<QString> currentScopeToken() const { return std::nullopt; }
 };
 
 // The orchestrator was not registered in time.

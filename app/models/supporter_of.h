@@ -14,4 +14,6 @@ struct SupporterOf {
     // `operatorId` must be a text when present (else the read fails).
     static std::optional<SupporterOf> fromJson(const QJsonObject& json, QString* error = nullptr);
     OrderedJsonObject toJson() const;
+
+    bool operator==(const SupporterOf&) const = default;
 };
