@@ -167,6 +167,27 @@ std::pair<QByteArray, QByteArray> crashMultipart(const QByteArray& report, const
 
 } // namespace
 
+namespace {
+
+// Built outside the coroutine: g++ 12 mishandles initializer lists in coroutine bodies.
+CrashRecord crashAppErrorRecord(const QString& errorClass, const QString& errorDetail, const QString& stackTrace,
+                                const QString& timestamp)
+{
+    return CrashRecord {
+        {QStringLiteral("schemaVersion"), 1},
+        {QStringLiteral("type"), QString::fromLatin1(CrashReportService::kAppErrorWord)},
+        {QStringLiteral("platform"), QStringLiteral("windows")},
+        {QStringLiteral("appVersion"), AppVersion::version()},
+        {QStringLiteral("buildNumber"), AppVersion::buildNumber()},
+        {QStringLiteral("errorClass"), errorClass},
+        {QStringLiteral("errorDetail"), errorDetail.left(CrashReportService::kMaxErrorDetailChars)},
+        {QStringLiteral("stackTrace"), stackTrace.left(CrashReportService::kMaxStackTraceChars)},
+        {QStringLiteral("timestampUtc"), timestamp},
+    };
+}
+
+} // namespace
+
 CrashReportService& CrashReportService::instance()
 {
     static CrashReportService* service = new CrashReportService();
@@ -216,17 +237,8 @@ QCoro::Task<> CrashReportService::postAppError(QString errorClass, QString error
 {
     QString failure;
     try {
-        CrashRecord record {
-            {QStringLiteral("schemaVersion"), 1},
-            {QStringLiteral("type"), QString::fromLatin1(kAppErrorWord)},
-            {QStringLiteral("platform"), QStringLiteral("windows")},
-            {QStringLiteral("appVersion"), AppVersion::version()},
-            {QStringLiteral("buildNumber"), AppVersion::buildNumber()},
-            {QStringLiteral("errorClass"), errorClass},
-            {QStringLiteral("errorDetail"), errorDetail.left(kMaxErrorDetailChars)},
-            {QStringLiteral("stackTrace"), stackTrace.left(kMaxStackTraceChars)},
-            {QStringLiteral("timestampUtc"), QDateTime::fromMSecsSinceEpoch(nowMs(), Qt::UTC).toString(Qt::ISODateWithMs)},
-        };
+        CrashRecord record = crashAppErrorRecord(errorClass, errorDetail, stackTrace,
+                                                 QDateTime::fromMSecsSinceEpoch(nowMs(), Qt::UTC).toString(Qt::ISODateWithMs));
         const auto [formBody, formType] = crashMultipart(encodeReportWithByteSafety(std::move(record)), std::nullopt);
         HttpRequestOptions options;
         options.extras.suppressErrorToast = true;

@@ -115,6 +115,19 @@ QCoro::Task<HttpResponse> diagEventsSendAnonymous(QByteArray body)
     co_return response;
 }
 
+// Built outside the coroutine: g++ 12 mishandles initializer lists in coroutine bodies.
+QByteArray diagEventsBatchBody(const QString& deviceId, const OrderedJsonArray& events)
+{
+    const OrderedJsonObject body {
+        {QStringLiteral("service"), DiagnosticsEventsClient::kServiceWord},
+        {QStringLiteral("appVersion"), AppVersion::displayString()},
+        {QStringLiteral("platform"), "Windows"},
+        {QStringLiteral("deviceId"), deviceId},
+        {QStringLiteral("events"), events},
+    };
+    return body.toJson();
+}
+
 QCoro::Task<HttpResponse> diagEventsSendSignedIn(QByteArray body)
 {
     HttpRequestOptions options;
@@ -213,14 +226,8 @@ QCoro::Task<> DiagnosticsEventsClient::flush()
                 OrderedJsonArray events;
                 for (const auto& e : batch)
                     events.append(e.record);
-                const OrderedJsonObject body {
-                    {QStringLiteral("service"), kServiceWord},
-                    {QStringLiteral("appVersion"), AppVersion::displayString()},
-                    {QStringLiteral("platform"), "Windows"},
-                    {QStringLiteral("deviceId"), deviceId},
-                    {QStringLiteral("events"), events},
-                };
-                auto request = signedIn ? diagEventsSendSignedIn(body.toJson()) : diagEventsSendAnonymous(body.toJson());
+                const QByteArray body = diagEventsBatchBody(deviceId, events);
+                auto request = signedIn ? diagEventsSendSignedIn(body) : diagEventsSendAnonymous(body);
                 std::optional<HttpResponse> sent = co_await diagEventsSendWithin(std::move(request), kAnswerLimitMs);
 
                 std::optional<QString> failure;

@@ -103,6 +103,18 @@ QString diagReporterKeyFor(const QJsonObject& record)
         + record.value(QStringLiteral("errorClass")).toString();
 }
 
+// Built outside the coroutine: g++ 12 mishandles initializer lists in coroutine bodies.
+QJsonObject diagReporterDegraded(const QString& errorDetail, const std::optional<QString>& userId, const QString& failure)
+{
+    return QJsonObject {
+        {QStringLiteral("surface"), QLatin1String(DiagnosticsReporter::kSurface)},
+        {QStringLiteral("errorClass"), QLatin1String(DiagnosticsReporter::kErrorClass)},
+        {QStringLiteral("capturedForUserId"), userId ? QJsonValue(*userId) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("errorDetail"), errorDetail + QStringLiteral(" | payload assembly failed: ") + failure},
+        {QStringLiteral("occurredAt"), diagReporterClock().now().toUTC().toString(Qt::ISODateWithMs)},
+    };
+}
+
 } // namespace
 
 QString toWire(ReportOutcome outcome)
@@ -143,13 +155,7 @@ QCoro::Task<ReportOutcome> DiagnosticsReporter::report(QString errorDetail)
     } catch (...) {
         const QString failure = diagReporterErrorText(std::current_exception());
         diagReporterPrint(QStringLiteral("[Diagnostics] degraded payload (") + failure + QStringLiteral(")"));
-        record = QJsonObject {
-            {QStringLiteral("surface"), QLatin1String(kSurface)},
-            {QStringLiteral("errorClass"), QLatin1String(kErrorClass)},
-            {QStringLiteral("capturedForUserId"), userId ? QJsonValue(*userId) : QJsonValue(QJsonValue::Null)},
-            {QStringLiteral("errorDetail"), errorDetail + QStringLiteral(" | payload assembly failed: ") + failure},
-            {QStringLiteral("occurredAt"), diagReporterClock().now().toUTC().toString(Qt::ISODateWithMs)},
-        };
+        record = diagReporterDegraded(errorDetail, userId, failure);
     }
 
     const bool delivered = co_await send(record);

@@ -6,17 +6,50 @@
 #include <QDateTime>
 #include <QJsonValue>
 
+#include <QCoroTimer>
+
+#include <chrono>
 #include <exception>
 
+// Result maps are built in plain functions: g++ 12 mishandles initializer lists in coroutine bodies.
 namespace {
 
 QJsonObject fcmDiagnosticsMap()
 {
-    return QJsonObject {
-        {QStringLiteral("timestamp"), QDateTime::currentDateTime().toString(Qt::ISODateWithMs)},
-        {QStringLiteral("platform"), QStringLiteral("desktop")},
-        {QStringLiteral("firebase"), QStringLiteral("not_supported")},
-    };
+    QJsonObject map;
+    map.insert(QStringLiteral("timestamp"), QDateTime::currentDateTime().toString(Qt::ISODateWithMs));
+    map.insert(QStringLiteral("platform"), QStringLiteral("desktop"));
+    map.insert(QStringLiteral("firebase"), QStringLiteral("not_supported"));
+    return map;
+}
+
+QJsonObject fcmSuccess(const HttpResponse& response, const QJsonObject& diagnostics)
+{
+    QJsonObject result;
+    result.insert(QStringLiteral("success"), true);
+    const QJsonValue data = response.data();
+    result.insert(QStringLiteral("serverResponse"), data.isUndefined() ? QJsonValue() : data);
+    result.insert(QStringLiteral("diagnostics"), diagnostics);
+    return result;
+}
+
+QJsonObject fcmFailure(const QString& error)
+{
+    QJsonObject result;
+    result.insert(QStringLiteral("success"), false);
+    result.insert(QStringLiteral("error"), error);
+    result.insert(QStringLiteral("diagnostics"), fcmDiagnosticsMap());
+    return result;
+}
+
+QJsonObject fcmSendTestBody(const QJsonObject& diagnostics)
+{
+    const auto orNull = [](const QJsonValue& value) { return value.isUndefined() ? QJsonValue() : value; };
+    QJsonObject body;
+    body.insert(QStringLiteral("deviceToken"), orNull(diagnostics.value(QStringLiteral("fcmToken"))));
+    body.insert(QStringLiteral("platform"), QStringLiteral("ANDROID"));
+    body.insert(QStringLiteral("environment"), orNull(diagnostics.value(QStringLiteral("apnsEnvironment"))));
+    return body;
 }
 
 QString fcmFailureText(const HttpResponse& response)
@@ -31,18 +64,14 @@ QString fcmFailureText(const HttpResponse& response)
     return label(response.error) + (response.errorText.isEmpty() ? QString() : QStringLiteral(": ") + response.errorText);
 }
 
-QCoro::Task<QJsonObject> fcmPost(QString path, QJsonObject body)
+QCoro::Task<QJsonObject> fcmPost(QString path, QJsonObject body, QJsonObject diagnostics)
 {
-    const QJsonObject diagnostics = fcmDiagnosticsMap();
     QString error;
     try {
-        HttpResponse response = co_await ApiHttpClient::http().post(ApiHttpClient::url(path), body);
+        HttpResponse response = co_await ApiHttpClient::http().post(ApiHttpClient::url(path), HttpBody(body));
         if (response.isSuccess()) {
-            co_return QJsonObject {
-                {QStringLiteral("success"), true},
-                {QStringLiteral("serverResponse"), response.data().isUndefined() ? QJsonValue() : response.data()},
-                {QStringLiteral("diagnostics"), diagnostics},
-            };
+            QJsonObject result = fcmSuccess(response, diagnostics);
+            co_return result;
         }
         error = fcmFailureText(response);
     } catch (const std::exception& e) {
@@ -50,35 +79,30 @@ QCoro::Task<QJsonObject> fcmPost(QString path, QJsonObject body)
     } catch (...) {
         error = QStringLiteral("unknown error");
     }
-    co_return QJsonObject {
-        {QStringLiteral("success"), false},
-        {QStringLiteral("error"), error},
-        {QStringLiteral("diagnostics"), fcmDiagnosticsMap()},
-    };
+    QJsonObject result = fcmFailure(error);
+    co_return result;
 }
 
 } // namespace
 
 QCoro::Task<QJsonObject> FCMDiagnostics::getTokenDiagnostics()
 {
-    co_return fcmDiagnosticsMap();
+    // Answers on a later turn of the event loop, like any other look-up of the push state.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    QJsonObject map = fcmDiagnosticsMap();
+    co_return map;
 }
 
 QCoro::Task<QJsonObject> FCMDiagnostics::verifyServerCredentials()
 {
     const QJsonObject diagnostics = co_await getTokenDiagnostics();
-    QJsonObject result = co_await fcmPost(QString::fromLatin1(kVerifyCredentialsPath), diagnostics);
+    QJsonObject result = co_await fcmPost(QString::fromLatin1(kVerifyCredentialsPath), diagnostics, diagnostics);
     co_return result;
 }
 
 QCoro::Task<QJsonObject> FCMDiagnostics::sendTestNotification()
 {
     const QJsonObject diagnostics = co_await getTokenDiagnostics();
-    const QJsonObject body {
-        {QStringLiteral("deviceToken"), diagnostics.value(QStringLiteral("fcmToken")).isUndefined() ? QJsonValue() : diagnostics.value(QStringLiteral("fcmToken"))},
-        {QStringLiteral("platform"), QStringLiteral("ANDROID")},
-        {QStringLiteral("environment"), diagnostics.value(QStringLiteral("apnsEnvironment")).isUndefined() ? QJsonValue() : diagnostics.value(QStringLiteral("apnsEnvironment"))},
-    };
-    QJsonObject result = co_await fcmPost(QString::fromLatin1(kSendTestPath), body);
+    QJsonObject result = co_await fcmPost(QString::fromLatin1(kSendTestPath), fcmSendTestBody(diagnostics), diagnostics);
     co_return result;
 }
