@@ -314,7 +314,12 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request)
         if (failure)
             break;
     }
-    HttpResponse response = failure ? std::move(*failure) : co_await send(request);
+    // (No co_await inside a conditional expression: GCC 12 destroys its temporaries twice.)
+    HttpResponse response;
+    if (failure)
+        response = std::move(*failure);
+    else
+        response = co_await send(request);
     if (response.isSuccess()) {
         for (const auto& interceptor : chain)
             co_await interceptor->onResponse(response, *this);
