@@ -7,7 +7,7 @@
 #pragma once
 
 #include "models/session/ai_consent_status.h"
-#include "models/session/supporter_of.h"
+#include "models/supporter_of.h"
 #include "models/session/team_member_permissions.h"
 
 #include <QDateTime>
