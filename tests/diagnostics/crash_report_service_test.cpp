@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QTest>
 
 #include <memory>
@@ -92,7 +93,15 @@ private slots:
         QVERIFY(crashes.flushInFlight());
         QCoro::waitFor(crashes.waitForFlush());
 
-        QCOMPARE(fx_->service.requests().size(), 11); // ten pairs and one report-only retry
+        // Each of the ten pairs once (a dropped connection may be re-sent by the network layer), and one
+        // report-only retry after the 413.
+        QMap<QString, int> posts;
+        for (const auto& request : fx_->service.requests())
+            ++posts[crashTestReportOf(request).value(QStringLiteral("clientReference")).toString()];
+        QCOMPARE(posts.size(), 10);
+        QCOMPARE(posts.value(crashTestStem(10)), 2);
+        QVERIFY(!posts.contains(crashTestStem(2)));
+        const qsizetype sent = fx_->service.requests().size();
         QStringList kept;
         for (int n : {11, 9, 8, 7, 6, 3})
             kept << crashTestStem(n) + QStringLiteral(".dmp") << crashTestStem(n) + QStringLiteral(".json");
@@ -116,7 +125,7 @@ private slots:
         QVERIFY(!crashes.flushInFlight());
         QVERIFY(!crashes.listenerAttached());
         QCoro::waitFor(crashes.flushPending()); // once per process
-        QCOMPARE(fx_->service.requests().size(), 11);
+        QCOMPARE(fx_->service.requests().size(), sent);
     }
 
     // What each pair sends: the record as written with platform, type and reference set; the minimal

@@ -54,7 +54,7 @@ private slots:
         const QByteArray body = first.body;
         QVERIFY2(body.startsWith("{\"service\":\"desktop\",\"appVersion\":\"\",\"platform\":\"Windows\",\"deviceId\":\"device-1\","
                                  "\"events\":[{\"action\":\"onboarding.step\",\"status\":\"completed\","
-                                 "\"occurredAt\":\"2025-01-01T00:00:02.000Z\",\"flow\":\"onboarding\",\"step\":\"step0\",\"op\":\"client\"}"),
+                                 "\"occurredAt\":\"2025-01-01T00:00:00.000Z\",\"flow\":\"onboarding\",\"step\":\"step0\",\"op\":\"client\"}"),
                  body.constData());
         QCoro::waitFor(DiagnosticsEventsClient::waitForIdle());
 

@@ -133,7 +133,12 @@ private slots:
         const NotificationPayload* extra = router->currentState().extraAs<NotificationPayload>();
         QVERIFY(extra);
         QCOMPARE(extra->value(QStringLiteral("id")).toString(), QStringLiteral("n5"));
-        QVERIFY(fx_->logText().contains(QStringLiteral("[NOTIFICATION] \U0001F3AF type=NotificationType.ENGAGEMENT_ALERT route=/notifications/comment")));
+        // Only lines with the filter's markers reach the file log.
+        const QString log = fx_->logText();
+        QVERIFY(log.contains(QStringLiteral("[NOTIFICATION] \U0001F9ED Router not set yet \u2014 holding the tap")));
+        QVERIFY(log.contains(QStringLiteral("[NOTIFICATION] \U0001F504 Navigating to notifications page...")));
+        QVERIFY(!log.contains(QStringLiteral("type=NotificationType.")));
+        QVERIFY(!log.contains(QStringLiteral("Navigation handling completed")));
     }
 
     void markRead()

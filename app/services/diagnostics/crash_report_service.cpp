@@ -384,7 +384,8 @@ QCoro::Task<> CrashReportService::flushNow()
     } catch (...) {
         crashLog(QStringLiteral("flush failed: ") + crashErrorText(std::current_exception()));
     }
-    flushInFlight_ = false;
+    if (flushWaiters_ == waiters)
+        flushInFlight_ = false;
     waiters->done.complete(true);
 }
 
@@ -404,7 +405,15 @@ QCoro::Task<> CrashReportService::flushImpl(QString dir)
         const bool hasReport = QFileInfo::exists(reportPath);
         if (!hasDump && !hasReport)
             continue;
-        const bool done = co_await uploadPair(hasDump ? dumpPath : QString(), hasReport ? reportPath : QString(), stem);
+        // Arguments are settled before the await (g++ 12 mishandles temporaries of conditional
+        // expressions inside co_await).
+        QString dumpArgument;
+        if (hasDump)
+            dumpArgument = dumpPath;
+        QString reportArgument;
+        if (hasReport)
+            reportArgument = reportPath;
+        const bool done = co_await uploadPair(dumpArgument, reportArgument, stem);
         if (done)
             deletePairBestEffort(dir, stem);
     }
@@ -453,8 +462,9 @@ QCoro::Task<bool> CrashReportService::uploadPair(QString dumpPath, QString repor
         options.extras.suppressErrorToast = true;
         options.sendTimeoutMs = kNativeUploadTimeoutMs;
         options.receiveTimeoutMs = kNativeUploadTimeoutMs;
-        HttpResponse response = co_await ApiHttpClient::http().post(ApiHttpClient::url(QString::fromLatin1(kCrashReportPath)),
-                                                                    HttpBody::raw(formBody, formType), options);
+        const QString address = ApiHttpClient::url(QString::fromLatin1(kCrashReportPath));
+        HttpBody form = HttpBody::raw(formBody, formType);
+        HttpResponse response = co_await ApiHttpClient::http().post(address, std::move(form), options);
         if (response.isSuccess()) {
             if (response.status < 200 || response.status > 299) {
                 crashLog(stem + QStringLiteral(" upload unexpected status=") + QString::number(response.status));
@@ -471,7 +481,8 @@ QCoro::Task<bool> CrashReportService::uploadPair(QString dumpPath, QString repor
             const int status = response.status;
             if (status == 413 && dump) {
                 crashLog(stem + QStringLiteral(": dump rejected (413), retrying report-only"));
-                const bool retried = co_await uploadPair(QString(), reportPath, stem);
+                const QString noDump;
+                const bool retried = co_await uploadPair(noDump, reportPath, stem);
                 co_return retried;
             }
             const bool permanent = status >= 400 && status <= 499 && status != 401 && status != 403 && status != 408

@@ -255,7 +255,9 @@ QCoro::Task<> DiagnosticsEventsClient::flush()
     } catch (...) {
         diagEventsPrint(QStringLiteral("[DiagEvents] flush failed: ") + diagEventsErrorText(std::current_exception()));
     }
-    state.flushing = false;
+    // A reset (tests) may have started another flush meanwhile; only this flush's own mark is cleared.
+    if (state.idle == idle)
+        state.flushing = false;
     idle->complete(true);
 }
 
@@ -400,6 +402,7 @@ void DiagnosticsEventsClient::resetForTest()
     state.timer.stop();
     state.queue.clear();
     state.flushing = false;
+    state.idle.reset();
     state.deviceId.reset();
     state.crashLast.clear();
     state.crashInProgress = false;

@@ -31,6 +31,7 @@ struct DiagReporterState {
     QHash<QString, qint64> lastReportedAt;
     QHash<QString, ReportOutcome> lastOutcome;
     bool flushing = false;
+    int flushRun = 0;
 };
 
 DiagReporterState& diagReporterState()
@@ -335,12 +336,14 @@ QCoro::Task<> DiagnosticsReporter::flushQueued()
     if (diagReporterState().flushing)
         co_return;
     diagReporterState().flushing = true;
+    const int run = ++diagReporterState().flushRun;
     try {
         co_await flushQueuedImpl();
     } catch (...) {
         diagReporterPrint(QStringLiteral("[Diagnostics] flush failed: ") + diagReporterErrorText(std::current_exception()));
     }
-    diagReporterState().flushing = false;
+    if (diagReporterState().flushRun == run)
+        diagReporterState().flushing = false;
 }
 
 QCoro::Task<> DiagnosticsReporter::flushQueuedImpl()
@@ -389,4 +392,5 @@ void DiagnosticsReporter::resetForTest()
     state.lastReportedAt.clear();
     state.lastOutcome.clear();
     state.flushing = false;
+    ++state.flushRun;
 }
