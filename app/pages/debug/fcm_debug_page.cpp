@@ -292,6 +292,8 @@ void FCMDebugPage::rebuildFailedList()
         palette.setColor(QPalette::Window, kFcmFailedCard);
         palette.setColor(QPalette::WindowText, kFcmFailedBorder);
         entry->setPalette(palette);
+        entry->setBackgroundRole(QPalette::Window);
+        entry->setForegroundRole(QPalette::WindowText);
         auto* lines = new QVBoxLayout(entry);
         lines->setContentsMargins(10, 8, 10, 8);
         lines->setSpacing(2);
@@ -300,6 +302,7 @@ void FCMDebugPage::rebuildFailedList()
         QLabel* titleLabel = fcmLabel(title.isString() ? title.toString() : QStringLiteral("Unknown notification"), 0, true);
         QPalette dark = titleLabel->palette();
         dark.setColor(QPalette::WindowText, kFcmFailedTitle);
+        dark.setColor(QPalette::Text, kFcmFailedTitle);
         titleLabel->setPalette(dark);
         lines->addWidget(titleLabel);
         const QJsonValue body = notification.value(QStringLiteral("body"));
@@ -311,6 +314,7 @@ void FCMDebugPage::rebuildFailedList()
         QLabel* error = fcmLabel(QStringLiteral("Error: ") + record.value(QStringLiteral("error")).toVariant().toString(), -1);
         QPalette red = error->palette();
         red.setColor(QPalette::WindowText, kFcmErrorText);
+        red.setColor(QPalette::Text, kFcmErrorText);
         error->setPalette(red);
         lines->addWidget(error);
         QLabel* time = fcmLabel(recordTimeLine(record, now), -1);
