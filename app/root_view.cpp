@@ -89,6 +89,7 @@ void RootView::build()
             return QStringLiteral("/login");
         return rootViewIsExpanded(self) ? QStringLiteral("/dashboard") : QStringLiteral("/unified-home");
     };
+    env.guardPermissions(this);
     env.currentPageLocations = [self] {
         QStringList locations;
         if (self && self->router_) {

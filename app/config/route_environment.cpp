@@ -1,7 +1,10 @@
 #include "config/route_environment.h"
 
 #include "config/sign_in_seam.h"
+#include "config/team_context_seam.h"
 #include "services/file_logger.h"
+#include "theme/toast.h"
+#include "utils/permission_utils.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -9,6 +12,18 @@
 QString RouteEnvironment::breakpointHome() const
 {
     return isExpanded && isExpanded() ? QStringLiteral("/dashboard") : QStringLiteral("/unified-home");
+}
+
+void RouteEnvironment::guardPermissions(QWidget* toastContext)
+{
+    QPointer<QWidget> context(toastContext);
+    permissionGuard = PermissionUtils::routeGuard(toastContext, &TeamContextSeam::currentTeam, homeRoute, [context] {
+        if (!context)
+            return;
+        showToast(context, PermissionUtils::kRefusedToastTitle,
+            ToastOptions { PermissionUtils::kRefusedToastMessage, ToastVariant::warning,
+                PermissionUtils::kRefusedToastDurationMs, {}, {} });
+    });
 }
 
 namespace {

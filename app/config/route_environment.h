@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
 struct RouteState;
 
 struct RouteEnvironment {
@@ -44,6 +45,11 @@ struct RouteEnvironment {
 
     // "/dashboard" on the expanded layout, else "/unified-home".
     QString breakpointHome() const;
+
+    // Installs the permission guard over the current team of the team context: a refused member goes
+    // to `homeRoute` and sees the "Not open to you" warning toast over `toastContext`'s window once,
+    // after the redirect (no toast when that widget is gone by then).
+    void guardPermissions(QWidget* toastContext);
 
     // The process-wide sign-in state, return location and file log; the expanded layout follows the
     // application's main window.

@@ -365,7 +365,6 @@ void ToastStack::rebuild(const QList<std::shared_ptr<ToastItem>>& items)
         }
         if (!card) {
             card = new AnimatedToast(item, layer_);
-            card->show(); // shown before it is placed, so the layer sees it move into place
             card->start();
         }
         next << card;
@@ -376,6 +375,10 @@ void ToastStack::rebuild(const QList<std::shared_ptr<ToastItem>>& items)
     }
     cards_ = next;
     place();
+    for (const auto& card : cards_) {
+        if (card && card->isHidden())
+            card->show();
+    }
 }
 
 void ToastStack::place()

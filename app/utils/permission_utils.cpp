@@ -107,15 +107,15 @@ RoutePermissionDecision PermissionUtils::decideRoute(const CurrentTeam& team, co
     return RoutePermissionDecision { homeRoute, true };
 }
 
-RouteRedirect PermissionUtils::routeGuard(QObject* context, std::function<CurrentTeam()> currentTeam,
+RoutePermissionGuard PermissionUtils::routeGuard(QObject* context, std::function<CurrentTeam()> currentTeam,
                                           std::function<QString()> homeRoute, std::function<void()> showRefusedToast)
 {
     return [context = QPointer<QObject>(context), currentTeam = std::move(currentTeam), homeRoute = std::move(homeRoute),
-            showRefusedToast = std::move(showRefusedToast)](const RouteState& state) -> std::optional<QString> {
+            showRefusedToast = std::move(showRefusedToast)](const QString& routeKey) -> std::optional<QString> {
         const CurrentTeam team = currentTeam ? currentTeam() : std::nullopt;
         if (!isTeamMember(team))
             return std::nullopt;
-        const RoutePermissionDecision decision = decideRoute(team, state.location, homeRoute ? homeRoute() : QStringLiteral("/login"));
+        const RoutePermissionDecision decision = decideRoute(team, routeKey, homeRoute ? homeRoute() : QStringLiteral("/login"));
         if (decision.showRefusedToast && context && showRefusedToast)
             FrameScheduler::afterFrame(context, showRefusedToast);
         return decision.redirectTo;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "models/team_membership_view.h"
-#include "toolkit/route.h"
 
 #include <QString>
 
@@ -11,6 +10,10 @@
 #include <optional>
 
 class QObject;
+
+// The router's permission guard: given the fixed route key of a guarded area ("/tasks"), the location to
+// go to instead, or none to let navigation proceed.
+using RoutePermissionGuard = std::function<std::optional<QString>(const QString& routeKey)>;
 
 // What the router does with a guarded location: go on, or go to `redirectTo` and tell the user once.
 struct RoutePermissionDecision {
@@ -40,11 +43,11 @@ public:
     // The router's redirect rule for `route`: a team member lacking the permission is sent to
     // `homeRoute` with the refused toast; anyone else goes on.
     static RoutePermissionDecision decideRoute(const CurrentTeam& team, const QString& route, const QString& homeRoute);
-    // The router redirect for guarded routes: reads the current team and the home route when a
-    // navigation is resolved, and on a refusal calls `showRefusedToast` once after the current frame
-    // (skipped when `context` is gone by then).
-    static RouteRedirect routeGuard(QObject* context, std::function<CurrentTeam()> currentTeam,
-                                    std::function<QString()> homeRoute, std::function<void()> showRefusedToast);
+    // The permission guard the route table hands its route keys to: reads the current team and the home
+    // route when a navigation is resolved, and on a refusal calls `showRefusedToast` once after the
+    // current frame (skipped when `context` is gone by then).
+    static RoutePermissionGuard routeGuard(QObject* context, std::function<CurrentTeam()> currentTeam,
+                                           std::function<QString()> homeRoute, std::function<void()> showRefusedToast);
     // "ADMIN" -> "Administrator", "MEMBER" -> "Member", "VIEWER" -> "Viewer" (any case); else unchanged.
     static QString getRoleDisplayName(const QString& role);
     // How many of the sixteen flags shown on team cards are granted.

@@ -91,17 +91,16 @@ private slots:
         QObject page;
         CurrentTeam team = permissionTeam({ QStringLiteral("calendar_view") });
         int toasts = 0;
-        const RouteRedirect guard = PermissionUtils::routeGuard(
+        const RoutePermissionGuard guard = PermissionUtils::routeGuard(
             &page, [&team] { return team; }, [] { return QStringLiteral("/dashboard"); }, [&toasts] { ++toasts; });
 
-        RouteState state;
-        state.location = QStringLiteral("/tasks?x=1");
-        QCOMPARE(guard(state), QStringLiteral("/dashboard"));
+        QCOMPARE(guard(QStringLiteral("/tasks")), QStringLiteral("/dashboard"));
         QCOMPARE(toasts, 0); // not before the redirect frame
         QTRY_COMPARE(toasts, 1);
+        QCOMPARE(guard(QStringLiteral("/calendar")), std::nullopt);
 
         team = std::nullopt; // the owner is never redirected
-        QCOMPARE(guard(state), std::nullopt);
+        QCOMPARE(guard(QStringLiteral("/tasks")), std::nullopt);
         QCoreApplication::processEvents();
         QCOMPARE(toasts, 1);
     }

@@ -140,6 +140,19 @@ private slots:
         QCOMPARE(ToastQueue::instance().items().size(), 0);
     }
 
+    // The window's toast layer takes clicks over the whole card, wherever the card was placed.
+    void layerCoversTheFirstCard()
+    {
+        showInfo(window_.get(), QStringLiteral("Copied"));
+        clock_->advance(400);
+        AnimatedToast* card = ToastQueue::instance().cards().value(0);
+        QVERIFY(card);
+        QWidget* layer = card->parentWidget();
+        QVERIFY(layer->isVisible());
+        QVERIFY(layer->mask().contains(card->geometry()));
+        QCOMPARE(window_->childAt(card->mapTo(window_.get(), card->rect().center())), card);
+    }
+
     void closeDuringEntryReversesFromWhereItIs()
     {
         showWarning(window_.get(), QStringLiteral("Check the address"));
