@@ -8,9 +8,12 @@
 #include "view_models/update/desktop_update_cta_state.h"
 #include "widgets/update/update_view_parts.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +49,48 @@ protected:
                           kBlockerTileIcon, kBlockerTileIcon);
         paintTintedAsset(painter, icon, QStringLiteral("assets/icons/version.svg"), QColor(Qt::white));
     }
+};
+
+// Centres its one child at most kBlockerColumnWidth wide; its height follows the child's wrapped height.
+class ForceUpdateColumn : public QWidget {
+public:
+    explicit ForceUpdateColumn(QWidget* inner)
+        : inner_(inner)
+    {
+        inner_->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return inner_->heightForWidth(innerWidth(width)); }
+    QSize sizeHint() const override { return {kBlockerColumnWidth, heightForWidth(kBlockerColumnWidth)}; }
+    QSize minimumSizeHint() const override { return {0, heightForWidth(width())}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const int w = innerWidth(width());
+        inner_->setGeometry((width() - w) / 2, 0, w, inner_->heightForWidth(w));
+        if (height() != heightForWidth(width()))
+            updateGeometry();
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            const int w = innerWidth(width());
+            inner_->setGeometry((width() - w) / 2, 0, w, inner_->heightForWidth(w));
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    static int innerWidth(int width) { return std::max(1, std::min(width, kBlockerColumnWidth)); }
+
+    QWidget* inner_;
 };
 
 } // namespace
@@ -94,6 +139,7 @@ DesktopUpdateCta::DesktopUpdateCta(QString label, std::function<void()> onAction
     column->addWidget(line_);
     PrimaryButtonParams params;
     params.width = kCtaButtonWidth;
+    params.onPressed = onAction_; // the idle look at once; refresh() sets the phase's own
     button_ = new PrimaryButton(params);
     button_->setObjectName(QStringLiteral("DesktopUpdateCtaButton"));
     column->addWidget(button_, 0, Qt::AlignHCenter);
@@ -142,7 +188,6 @@ ForceUpdateBlocker::ForceUpdateBlocker(const UpdateInfo* update, QWidget* parent
     auto* centring = new QVBoxLayout(page);
     centring->setContentsMargins(kBlockerMargin, kBlockerMargin, kBlockerMargin, kBlockerMargin);
     auto* column = new QWidget;
-    column->setMaximumWidth(kBlockerColumnWidth);
     auto* items = new QVBoxLayout(column);
     items->setContentsMargins(0, 0, 0, 0);
     items->setSpacing(kBlockerGap);
@@ -175,7 +220,7 @@ ForceUpdateBlocker::ForceUpdateBlocker(const UpdateInfo* update, QWidget* parent
     items->addWidget(cta_);
 
     centring->addStretch(1);
-    centring->addWidget(column, 0, Qt::AlignHCenter);
+    centring->addWidget(new ForceUpdateColumn(column));
     centring->addStretch(1);
     scroll->setWidget(page);
 }

@@ -92,6 +92,15 @@ QSize UpdateLabel::minimumSizeHint() const
     return {0, heightForWidth(width() > 0 ? width() : sizeHint().width())};
 }
 
+// Layouts that place the label by alignment ask for its minimum size only; a new width may need more
+// lines, so the layout is told to ask again.
+void UpdateLabel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (heightForWidth(width()) != height())
+        updateGeometry();
+}
+
 void UpdateLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
