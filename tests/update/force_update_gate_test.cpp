@@ -278,6 +278,8 @@ private slots:
         QTRY_COMPARE(ToastQueue::instance().cards().size(), 1);
         toastClock.advance(400);
         gateShot(&window, "update-notices-downloading-" + theme);
+        toastClock.advance(UpdateToastObserver::kUpdateToastMs + 1000); // the toast leaves; the card shows whole
+        QTRY_COMPARE(ToastQueue::instance().cards().size(), 0);
         fixture.service.progress().setValue(UpdateProgress::readyToInstall());
         gateShot(&window, "update-notices-ready-" + theme);
         fixture.service.progress().setValue(UpdateProgress::failed("File verification failed. Please try again."));

@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(card->findChild<UpdateLabel*>("UpdateProgressPercent")->text(), QStringLiteral("42%"));
         QCOMPARE(card->findChild<UpdateProgressBar*>()->targetFraction(), 0.424);
         QVERIFY(!card->findChild<UpdateCloseButton*>()->isVisible());
-        QVERIFY(!card->findChild<PrimaryButton*>()->isVisible());
+        QVERIFY(!card->findChild<PrimaryButton*>());
         QCOMPARE(card->geometry().right() + 1, 1000 - UpdateProgressCard::kRightInset);
         QCOMPARE(card->geometry().bottom() + 1, 700 - UpdateProgressCard::kBottomInset);
         QVERIFY(card->width() >= UpdateProgressCard::kMinWidth && card->width() <= UpdateProgressCard::kMaxWidth);

@@ -84,7 +84,8 @@ UpdateProgressCard::UpdateProgressCard(QWidget* parent)
     outer->addWidget(card_);
 
     auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
+    column_ = new QVBoxLayout(body);
+    QVBoxLayout* column = column_;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kProgressCardGap);
 
@@ -108,12 +109,6 @@ UpdateProgressCard::UpdateProgressCard(QWidget* parent)
     text_ = new UpdateLabel(AppTheme::bodySmall(), &AppTheme::txtBody);
     text_->setObjectName(QStringLiteral("UpdateProgressText"));
     column->addWidget(text_);
-    PrimaryButtonParams buttonParams;
-    buttonParams.height = kProgressCardButtonHeight;
-    buttonParams.width = std::numeric_limits<qreal>::infinity();
-    button_ = new PrimaryButton(buttonParams);
-    button_->setObjectName(QStringLiteral("UpdateProgressButton"));
-    column->addWidget(button_);
     card_->setChild(body);
 
     if (parent)
@@ -142,23 +137,34 @@ void UpdateProgressCard::refresh()
     }
     text_->setVisible(state_.text.has_value());
     text_->setText(state_.text.value_or(QString()));
-    PrimaryButtonParams params = button_->params();
-    switch (state_.button) {
-    case UpdateCardButton::None:
-        break;
-    case UpdateCardButton::RestartToUpdate:
-        params.text = QStringLiteral("Restart to update");
-        params.onPressed = [] { ErrorHooks::guardDetached(UpdateService::instance().restartToUpdate()); };
-        break;
-    case UpdateCardButton::TryAgain:
-        params.text = QStringLiteral("Try again");
-        params.onPressed = [] { ErrorHooks::guardDetached(UpdateService::instance().startDownloadAndPrepare()); };
-        break;
-    }
-    button_->setParams(params);
-    button_->setVisible(state_.button != UpdateCardButton::None);
+    showButton(state_.button);
     place();
     raise();
+}
+
+void UpdateProgressCard::showButton(UpdateCardButton kind)
+{
+    if (kind == buttonKind_)
+        return;
+    buttonKind_ = kind;
+    delete button_;
+    button_ = nullptr;
+    if (kind == UpdateCardButton::None)
+        return;
+    PrimaryButtonParams params;
+    params.height = kProgressCardButtonHeight;
+    params.width = std::numeric_limits<qreal>::infinity();
+    if (kind == UpdateCardButton::RestartToUpdate) {
+        params.text = QStringLiteral("Restart to update");
+        params.onPressed = [] { ErrorHooks::guardDetached(UpdateService::instance().restartToUpdate()); };
+    } else {
+        params.text = QStringLiteral("Try again");
+        params.onPressed = [] { ErrorHooks::guardDetached(UpdateService::instance().startDownloadAndPrepare()); };
+    }
+    button_ = new PrimaryButton(params);
+    button_->setObjectName(QStringLiteral("UpdateProgressButton"));
+    column_->addWidget(button_);
+    button_->show();
 }
 
 // Lower right corner of the parent, as wide as the content wants within the card's limits.
@@ -173,6 +179,15 @@ void UpdateProgressCard::place()
     const int width = std::clamp(wanted, kMinWidth, std::min(kMaxWidth, std::max(kMinWidth, host->width() - 2 * kRightInset)));
     const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
     setGeometry(host->width() - kRightInset - width, host->height() - kBottomInset - height, width, height);
+}
+
+// The content's wrapped height is known once its layout has run: place the card again then.
+bool UpdateProgressCard::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest && state_.visible)
+        place();
+    return handled;
 }
 
 bool UpdateProgressCard::eventFilter(QObject* watched, QEvent* event)

@@ -10,7 +10,7 @@
 class AnimatedValue;
 class ElegantCard;
 class PrimaryButton;
-class QLabel;
+class QVBoxLayout;
 class UpdateCloseButton;
 class UpdateLabel;
 
@@ -49,9 +49,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void refresh();
+    void showButton(UpdateCardButton kind);
     void place();
 
     UpdateProgressCardState state_;
@@ -61,5 +63,7 @@ private:
     UpdateProgressBar* bar_;
     UpdateLabel* percent_;
     UpdateLabel* text_;
-    PrimaryButton* button_;
+    QVBoxLayout* column_;
+    PrimaryButton* button_ = nullptr; // made afresh for each kind, so it appears in its own look
+    UpdateCardButton buttonKind_ = UpdateCardButton::None;
 };
