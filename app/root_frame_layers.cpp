@@ -1,8 +1,14 @@
 #include "root_frame_layers.h"
 
+#include "widgets/update/force_update_gate.h"
+
 RootFrameLayers& RootFrameLayers::current()
 {
-    static RootFrameLayers layers;
+    static RootFrameLayers layers = [] {
+        RootFrameLayers installed;
+        installed.forceUpdateGate = [](QWidget* child, Router*) { return new ForceUpdateGate(child); };
+        return installed;
+    }();
     return layers;
 }
 

@@ -75,6 +75,11 @@ RootView::~RootView()
     }
 }
 
+RouterView* RootView::routerView() const
+{
+    return qobject_cast<RouterView*>(routerView_.data());
+}
+
 void RootView::build()
 {
     scope_ = new AppScope(this);
@@ -99,8 +104,9 @@ void RootView::build()
         return locations;
     };
     router_ = AppRouter::createRouter(*scope_, this, env);
-    routerView_ = new RouterView(router_, this);
-    frame_ = RootFrameLayers::current().wrap(routerView_, router_);
+    auto* routerView = new RouterView(router_, this);
+    routerView_ = routerView;
+    frame_ = RootFrameLayers::current().wrap(routerView, router_);
     frame_->setParent(this);
     layout()->addWidget(frame_);
     frame_->show();

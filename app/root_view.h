@@ -24,7 +24,8 @@ public:
 
     AppScope* scope() const { return scope_; }
     Router* router() const { return router_; }
-    RouterView* routerView() const { return routerView_; }
+    // Null once the force-update gate discarded the screens.
+    RouterView* routerView() const;
 
     // Rebuilds the whole tree with a fresh AppScope and router; the old ones are deleted once control
     // returns to the event loop.
@@ -57,7 +58,7 @@ private:
 
     AppScope* scope_ = nullptr;
     Router* router_ = nullptr;
-    RouterView* routerView_ = nullptr;
+    QPointer<QWidget> routerView_;
     QWidget* frame_ = nullptr;
     int restartCount_ = 0;
     int lastRestartValue_ = 0;

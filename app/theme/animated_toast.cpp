@@ -126,8 +126,11 @@ AnimatedToast::AnimatedToast(std::shared_ptr<ToastItem> item, QWidget* layer)
             if (self)
                 self->dismiss();
         });
-        if (content_)
+        if (content_) {
+            // A parentless widget taken in as a child stays hidden until it is shown itself.
             content_->setParent(this);
+            content_->show();
+        }
         setGraphicsEffect(new QGraphicsOpacityEffect(this));
     } else {
         shadow_ = new ShadowCaster(this);

@@ -150,8 +150,8 @@ private slots:
         const UpdateInfo optional {"2.0.0", false, std::nullopt, std::nullopt, std::nullopt};
         const UpdateInfo mandatory {"2.0.0", true, std::nullopt, std::nullopt, std::nullopt};
         QCOMPARE(UpdatePillState::from(&optional).tooltip, QStringLiteral("Update available: v2.0.0"));
-        QCOMPARE(UpdatePillState::from(&optional).dotColor, UpdatePillState::kAccentDot);
-        QCOMPARE(UpdatePillState::from(&mandatory).dotColor, UpdatePillState::kMandatoryDot);
+        QCOMPARE(UpdatePillState::from(&optional).dot, UpdatePillDot::Accent);
+        QCOMPARE(UpdatePillState::from(&mandatory).dot, UpdatePillDot::Mandatory);
 
         QCOMPARE(UpdateCheckAnswer::from(UpdateCheckOutcome::Available).reaction, UpdateCheckReaction::StartDownload);
         QCOMPARE(UpdateCheckAnswer::from(UpdateCheckOutcome::UpToDate).title, QStringLiteral("You're on the latest version."));

@@ -77,7 +77,7 @@ UpdatePillState UpdatePillState::from(const UpdateInfo* update)
 {
     if (!update)
         return {};
-    return {true, QStringLiteral("Update available: v") + update->version, update->mandatory ? kMandatoryDot : kAccentDot};
+    return {true, QStringLiteral("Update available: v") + update->version, update->mandatory ? UpdatePillDot::Mandatory : UpdatePillDot::Accent};
 }
 
 UpdateCheckAnswer UpdateCheckAnswer::from(UpdateCheckOutcome outcome)

@@ -4,7 +4,6 @@
 
 #include "services/update/update_records.h"
 
-#include <QRgb>
 #include <QString>
 
 #include <optional>
@@ -45,13 +44,14 @@ struct UpdateProgressCardState {
 
 // ---- the pill in the left rail ----
 
+// The dot in the pill's corner: red for a mandatory update, the accent colour otherwise (the widget
+// resolves the colour from the design tokens).
+enum class UpdatePillDot { Accent, Mandatory };
+
 struct UpdatePillState {
     bool visible = false;
     QString tooltip;  // "Update available: v<version>"
-    QRgb dotColor = 0;
-
-    static constexpr QRgb kMandatoryDot = 0xFFE53E3E;
-    static constexpr QRgb kAccentDot = 0xFFD97548;
+    UpdatePillDot dot = UpdatePillDot::Accent;
 
     static UpdatePillState from(const UpdateInfo* update);
 };

@@ -2,7 +2,11 @@
 
 #include "toolkit/route.h"
 #include "toolkit/router.h"
+#include "widgets/update/update_pill.h"
+#include "widgets/update/update_progress_card.h"
+#include "widgets/update/update_toast_observer.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,7 +24,36 @@ bool shellFrameIsHelp(const QString& path)
     return path == QLatin1String("/help") || path.startsWith(QLatin1String("/help/"));
 }
 
-// The plain desktop frame: the shell's pages fill it.
+constexpr int kShellFramePillInset = 16;
+
+// Keeps the update pill in the frame's lower left corner, above the pages (where the left rail's foot will be).
+class ShellFramePillPin : public QObject {
+public:
+    ShellFramePillPin(QWidget* frame, QWidget* pill)
+        : QObject(pill)
+        , frame_(frame)
+        , pill_(pill)
+    {
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == frame_ && event->type() == QEvent::Resize) {
+            pill_->move(kShellFramePillInset, frame_->height() - kShellFramePillInset - pill_->height());
+            pill_->raise();
+        }
+        return false;
+    }
+
+private:
+    QWidget* frame_;
+    QWidget* pill_;
+};
+
+// The plain desktop frame: the shell's pages fill it; the update notices float over them (the toast
+// observer, the progress card in the lower right corner, the update pill in the lower left corner).
 QWidget* shellFramePlainDesktop(QWidget* navigator)
 {
     auto* frame = new QWidget;
@@ -28,6 +61,9 @@ QWidget* shellFramePlainDesktop(QWidget* navigator)
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(navigator);
+    new UpdateToastObserver(frame);
+    new UpdateProgressCard(frame);
+    new ShellFramePillPin(frame, new UpdatePill(frame));
     return frame;
 }
 
