@@ -1,3 +1,4 @@
+#include "utils/exception_text.h"
 #include "services/team_service.h"
 
 #include "models/model_field_rules.h"
@@ -18,20 +19,9 @@ namespace {
 
 const QString kTeamMembersPath = QStringLiteral("/teams/members");
 
-QString teamServiceErrorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        return QString::fromUtf8(failure.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
-}
-
 void teamServiceLog(const QString& what, const std::exception_ptr& error)
 {
-    qDebug().noquote() << QStringLiteral("[TeamService] ") + what + QStringLiteral(": ") + teamServiceErrorText(error);
+    qDebug().noquote() << QStringLiteral("[TeamService] ") + what + QStringLiteral(": ") + exceptionText(error);
 }
 
 QString teamMemberPath(const QString& userId)

@@ -1,3 +1,4 @@
+#include "utils/exception_text.h"
 #include "services/diagnostics/crash_report_service.h"
 
 #include "config/app_version.h"
@@ -34,33 +35,6 @@ namespace {
 void crashLog(const QString& text)
 {
     FileLogger::log(QStringLiteral("[CRASH_FORWARDER] ") + text);
-}
-
-QString crashErrorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-// The failure of an answer, for the log: the status and the server's message, or the transport error.
-QString crashFailureText(const HttpResponse& response)
-{
-    if (response.hasStatus()) {
-        QString text = QStringLiteral("HTTP %1").arg(response.status);
-        const QString message = response.object().value(QStringLiteral("message")).toString();
-        if (!message.isEmpty())
-            text += QStringLiteral(" ") + message;
-        return text;
-    }
-    QString text = label(response.error);
-    if (!response.errorText.isEmpty())
-        text += QStringLiteral(": ") + response.errorText;
-    return text;
 }
 
 void crashRecordSet(CrashRecord& record, const QString& key, const QJsonValue& value)
@@ -245,9 +219,9 @@ QCoro::Task<> CrashReportService::postAppError(QString errorClass, QString error
         HttpResponse response = co_await ApiHttpClient::http().post(ApiHttpClient::url(QString::fromLatin1(kCrashReportPath)),
                                                                     HttpBody::raw(formBody, formType), options);
         if (!response.isSuccess())
-            failure = crashFailureText(response);
+            failure = response.failureText();
     } catch (...) {
-        failure = crashErrorText(std::current_exception());
+        failure = exceptionText(std::current_exception());
     }
     if (!failure.isEmpty()) {
         crashLog(QLatin1String(kAppErrorWord) + QStringLiteral(" error report failed: ") + failure);
@@ -330,7 +304,7 @@ void CrashReportService::sweepAge(const QString& dir)
             }
         }
     } catch (...) {
-        crashLog(QStringLiteral("age sweep failed: ") + crashErrorText(std::current_exception()));
+        crashLog(QStringLiteral("age sweep failed: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -350,7 +324,7 @@ void CrashReportService::enforceCap(const QString& dir)
             deletePairBestEffort(dir, stem);
         }
     } catch (...) {
-        crashLog(QStringLiteral("cap enforcement failed: ") + crashErrorText(std::current_exception()));
+        crashLog(QStringLiteral("cap enforcement failed: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -382,7 +356,7 @@ QCoro::Task<> CrashReportService::flushNow()
             enforceCap(*dir);
         }
     } catch (...) {
-        crashLog(QStringLiteral("flush failed: ") + crashErrorText(std::current_exception()));
+        crashLog(QStringLiteral("flush failed: ") + exceptionText(std::current_exception()));
     }
     if (flushWaiters_ == waiters)
         flushInFlight_ = false;
@@ -440,7 +414,7 @@ QCoro::Task<bool> CrashReportService::uploadPair(QString dumpPath, QString repor
                 record = crashReadReportFile(reportPath);
             } catch (...) {
                 crashLog(stem + QStringLiteral(": corrupt sidecar, uploading minimal metadata (")
-                         + crashErrorText(std::current_exception()) + QStringLiteral(")"));
+                         + exceptionText(std::current_exception()) + QStringLiteral(")"));
                 record = minimalReport();
             }
         }
@@ -489,17 +463,17 @@ QCoro::Task<bool> CrashReportService::uploadPair(QString dumpPath, QString repor
                 && status != 429;
             crashLog(stem + QStringLiteral(" upload failed status=") + QString::number(status) + QStringLiteral(" permanent=")
                      + (permanent ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(": ")
-                     + crashFailureText(response));
+                     + response.failureText());
             co_return permanent;
         }
         if (response.error != HttpErrorKind::None) {
             // A request that got no answer counts as an HTTP error without a status.
-            crashLog(stem + QStringLiteral(" upload failed status=null permanent=false: ") + crashFailureText(response));
+            crashLog(stem + QStringLiteral(" upload failed status=null permanent=false: ") + response.failureText());
             co_return false;
         }
         co_return false;
     } catch (...) {
-        crashLog(stem + QStringLiteral(" upload error: ") + crashErrorText(std::current_exception()));
+        crashLog(stem + QStringLiteral(" upload error: ") + exceptionText(std::current_exception()));
         co_return false;
     }
 }

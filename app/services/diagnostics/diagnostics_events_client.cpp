@@ -1,3 +1,4 @@
+#include "utils/exception_text.h"
 #include "services/diagnostics/diagnostics_events_client.h"
 
 #include "config/app_version.h"
@@ -60,17 +61,6 @@ Clock& diagEventsClock()
 void diagEventsPrint(const QString& text)
 {
     qDebug().noquote() << text;
-}
-
-QString diagEventsErrorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 QString diagEventsIsoUtc(const QDateTime& time)
@@ -189,7 +179,7 @@ void DiagnosticsEventsClient::emitEvent(const QString& action, const std::option
             });
         }
     } catch (...) {
-        diagEventsPrint(QStringLiteral("[DiagEvents] emit failed: ") + diagEventsErrorText(std::current_exception()));
+        diagEventsPrint(QStringLiteral("[DiagEvents] emit failed: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -253,7 +243,7 @@ QCoro::Task<> DiagnosticsEventsClient::flush()
             }
         }
     } catch (...) {
-        diagEventsPrint(QStringLiteral("[DiagEvents] flush failed: ") + diagEventsErrorText(std::current_exception()));
+        diagEventsPrint(QStringLiteral("[DiagEvents] flush failed: ") + exceptionText(std::current_exception()));
     }
     // A reset (tests) may have started another flush meanwhile; only this flush's own mark is cleared.
     if (state.idle == idle)
@@ -304,7 +294,7 @@ void DiagnosticsEventsClient::reportCrash(const QString& errorType, const std::o
                       frame ? std::optional<QString>(frame->location) : std::nullopt);
         }
     } catch (...) {
-        diagEventsPrint(QStringLiteral("[DiagEvents] crash report failed: ") + diagEventsErrorText(std::current_exception()));
+        diagEventsPrint(QStringLiteral("[DiagEvents] crash report failed: ") + exceptionText(std::current_exception()));
     }
     state.crashInProgress = false;
 }

@@ -1,3 +1,4 @@
+#include "utils/exception_text.h"
 #include "services/diagnostics/diagnostics_reporter.h"
 
 #include "config/app_version.h"
@@ -49,17 +50,6 @@ Clock& diagReporterClock()
 void diagReporterPrint(const QString& text)
 {
     qDebug().noquote() << text;
-}
-
-QString diagReporterErrorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 // The record's keys in the order they are sent.
@@ -154,7 +144,7 @@ QCoro::Task<ReportOutcome> DiagnosticsReporter::report(QString errorDetail)
     try {
         record = buildPayload(errorDetail, userId);
     } catch (...) {
-        const QString failure = diagReporterErrorText(std::current_exception());
+        const QString failure = exceptionText(std::current_exception());
         diagReporterPrint(QStringLiteral("[Diagnostics] degraded payload (") + failure + QStringLiteral(")"));
         record = diagReporterDegraded(errorDetail, userId, failure);
     }
@@ -189,7 +179,7 @@ QCoro::Task<std::optional<QString>> DiagnosticsReporter::currentUserId()
         if (reply.value && !reply.value->isEmpty())
             co_return reply.value;
     } catch (...) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] user id unavailable: ") + diagReporterErrorText(std::current_exception()));
+        diagReporterPrint(QStringLiteral("[Diagnostics] user id unavailable: ") + exceptionText(std::current_exception()));
     }
     co_return std::nullopt;
 }
@@ -251,7 +241,7 @@ QString DiagnosticsReporter::logTail()
             lines = lines.mid(lines.size() - kLogTailLines);
         return redactSensitive(lines.join(QLatin1Char('\n')));
     } catch (...) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] log tail unavailable: ") + diagReporterErrorText(std::current_exception()));
+        diagReporterPrint(QStringLiteral("[Diagnostics] log tail unavailable: ") + exceptionText(std::current_exception()));
         return QString();
     }
 }
@@ -270,7 +260,7 @@ QCoro::Task<bool> DiagnosticsReporter::send(QJsonObject record)
         const QJsonValue notified = response.object().value(QStringLiteral("data")).toObject().value(QStringLiteral("notified"));
         co_return notified == QJsonValue(true);
     } catch (...) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] report not delivered: ") + diagReporterErrorText(std::current_exception()));
+        diagReporterPrint(QStringLiteral("[Diagnostics] report not delivered: ") + exceptionText(std::current_exception()));
         co_return false;
     }
 }
@@ -292,7 +282,7 @@ QJsonArray DiagnosticsReporter::readQueue()
         }
         return array;
     } catch (...) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] could not read queue: ") + diagReporterErrorText(std::current_exception()));
+        diagReporterPrint(QStringLiteral("[Diagnostics] could not read queue: ") + exceptionText(std::current_exception()));
         return {};
     }
 }
@@ -306,7 +296,7 @@ bool DiagnosticsReporter::writeQueue(const QJsonArray& queue)
             Preferences::instance().setString(QString::fromLatin1(kQueueKey), QString::fromUtf8(diagReporterArrayJson(queue)));
         return true;
     } catch (...) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] could not write queue: ") + diagReporterErrorText(std::current_exception()));
+        diagReporterPrint(QStringLiteral("[Diagnostics] could not write queue: ") + exceptionText(std::current_exception()));
         return false;
     }
 }
@@ -327,7 +317,7 @@ void DiagnosticsReporter::enqueue(const QJsonObject& record)
             queue.removeFirst();
         writeQueue(queue);
     } catch (...) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] could not queue report: ") + diagReporterErrorText(std::current_exception()));
+        diagReporterPrint(QStringLiteral("[Diagnostics] could not queue report: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -340,7 +330,7 @@ QCoro::Task<> DiagnosticsReporter::flushQueued()
     try {
         co_await flushQueuedImpl();
     } catch (...) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] flush failed: ") + diagReporterErrorText(std::current_exception()));
+        diagReporterPrint(QStringLiteral("[Diagnostics] flush failed: ") + exceptionText(std::current_exception()));
     }
     if (diagReporterState().flushRun == run)
         diagReporterState().flushing = false;

@@ -461,3 +461,18 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     reply->deleteLater();
     co_return response;
 }
+
+QString HttpResponse::failureText() const
+{
+    if (hasStatus()) {
+        QString text = QStringLiteral("HTTP %1").arg(status);
+        const QString message = object().value(QStringLiteral("message")).toString();
+        if (!message.isEmpty())
+            text += QStringLiteral(": ") + message;
+        return text;
+    }
+    QString text = label(error);
+    if (!errorText.isEmpty())
+        text += QStringLiteral(": ") + errorText;
+    return text;
+}

@@ -143,6 +143,9 @@ struct HttpResponse {
     // data() when it is an object, else an empty object.
     QJsonObject object() const;
     std::optional<QByteArray> header(const QByteArray& name) const;
+    // For logs and diagnostics: "HTTP <status>" with the server's message after ": " when it sent one,
+    // else the kind of transport failure with its message.
+    QString failureText() const;
 
     static HttpResponse failure(HttpRequest request, HttpErrorKind kind, QString text);
 };

@@ -52,18 +52,6 @@ QJsonObject fcmSendTestBody(const QJsonObject& diagnostics)
     return body;
 }
 
-QString fcmFailureText(const HttpResponse& response)
-{
-    if (response.hasStatus()) {
-        QString text = QStringLiteral("HTTP %1").arg(response.status);
-        const QString message = response.object().value(QStringLiteral("message")).toString();
-        if (!message.isEmpty())
-            text += QStringLiteral(": ") + message;
-        return text;
-    }
-    return label(response.error) + (response.errorText.isEmpty() ? QString() : QStringLiteral(": ") + response.errorText);
-}
-
 QCoro::Task<QJsonObject> fcmPost(QString path, QJsonObject body, QJsonObject diagnostics)
 {
     QString error;
@@ -73,7 +61,7 @@ QCoro::Task<QJsonObject> fcmPost(QString path, QJsonObject body, QJsonObject dia
             QJsonObject result = fcmSuccess(response, diagnostics);
             co_return result;
         }
-        error = fcmFailureText(response);
+        error = response.failureText();
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     } catch (...) {

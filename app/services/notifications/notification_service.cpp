@@ -1,3 +1,4 @@
+#include "utils/exception_text.h"
 #include "services/notifications/notification_service.h"
 
 #include "models/wire_enums.h"
@@ -94,29 +95,6 @@ QString notifSheetProposalLink(const NotificationPayload& payload, const QString
 QString notifJsonText(const QJsonObject& object)
 {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-QString notifErrorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-QString notifFailureText(const HttpResponse& response)
-{
-    if (response.hasStatus()) {
-        QString text = QStringLiteral("HTTP %1").arg(response.status);
-        const QString message = response.object().value(QStringLiteral("message")).toString();
-        if (!message.isEmpty())
-            text += QStringLiteral(" ") + message;
-        return text;
-    }
-    return label(response.error) + (response.errorText.isEmpty() ? QString() : QStringLiteral(": ") + response.errorText);
 }
 
 QString notifResponseData(const HttpResponse& response)
@@ -326,7 +304,7 @@ void NotificationService::navigateBasedOnNotification(const NotificationPayload&
         logNotification(QStringLiteral("[NOTIFICATION] \u2705 Navigation handling completed"));
     } catch (...) {
         logNotification(QStringLiteral("[NOTIFICATION] \u274c Error handling notification navigation: ")
-                        + notifErrorText(std::current_exception()));
+                        + exceptionText(std::current_exception()));
     }
 }
 
@@ -365,11 +343,11 @@ QCoro::Task<> NotificationService::markNotificationAsRead(QString notificationId
             logNotification(QStringLiteral("[NOTIFICATION] \U0001F4CB Response data: ") + notifResponseData(response));
         } else {
             logNotification(QStringLiteral("[NOTIFICATION] \u274c Mark notification as read failed: ") + notificationId
-                            + QStringLiteral(", Error: ") + notifFailureText(response));
+                            + QStringLiteral(", Error: ") + response.failureText());
         }
     } catch (...) {
         logNotification(QStringLiteral("[NOTIFICATION] \u274c Mark notification as read failed: ") + notificationId
-                        + QStringLiteral(", Error: ") + notifErrorText(std::current_exception()));
+                        + QStringLiteral(", Error: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -388,11 +366,11 @@ QCoro::Task<> NotificationService::markAllAsRead(QueryItems query)
                             + QString::number(response.status));
             logNotification(QStringLiteral("[NOTIFICATION] \U0001F4CB Response data: ") + notifResponseData(response));
         } else {
-            logNotification(QStringLiteral("[NOTIFICATION] \u274c Mark all notifications as read failed: ") + notifFailureText(response));
+            logNotification(QStringLiteral("[NOTIFICATION] \u274c Mark all notifications as read failed: ") + response.failureText());
         }
     } catch (...) {
         logNotification(QStringLiteral("[NOTIFICATION] \u274c Mark all notifications as read failed: ")
-                        + notifErrorText(std::current_exception()));
+                        + exceptionText(std::current_exception()));
     }
 }
 
@@ -410,7 +388,7 @@ QCoro::Task<QList<QJsonObject>> NotificationService::getFailedNotifications()
         }
     } catch (...) {
         logNotification(QStringLiteral("[NOTIFICATION] \u26a0\ufe0f Failed to retrieve notification failures: ")
-                        + notifErrorText(std::current_exception()));
+                        + exceptionText(std::current_exception()));
         records.clear();
     }
     co_return records;
@@ -423,7 +401,7 @@ QCoro::Task<> NotificationService::clearFailedNotifications()
         logNotification(QStringLiteral("[NOTIFICATION] \U0001F9F9 Cleared failed notifications history"));
     } catch (...) {
         logNotification(QStringLiteral("[NOTIFICATION] \u26a0\ufe0f Failed to clear notification failures: ")
-                        + notifErrorText(std::current_exception()));
+                        + exceptionText(std::current_exception()));
     }
     co_return;
 }
