@@ -1,0 +1,156 @@
+// The one authentication and session service: the stored token set, the restore at start-up, the session
+// read from `/auth/me` with retries, what follows a successful read (device zone, saved leader choice,
+// operator zone), and the profile auto-login.
+//
+//     co_await AuthService::instance().initialize();
+//     AuthState::instance().setAuthenticated(AuthService::instance().currentUser().has_value());
+//     const auto session = co_await AuthService::instance().fetchSessionContext();
+//
+// Secure-store entries: access_token, refresh_token, token_expires_at (milliseconds since the epoch, as
+// text), user_id. Preferences: user_data (the User as JSON), lastLeaderId.
+#pragma once
+
+#include "models/session/session_context.h"
+#include "models/session/user.h"
+#include "platform/secure_store_backend.h"
+#include "services/http/http_client.h"
+
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Clock;
+
+// What the profile read gave: a user, no user (the answer was not a 200 with a profile), or a failure of
+// the request itself.
+struct UserProfileFetch {
+    std::optional<User> user;
+    std::optional<HttpResponse> failure;
+};
+
+class AuthService {
+public:
+    static constexpr const char* kAccessTokenKey = "access_token";
+    static constexpr const char* kRefreshTokenKey = "refresh_token";
+    static constexpr const char* kTokenExpiresAtKey = "token_expires_at";
+    static constexpr const char* kUserIdKey = "user_id";
+    static constexpr const char* kUserDataKey = "user_data";
+    static constexpr const char* kLastLeaderIdKey = "lastLeaderId";
+    // Set once the one-time wipe of the secure store has run.
+    static constexpr const char* kSecureStoreMigrationKey = "secure_store_migration_v1_done";
+    static constexpr qint64 kSessionReadTimeoutMs = 10000;
+    static constexpr qint64 kRetryStepMs = 300;
+
+    static AuthService& instance();
+
+    // Start-up restore; a second call does nothing.
+    QCoro::Task<> initialize();
+    bool isInitialized() const { return isInitialized_; }
+
+    // Reads the session from `/auth/me`: up to `maxRetries` attempts, waiting 300 ms, 600 ms, ... between
+    // them; a 401 or 403 drops the stored session and stops at once. Never fails: nothing on failure.
+    QCoro::Task<std::optional<SessionContext>> fetchSessionContextWithRetry(int maxRetries = 3);
+    QCoro::Task<std::optional<SessionContext>> fetchSessionContext() { return fetchSessionContextWithRetry(1); }
+
+    QCoro::Task<bool> isAccessTokenExpired();
+    // The HTTP client's shared refresh.
+    QCoro::Task<bool> refreshTokens();
+    QCoro::Task<std::optional<QString>> getAccessToken();
+    QCoro::Task<std::optional<QString>> getRefreshToken();
+    // Writes the three token entries (expiry: now plus `lifetimeSeconds`); a storage failure is passed on.
+    QCoro::Task<SecureStoreReply> storeTokenPair(QString accessToken, qint64 lifetimeSeconds, QString refreshToken);
+    // Deletes the three token entries; never fails.
+    QCoro::Task<> clearTokens();
+
+    // Restores the user from the profile when a token is stored.
+    QCoro::Task<bool> tryAutoLogin();
+    QCoro::Task<UserProfileFetch> fetchUserProfile();
+
+    // `lastLeaderId` while the saved choice is confirmed and not empty.
+    std::optional<QString> confirmedLeaderId() const;
+    void markDelegationConfirmed();
+    void holdSavedDelegation();
+    void applyZoneChosen(const QString& zone);
+    void applyAiConsent(const AiConsentStatus& consent);
+
+    // Sign-out. The full sign-out (server call, sweep, view restart) is installed by the application with
+    // setSignOutProcedure(); without one, the session is forgotten here: tokens and user id deleted,
+    // user_data removed, state cleared, authState set to false. Only one runs at a time; a second call
+    // waits for the running one. False when the procedure failed.
+    QCoro::Task<bool> signOut(QString reason);
+    bool signOutInProgress() const { return signOutRunning_ != nullptr; }
+    using SignOutProcedure = std::function<QCoro::Task<bool>(QString reason)>;
+    void setSignOutProcedure(SignOutProcedure procedure) { signOutProcedure_ = std::move(procedure); }
+    // The sign-out sweep without rebuilding the view tree (the restore runs it when it fails). Without an
+    // installed one: the data cache's generation is bumped and the local session forgotten.
+    using SignOutSweep = std::function<QCoro::Task<>()>;
+    void setSignOutSweep(SignOutSweep sweep) { signOutSweep_ = std::move(sweep); }
+    // Forgets the signed-in state (user, session, flags except isInitialized) and sets authState false.
+    void forgetSession();
+
+    // State.
+    const std::optional<User>& currentUser() const { return currentUser_; }
+    void setCurrentUser(std::optional<User> user) { currentUser_ = std::move(user); }
+    const std::optional<SessionContext>& cachedSessionContext() const { return cachedSessionContext_; }
+    const std::optional<QString>& sessionUserId() const { return sessionUserId_; }
+    std::optional<QString> temporaryUserState;
+    std::optional<QString> lastAutoLoginError() const { return lastAutoLoginError_; }
+    std::optional<int> lastAutoLoginStatus() const { return lastAutoLoginStatus_; }
+    bool deviceZoneStamped() const { return deviceZoneStamped_; }
+    bool delegationConfirmed() const { return delegationConfirmed_; }
+    bool delegationChecked() const { return delegationChecked_; }
+    bool sessionDeferredAtStartup() const { return sessionDeferredAtStartup_; }
+    bool savedDelegationRestored() const { return savedDelegationRestored_; }
+    bool restoringSavedDelegation() const { return restoringSavedDelegation_; }
+
+    // Installed by the root view: opens the team switching page for the saved team.
+    std::function<void(const SessionTeamMembership&)> onRestoreSavedDelegation;
+
+    // Seams.
+    void setClock(Clock* clock);
+    // The device's IANA zone in strict mode (by default the shared device-zone suggestion).
+    void setDeviceZoneSource(std::function<std::optional<QString>()> source) { deviceZoneSource_ = std::move(source); }
+    // Stops every running document upload (before a dropped session forgets the leader choice).
+    void setStopDocumentUploads(std::function<void()> stop) { stopDocumentUploads_ = std::move(stop); }
+    // Back to the state of a fresh process (tests).
+    void resetForTest();
+
+private:
+    AuthService();
+
+    void stampDeviceTimezoneOnce();
+    QCoro::Task<> sendDeviceTimezone(QString zone);
+    void confirmSavedDelegation();
+    void applySessionZone(const SessionContext& session);
+    void dropStoredSession();
+    QCoro::Task<> saveToStorage(const User& user);
+    QCoro::Task<bool> hasValidToken();
+    QCoro::Task<bool> restoreStoredUser();
+    QCoro::Task<> defaultSignOutSweep();
+    qint64 nowMs() const;
+
+    struct SignOutRun;
+
+    Clock* clock_;
+    std::optional<User> currentUser_;
+    std::optional<SessionContext> cachedSessionContext_;
+    std::optional<QString> sessionUserId_;
+    bool isInitialized_ = false;
+    bool deviceZoneStamped_ = false;
+    bool delegationConfirmed_ = false;
+    bool delegationChecked_ = false;
+    bool sessionDeferredAtStartup_ = false;
+    bool savedDelegationRestored_ = false;
+    bool restoringSavedDelegation_ = false;
+    std::optional<QString> lastAutoLoginError_;
+    std::optional<int> lastAutoLoginStatus_;
+    std::shared_ptr<SignOutRun> signOutRunning_;
+    SignOutProcedure signOutProcedure_;
+    SignOutSweep signOutSweep_;
+    std::function<std::optional<QString>()> deviceZoneSource_;
+    std::function<void()> stopDocumentUploads_;
+};

@@ -1,0 +1,53 @@
+// Where the HTTP client and the session code show what the user must see outside any page: toasts,
+// the move to a location, the wrong-app dialog. The application installs one sink over its root view
+// (ApiHttpClient::setNoticeSink); until then, and whenever isMounted() is false, nothing is shown.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+enum class NoticeStyle { Success, Error, Warning, Info };
+
+struct NoticeAction {
+    QString label;
+    std::function<void()> run;
+};
+
+// One toast: title, optional message, how long it stays, optional actions.
+struct Notice {
+    NoticeStyle style = NoticeStyle::Info;
+    QString title;
+    QString message;
+    int durationMs = 4000;
+    QList<NoticeAction> actions;
+};
+
+// What the client builds from a 403 answer saying the account belongs to the other brand's app.
+struct BrandMismatchException {
+    QString message = QStringLiteral("Your account is registered on a different app.");
+    QString correctBrand = QStringLiteral("unknown");
+
+    // "BrandMismatchException: <message> (correct brand: <brand>)"
+    QString toString() const
+    {
+        return QStringLiteral("BrandMismatchException: ") + message + QStringLiteral(" (correct brand: ")
+            + correctBrand + QLatin1Char(')');
+    }
+};
+
+class ErrorNoticeSink {
+public:
+    virtual ~ErrorNoticeSink() = default;
+
+    // The root view exists and is shown.
+    virtual bool isMounted() const = 0;
+    virtual void showNotice(const Notice& notice) = 0;
+    // The router's current location ("" when unknown).
+    virtual QString currentLocation() const = 0;
+    // Replaces the router's location.
+    virtual void go(const QString& location) = 0;
+    // The modal "Wrong App" dialog with its "OK" and "Get <app>" buttons.
+    virtual void showBrandMismatch(const BrandMismatchException& exception) = 0;
+};
