@@ -3,6 +3,7 @@
 #include "toolkit/clock.h"
 #include "utils/json_writer.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
