@@ -416,6 +416,22 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, SendOptions opt
     co_return true;
 }
 
+QString ChatService::appendAssistantPlaceholder()
+{
+    const QDateTime now = localNow();
+    Message placeholder;
+    placeholder.id = nextLocalId(QStringLiteral("temp-ai-"));
+    placeholder.conversationId = conversationId_.value_or(QString());
+    placeholder.direction = MessageDirection::INBOUND;
+    placeholder.status = Status::PENDING;
+    placeholder.metadata = QJsonObject { { QStringLiteral("role"), QStringLiteral("assistant") } };
+    placeholder.createdAt = now;
+    placeholder.updatedAt = now;
+    messages_.append(placeholder);
+    notify();
+    return placeholder.id;
+}
+
 void ChatService::failSend(const QString& userId, const QString& placeholderId, const QString& text,
                            const SendOptions& options, const QString& reason)
 {

@@ -45,17 +45,19 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
+// What one send carries besides the text.
+struct ChatSendOptions {
+    QList<Attachment> attachments = {};
+    std::optional<ScreenSnapshot> screenSnapshot = std::nullopt;
+    std::optional<QString> activeArtifactId = std::nullopt;
+    std::optional<QString> activeArtifactFingerprint = std::nullopt;
+    QStringList attachedArtifactIds = {};
+};
+
 class ChatService : public ChangeNotifier {
     Q_OBJECT
 public:
-    // What one send carries besides the text.
-    struct SendOptions {
-        QList<Attachment> attachments;
-        std::optional<ScreenSnapshot> screenSnapshot;
-        std::optional<QString> activeArtifactId;
-        std::optional<QString> activeArtifactFingerprint;
-        QStringList attachedArtifactIds;
-    };
+    using SendOptions = ChatSendOptions;
     // The chat surface's wording of an error code.
     struct ErrorDescription {
         QString title;
@@ -143,6 +145,8 @@ public:
     // The host of an address without a leading "www."; the text itself when it is no address.
     static QString domainFromUrl(const QString& address);
 
+    // Appends an empty assistant placeholder (PENDING) for an answer stream and returns its id.
+    QString appendAssistantPlaceholder();
     // Applies one decoded piece of a turn's answer, with the id of that stream's placeholder.
     void processStreamText(const QString& text, const QString& placeholderId);
     // Applies one chunk.

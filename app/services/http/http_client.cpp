@@ -314,7 +314,12 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request)
         if (failure)
             break;
     }
-    HttpResponse response = failure ? std::move(*failure) : co_await send(request);
+    // No co_await inside a conditional expression: g++ 12 destroys such temporaries twice.
+    if (!failure) {
+        HttpResponse sent = co_await send(request);
+        failure = std::move(sent);
+    }
+    HttpResponse response = std::move(*failure);
     if (response.isSuccess()) {
         for (const auto& interceptor : chain)
             co_await interceptor->onResponse(response, *this);
