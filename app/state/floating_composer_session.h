@@ -6,6 +6,7 @@
 
 #include "models/attachment.h"
 #include "models/literal_send_binding.h"
+#include "services/chat/conversation_side_services.h"
 #include "models/wire_enum.h"
 #include "toolkit/change_notifier.h"
 #include "toolkit/value_notifier.h"
@@ -22,7 +23,7 @@
 #include <optional>
 
 class ChatService;
-class PendingActionsForThreadService;
+
 
 enum class ComposerMode { you, youPlusAiRefine, aiRegen };
 QString toWire(ComposerMode mode);
