@@ -1,14 +1,31 @@
 #include "app_entry.h"
 
 #include "root_view.h"
+#include "startup/error_hooks.h"
+#include "startup/startup_sequence.h"
+#include "startup/startup_window.h"
+#include "theme/active_theme.h"
+#include "theme/app_fonts.h"
+#include "toolkit/clock.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 void startApplication(QWidget* window, const QStringList& arguments)
 {
     Q_UNUSED(arguments);
+    AppFonts::ensureLoaded();
+    ActiveTheme::instance().install();
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new RootView(window));
+    auto* startupWindow = new WidgetStartupWindow(window);
+    QPointer<QWidget> target(window);
+    ErrorHooks::guardDetached(StartupSequence::run(StartupServices::current(), startupWindow, &Clock::system(),
+        [target, startupWindow] {
+            if (!target)
+                return;
+            target->layout()->addWidget(new RootView(target));
+            startupWindow->markReady();
+        }));
 }

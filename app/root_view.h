@@ -1,8 +1,16 @@
-// The root of the application's widget tree: owns the AppScope (the root models), the Router and the
-// RouterView that shows it. restart() throws the whole tree away and builds it again from scratch.
+// The root of the application's widget tree: the root models (AppScope), the router and the
+// RouterView that shows it, wrapped in the root frame layers (caption bar, force-update gate, app-lock
+// gate). A whole-tree restart (restart(), or a new AppRestart value) builds all of it afresh while the
+// process-wide services live on. Mounted, it is the application's lifecycle observer and schedules the
+// deferred start-up work after each build and resize.
 #pragma once
 
+#include "models/screen_page_info.h"
+
+#include <QPointer>
 #include <QWidget>
+
+#include <any>
 
 class AppScope;
 class Router;
@@ -12,10 +20,12 @@ class RootView : public QWidget {
     Q_OBJECT
 public:
     explicit RootView(QWidget* parent = nullptr);
+    ~RootView() override;
 
     AppScope* scope() const { return scope_; }
     Router* router() const { return router_; }
-    RouterView* routerView() const { return routerView_; }
+    // Null once the force-update gate discarded the screens.
+    RouterView* routerView() const;
 
     // Rebuilds the whole tree with a fresh AppScope and router; the old ones are deleted once control
     // returns to the event loop.
@@ -23,14 +33,33 @@ public:
     // How many times the tree was rebuilt.
     int restartCount() const { return restartCount_; }
 
+    // Opens the team switching page for a saved team (the authentication service asks for it).
+    void openTeamSwitching(const QString& leaderName, std::any membership);
+    // Logs the lifecycle state and, on resume, probes the secure store, registers the device and checks
+    // for updates.
+    void handleLifecycleState(Qt::ApplicationState state);
+
+    // The mounted root view (the context above every screen), its current router, and the page
+    // information of the router's top page; null when none.
+    static RootView* current();
+    static Router* currentRouter();
+    static ScreenPageInfoPtr currentPageInfo();
+
 signals:
     void restarted();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void build();
+    void followThemeMode();
+    void afterBuild();
 
     AppScope* scope_ = nullptr;
     Router* router_ = nullptr;
-    RouterView* routerView_ = nullptr;
+    QPointer<QWidget> routerView_;
+    QWidget* frame_ = nullptr;
     int restartCount_ = 0;
+    int lastRestartValue_ = 0;
 };

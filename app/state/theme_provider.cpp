@@ -76,3 +76,32 @@ void ThemeProvider::cycle()
         break;
     }
 }
+
+namespace {
+
+std::function<bool()>& themeProviderSystemPrefersDark()
+{
+    static std::function<bool()> reader;
+    return reader;
+}
+
+} // namespace
+
+bool ThemeProvider::resolvesDark() const
+{
+    switch (mode_) {
+    case ThemeMode::Dark:
+        return true;
+    case ThemeMode::Light:
+        return false;
+    case ThemeMode::System:
+        break;
+    }
+    const auto& reader = themeProviderSystemPrefersDark();
+    return reader && reader();
+}
+
+void ThemeProvider::setSystemPrefersDark(std::function<bool()> reader)
+{
+    themeProviderSystemPrefersDark() = std::move(reader);
+}

@@ -4,6 +4,8 @@
 #include "state/theme_mode.h"
 #include "toolkit/change_notifier.h"
 
+#include <functional>
+
 class ThemeProvider : public ChangeNotifier {
     Q_OBJECT
 public:
@@ -17,6 +19,10 @@ public:
     void setThemeMode(ThemeMode mode);
     // System -> light -> dark -> system.
     void cycle();
+    // Whether the mode shows the dark theme; "system" follows the platform's preference.
+    bool resolvesDark() const;
+    // Where the platform's preference comes from (light when none is set).
+    static void setSystemPrefersDark(std::function<bool()> reader);
 
 private:
     void load();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <typeindex>
 #include <unordered_map>
 
@@ -15,12 +16,24 @@ class AppScope : public QObject {
 public:
     explicit AppScope(QObject* parent = nullptr);
 
-    // The root model of type T, or nullptr when none was set.
+    // The root model of type T, or nullptr when none was set. A model with a factory is created by it
+    // when it is first read.
     template <typename T>
     T* model() const
     {
-        const auto found = models_.find(std::type_index(typeid(T)));
-        return found == models_.end() ? nullptr : static_cast<T*>(found->second.data());
+        return static_cast<T*>(modelOf(std::type_index(typeid(T))));
+    }
+    QObject* modelOf(std::type_index type) const;
+    // Whether the model of `type` exists now (without creating it).
+    bool hasCreated(std::type_index type) const;
+
+    // Makes `create` the maker of the root model of type T, run on the first read; the scope owns what
+    // it makes.
+    template <typename T>
+    void setFactory(std::function<T*()> create)
+    {
+        static_assert(std::is_base_of_v<QObject, T>, "root models are QObjects");
+        factories_[std::type_index(typeid(T))] = [create] { return static_cast<QObject*>(create()); };
     }
 
     // Makes `model` the root model of type T; the scope takes ownership and deletes a model it replaces.
@@ -38,5 +51,6 @@ public:
 private:
     void replaceModel(std::type_index type, QObject* model);
 
-    std::unordered_map<std::type_index, QPointer<QObject>> models_;
+    mutable std::unordered_map<std::type_index, QPointer<QObject>> models_;
+    std::unordered_map<std::type_index, std::function<QObject*()>> factories_;
 };

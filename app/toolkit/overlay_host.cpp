@@ -28,6 +28,7 @@ public:
 
     void detach() { onToastsChanged_ = nullptr; }
 
+    // Where the toasts are drawn: every shown child, their shadows included.
     QRegion toastRegion() const
     {
         QRegion region;
@@ -38,6 +39,58 @@ public:
         }
         return region;
     }
+
+protected:
+    // The layer itself is hit only beside the toasts, on a decoration that is transparent for the mouse
+    // (a shadow): the press, and the moves and release that follow it, go to what lies under the layer.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        forwardTarget_ = widgetBeneath(event->globalPosition().toPoint());
+        forward(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { forward(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        forward(event);
+        forwardTarget_ = nullptr;
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        forwardTarget_ = widgetBeneath(event->globalPosition().toPoint());
+        forward(event);
+    }
+
+private:
+    QWidget* widgetBeneath(QPoint global)
+    {
+        QWidget* window = this->window();
+        QWidget* host = parentWidget();
+        const bool hostWasTransparent = host->testAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        QWidget* beneath = window->childAt(window->mapFromGlobal(global));
+        if (beneath == host) { // no overlay open: the host only stands for the toasts
+            host->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+            beneath = window->childAt(window->mapFromGlobal(global));
+            host->setAttribute(Qt::WA_TransparentForMouseEvents, hostWasTransparent);
+        }
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        return beneath ? beneath : window;
+    }
+
+    void forward(QMouseEvent* event)
+    {
+        if (!forwardTarget_ || forwardTarget_ == this)
+            return;
+        const QPointF global = event->globalPosition();
+        QMouseEvent copy(event->type(), forwardTarget_->mapFromGlobal(global), forwardTarget_->window()->mapFromGlobal(global),
+            global, event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+        QApplication::sendEvent(forwardTarget_, &copy);
+        event->setAccepted(copy.isAccepted());
+    }
+
+    QPointer<QWidget> forwardTarget_;
+
+public:
 
 protected:
     bool event(QEvent* event) override
@@ -333,6 +386,23 @@ void OverlayHost::updateCoverage()
 {
     if (!toastLayer_)
         return;
+    // Showing the layer delivers the moves of children placed while it was hidden, which report back
+    // here: those nested reports only mark the coverage stale, and it is worked out again at once.
+    if (updatingCoverage_) {
+        coverageStale_ = true;
+        return;
+    }
+    updatingCoverage_ = true;
+    int rounds = 0;
+    do {
+        coverageStale_ = false;
+        applyCoverage();
+    } while (coverageStale_ && ++rounds < 4);
+    updatingCoverage_ = false;
+}
+
+void OverlayHost::applyCoverage()
+{
     const QRegion toasts = static_cast<OverlayToastLayer*>(toastLayer_)->toastRegion();
     toastLayer_->setVisible(!toasts.isEmpty());
     if (!toasts.isEmpty())

@@ -75,7 +75,10 @@ private:
     QCoro::Task<std::optional<QVariant>> open(OverlayBarrier* barrier, QWidget* content);
     void finish(OverlayBarrier* barrier, std::optional<QVariant> result);
     void updateCoverage();
+    void applyCoverage();
 
     std::vector<OverlayBarrier*> entries_;
     QWidget* toastLayer_ = nullptr;
+    bool updatingCoverage_ = false;
+    bool coverageStale_ = false;
 };

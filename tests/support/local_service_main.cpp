@@ -1,54 +1,15 @@
 // local_service: the stand-in back end on the four local ports, with seeded demo data, so that a local
 // build of quenby can be run against it. Stops on SIGTERM or SIGINT.
 #include "local_service_seeds.h"
+#include "platform/stop_signals.h"
 #include "stand_in_service.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
-namespace {
-
-#ifdef Q_OS_UNIX
-int localServiceSignalPipe[2] = {-1, -1};
-
-void localServiceOnSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(localServiceSignalPipe[0], &byte, 1);
-}
-
-void localServiceQuitOnSignals(QCoreApplication& app)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, localServiceSignalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(localServiceSignalPipe[1], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [notifier] {
-        notifier->setEnabled(false);
-        char byte = 0;
-        [[maybe_unused]] const auto got = ::read(localServiceSignalPipe[1], &byte, 1);
-        QCoreApplication::quit();
-    });
-    struct sigaction action {};
-    action.sa_handler = localServiceOnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
-#endif
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -77,9 +38,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-#ifdef Q_OS_UNIX
-    localServiceQuitOnSignals(app);
-#endif
+    quitOnStopSignals(app);
 
     std::vector<std::unique_ptr<StandInService>> services;
     for (const LocalHost host : kAllLocalHosts) {

@@ -34,6 +34,9 @@ std::unique_ptr<QWidget> showApplication(QSize size, const QStringList& argument
     auto window = std::make_unique<QWidget>();
     window->setWindowTitle(QStringLiteral("quenby"));
     startApplication(window.get(), arguments.isEmpty() ? QStringList{QStringLiteral("quenby")} : arguments);
+    // The start-up sequence builds the root view at its end.
+    if (!QTest::qWaitFor([&] { return window->findChild<QWidget*>(QStringLiteral("RootView")) != nullptr; }, 10000))
+        return nullptr;
     if (!showAt(window.get(), size))
         return nullptr;
     return window;

@@ -101,7 +101,7 @@ private slots:
         QVERIFY(root->scope() != oldScope.data());
         QVERIFY(root->router() != oldRouter.data());
         QCOMPARE(AppScope::of(root->routerView()->currentPage()), root->scope());
-        QCOMPARE(root->router()->location().value(), QStringLiteral("/"));
+        QCOMPARE(root->router()->location().value(), QStringLiteral("/login"));
         // Nothing in the window finds the old scope any more, and the old tree goes away.
         QCOMPARE(AppScope::of(root), root->scope());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

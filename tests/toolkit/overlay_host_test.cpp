@@ -57,6 +57,26 @@ void overlayTestClickAt(QWidget& window, QPoint pos)
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, pos));
 }
 
+// A card that takes its place only once it is really shown (as animated cards do on their first frame).
+class OverlayTestSelfPlacingCard : public QPushButton {
+public:
+    OverlayTestSelfPlacingCard(QRect place, QWidget* parent)
+        : QPushButton(QStringLiteral("Undo"), parent)
+        , place_(place)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QPushButton::showEvent(event);
+        setGeometry(place_);
+    }
+
+private:
+    QRect place_;
+};
+
 } // namespace
 
 class OverlayPlacementTest : public QObject {
@@ -231,6 +251,68 @@ private slots:
         QCoro::waitFor(task);
 
         delete toast;
+        QVERIFY(host->isHidden());
+    }
+
+    // Toast cards are made and placed while the layer is still hidden, in either order.
+    void toastLayerCoversChildrenPlacedWhileHidden_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("placed, then shown") << QStringLiteral("place-show");
+        QTest::newRow("shown, then placed") << QStringLiteral("show-place");
+        QTest::newRow("places itself as the layer appears") << QStringLiteral("self");
+    }
+    void toastLayerCoversChildrenPlacedWhileHidden()
+    {
+        QFETCH(QString, order);
+        OverlayTestWindow page;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+        OverlayHost* host = OverlayHost::of(&page.window);
+        QVERIFY(host->toastLayer()->isHidden());
+
+        const QRect placed(300, 500, 200, 40);
+        QPushButton* toast = order == QLatin1String("self") ? new OverlayTestSelfPlacingCard(placed, host->toastLayer())
+                                                            : new QPushButton(QStringLiteral("Undo"), host->toastLayer());
+        if (order == QLatin1String("place-show"))
+            toast->setGeometry(placed);
+        toast->show();
+        if (order == QLatin1String("show-place"))
+            toast->setGeometry(placed);
+
+        QVERIFY(host->toastLayer()->isVisible());
+        QCOMPARE(host->toastLayer()->mask(), QRegion(placed));
+        QSignalSpy toastClicked(toast, &QPushButton::clicked);
+        overlayTestClickAt(page.window, placed.center());
+        QCOMPARE(toastClicked.count(), 1);
+        delete toast;
+    }
+
+    // Decorations beside a toast (its shadow) are drawn but do not take the page's clicks.
+    void toastDecorationsLeaveClicksToThePage()
+    {
+        OverlayTestWindow page;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+        OverlayHost* host = OverlayHost::of(&page.window);
+        const QRect buttonRect(page.button->mapTo(&page.window, QPoint(0, 0)), page.button->size());
+
+        auto* toast = new QPushButton(QStringLiteral("Undo"), host->toastLayer());
+        toast->setGeometry(buttonRect.right() + 40, buttonRect.top(), 200, 40);
+        auto* shadow = new QWidget(host->toastLayer());
+        shadow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        shadow->setGeometry(toast->geometry().adjusted(-80, -20, 20, 20)); // reaches over the page's button
+        shadow->show();
+        toast->show();
+
+        QVERIFY(host->toastLayer()->mask().contains(shadow->geometry())); // the shadow is drawn
+        QSignalSpy clicked(page.button, &QPushButton::clicked);
+        QSignalSpy toastClicked(toast, &QPushButton::clicked);
+        overlayTestClickAt(page.window, buttonRect.center());
+        QCOMPARE(clicked.count(), 1);
+        overlayTestClickAt(page.window, toast->geometry().center());
+        QCOMPARE(toastClicked.count(), 1);
+        QCOMPARE(clicked.count(), 1);
+        delete toast;
+        delete shadow;
         QVERIFY(host->isHidden());
     }
 

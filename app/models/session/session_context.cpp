@@ -68,8 +68,14 @@ std::optional<SessionTeamMembership> SessionTeamMembership::fromJson(const QJson
     membership.leaderEmail = reader.optString(u"leaderEmail").value_or(QString());
     membership.role = reader.optString(u"role").value_or(QStringLiteral("MEMBER"));
     membership.isPrimary = reader.optBool(u"isPrimary").value_or(false);
-    if (const auto permissions = reader.optObject(u"permissions"))
-        membership.permissions = TeamMemberPermissions::fromJson(*permissions);
+    if (const auto permissions = reader.optObject(u"permissions")) {
+        // A flag of the wrong type fails the whole membership.
+        QString permissionsError;
+        if (auto flags = TeamMemberPermissions::fromJson(*permissions, &permissionsError))
+            membership.permissions = *flags;
+        else
+            reader.fail(reader.childPath(u"permissions") + QStringLiteral(": ") + permissionsError);
+    }
     if (const auto joined = reader.optTimestamp(u"joinedAt"))
         membership.joinedAt = joined->utc.toLocalTime();
     else

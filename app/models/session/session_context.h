@@ -7,7 +7,7 @@
 #pragma once
 
 #include "models/session/ai_consent_status.h"
-#include "models/session/supporter_of.h"
+#include "models/supporter_of.h"
 #include "models/session/team_member_permissions.h"
 
 #include <QDateTime>
@@ -78,5 +78,4 @@ struct SessionContext {
                                 std::optional<bool> zoneSet = std::nullopt) const;
     SessionContext copyWithAiConsent(const AiConsentStatus& consent) const;
 
-    bool operator==(const SessionContext&) const = default;
 };

@@ -1,30 +1,96 @@
-// The permission flags of one team membership, keyed by their snake_case permission keys. Flags keep the
-// difference between unset and false when written back; a set made without JSON grants nothing.
+// The 61 permission flags of one team membership. Each flag is unset (null), true or false: unset and
+// false grant the same (nothing), but a record written back keeps the difference. The session reads every
+// membership's flags with it, and every screen asks hasPermission() with a snake_case key.
+//
+//     TeamMemberPermissions flags {.taskView = true};
+//     flags.hasPermission("task_view");   // true; "taskView", "" and unknown keys give false
 #pragma once
 
 #include <QJsonObject>
-#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
-#include <utility>
 
 class OrderedJsonObject;
 
-class TeamMemberPermissions {
-public:
-    TeamMemberPermissions() = default;
+struct TeamMemberPermissions {
+    std::optional<bool> aiChat {};
+    std::optional<bool> contentManagement {};
+    std::optional<bool> contentApproval {};
+    std::optional<bool> teamManagement {};
+    std::optional<bool> teamView {};
+    std::optional<bool> taskManagement {};
+    std::optional<bool> taskView {};
+    std::optional<bool> calendarManagement {};
+    std::optional<bool> calendarView {};
+    std::optional<bool> analyticsAccess {};
+    std::optional<bool> analyticsExport {};
+    std::optional<bool> analyticsView {};
+    std::optional<bool> socialMediaManagement {};
+    std::optional<bool> socialMediaView {};
+    std::optional<bool> socialMediaAccountsManagement {};
+    std::optional<bool> notesManagement {};
+    std::optional<bool> notesView {};
+    std::optional<bool> filesManagement {};
+    std::optional<bool> filesView {};
+    std::optional<bool> supportersManagement {};
+    std::optional<bool> supportersView {};
+    std::optional<bool> contactsManagement {};
+    std::optional<bool> contactsView {};
+    std::optional<bool> contactListsManagement {};
+    std::optional<bool> contactListsView {};
+    std::optional<bool> mandatesManagement {};
+    std::optional<bool> mandatesView {};
+    std::optional<bool> goalsManagement {};
+    std::optional<bool> goalsView {};
+    std::optional<bool> competitorsManagement {};
+    std::optional<bool> competitorsView {};
+    std::optional<bool> profileView {};
+    std::optional<bool> profileManage {};
+    std::optional<bool> researchManagement {};
+    std::optional<bool> researchView {};
+    std::optional<bool> promptsManagement {};
+    std::optional<bool> promptsView {};
+    std::optional<bool> digestView {};
+    std::optional<bool> messagingView {};
+    std::optional<bool> messagingManagement {};
+    std::optional<bool> reviewsView {};
+    std::optional<bool> reviewsManage {};
+    std::optional<bool> strategiesView {};
+    std::optional<bool> strategiesManagement {};
+    std::optional<bool> subjectsView {};
+    std::optional<bool> subjectsManagement {};
+    std::optional<bool> adsView {};
+    std::optional<bool> adsManagement {};
+    std::optional<bool> engagementView {};
+    std::optional<bool> engagementManagement {};
+    std::optional<bool> playbookView {};
+    std::optional<bool> playbookManagement {};
+    std::optional<bool> memoryView {};
+    std::optional<bool> memoryManagement {};
+    std::optional<bool> leadersView {};
+    std::optional<bool> leaderSupportView {};
+    std::optional<bool> leaderSupportManage {};
+    std::optional<bool> brandKitView {};
+    std::optional<bool> brandKitManagement {};
+    std::optional<bool> skillUsage {};
+    std::optional<bool> skillManagement {};
 
-    // Every key of the object whose value is a boolean or null, in the order received.
-    static TeamMemberPermissions fromJson(const QJsonObject& object);
+    // Reads the `permissions` object of a membership. For each flag the snake_case key is read first;
+    // when it is absent or null the camelCase key is read instead. A value that is neither a boolean nor
+    // null fails the whole read (nothing, and the reason in `error`).
+    static std::optional<TeamMemberPermissions> fromJson(const QJsonObject& object, QString* error = nullptr);
+    // All 61 snake_case keys in declaration order, unset flags as null. camelCase keys are never written.
     OrderedJsonObject toJson() const;
 
-    // True only when the flag of `key` is the boolean true; an unknown key gives false.
+    // True only when `key` is exactly one of the 61 snake_case keys and that flag is true.
     bool hasPermission(const QString& key) const;
+    // The flag of a snake_case key as it stands; nothing for unset flags and unknown keys.
     std::optional<bool> flag(const QString& key) const;
 
-    bool operator==(const TeamMemberPermissions&) const = default;
+    // The 61 snake_case keys in declaration order.
+    static const QStringList& keys();
 
-private:
-    QList<std::pair<QString, std::optional<bool>>> flags_;
+    bool operator==(const TeamMemberPermissions&) const = default;
 };

@@ -191,7 +191,10 @@ QCoro::Task<bool> AuthService::restoreStoredUser()
     }
 
     const auto session = co_await fetchSessionContextWithRetry(3);
-    if (!session && co_await hasValidToken()) {
+    bool deferred = false;
+    if (!session)
+        deferred = co_await hasValidToken();
+    if (deferred) {
         sessionDeferredAtStartup_ = true;
         FileLogger::log(
             QStringLiteral("[AUTH_INIT] Session context fetch failed but token valid — network error on startup"));
@@ -403,7 +406,11 @@ QCoro::Task<SecureStoreReply> AuthService::storeTokenPair(QString accessToken, q
     auto access = authStore().write(authKey(kAccessTokenKey), accessToken);
     auto refresh = authStore().write(authKey(kRefreshTokenKey), refreshToken);
     auto expiry = authStore().write(authKey(kTokenExpiresAtKey), QString::number(expiresAt));
-    for (SecureStoreReply reply : {co_await access, co_await refresh, co_await expiry}) {
+    QList<SecureStoreReply> replies;
+    replies.append(co_await access);
+    replies.append(co_await refresh);
+    replies.append(co_await expiry);
+    for (const SecureStoreReply& reply : replies) {
         if (!reply.ok) {
             FileLogger::log(QStringLiteral("[AUTH_DIAG] storeTokenPair KEYCHAIN_ERROR: ") + reply.error);
             co_return reply;
@@ -419,8 +426,12 @@ QCoro::Task<> AuthService::clearTokens()
     auto access = authStore().remove(authKey(kAccessTokenKey));
     auto refresh = authStore().remove(authKey(kRefreshTokenKey));
     auto expiry = authStore().remove(authKey(kTokenExpiresAtKey));
+    QList<SecureStoreReply> replies;
+    replies.append(co_await access);
+    replies.append(co_await refresh);
+    replies.append(co_await expiry);
     QString failure;
-    for (SecureStoreReply reply : {co_await access, co_await refresh, co_await expiry}) {
+    for (const SecureStoreReply& reply : replies) {
         if (!reply.ok && failure.isEmpty())
             failure = reply.error;
     }

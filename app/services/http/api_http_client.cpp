@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <exception>
 
 QString toWire(MicroserviceHost host)
@@ -60,7 +61,7 @@ QString label(MicroserviceHost host)
 }
 
 struct ApiHttpClient::RefreshFlight {
-    Completer<bool> result;
+    Completer<ApiHttpClient::RefreshOutcome> result;
 };
 
 namespace {
@@ -232,6 +233,7 @@ QCoro::Task<HttpResponse> ApiHttpInterceptor::onError(HttpResponse failure, Http
 
     // The 401 handling runs before any toast is chosen: a request whose retry succeeds shows none.
     bool permissionProblem = false;
+    std::optional<ApiHttpClient::RefreshOutcome> refreshOutcome;
     if (status == 401 && !api_errors::skipsUnauthorizedHandling(path) && !owner_.sessionEnding_) {
         if (code == QLatin1String("token_brand_mismatch")) {
             apiDebug(QStringLiteral("[ApiHttpClient] 401 → brand mismatch on ") + path);
@@ -257,7 +259,15 @@ QCoro::Task<HttpResponse> ApiHttpInterceptor::onError(HttpResponse failure, Http
             } else if (failure.request.extras.retriedAfterRefresh) {
                 // The freshly refreshed token was refused as well: the session cannot be saved.
                 co_await owner_.handleTokenExpiration(QStringLiteral("unauthorized_after_refresh"), path);
-            } else if (co_await ApiHttpClient::attemptTokenRefresh()) {
+            } else {
+                refreshOutcome = co_await owner_.sharedRefresh();
+            }
+            if (!refreshOutcome) {
+                // Handled above.
+            } else if (*refreshOutcome == ApiHttpClient::RefreshOutcome::Unreachable) {
+                // The server cannot be asked now; the stored tokens may still be good.
+                apiDebug(QStringLiteral("[ApiHttpClient] Token refresh unreachable — keeping the session for ") + path);
+            } else if (*refreshOutcome == ApiHttpClient::RefreshOutcome::Refreshed) {
                 const SecureStoreReply fresh = co_await apiStore().read(QString::fromLatin1(AuthService::kAccessTokenKey));
                 HttpRequest retry = failure.request;
                 retry.extras.retriedAfterRefresh = true;
@@ -461,32 +471,35 @@ QCoro::Task<bool> ApiHttpClient::ensureValidToken()
 
 QCoro::Task<bool> ApiHttpClient::attemptTokenRefresh()
 {
-    ApiHttpClient& client = instance();
-    if (client.refreshFlight_) {
-        const auto flight = client.refreshFlight_;
+    co_return co_await instance().sharedRefresh() == RefreshOutcome::Refreshed;
+}
+
+QCoro::Task<ApiHttpClient::RefreshOutcome> ApiHttpClient::sharedRefresh()
+{
+    if (refreshFlight_) {
+        const auto flight = refreshFlight_;
         co_return co_await flight->result.wait();
     }
     // Published before the first wait, so every later caller joins this refresh.
     const auto flight = std::make_shared<RefreshFlight>();
-    client.refreshFlight_ = flight;
-    bool refreshed = false;
+    refreshFlight_ = flight;
+    RefreshOutcome outcome = RefreshOutcome::Refused;
     try {
-        refreshed = co_await client.runRefresh();
+        outcome = co_await runRefresh();
     } catch (const std::exception& error) {
-        apiDebug(QStringLiteral("[ApiHttpClient] Token refresh error: ") + QString::fromUtf8(error.what()));
-        FileLogger::log(QStringLiteral("[TOKEN_REFRESH] ERROR: ") + QString::fromUtf8(error.what()));
+        apiRefreshError(QString::fromUtf8(error.what()));
     } catch (...) {
-        apiDebug(QStringLiteral("[ApiHttpClient] Token refresh error: unknown"));
+        apiRefreshError(QStringLiteral("unknown error"));
     }
-    if (client.refreshFlight_ == flight)
-        client.refreshFlight_.reset();
-    flight->result.complete(refreshed);
-    co_return refreshed;
+    if (refreshFlight_ == flight)
+        refreshFlight_.reset();
+    flight->result.complete(outcome);
+    co_return outcome;
 }
 
-QCoro::Task<bool> ApiHttpClient::runRefresh()
+QCoro::Task<ApiHttpClient::RefreshOutcome> ApiHttpClient::runRefresh()
 {
-    const auto fail = apiRefreshError;
+    const auto fail = &ApiHttpClient::refusedWith;
     const SecureStoreReply refresh = co_await apiStore().read(QString::fromLatin1(AuthService::kRefreshTokenKey));
     if (!refresh.ok)
         co_return fail(refresh.error);
@@ -496,7 +509,7 @@ QCoro::Task<bool> ApiHttpClient::runRefresh()
     if (refreshToken.isEmpty()) {
         apiDebug(QStringLiteral("[ApiHttpClient] Token refresh: no refresh_token in storage"));
         FileLogger::log(QStringLiteral("[TOKEN_REFRESH] ABORT: no refresh_token in storage"));
-        co_return false;
+        co_return RefreshOutcome::Refused;
     }
 
     const SecureStoreReply expiry = co_await apiStore().read(QString::fromLatin1(AuthService::kTokenExpiresAtKey));
@@ -522,11 +535,11 @@ QCoro::Task<bool> ApiHttpClient::runRefresh()
                         + QStringLiteral(" type=") + toWire(answer.error));
         if (answer.status == 401)
             co_await clearAllTokens();
-        co_return false;
+        co_return answer.hasStatus() ? RefreshOutcome::Refused : RefreshOutcome::Unreachable;
     }
     if (answer.status != 200 || answer.body.isEmpty()) {
         apiDebug(QStringLiteral("[ApiHttpClient] Token refresh failed: ") + QString::number(answer.status));
-        co_return false;
+        co_return RefreshOutcome::Refused;
     }
     const QJsonValue data = answer.data();
     if (!data.isObject())
@@ -534,7 +547,7 @@ QCoro::Task<bool> ApiHttpClient::runRefresh()
     const QJsonObject tokens = data.toObject();
     const QJsonValue access = tokens.value(QLatin1String("access_token"));
     if (!access.isString() || access.toString().isEmpty())
-        co_return false;
+        co_return RefreshOutcome::Refused;
     qint64 expiresIn = kDefaultExpiresInSeconds;
     const QJsonValue lifetime = tokens.value(QLatin1String("expires_in"));
     if (!lifetime.isUndefined() && !lifetime.isNull()) {
@@ -566,7 +579,13 @@ QCoro::Task<bool> ApiHttpClient::runRefresh()
     FrameScheduler::afterFrame(nullptr, [] {
         [[maybe_unused]] auto read = AuthService::instance().fetchSessionContextWithRetry(1);
     });
-    co_return true;
+    co_return RefreshOutcome::Refreshed;
+}
+
+ApiHttpClient::RefreshOutcome ApiHttpClient::refusedWith(const QString& error)
+{
+    apiRefreshError(error);
+    return RefreshOutcome::Refused;
 }
 
 QCoro::Task<> ApiHttpClient::clearAllTokens()

@@ -106,7 +106,12 @@ private:
     friend class ApiHttpInterceptor;
     ApiHttpClient();
 
-    QCoro::Task<bool> runRefresh();
+    // How a refresh ended: new tokens, refused (no refresh token, an error answer, a bad answer), or the
+    // authentication host could not be reached (no status at all).
+    enum class RefreshOutcome { Refreshed, Refused, Unreachable };
+    QCoro::Task<RefreshOutcome> sharedRefresh();
+    QCoro::Task<RefreshOutcome> runRefresh();
+    static RefreshOutcome refusedWith(const QString& error);
     QCoro::Task<> handleTokenExpiration(QString reason, QString path,
                                         QString title = QStringLiteral("Session expired"),
                                         QString message = QStringLiteral("Please log in again."));

@@ -314,12 +314,12 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request)
         if (failure)
             break;
     }
-    // No co_await inside a conditional expression: g++ 12 destroys such temporaries twice.
-    if (!failure) {
-        HttpResponse sent = co_await send(request);
-        failure = std::move(sent);
-    }
-    HttpResponse response = std::move(*failure);
+    // (No co_await inside a conditional expression: GCC 12 destroys its temporaries twice.)
+    HttpResponse response;
+    if (failure)
+        response = std::move(*failure);
+    else
+        response = co_await send(request);
     if (response.isSuccess()) {
         for (const auto& interceptor : chain)
             co_await interceptor->onResponse(response, *this);

@@ -1,0 +1,60 @@
+#include "config/route_environment.h"
+
+#include "config/sign_in_seam.h"
+#include "config/team_context_seam.h"
+#include "services/file_logger.h"
+#include "theme/toast.h"
+#include "utils/permission_utils.h"
+
+#include <QApplication>
+#include <QWidget>
+
+QString RouteEnvironment::breakpointHome() const
+{
+    return isExpanded && isExpanded() ? QStringLiteral("/dashboard") : QStringLiteral("/unified-home");
+}
+
+void RouteEnvironment::guardPermissions(QWidget* toastContext)
+{
+    QPointer<QWidget> context(toastContext);
+    permissionGuard = PermissionUtils::routeGuard(toastContext, &TeamContextSeam::currentTeam, homeRoute, [context] {
+        if (!context)
+            return;
+        showToast(context, PermissionUtils::kRefusedToastTitle,
+            ToastOptions { PermissionUtils::kRefusedToastMessage, ToastVariant::warning,
+                PermissionUtils::kRefusedToastDurationMs, {}, {} });
+    });
+}
+
+namespace {
+
+bool routeEnvironmentMainWindowIsExpanded()
+{
+    const QWidget* widest = nullptr;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->isWindow() && (!widest || window->width() > widest->width()))
+            widest = window;
+    }
+    return widest && widest->width() >= RouteEnvironment::kExpandedMinWidth;
+}
+
+} // namespace
+
+RouteEnvironment RouteEnvironment::standard()
+{
+    RouteEnvironment env;
+    env.isAuthenticated = &SignInSeam::isAuthenticated;
+    env.completingSignIn = &SignInSeam::completingSignIn;
+    env.rememberReturnLocation = &SignInSeam::rememberReturnLocation;
+    env.takeReturnLocation = &SignInSeam::takeReturnLocation;
+    env.refresh = &SignInSeam::notifier();
+    env.isExpanded = &routeEnvironmentMainWindowIsExpanded;
+    // Until the cached session tells the user's role, a signed-in user's home is the breakpoint home.
+    env.homeRoute = [] {
+        if (!SignInSeam::isAuthenticated())
+            return QStringLiteral("/login");
+        return routeEnvironmentMainWindowIsExpanded() ? QStringLiteral("/dashboard") : QStringLiteral("/unified-home");
+    };
+    env.log = &FileLogger::log;
+    return env;
+}

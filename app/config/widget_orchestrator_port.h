@@ -1,0 +1,45 @@
+// What the start-up needs of the home dashboard's data layer (its orchestrator): open its disk cache
+// and hold the home-widget providers. The dashboard's orchestrator implements it; the service modules
+// create it once per process and register it with the service locator.
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+// One row of the home-widget provider table. A row with a `providerClass` is that dedicated provider
+// (its id and priority are fixed in the class); the others are generic list providers built from the
+// module id, title, priority and item noun.
+struct HomeWidgetProviderSpec {
+    QString providerClass; // empty for a generic list provider
+    QString moduleId;
+    QString title; // generic providers only
+    int priority = 0; // higher sorts first
+    QString itemNoun; // generic providers only
+
+    bool isGeneric() const { return providerClass.isEmpty(); }
+};
+
+class WidgetOrchestratorPort : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Opens the dashboard's disk cache and loads the dismissed widgets.
+    virtual QCoro::Task<> initialize() = 0;
+    // Keeps at most one provider per module id (a later one replaces it), sorted by priority.
+    virtual void registerProvider(const HomeWidgetProviderSpec& provider) = 0;
+    virtual int providerCount() const = 0;
+    // The dashboard pick token last set on the orchestrator; nothing while the whole business is shown.
+    // Scoped reads of every page read it through currentPickToken() (services/scope/page_pick.h).
+    virtual std::optional<QString> currentScopeToken() const { return std::nullopt; }
+};
+
+// The orchestrator was not registered in time.
+class WidgetOrchestratorUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,30 @@
+// What the updater's Windows steps need to know about this machine and process: the Windows folder,
+// the user's temporary folder, the running executable and the process seam. Tests point these at a
+// temporary folder and a fake process runner.
+#pragma once
+
+#include <QString>
+
+class ProcessRunner;
+
+class WindowsEnvironment {
+public:
+    WindowsEnvironment() = delete;
+
+    // The WINDIR environment variable, or "C:\Windows" when it is not set.
+    static QString windir();
+    // windir() followed by "\System32\reg.exe".
+    static QString regExe();
+    // The user's temporary folder (no trailing separator).
+    static QString tempFolder();
+    // The running executable's resolved path, and its folder.
+    static QString executablePath();
+    static QString executableFolder();
+    static qint64 processId();
+    static ProcessRunner& processes();
+
+    // Seams (empty text or null: the real value again).
+    static void setTempFolder(const QString& folder);
+    static void setExecutablePath(const QString& path);
+    static void setProcessRunner(ProcessRunner* runner);
+};

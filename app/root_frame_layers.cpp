@@ -1,0 +1,23 @@
+#include "root_frame_layers.h"
+
+#include "widgets/update/force_update_gate.h"
+
+RootFrameLayers& RootFrameLayers::current()
+{
+    static RootFrameLayers layers = [] {
+        RootFrameLayers installed;
+        installed.forceUpdateGate = [](QWidget* child, Router*) { return new ForceUpdateGate(child); };
+        return installed;
+    }();
+    return layers;
+}
+
+QWidget* RootFrameLayers::wrap(QWidget* content, Router* router) const
+{
+    QWidget* wrapped = content;
+    for (const Layer* layer : { &appLockGate, &forceUpdateGate, &captionBar }) {
+        if (*layer)
+            wrapped = (*layer)(wrapped, router);
+    }
+    return wrapped;
+}

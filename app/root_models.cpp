@@ -1,0 +1,49 @@
+#include "root_models.h"
+
+#include "state/active_screen_context.h"
+#include "state/theme_provider.h"
+#include "state/zoom_provider.h"
+#include "toolkit/app_scope.h"
+
+namespace {
+
+template <typename T>
+RootModelSlot rootModel(const char* name)
+{
+    return { QString::fromLatin1(name), std::type_index(typeid(T)),
+        [](AppScope& scope) { scope.setFactory<T>([] { return new T; }); } };
+}
+
+RootModelSlot rootModelNotBuilt(const char* name)
+{
+    return { QString::fromLatin1(name), std::nullopt, nullptr };
+}
+
+} // namespace
+
+const std::vector<RootModelSlot>& rootModelSlots()
+{
+    static const std::vector<RootModelSlot> table {
+        rootModelNotBuilt("TeamContextViewModel"),
+        rootModelNotBuilt("ScopeContextViewModel"),
+        rootModelNotBuilt("ArtifactPanelController"),
+        rootModel<ThemeProvider>("ThemeProvider"),
+        rootModel<ZoomProvider>("ZoomProvider"),
+        rootModelNotBuilt("VerticalOnboardingProvider"),
+        rootModelNotBuilt("DashboardConfigViewModel"),
+        rootModelNotBuilt("AdsViewModel"),
+        rootModelNotBuilt("FloatingComposerSession"),
+        rootModelNotBuilt("AttachmentStagingController"),
+        rootModelNotBuilt("DocumentUploadQueue"),
+        rootModel<ActiveScreenContext>("ActiveScreenContext"),
+    };
+    return table;
+}
+
+void installRootModels(AppScope& scope)
+{
+    for (const RootModelSlot& slot : rootModelSlots()) {
+        if (slot.install)
+            slot.install(scope);
+    }
+}

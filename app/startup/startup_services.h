@@ -1,0 +1,39 @@
+// The services the start-up sequence, the root view and the deferred start-up work call that come with
+// other parts of the application. Each is a hook: the owning service installs itself here (one line in
+// startup_services.cpp), and a hook left empty is a step this build does not have yet. Tests replace
+// them. Process-wide.
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <any>
+#include <functional>
+
+class Router;
+
+struct StartupServices {
+    // Start-up sequence.
+    std::function<QCoro::Task<>()> warmAiConsentMarker;
+    std::function<void()> checkForUpdate; // the updater's full check (also on every resume)
+    std::function<void()> checkVideoToolsUpdate;
+    std::function<QCoro::Task<>()> initHttpClient; // may throw; start-up goes on
+    std::function<QCoro::Task<>()> initNotificationsCritical;
+    std::function<QCoro::Task<>()> initAuth; // restores the signed-in user; never fails
+    std::function<bool()> hasCurrentUser;
+
+    // Root view.
+    std::function<void(Router*)> setNotificationRouter;
+    // Installs the authentication service's "restore the saved team" callback.
+    std::function<void(std::function<void(const QString& leaderName, std::any membership)>)> setRestoreSavedDelegation;
+    std::function<void()> registerDevice; // on every resume
+
+    // Deferred work after the first frame.
+    std::function<QCoro::Task<>()> initNotifications;
+    std::function<void()> flushQueuedDiagnostics;
+    std::function<void()> flushPendingCrashReports;
+
+    static StartupServices& current();
+    // The services of this build.
+    static StartupServices standard();
+};

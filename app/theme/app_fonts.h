@@ -1,0 +1,17 @@
+// The bundled font files: the interface face, the serif and the icon font, loaded once per process from
+// the application's resources.
+#pragma once
+
+#include <QString>
+
+class AppFonts {
+public:
+    // Family names as registered by the bundled files.
+    static QString sansFamily();   // "Hanken Grotesk": every interface text
+    static QString serifFamily();  // "Fraunces": section labels and page titles
+    static QString iconFamily();   // "lucide": glyphs named by code point
+
+    // Registers the bundled fonts with QFontDatabase (once; later calls do nothing) and the design's
+    // family names as substitutions. Returns false when a file could not be registered.
+    static bool ensureLoaded();
+};

@@ -1,0 +1,81 @@
+// The accent call to action: an orange gradient with white text (a red fill when destructive), a black
+// veil while hovered (8 %) or pressed (18 %), and the disabled fill when it has no command.
+#pragma once
+
+#include <QChar>
+#include <QMargins>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AnimatedValue;
+
+struct PrimaryButtonParams {
+    QString text;                         // the label (ignored while a child widget is set)
+    QChar glyph;                          // optional icon-font glyph before the text, 18 px
+    std::function<void()> onPressed;      // empty: the button is disabled
+    QMargins padding { 24, 12, 24, 12 };
+    bool destructive = false;
+    qreal borderRadius = 8;
+    std::optional<qreal> width;           // fixed width; infinity stretches; absent: content + padding
+    int height = 44;
+};
+
+// What the button shows for a state; a plain decision, no widget involved.
+struct PrimaryButtonLook {
+    enum class Fill { gradient, danger, disabled };
+    Fill fill = Fill::gradient;
+    int fillAlpha = 255;   // alpha of the danger fill
+    int veilAlpha = 0;     // black veil over the gradient look, content included
+
+    static PrimaryButtonLook of(bool enabled, bool destructive, bool hovered, bool pressed);
+    bool operator==(const PrimaryButtonLook&) const = default;
+};
+
+class PrimaryButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit PrimaryButton(PrimaryButtonParams params = {}, QWidget* parent = nullptr);
+
+    // The page top bar variant: padding 14 × 7, radius 6, height 34, never destructive.
+    static PrimaryButtonParams topBar(const QString& text, std::function<void()> onPressed);
+
+    const PrimaryButtonParams& params() const { return params_; }
+    void setParams(PrimaryButtonParams params);
+    // Shows `child` (a spinner, an icon row) in place of the text; the button owns it and gives it the
+    // label font and content colour through its palette. nullptr goes back to the text.
+    void setChild(QWidget* child);
+    QWidget* child() const { return child_; }
+
+    bool isEnabledButton() const { return static_cast<bool>(params_.onPressed); }
+    bool isHovered() const { return hovered_; }
+    bool isPressed() const { return pressed_; }
+    PrimaryButtonLook look() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void layoutChild();
+    QColor contentColor() const;
+
+    PrimaryButtonParams params_;
+    QPointer<QWidget> child_;
+    bool hovered_ = false;
+    bool pressed_ = false;
+    AnimatedValue* veil_;       // veil alpha, 0..255
+    AnimatedValue* dangerAlpha_;
+    AnimatedValue* disabled_;   // 0 enabled look .. 1 disabled look
+};

@@ -1,0 +1,30 @@
+#include "theme/text_style.h"
+
+#include "theme/app_fonts.h"
+
+#include <QFontMetricsF>
+
+TextStyle TextStyle::withColor(const QColor& c) const { TextStyle s = *this; s.color = c; return s; }
+TextStyle TextStyle::withWeight(int w) const { TextStyle s = *this; s.weight = w; return s; }
+TextStyle TextStyle::withSize(qreal px) const { TextStyle s = *this; s.size = px; return s; }
+TextStyle TextStyle::withHeight(qreal h) const { TextStyle s = *this; s.height = h; return s; }
+TextStyle TextStyle::withLetterSpacing(qreal ls) const { TextStyle s = *this; s.letterSpacing = ls; return s; }
+
+QFont TextStyle::font() const
+{
+    AppFonts::ensureLoaded();
+    QFont f(family.isEmpty() ? AppFonts::sansFamily() : family);
+    f.setPixelSize(qMax(1, qRound(size)));
+    f.setWeight(static_cast<QFont::Weight>(weightOr400()));
+    if (letterSpacing)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, *letterSpacing);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+qreal TextStyle::lineHeight() const
+{
+    if (height)
+        return size * *height;
+    return QFontMetricsF(font()).lineSpacing();
+}

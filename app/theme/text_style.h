@@ -1,0 +1,32 @@
+// A text style of the type scale: family, size, weight, letter spacing and line height, with an optional
+// colour that callers add (usually a text token).
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <optional>
+
+struct TextStyle {
+    QString family;
+    qreal size = 14;                      // logical pixels
+    std::optional<int> weight;            // 100..900; absent counts as 400
+    std::optional<qreal> letterSpacing;   // logical pixels
+    std::optional<qreal> height;          // line height as a multiple of the size
+    std::optional<QColor> color;
+
+    int weightOr400() const { return weight.value_or(400); }
+    TextStyle withColor(const QColor& c) const;
+    TextStyle withWeight(int w) const;
+    TextStyle withSize(qreal s) const;
+    TextStyle withHeight(qreal h) const;
+    TextStyle withLetterSpacing(qreal s) const;
+
+    // The font for painting: pixel size, weight and letter spacing set; the bundled fonts are loaded first.
+    QFont font() const;
+    // Distance between baselines: size × height when a height is set, else the font's own line spacing.
+    qreal lineHeight() const;
+
+    bool operator==(const TextStyle&) const = default;
+};

@@ -1,0 +1,82 @@
+// The one card surface: a paper-coloured rounded box with a shadow depth, an optional hairline or tone
+// border, an optional tint, an optional footer under a divider and an optional tap.
+#pragma once
+
+#include "theme/box_decoration.h"
+
+#include "models/wire_enum.h"
+
+#include <QColor>
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+class ShadowCaster;
+
+enum class ElegantElevation { flat, standard, lifted };
+
+QString toWire(ElegantElevation elevation);
+template <>
+std::optional<ElegantElevation> fromWire<ElegantElevation>(const QString& wire);
+QString label(ElegantElevation elevation);
+QList<BoxShadow> elevationShadows(ElegantElevation elevation);
+
+struct ElegantCardParams {
+    QMargins padding { 16, 16, 16, 16 };
+    bool bordered = false;
+    std::optional<QColor> toneColor;    // a border of this colour at alpha 0.28; wins over `bordered`
+    std::function<void()> onTap;        // makes the whole card a button
+    ElegantElevation elevation = ElegantElevation::standard;
+    qreal radius = 6;
+    std::optional<QColor> tint;         // composited over the card colour
+};
+
+// Fill and border of a card; a plain decision.
+struct ElegantCardLook {
+    QColor fill;
+    std::optional<QColor> border;       // 1 px when present
+
+    static ElegantCardLook of(const ElegantCardParams& params, const QColor& bgCard, const QColor& inkHairline);
+};
+
+class ElegantCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit ElegantCard(ElegantCardParams params = {}, QWidget* parent = nullptr);
+
+    const ElegantCardParams& params() const { return params_; }
+    void setParams(ElegantCardParams params);
+    // The card owns its child and footer; setting one replaces (and deletes) the previous one.
+    void setChild(QWidget* child);
+    void setFooter(QWidget* footer);
+    QWidget* child() const { return child_; }
+    QWidget* footer() const { return footer_; }
+
+    ElegantCardLook look() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void relayout();
+
+    ElegantCardParams params_;
+    QPointer<QWidget> child_;
+    QPointer<QWidget> footer_;
+    QWidget* body_;
+    QWidget* foot_;
+    QVBoxLayout* bodyLayout_;
+    QVBoxLayout* footLayout_;
+    ShadowCaster* shadow_ = nullptr;
+    bool hovered_ = false;
+    bool pressed_ = false;
+};

@@ -1,0 +1,152 @@
+#include "theme/ui/shell/shell_frame.h"
+
+#include "toolkit/route.h"
+#include "toolkit/router.h"
+#include "widgets/update/update_pill.h"
+#include "widgets/update/update_progress_card.h"
+#include "widgets/update/update_toast_observer.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+QString shellFramePathOf(const QString& location)
+{
+    return location.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
+}
+
+bool shellFrameIsHelp(const QString& path)
+{
+    return path == QLatin1String("/help") || path.startsWith(QLatin1String("/help/"));
+}
+
+constexpr int kShellFramePillInset = 16;
+
+// Keeps the update pill in the frame's lower left corner, above the pages (where the left rail's foot will be).
+class ShellFramePillPin : public QObject {
+public:
+    ShellFramePillPin(QWidget* frame, QWidget* pill)
+        : QObject(pill)
+        , frame_(frame)
+        , pill_(pill)
+    {
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == frame_ && event->type() == QEvent::Resize) {
+            pill_->move(kShellFramePillInset, frame_->height() - kShellFramePillInset - pill_->height());
+            pill_->raise();
+        }
+        return false;
+    }
+
+private:
+    QWidget* frame_;
+    QWidget* pill_;
+};
+
+// The plain desktop frame: the shell's pages fill it; the update notices float over them (the toast
+// observer, the progress card in the lower right corner, the update pill in the lower left corner).
+QWidget* shellFramePlainDesktop(QWidget* navigator)
+{
+    auto* frame = new QWidget;
+    frame->setObjectName(QStringLiteral("DesktopShellFrame"));
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(navigator);
+    new UpdateToastObserver(frame);
+    new UpdateProgressCard(frame);
+    new ShellFramePillPin(frame, new UpdatePill(frame));
+    return frame;
+}
+
+// The plain bare help frame: a back control to the fallback location above the help pages.
+QWidget* shellFramePlainBareHelp(QWidget* navigator, const QString& backFallback)
+{
+    auto* frame = new QWidget;
+    frame->setObjectName(QStringLiteral("BareHelpFrame"));
+    frame->setProperty("backFallback", backFallback);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(12, 8, 12, 8);
+    auto* back = new QPushButton(QObject::tr("Back"), frame);
+    back->setObjectName(QStringLiteral("BareHelpBack"));
+    back->setFlat(true);
+    QObject::connect(back, &QPushButton::clicked, frame, [frame, backFallback] {
+        if (Router* router = Router::of(frame))
+            router->go(backFallback);
+    });
+    bar->addWidget(back);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    layout->addWidget(navigator, 1);
+    return frame;
+}
+
+} // namespace
+
+bool ShellFrames::isTakeoverLocation(const QString& location)
+{
+    const QString path = shellFramePathOf(location);
+    for (const char* takeover : { "/login", "/switching", "/onboarding", "/collect-email" }) {
+        const QString root = QString::fromLatin1(takeover);
+        if (path == root || path.startsWith(root + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+bool ShellFrames::wantsBareHelpChrome(const QString& path, bool expanded, bool signedIn, const QStringList& pageLocations)
+{
+    if (!shellFrameIsHelp(path) || !expanded)
+        return false;
+    if (!signedIn)
+        return true;
+    for (const QString& location : pageLocations) {
+        if (isTakeoverLocation(location))
+            return true;
+    }
+    return false;
+}
+
+QString ShellFrames::bareHelpBackFallback(bool signedIn, const QStringList& pageLocations)
+{
+    if (signedIn) {
+        for (const QString& location : pageLocations) {
+            if (isTakeoverLocation(location))
+                return location;
+        }
+    }
+    return QStringLiteral("/login");
+}
+
+ShellFrames::DesktopShellFactory& ShellFrames::desktopShell()
+{
+    static DesktopShellFactory factory = &shellFramePlainDesktop;
+    return factory;
+}
+
+ShellFrames::BareHelpFactory& ShellFrames::bareHelpChrome()
+{
+    static BareHelpFactory factory = &shellFramePlainBareHelp;
+    return factory;
+}
+
+QWidget* ShellFrames::build(const RouteEnvironment& env, const RouteState& state, QWidget* navigator)
+{
+    const bool signedIn = env.isAuthenticated && env.isAuthenticated();
+    const bool expanded = env.isExpanded && env.isExpanded();
+    const QStringList pages = env.currentPageLocations ? env.currentPageLocations() : QStringList();
+    if (wantsBareHelpChrome(state.path, expanded, signedIn, pages))
+        return bareHelpChrome()(navigator, bareHelpBackFallback(signedIn, pages));
+    return desktopShell()(navigator);
+}

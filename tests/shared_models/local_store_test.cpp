@@ -1,0 +1,173 @@
+#include "test_registry.h"
+
+#include "config/brand_config.h"
+#include "config/local_store_bootstrap.h"
+#include "services/local_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void storeWriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray storeReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The set-up's failure as text (waiting on a task that throws would never return).
+QCoro::Task<QString> storeSetUpFailure()
+{
+    try {
+        co_await LocalStoreBootstrap::ensureInitialized();
+    } catch (const LocalStoreError& e) {
+        co_return QString::fromUtf8(e.what());
+    }
+    co_return QString();
+}
+
+} // namespace
+
+class LocalStoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { BrandConfig::initialize(); }
+
+    void init()
+    {
+        documents_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(documents_->isValid());
+        LocalStoreBootstrap::resetForTests();
+        LocalStoreBootstrap::setDocumentsDirectory(documents_->path());
+        fileLog_.clear();
+        LocalStoreBootstrap::setFileLogSink([this](const QString& line) { fileLog_.append(line); });
+    }
+    void cleanup()
+    {
+        LocalStoreBootstrap::setFileLogSink({});
+        LocalStoreBootstrap::setDocumentsDirectory({});
+        LocalStoreBootstrap::resetForTests();
+    }
+
+    void storageFolderIsNamedForBrandAndEnvironment()
+    {
+        QCOMPARE(LocalStoreBootstrap::subdirectory(), QStringLiteral("orlo-quenby-production"));
+        QCOMPARE(LocalStoreBootstrap::storageDirectory(), QDir(documents_->path()).filePath(QStringLiteral("orlo-quenby-production")));
+    }
+
+    void concurrentSetUpsCarryALegacyBoxOverOnce()
+    {
+        const QDir docs(documents_->path());
+        storeWriteFile(docs.filePath(QStringLiteral("widget_cache.hive")), QByteArray("widget bytes"));
+        storeWriteFile(docs.filePath(QStringLiteral("desktop_context_buffer.hive")), QByteArray(100000, 'c'));
+        QVERIFY(docs.mkdir(QStringLiteral("dismissed_widgets.hive"))); // a folder, not a box: skipped
+
+        auto first = LocalStoreBootstrap::ensureInitialized();
+        auto second = LocalStoreBootstrap::ensureInitialized();
+        QCoro::waitFor(std::move(first));
+        QCoro::waitFor(std::move(second));
+        QVERIFY(LocalStoreBootstrap::isInitialized());
+
+        const QDir storage(LocalStoreBootstrap::storageDirectory());
+        QCOMPARE(storeReadFile(storage.filePath(QStringLiteral("widget_cache.hive"))), QByteArray("widget bytes"));
+        QCOMPARE(storeReadFile(storage.filePath(QStringLiteral("desktop_context_buffer.hive"))), QByteArray(100000, 'c'));
+        QVERIFY(!QFile::exists(storage.filePath(QStringLiteral("dismissed_widgets.hive"))));
+        QCOMPARE(fileLog_, (QStringList { QStringLiteral("[LocalStoreBootstrap] migrated box \"widget_cache\" into orlo-quenby-production"),
+                                          QStringLiteral("[LocalStoreBootstrap] migrated box \"desktop_context_buffer\" into orlo-quenby-production") }));
+        // The copies are verified, so the old files (captured screen text among them) are gone.
+        QVERIFY(!QFile::exists(docs.filePath(QStringLiteral("widget_cache.hive"))));
+        QVERIFY(!QFile::exists(docs.filePath(QStringLiteral("desktop_context_buffer.hive"))));
+        QVERIFY(QFileInfo(docs.filePath(QStringLiteral("dismissed_widgets.hive"))).isDir());
+        QVERIFY(storage.entryList({ QStringLiteral("*.part") }, QDir::Files).isEmpty());
+
+        // Already set up: nothing more happens in this process.
+        storeWriteFile(docs.filePath(QStringLiteral("dismissed_widgets2.hive")), QByteArray("x"));
+        QCoro::waitFor(LocalStoreBootstrap::ensureInitialized());
+        QCOMPARE(fileLog_.size(), 2);
+    }
+
+    void theNewFolderAlwaysWins()
+    {
+        const QDir docs(documents_->path());
+        QVERIFY(docs.mkpath(QStringLiteral("orlo-quenby-production")));
+        const QDir storage(LocalStoreBootstrap::storageDirectory());
+        storeWriteFile(storage.filePath(QStringLiteral("widget_cache.hive")), QByteArray("current"));
+        storeWriteFile(docs.filePath(QStringLiteral("widget_cache.hive")), QByteArray("old"));
+
+        QCoro::waitFor(LocalStoreBootstrap::ensureInitialized());
+        QCOMPARE(storeReadFile(storage.filePath(QStringLiteral("widget_cache.hive"))), QByteArray("current"));
+        QCOMPARE(storeReadFile(docs.filePath(QStringLiteral("widget_cache.hive"))), QByteArray("old"));
+        QVERIFY(fileLog_.isEmpty());
+
+        // A second process start finds the target and copies nothing.
+        LocalStoreBootstrap::resetForTests();
+        QCoro::waitFor(LocalStoreBootstrap::ensureInitialized());
+        QVERIFY(fileLog_.isEmpty());
+    }
+
+    void aStoreThatCannotOpenFailsEveryWaiterAndIsRetried()
+    {
+        // The documents "directory" is a file, so the store's folder cannot be made.
+        const QString blocker = QDir(documents_->path()).filePath(QStringLiteral("not-a-folder"));
+        storeWriteFile(blocker, QByteArray("x"));
+        LocalStoreBootstrap::setDocumentsDirectory(blocker);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot open the local store")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot open the local store")));
+        auto first = storeSetUpFailure();
+        auto second = storeSetUpFailure();
+        QVERIFY(QCoro::waitFor(std::move(first)).startsWith(QStringLiteral("cannot create the store directory")));
+        QVERIFY(QCoro::waitFor(std::move(second)).startsWith(QStringLiteral("cannot create the store directory")));
+        QVERIFY(!LocalStoreBootstrap::isInitialized());
+
+        LocalStoreBootstrap::setDocumentsDirectory(documents_->path());
+        QCoro::waitFor(LocalStoreBootstrap::ensureInitialized());
+        QVERIFY(LocalStoreBootstrap::isInitialized());
+    }
+
+    void boxesKeepJsonValues()
+    {
+        QCoro::waitFor(LocalStoreBootstrap::ensureInitialized());
+        QString error;
+        {
+            auto box = LocalStore::instance().openBox(QStringLiteral("widget_cache"), &error);
+            QVERIFY2(box, qPrintable(error));
+            QVERIFY(box->put(QStringLiteral("b"), QJsonObject { { QStringLiteral("n"), 1 } }));
+            QVERIFY(box->put(QStringLiteral("a"), QStringLiteral("text with ' and \"")));
+            QVERIFY(box->put(QStringLiteral("a'; DROP TABLE entries; --"), 5));
+            QCOMPARE(LocalStore::instance().openBox(QStringLiteral("widget_cache")), box); // one open box per name
+        }
+        auto box = LocalStore::instance().openBox(QStringLiteral("widget_cache"));
+        QVERIFY(box);
+        QCOMPARE(box->keys(), (QStringList { QStringLiteral("a"), QStringLiteral("a'; DROP TABLE entries; --"), QStringLiteral("b") }));
+        QCOMPARE(*box->get(QStringLiteral("a")), QJsonValue(QStringLiteral("text with ' and \"")));
+        QCOMPARE(box->get(QStringLiteral("b"))->toObject().value(QLatin1StringView("n")).toInt(), 1);
+        QVERIFY(!box->get(QStringLiteral("missing")));
+        QVERIFY(box->remove(QStringLiteral("a")));
+        QVERIFY(box->clear());
+        QVERIFY(box->keys().isEmpty());
+        QVERIFY(box->path().endsWith(QStringLiteral("orlo-quenby-production/widget_cache.hive")));
+
+        for (const QString& bad : { QStringLiteral("../escape"), QStringLiteral("Upper"), QString(), QStringLiteral("a/b") }) {
+            QVERIFY(!LocalStore::instance().openBox(bad, &error));
+            QVERIFY(error.startsWith(QStringLiteral("not a valid box name")));
+        }
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> documents_;
+    QStringList fileLog_;
+};
+
+QUENBY_TEST(LocalStoreTest)
+#include "local_store_test.moc"
