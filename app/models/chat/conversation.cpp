@@ -6,11 +6,6 @@
 
 namespace {
 
-const std::array<const char*, 12> kConversationSourceNames {
-    "NEW_NEWS",       "NEW_TWEET", "NEW_LINKEDIN_POST", "NEW_YOUTUBE_VIDEO", "NEW_FACEBOOK_POST", "NEW_INSTAGRAM_POST",
-    "NEW_REDDIT_POST", "USER_INITIATED", "NEW_EVENT", "CONTENT_PROPOSAL", "SETUP_SESSION", "OTHERS",
-};
-
 std::optional<QString> conversationNonEmptyText(const QJsonValue& value)
 {
     if (value.isString() && !value.toString().isEmpty())
@@ -19,28 +14,6 @@ std::optional<QString> conversationNonEmptyText(const QJsonValue& value)
 }
 
 } // namespace
-
-QString toWire(ConversationSource value)
-{
-    return QLatin1String(kConversationSourceNames[static_cast<std::size_t>(value)]);
-}
-
-template <>
-std::optional<ConversationSource> fromWire<ConversationSource>(const QString& wire)
-{
-    for (std::size_t i = 0; i < kConversationSourceNames.size(); ++i) {
-        if (wire == QLatin1String(kConversationSourceNames[i]))
-            return static_cast<ConversationSource>(i);
-    }
-    return std::nullopt;
-}
-
-QString label(ConversationSource value)
-{
-    QString text = toWire(value).toLower().replace(QLatin1Char('_'), QLatin1Char(' '));
-    text[0] = text[0].toUpper();
-    return text;
-}
 
 SetupSessionContext SetupSessionContext::fromMetadata(const QJsonObject& metadata)
 {

@@ -13,25 +13,7 @@
 
 #include <optional>
 
-enum class ConversationSource {
-    NEW_NEWS,
-    NEW_TWEET,
-    NEW_LINKEDIN_POST,
-    NEW_YOUTUBE_VIDEO,
-    NEW_FACEBOOK_POST,
-    NEW_INSTAGRAM_POST,
-    NEW_REDDIT_POST,
-    USER_INITIATED,
-    NEW_EVENT,
-    CONTENT_PROPOSAL,
-    SETUP_SESSION,
-    OTHERS,
-};
-
-QString toWire(ConversationSource value);
-template <>
-std::optional<ConversationSource> fromWire<ConversationSource>(const QString& wire);
-QString label(ConversationSource value);
+// ConversationSource: models/wire_enums.h.
 
 // What a setup session is about.
 struct SetupSessionContext {

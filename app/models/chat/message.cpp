@@ -9,30 +9,6 @@
 
 namespace {
 
-const std::array<const char*, 6> kMessageTypeNames { "TEXT", "IMAGE", "DOCUMENT", "AUDIO", "VIDEO", "LOCATION" };
-const std::array<const char*, 2> kMessageDirectionNames { "INBOUND", "OUTBOUND" };
-const std::array<const char*, 11> kMessageStatusNames { "ACTIVE",    "PENDING",   "DELETED",  "DRAFT",
-                                                        "PUBLISHED", "SCHEDULED", "COMPLETED", "CANCELLED",
-                                                        "EXPIRED",   "INACTIVE",  "FAILED" };
-
-template <typename E, std::size_t N>
-std::optional<E> messageEnumFromName(const std::array<const char*, N>& names, const QString& wire)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        if (wire == QLatin1String(names[i]))
-            return static_cast<E>(i);
-    }
-    return std::nullopt;
-}
-
-QString messageCapitalized(const QString& wire)
-{
-    QString text = wire.toLower();
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
-}
-
 // Writes a held time: UTC with "Z" when it was read with a zone, local wall time otherwise.
 QString messageWriteTime(const QDateTime& time)
 {
@@ -52,33 +28,6 @@ QList<QJsonObject> messageMapsOf(const QJsonValue& value)
 }
 
 } // namespace
-
-QString toWire(MessageType value) { return QLatin1String(kMessageTypeNames[static_cast<std::size_t>(value)]); }
-template <>
-std::optional<MessageType> fromWire<MessageType>(const QString& wire)
-{
-    return messageEnumFromName<MessageType>(kMessageTypeNames, wire);
-}
-QString label(MessageType value) { return messageCapitalized(toWire(value)); }
-
-QString toWire(MessageDirection value)
-{
-    return QLatin1String(kMessageDirectionNames[static_cast<std::size_t>(value)]);
-}
-template <>
-std::optional<MessageDirection> fromWire<MessageDirection>(const QString& wire)
-{
-    return messageEnumFromName<MessageDirection>(kMessageDirectionNames, wire);
-}
-QString label(MessageDirection value) { return messageCapitalized(toWire(value)); }
-
-QString toWire(Status value) { return QLatin1String(kMessageStatusNames[static_cast<std::size_t>(value)]); }
-template <>
-std::optional<Status> fromWire<Status>(const QString& wire)
-{
-    return messageEnumFromName<Status>(kMessageStatusNames, wire);
-}
-QString label(Status value) { return messageCapitalized(toWire(value)); }
 
 std::optional<ThinkingStep> ThinkingStep::fromJson(const QJsonObject& json, QString* error)
 {

@@ -7,7 +7,7 @@
 #include "models/attachment.h"
 #include "models/bound_artifact.h"
 #include "models/chat/execution_receipt.h"
-#include "models/wire_enum.h"
+#include "models/wire_enums.h"
 #include "utils/json_writer.h"
 
 #include <QDateTime>
@@ -19,23 +19,7 @@
 
 #include <optional>
 
-enum class MessageType { TEXT, IMAGE, DOCUMENT, AUDIO, VIDEO, LOCATION };
-enum class MessageDirection { INBOUND, OUTBOUND };
-enum class Status { ACTIVE, PENDING, DELETED, DRAFT, PUBLISHED, SCHEDULED, COMPLETED, CANCELLED, EXPIRED, INACTIVE, FAILED };
-
-// The wire string of each member is its name; reading compares exactly and gives nothing for other text.
-QString toWire(MessageType value);
-template <>
-std::optional<MessageType> fromWire<MessageType>(const QString& wire);
-QString label(MessageType value);
-QString toWire(MessageDirection value);
-template <>
-std::optional<MessageDirection> fromWire<MessageDirection>(const QString& wire);
-QString label(MessageDirection value);
-QString toWire(Status value);
-template <>
-std::optional<Status> fromWire<Status>(const QString& wire);
-QString label(Status value);
+// MessageType, MessageDirection and Status: models/wire_enums.h.
 
 // One step of a reasoning timeline.
 struct ThinkingStep {

@@ -9,6 +9,7 @@
 #include "utils/json_writer.h"
 
 #include <QDebug>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>

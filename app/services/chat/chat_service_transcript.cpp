@@ -8,6 +8,8 @@
 #include <QDebug>
 #include <QJsonDocument>
 
+#include "utils/json_read.h"
+
 namespace {
 
 void chatTranscriptLog(const QString& text)

@@ -71,7 +71,7 @@ QCoro::Task<PaginatedResponse<Conversation>> ConversationService::getConversatio
                                .arg(params.limit)
                                .arg(search ? *search : QStringLiteral("-")));
     HttpRequestOptions options;
-    options.query = params.toQueryParams();
+    options.query = { { QStringLiteral("page"), QString::number(params.page) }, { QStringLiteral("limit"), QString::number(params.limit) } };
     if (source)
         options.query.append({ QStringLiteral("source"), *source });
     if (search && !search->trimmed().isEmpty())
@@ -95,7 +95,7 @@ QCoro::Task<PaginatedResponse<Conversation>> ConversationService::getConversatio
         QString error;
         const auto parsed = PaginatedResponse<Conversation>::fromJson(
             body.toObject().value(QStringLiteral("data")).toObject(),
-            [](const QJsonObject& json, QString* itemError) { return Conversation::fromJson(json, itemError); }, &error);
+            [](const QJsonValue& json) { return json.isObject() ? Conversation::fromJson(json.toObject()) : std::nullopt; }, &error);
         if (!parsed) {
             conversationServiceLog(QStringLiteral("Error parsing conversations: ") + error);
             conversationServiceLog(QStringLiteral("Failed to fetch conversations: ") + error);
@@ -115,7 +115,7 @@ QCoro::Task<PaginatedResponse<Conversation>> ConversationService::getConversatio
             }
             page.items.append(*conversation);
         }
-        page.pagination.total = page.items.size();
+        page.pagination.total = static_cast<int>(page.items.size());
         page.pagination.totalPages = 1;
         co_return page;
     }

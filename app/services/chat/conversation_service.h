@@ -8,7 +8,7 @@
 #pragma once
 
 #include "models/chat/conversation.h"
-#include "models/paginated_response.h"
+#include "models/pagination.h"
 
 #include <QCoroTask>
 #include <QDateTime>
