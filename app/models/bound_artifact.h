@@ -40,6 +40,8 @@ struct BoundArtifact {
     std::optional<QString> documentId;
     std::optional<QString> recipeFileId;
 
+    friend bool operator==(const BoundArtifact&, const BoundArtifact&) = default;
+
     // "artifactId", "kind", "fileName", "role" always, then each optional field that is set, in the
     // order of the fields above.
     OrderedJsonObject toJson() const;

@@ -2,6 +2,7 @@
 
 #include "models/json_text_form.h"
 #include "models/model_field_rules.h"
+#include "utils/json_read.h"
 
 #include <limits>
 

@@ -1,0 +1,21 @@
+// One pending action row as the per-thread services keep it (a reply drafted for a messaging thread).
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+struct PendingActionSnapshot {
+    QString id;
+    QString status = QStringLiteral("PENDING");
+    QDateTime createdAt;
+    QJsonObject payload;
+    std::optional<QString> rejectionReason;
+    bool retryable = false; // a FAILED row that may be tried again
+
+    // Lenient: "id" and "status" in string form, "createdAt" ISO-8601 (now when absent or unreadable),
+    // "payload" when a map, "rejectionReason" when a string, "retryable" when true. Never fails.
+    static PendingActionSnapshot fromJson(const QJsonObject& json);
+};

@@ -1,0 +1,277 @@
+// The client side of one assistant conversation: an observable model that every chat surface creates,
+// watches and disposes. It sends user turns to the assistant host and reads the streamed answer
+// incrementally, builds the reasoning timeline on the answer's placeholder, loads and merges the
+// transcript, and polls for results that arrive after a turn.
+//
+//     auto* chat = new ChatService(this);
+//     connect(chat, &ChatService::changed, view, &View::refresh);
+//     co_await chat->initializeConversation(id);          // or a new chat: nothing to do
+//     const bool opened = co_await chat->sendMessageStreamed(text, {.attachments = staged});
+//     // chat->messages(), isStreaming(), workflowStatus(), error() follow the stream
+//
+// A turn is a plain POST to the assistant host's "/conversation/respond" (no shared client interceptors)
+// with a fresh access token; its body is read line by line as it arrives. Error codes: "send_failed",
+// "stream_failed", "load_failed", "session_not_found" (worded by describeError).
+#pragma once
+
+#include "models/artifact_pre_open_signal.h"
+#include "models/attachment.h"
+#include "models/bound_artifact.h"
+#include "models/chat/conversation.h"
+#include "models/conversation_about.h"
+#include "models/screen_page_info.h"
+#include "models/screen_snapshot.h"
+#include "services/chat/conversation_service.h"
+#include "services/http/http_client.h"
+#include "toolkit/clock.h"
+#include "toolkit/value_notifier.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// What one send carries besides the text.
+struct ChatSendOptions {
+    QList<Attachment> attachments = {};
+    std::optional<ScreenSnapshot> screenSnapshot = std::nullopt;
+    std::optional<QString> activeArtifactId = std::nullopt;
+    std::optional<QString> activeArtifactFingerprint = std::nullopt;
+    QStringList attachedArtifactIds = {};
+};
+
+class ChatService : public ChangeNotifier {
+    Q_OBJECT
+public:
+    using SendOptions = ChatSendOptions;
+    // The chat surface's wording of an error code.
+    struct ErrorDescription {
+        QString title;
+        QString body;
+        bool canRetry = false;
+    };
+
+    static constexpr qint64 kReasoningNotifyIntervalMs = 80;
+    static constexpr qint64 kInterruptLifetimeMs = 12LL * 60 * 60 * 1000;
+    static constexpr int kPageLimit = 50;
+
+    explicit ChatService(QObject* parent = nullptr);
+    ~ChatService() override;
+
+    // State, read by the views.
+    QList<Message> messages() const { return messages_; }
+    bool isLoading() const { return isLoading_; }
+    bool isSending() const { return isSending_; }
+    bool isStreaming() const { return isStreaming_; }
+    std::optional<QString> error() const { return error_; }
+    std::optional<QString> conversationId() const { return conversationId_; }
+    std::optional<QString> conversationTitle() const { return title_; }
+    std::optional<ScreenSnapshot> screenSnapshot() const { return screenSnapshot_; }
+    std::optional<SetupSessionContext> setupSessionContext() const { return setupSessionContext_; }
+    QList<BoundArtifact> openArtifacts() const { return openArtifacts_; }
+    std::optional<QString> workflowStatus() const { return workflowStatus_; }
+    std::optional<QString> pollingStatus() const { return pollingStatus_; }
+    int currentPage() const { return currentPage_; }
+    qint64 totalMessages() const { return totalMessages_; }
+    bool hasMoreMessages() const { return hasMore_; }
+    bool isDisposed() const { return disposed_; }
+    // What a new chat is about; set by the chat surface before the first turn.
+    std::optional<ConversationAbout> firstTurnAbout;
+
+    // Artifacts newly delivered by the stream, and the early notice of one being created.
+    ValueNotifier<QList<BoundArtifact>>& artifactsArrived() { return artifactsArrived_; }
+    ValueNotifier<std::optional<ArtifactPreOpenSignal>>& artifactPreOpen() { return artifactPreOpen_; }
+    // Every conversation id a stream announces (the sidebar and the conversation page listen).
+    static ValueNotifier<std::optional<QString>>& newConversationNotifier();
+
+    // Sends one user turn. True when the answer stream was opened; false when refused (empty text
+    // without an uploaded attachment, or a turn already in flight) or failed ("send_failed").
+    QCoro::Task<bool> sendMessageStreamed(QString text, SendOptions options = {});
+    QCoro::Task<bool> sendMessage(QString text, SendOptions options = {});
+    // Resends the last failed turn, or reloads the conversation when there is none.
+    QCoro::Task<bool> retry();
+    bool hasFailedSend() const { return lastFailedSend_.has_value(); }
+
+    // Switches to an existing conversation and loads its newest page (with its open artifacts).
+    QCoro::Task<> initializeConversation(QString conversationId);
+    // Resets for a new chat; `seedSnapshot` is sent with its first turn.
+    void initializeNewChat(std::optional<ScreenSnapshot> seedSnapshot = std::nullopt);
+    // Loads the newest page; answers for another conversation, or after a stream opened when
+    // `skipIfStreaming`, are dropped.
+    QCoro::Task<> loadMessages(bool includeArtifacts = false, bool skipIfStreaming = false);
+    // Stops the stream, polling and timers; later changes no longer notify. The destructor calls it.
+    void dispose();
+
+    static ErrorDescription describeError(const QString& code);
+    // The assistant host's respond address.
+    static QString respondUri();
+    // "Authorization" (a fresh access token), the delegation headers and the trace headers; nothing
+    // when no access token is stored.
+    static QCoro::Task<std::optional<HttpHeaders>> authHeadersForRespond();
+
+    // Seams. The page-info provider gives the page on top; the desktop-context provider what the
+    // desktop capture offers for chat. Both are process-wide and unset by default.
+    static void setPageInfoProvider(std::function<std::optional<ScreenPageInfo>()> provider);
+    static void setDesktopContextProvider(std::function<std::optional<QJsonObject>()> provider);
+    void setClock(Clock* clock);
+
+    // Broadcast ordering and message tests of the transcript.
+    static QList<Message> applyBroadcastOrdering(const QList<Message>& messages);
+    static bool isBroadcastProgress(const Message& message);
+    static bool isSynthesisAck(const Message& message);
+    // "approve", "reject" or "mixed" for a multi-item decisions payload; nothing for other content.
+    static std::optional<QString> multiItemOutcome(const QString& content);
+    static std::optional<QString> collapseMultiItemDecisions(const QList<std::optional<QString>>& decisions);
+
+    // Joining of reasoning text.
+    static QString joinReasoningChunk(const QString& previous, const QString& next, bool directConcat,
+                                      bool forceParagraphBreak = false);
+    static QString nextReasoningBuffer(const QString& previous, const QString& text, bool directConcat,
+                                       bool segmentBoundary, bool stepSinceLast);
+    // The host of an address without a leading "www."; the text itself when it is no address.
+    static QString domainFromUrl(const QString& address);
+
+    // Appends an empty assistant placeholder (PENDING) for an answer stream and returns its id.
+    QString appendAssistantPlaceholder();
+    // Applies one decoded piece of a turn's answer, with the id of that stream's placeholder.
+    void processStreamText(const QString& text, const QString& placeholderId);
+    // Applies one chunk.
+    void processChunk(const QJsonObject& chunk, const QString& placeholderId);
+
+private:
+    struct FailedSend {
+        QString text;
+        SendOptions options;
+    };
+
+    // State setters; each notifies.
+    void setSending(bool value);
+    void setStreaming(bool value);
+    void setError(const QString& code);
+    void clearError();
+    void setWorkflowStatus(const std::optional<QString>& status);
+    void clearWorkflowStatus() { setWorkflowStatus(std::nullopt); }
+    // notifyListeners() unless disposed.
+    void notify();
+
+    QString nextLocalId(const QString& prefix);
+    QDateTime localNow() const;
+    qsizetype indexOfMessage(const QString& id) const;
+    void cancelStream();
+    void finishStreaming();
+    void failSend(const QString& userId, const QString& placeholderId, const QString& text, const SendOptions& options,
+                  const QString& reason);
+    void onStreamReadyRead();
+    void onStreamFinished();
+    void streamFailed(const QString& reason);
+
+    // Chunks.
+    void applyMeta(const QJsonObject& chunk);
+    void applyFinalMessage(const QJsonObject& chunk, const QString& placeholderId);
+    void applyInterrupt(const QJsonObject& chunk, const QString& placeholderId);
+    void applyTurnFailed(const QJsonObject& metadata, const QString& placeholderId);
+    void applyEntityChanged(const QJsonObject& chunk);
+    void appendContent(const QString& placeholderId, const QString& text);
+    void captureArtifacts(const QJsonObject& chunk, const QString& placeholderId);
+
+    // Reasoning timeline.
+    int resolveRoundIndex(const QString& messageId, const QJsonObject& chunk, bool isTextChunk, bool stepSinceLast);
+    void appendReasoningStep(const QString& messageId, const QString& message, const QString& icon);
+    void appendThinkingSegmentStep(const QString& messageId, int round, const QJsonObject& step);
+    bool consumeStepSinceLastReasoningChunk(const QString& messageId);
+    QJsonArray& thinkingSegmentsList(const QString& messageId);
+    static qsizetype ensureRoundSegmentIndex(QJsonArray& segments, int round);
+    void writeSegments(const QString& messageId);
+    void applyThinking(const QJsonObject& chunk, const QString& placeholderId);
+    void applyStatus(const QJsonObject& chunk, const QString& placeholderId);
+    void applyToolExecution(const QJsonObject& chunk, const QString& placeholderId);
+    void applyToolProgress(const QJsonObject& chunk, const QString& placeholderId);
+    void applyToolResult(const QJsonObject& chunk, const QString& placeholderId);
+    void applyReasoningText(const QJsonObject& chunk, const QString& placeholderId, bool reasoningToken);
+    void appendReasoningChunk(const QString& messageId, const QString& text, int round, bool stepSinceLast,
+                              bool directConcat, bool segmentBoundary);
+    void mergeToolResult(const QString& messageId, std::optional<qint64> durationMs,
+                         const std::optional<QString>& resultDigest, const QString& status, const QString& toolCallId);
+    void attachProgressToStep(const QString& messageId, const QString& toolCallId, const QJsonObject& source);
+    void maybeEmitArtifactPreOpen(const QJsonObject& data, const QJsonObject& metadata);
+    void notifyReasoningThrottled();
+    void cancelReasoningNotifyThrottle();
+
+    // Transcript.
+    QCoro::Task<> reloadAfterInterruptTurn(std::optional<QString> keepError = std::nullopt);
+    QCoro::Task<> mergeNewestPage();
+    void setNormalizedMessages(const QList<Message>& messages);
+    QList<Message> processInterrupts(const QList<Message>& messages);
+    void startAsyncPolling(const QJsonObject& request);
+    void stopPolling();
+    QCoro::Task<> pollTick(QString conversationId, qint64 maxDurationMs, quint64 generation);
+    void resumeBroadcastPollingIfNeeded(const QList<Message>& messages);
+
+    Clock* clock_;
+    ConversationService conversations_;
+
+    QList<Message> messages_;
+    bool isLoading_ = false;
+    bool isSending_ = false;
+    bool isStreaming_ = false;
+    std::optional<QString> error_;
+    std::optional<QString> conversationId_;
+    std::optional<QString> title_;
+    std::optional<ScreenSnapshot> screenSnapshot_;
+    std::optional<SetupSessionContext> setupSessionContext_;
+    QList<BoundArtifact> openArtifacts_;
+    // Moves on every switch of conversation (and on disposal); answers noted under another are dropped.
+    quint64 generation_ = 0;
+
+    QPointer<QNetworkAccessManager> client_;
+    QPointer<QNetworkReply> streamReply_;
+    QString streamPlaceholderId_;
+    QStringDecoder streamDecoder_;
+    QString lineBuffer_;
+    std::optional<QString> workflowStatus_;
+    std::optional<QString> streamingAiMessageId_;
+    bool stopRequested_ = false;
+    std::optional<FailedSend> lastFailedSend_;
+    QHash<QString, QJsonObject> optimisticResolutions_;
+
+    int currentPage_ = 1;
+    qint64 totalMessages_ = 0;
+    bool hasMore_ = false;
+
+    ClockTimer pollTimer_;
+    qint64 pollStartedAt_ = 0;
+    bool pollInFlight_ = false;
+    std::optional<QString> pollingStatus_;
+    QHash<QString, QString> pollKnownContents_;
+    bool pollFirstTick_ = true;
+
+    ClockTimer reasoningNotifyTimer_;
+    bool reasoningNotifyPending_ = false;
+
+    QSet<QString> seenArtifactIds_;
+    QSet<QString> preOpenedFileNames_;
+    QSet<QString> stepSinceLastReasoningChunk_;
+    QHash<QString, int> roundIndexByMessage_;
+    QHash<QString, QJsonArray> thinkingSegmentsByMessage_;
+
+    qint64 lastLocalIdMs_ = 0;
+    quint64 finishCount_ = 0; // streams finished so far: a line that finished one stops its piece
+    bool disposed_ = false;
+
+    ValueNotifier<QList<BoundArtifact>> artifactsArrived_;
+    ValueNotifier<std::optional<ArtifactPreOpenSignal>> artifactPreOpen_;
+};

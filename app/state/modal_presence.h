@@ -1,0 +1,22 @@
+// The number of dialogs and sheets open in the process. Every modal opener enters before it shows its
+// modal and exits when the modal's result is in; the floating composer and the shell stand back while
+// the count is above 0.
+#pragma once
+
+#include "toolkit/value_notifier.h"
+
+class ModalPresence {
+public:
+    static ModalPresence& instance()
+    {
+        static ModalPresence* presence = new ModalPresence();
+        return *presence;
+    }
+    ValueNotifier<int>& count() { return count_; }
+    void enter() { count_.setValue(count_.value() + 1); }
+    void exit() { count_.setValue(qMax(0, count_.value() - 1)); }
+
+private:
+    ModalPresence() = default;
+    ValueNotifier<int> count_ { 0 };
+};
