@@ -55,6 +55,9 @@ if(QUENBY_LLD)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# __FILE__ (test macros, log contexts) relative to the source root, so that the same code compiled in
+# another folder gives the same output and hits the compiler cache.
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/= -fmacro-prefix-map=${CMAKE_BINARY_DIR}/=)
 set(CMAKE_AUTOGEN_PARALLEL 2)
 
 # Applies the unity and precompiled-header settings to a target.
