@@ -2,11 +2,45 @@
 
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
+#include "theme/color_math.h"
+#include "theme/page_transitions.h"
+#include "toolkit/toolkit_style.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QVariantAnimation>
 #include <QWidget>
+
+namespace {
+
+// The design system's modal looks: dialogs and sheets dim the page with black at 54 %, dialogs keep 24 px
+// from the window's edges, sheets are at most 640 wide, popups open 4 px from their anchor.
+OverlayStyle activeThemeOverlayStyle()
+{
+    OverlayStyle style;
+    style.barrierColor = ColorMath::withAlpha(QColor(Qt::black), 0.54);
+    style.dialogMargin = 24;
+    style.sheetMaxWidth = 640;
+    style.popupGap = 4;
+    return style;
+}
+
+// Route table transitions as PageTransitions gives them for the platform of the theme in force.
+PageMotionSpec activeThemePageMotion(PageTransition kind)
+{
+    const PageTransitionMotion motion = PageTransitions::motion(kind, ActiveTheme::instance().current().platform);
+    PageMotionSpec spec;
+    spec.forwardMs = motion.forwardMs;
+    spec.reverseMs = motion.reverseMs;
+    // Only a motion that fades carries an opacity (a page with one is drawn through an opacity effect).
+    if (motion.opacityAt(0) < 1)
+        spec.opacityAt = [motion](qreal t) { return motion.opacityAt(t); };
+    if (!motion.offsetAt(0).isNull())
+        spec.offsetAt = [motion](qreal t) { return motion.offsetAt(t); };
+    return spec;
+}
+
+} // namespace
 
 ActiveTheme& ActiveTheme::instance()
 {
@@ -56,7 +90,12 @@ void ActiveTheme::setDark(bool dark, bool animate)
     setTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(), animate);
 }
 
-void ActiveTheme::install() { applyCurrent(true); }
+void ActiveTheme::install()
+{
+    ToolkitStyle::setOverlay(activeThemeOverlayStyle());
+    ToolkitStyle::setPageMotion(activeThemePageMotion);
+    applyCurrent(true);
+}
 
 void ActiveTheme::applyCurrent(bool paletteToo)
 {

@@ -25,8 +25,8 @@ public:
     void setTheme(const ThemeRecord& theme, bool animate = true);
     // Puts AppTheme::darkTheme() or AppTheme::lightTheme() in force.
     void setDark(bool dark, bool animate = true);
-    // Applies the current record to the application (palette and default font) without a change; called
-    // once at start.
+    // Applies the current record to the application (palette and default font) without a change, and
+    // gives the toolkit the theme's overlay style and page motion; called once at start.
     void install();
 
     static constexpr int kTransitionMs = 200;

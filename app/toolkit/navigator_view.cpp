@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <exception>
 
 NavigatorView::NavigatorView(QWidget* parent)
@@ -14,7 +15,8 @@ NavigatorView::NavigatorView(QWidget* parent)
 {
     animation_->setStartValue(0.0);
     animation_->setEndValue(1.0);
-    animation_->setEasingCurve(QEasingCurve::OutCubic);
+    animation_->setObjectName(QStringLiteral("pageTransition"));
+    animation_->setEasingCurve(QEasingCurve::Linear); // curves belong to the motion
     connect(animation_, &QVariantAnimation::valueChanged, this,
         [this](const QVariant& value) { applyProgress(value.toReal()); });
     connect(animation_, &QVariantAnimation::finished, this, &NavigatorView::settle);
@@ -85,54 +87,49 @@ void NavigatorView::setItems(const std::vector<NavigatorItem>& items)
     from_ = oldTop;
     to_ = newTop;
     forward_ = !wasBelow || oldTopKey.isEmpty();
-    transition_ = forward_ ? pages_.back().transition : oldTopTransition;
     if (to_) {
         to_->show();
         to_->raise();
     }
-    if (!from_ || !to_ || duration_ <= 0 || !isVisible()) {
+    if (!from_ || !to_ || duration_ == 0 || !isVisible()) {
         settle();
         return;
     }
-    if (transition_ == PageTransition::Fade) {
-        QWidget* fading = forward_ ? to_.data() : from_.data();
-        fading->setGraphicsEffect(new QGraphicsOpacityEffect(fading));
-        fading->raise();
+    motion_ = ToolkitStyle::pageMotion(forward_ ? pages_.back().transition : oldTopTransition);
+    const int duration = duration_ > 0 ? duration_ : (forward_ ? motion_.forwardMs : motion_.reverseMs);
+    if (duration <= 0) {
+        settle();
+        return;
     }
-    animation_->setDuration(duration_);
+    // The moving page (the new top, or the leaving one) lies over the page it uncovers.
+    QWidget* moving = movingPage();
+    moving->raise();
+    if (motion_.opacityAt)
+        moving->setGraphicsEffect(new QGraphicsOpacityEffect(moving));
+    animation_->setDuration(duration);
     applyProgress(0.0);
     animation_->start();
 }
 
 void NavigatorView::applyProgress(qreal progress)
 {
-    const int width = this->width();
     const QRect full = rect();
-    if (transition_ == PageTransition::Fade) {
-        QWidget* fading = forward_ ? to_.data() : from_.data();
-        if (fading) {
-            if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(fading->graphicsEffect()))
-                effect->setOpacity(forward_ ? progress : 1.0 - progress);
-        }
-        if (to_)
-            to_->setGeometry(full);
-        if (from_)
-            from_->setGeometry(full);
+    const qreal t = forward_ ? progress : 1.0 - progress;
+    QWidget* moving = movingPage();
+    QWidget* still = forward_ ? from_.data() : to_.data();
+    if (still)
+        still->setGeometry(full);
+    if (!moving)
         return;
-    }
-    // +1: the incoming page enters from the right; -1: from the left. A backward change mirrors it.
-    int direction = transition_ == PageTransition::SlideFromLeft ? -1 : 1;
-    if (!forward_)
-        direction = -direction;
-    if (to_)
-        to_->setGeometry(full.translated(qRound(direction * width * (1.0 - progress)), 0));
-    if (from_)
-        from_->setGeometry(full.translated(qRound(-direction * width * progress), 0));
+    const QPointF offset = motion_.offset(t);
+    moving->setGeometry(full.translated(qRound(offset.x() * full.width()), qRound(offset.y() * full.height())));
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(moving->graphicsEffect()))
+        effect->setOpacity(std::clamp(motion_.opacity(t), 0.0, 1.0));
 }
 
 void NavigatorView::settle()
 {
-    if (animation_->state() == QAbstractAnimation::Running)
+    if (animation_->state() != QAbstractAnimation::Stopped)
         animation_->stop();
     for (QWidget* widget : { from_.data(), to_.data() }) {
         if (widget && widget->graphicsEffect())
@@ -167,7 +164,7 @@ void NavigatorView::finishTransition()
 
 bool NavigatorView::isTransitioning() const
 {
-    return animation_->state() == QAbstractAnimation::Running;
+    return animation_->state() != QAbstractAnimation::Stopped;
 }
 
 QWidget* NavigatorView::page(const QString& key) const

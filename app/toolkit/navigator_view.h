@@ -1,9 +1,11 @@
-// A stack of keyed pages that shows the top one and animates the change: a horizontal slide (or a fade)
-// forward when a new page comes on top, backward when the top page leaves. Pages below the top stay
-// alive (hidden) so that they come back as they were.
+// A stack of keyed pages that shows the top one and animates the change: the page coming on top plays its
+// transition's motion forward over the page underneath, a leaving top page plays its own backward. The
+// motion (durations, opacity and offset along the route animation) comes from ToolkitStyle. Pages below
+// the top stay alive (hidden) so that they come back as they were.
 #pragma once
 
 #include "toolkit/route.h"
+#include "toolkit/toolkit_style.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -22,7 +24,8 @@ struct NavigatorItem {
 class NavigatorView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kDefaultTransitionMs = 250;
+    // The transition duration that follows the motion's own forward and reverse durations.
+    static constexpr int kMotionDuration = -1;
 
     explicit NavigatorView(QWidget* parent = nullptr);
 
@@ -34,9 +37,11 @@ public:
     QWidget* currentPage() const;
     QStringList keys() const;
 
-    // Zero shows changes at once (tests).
+    // kMotionDuration (the default) plays each transition for its motion's duration; zero shows changes
+    // at once (tests); any other value plays both ways for that long.
     void setTransitionDuration(int milliseconds) { duration_ = milliseconds; }
     int transitionDuration() const { return duration_; }
+    // Whether a transition is under way (running or paused).
     bool isTransitioning() const;
     // Jumps to the end of a running transition.
     void finishTransition();
@@ -55,7 +60,9 @@ private:
     };
 
     QWidget* buildPage(const NavigatorItem& item);
+    // Applies the linear progress (0..1) of the running transition.
     void applyProgress(qreal progress);
+    QWidget* movingPage() const { return forward_ ? to_.data() : from_.data(); }
     void settle();
 
     std::vector<PageSlot> pages_;
@@ -63,7 +70,7 @@ private:
     QPointer<QWidget> from_;
     QPointer<QWidget> to_;
     bool forward_ = true;
-    PageTransition transition_ = PageTransition::PlatformAware;
+    PageMotionSpec motion_;
     std::vector<QPointer<QWidget>> retired_;
-    int duration_ = kDefaultTransitionMs;
+    int duration_ = kMotionDuration;
 };

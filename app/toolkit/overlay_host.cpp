@@ -13,9 +13,6 @@
 
 namespace {
 
-// The dim behind dialogs and sheets: black at 54 %.
-constexpr int kOverlayBarrierAlpha = 138;
-
 // The toast layer: covers the host, but takes clicks only where a toast is.
 class OverlayToastLayer : public QWidget {
 public:
@@ -208,7 +205,7 @@ protected:
         if (kind_ == Kind::Popup)
             return;
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, kOverlayBarrierAlpha));
+        painter.fillRect(rect(), ToolkitStyle::overlay().barrierColor);
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -250,7 +247,7 @@ private:
     bool escapeDismisses_;
     QPointer<QWidget> content_;
     QRect anchor_;
-    int gap_ = kOverlayPopupGap;
+    int gap_ = 0;
     Completer<std::optional<QVariant>> completer_;
 };
 
@@ -303,7 +300,7 @@ QCoro::Task<std::optional<QVariant>> OverlayHost::showPopup(QWidget* content, co
 {
     auto* barrier
         = new OverlayBarrier(this, OverlayBarrier::Kind::Popup, options.dismissOnOutsideClick, options.escapeDismissible);
-    barrier->setAnchor(anchor, options.gap);
+    barrier->setAnchor(anchor, options.gap.value_or(ToolkitStyle::overlay().popupGap));
     return open(barrier, content);
 }
 

@@ -29,7 +29,7 @@ struct SheetOptions {
 struct PopupOptions {
     bool dismissOnOutsideClick = true;
     bool escapeDismissible = true;
-    int gap = kOverlayPopupGap;
+    std::optional<int> gap; // absent: the OverlayStyle's popup gap
 };
 
 class OverlayHost : public QWidget {

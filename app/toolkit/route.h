@@ -20,7 +20,7 @@ class QWidget;
 
 // How a page enters the screen (and leaves it again when popped).
 enum class PageTransition {
-    PlatformAware, // the desktop default: a horizontal slide from the right
+    PlatformAware, // the theme decides by platform (a cross-fade on the desktop)
     Fade,
     SlideFromLeft,
     SlideFromRight,

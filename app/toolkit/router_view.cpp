@@ -31,7 +31,7 @@ RouterView::RouterView(Router* router, QWidget* parent)
     : QWidget(parent)
     , router_(router)
     , root_(new NavigatorView(this))
-    , duration_(NavigatorView::kDefaultTransitionMs)
+    , duration_(NavigatorView::kMotionDuration)
 {
     setObjectName(QStringLiteral("RouterView"));
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,5 @@
 // Shows a Router's pages: the top page of the stack, with shell routes' frames around their pages, and
-// the slide transition between pages.
+// transitions between pages (the installed ToolkitStyle page motion).
 #pragma once
 
 #include <QHash>
@@ -18,7 +18,8 @@ public:
 
     Router* router() const { return router_; }
 
-    // Transition length for the root and every shell navigator; zero shows changes at once.
+    // Transition length for the root and every shell navigator: NavigatorView::kMotionDuration (the
+    // default) follows each motion's durations, zero shows changes at once, any other value overrides.
     void setTransitionDuration(int milliseconds);
     NavigatorView* rootNavigator() const { return root_; }
     // The page the user sees: the top page, inside its shell frame when it has one.

@@ -2,6 +2,7 @@
 #include "widget_helpers.h"
 
 #include "toolkit/overlay_host.h"
+#include "toolkit/toolkit_style.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -176,10 +177,10 @@ private slots:
             ? host->showDialog(content, DialogOptions { dismissible, dismissible })
             : kind == "sheet" ? host->showSheet(content, SheetOptions { dismissible, dismissible })
                               : host->showPopup(content, OverlayHost::rectInWindow(page.button),
-                                  PopupOptions { dismissible, dismissible, kOverlayPopupGap });
+                                  PopupOptions { dismissible, dismissible, std::nullopt });
         if (kind == "popup")
             QCOMPARE(content->mapTo(&page.window, QPoint(0, 0)).y(),
-                OverlayHost::rectInWindow(page.button).bottom() + 1 + kOverlayPopupGap);
+                OverlayHost::rectInWindow(page.button).bottom() + 1 + ToolkitStyle::overlay().popupGap);
 
         if (action == "esc")
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : content, Qt::Key_Escape);
@@ -195,6 +196,45 @@ private slots:
         QCOMPARE(result.has_value(), !dismissed);
         if (result)
             QCOMPARE(result->toInt(), 7);
+    }
+
+    // An installed style changes the dim, the dialog margin, the sheet width and the popup gap.
+    void overlaysFollowTheInstalledStyle()
+    {
+        OverlayStyle style;
+        style.barrierColor = QColor(200, 0, 0, 255);
+        style.dialogMargin = 100;
+        style.sheetMaxWidth = 300;
+        style.popupGap = 20;
+        ToolkitStyle::setOverlay(style);
+        struct Restore {
+            ~Restore() { ToolkitStyle::reset(); }
+        } restore;
+
+        OverlayTestWindow page;
+        QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+        OverlayHost* host = OverlayHost::of(&page.window);
+        auto* wide = new QLabel(QString(400, QLatin1Char('x'))); // wider than the window
+        wide->setAutoFillBackground(true);
+        auto dialog = host->showDialog(wide);
+        QCOMPARE(wide->width(), 800 - 2 * 100);
+        const QImage shot = page.window.grab().toImage();
+        QCOMPARE(shot.pixelColor(5, 5), QColor(200, 0, 0));
+        host->dismissTop();
+        QCoro::waitFor(dialog);
+
+        QWidget* sheetContent = overlayTestContent(QStringLiteral("Sheet"));
+        auto sheet = host->showSheet(sheetContent);
+        QCOMPARE(sheetContent->width(), 300);
+        host->dismissTop();
+        QCoro::waitFor(sheet);
+
+        QWidget* popupContent = overlayTestContent(QStringLiteral("Popup"));
+        const QRect anchor = OverlayHost::rectInWindow(page.button);
+        auto popup = host->showPopup(popupContent, anchor);
+        QCOMPARE(popupContent->mapTo(&page.window, QPoint(0, 0)).y(), anchor.bottom() + 1 + 20);
+        host->dismissTop();
+        QCoro::waitFor(popup);
     }
 
     void escapeClosesOnlyTheTopOverlayAndFocusReturns()

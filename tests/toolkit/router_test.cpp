@@ -3,11 +3,14 @@
 #include "toolkit/navigator_view.h"
 #include "toolkit/router.h"
 #include "toolkit/router_view.h"
+#include "toolkit/toolkit_style.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -93,6 +96,23 @@ QString routerTestText(QWidget* page)
 void routerTestFlushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Holds the running transition of `navigator` at `fraction` of its duration; returns its duration.
+int routerTestSeek(NavigatorView* navigator, qreal fraction)
+{
+    auto* animation = navigator->findChild<QVariantAnimation*>(QStringLiteral("pageTransition"));
+    if (!animation)
+        return -1;
+    animation->pause();
+    animation->setCurrentTime(qRound(animation->duration() * fraction));
+    return animation->duration();
+}
+
+qreal routerTestOpacity(const QWidget* page)
+{
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(page->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
 }
 
 } // namespace
@@ -257,13 +277,13 @@ private slots:
         QCOMPARE(QCoro::waitFor(task).toInt(), 42);
     }
 
-    void slideMovesPagesHorizontally()
+    // The neutral motion slides the new page in over the one below; a pop slides it back out.
+    void slideMovesTheTopPageOverTheOneBelow()
     {
         RouterTestSignIn signIn;
         Router router(routerTestConfig(&signIn));
         router.go("/settings");
         RouterView view(&router);
-        view.setTransitionDuration(200);
         view.resize(400, 300);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -274,20 +294,87 @@ private slots:
         auto task = router.push("/settings/privacy");
         QWidget* privacy = view.currentPage();
         QVERIFY(navigator->isTransitioning());
-        QVERIFY(privacy->x() > 0); // enters from the right
+        QCOMPARE(routerTestSeek(navigator, 0.5), ToolkitStyle::neutralMotion(PageTransition::PlatformAware).forwardMs);
+        QVERIFY(privacy->x() > 0 && privacy->x() < 400); // entering from the right
+        QCOMPARE(settings->geometry(), navigator->rect());
         QVERIFY(settings->isVisible());
-        QVERIFY(finished.wait());
+        navigator->finishTransition();
+        QCOMPARE(finished.count(), 1);
         QCOMPARE(privacy->geometry(), navigator->rect());
         QVERIFY(settings->isHidden());
 
-        // Popping slides the other way: the page below comes back from the left.
+        // Popping plays the leaving page's slide backwards, over the page it uncovers.
         router.pop();
         QVERIFY(navigator->isTransitioning());
-        QVERIFY(settings->x() < 0);
-        QVERIFY(privacy->x() >= 0);
-        QVERIFY(finished.wait());
+        routerTestSeek(navigator, 0.25);
+        const int early = privacy->x();
+        routerTestSeek(navigator, 0.75);
+        QVERIFY(privacy->x() > early && early > 0);
         QCOMPARE(settings->geometry(), navigator->rect());
+        QVERIFY(settings->isVisible());
+        QVERIFY(privacy->isVisible());
+        navigator->finishTransition();
         QCOMPARE(view.currentPage(), settings.data());
+        QVERIFY(settings->isVisible());
+    }
+
+    // Durations and looks come from the installed motion: forward and reverse apart, a fade shows both
+    // pages at its midpoint, an explicit duration overrides and zero swaps at once.
+    void transitionsFollowTheInstalledMotion()
+    {
+        ToolkitStyle::setPageMotion([](PageTransition kind) {
+            PageMotionSpec spec = ToolkitStyle::neutralMotion(kind);
+            if (kind == PageTransition::Fade) {
+                spec.forwardMs = 100;
+                spec.reverseMs = 400;
+                spec.opacityAt = [](qreal t) { return t; };
+            }
+            return spec;
+        });
+        struct Restore {
+            ~Restore() { ToolkitStyle::reset(); }
+        } restore;
+
+        RouterTestSignIn signIn;
+        Router router(routerTestConfig(&signIn));
+        RouterView view(&router);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        NavigatorView* navigator = view.rootNavigator();
+        navigator->finishTransition();
+        QPointer<QWidget> tasks = navigator->currentPage(); // the shell frame around "/tasks"
+
+        auto task = router.push("/settings");
+        QWidget* settings = view.currentPage();
+        QCOMPARE(routerTestSeek(navigator, 0.5), 100);
+        QVERIFY(tasks->isVisible() && settings->isVisible());
+        QCOMPARE(settings->geometry(), navigator->rect());
+        QCOMPARE(routerTestOpacity(settings), 0.5);
+        QCOMPARE(tasks->geometry(), navigator->rect());
+        QCOMPARE(routerTestOpacity(tasks), 1.0);
+        routerTestSeek(navigator, 0.8);
+        QCOMPARE(routerTestOpacity(settings), 0.8);
+        navigator->finishTransition();
+        QVERIFY(!settings->graphicsEffect());
+
+        router.pop();
+        QCOMPARE(routerTestSeek(navigator, 0.25), 400);
+        QCOMPARE(routerTestOpacity(settings), 0.75);
+        QVERIFY(tasks->isVisible());
+        navigator->finishTransition();
+
+        view.setTransitionDuration(1000);
+        auto again = router.push("/settings");
+        QCOMPARE(routerTestSeek(navigator, 0.5), 1000);
+        navigator->finishTransition();
+        router.pop();
+
+        view.setTransitionDuration(0);
+        auto instant = router.push("/settings");
+        QVERIFY(!navigator->isTransitioning());
+        QVERIFY(view.currentPage()->isVisible());
+        QVERIFY(!view.currentPage()->graphicsEffect());
     }
 
     void errorPageShowsLocation()

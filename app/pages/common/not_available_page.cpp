@@ -1,8 +1,19 @@
 #include "pages/common/not_available_page.h"
 
-#include <QLabel>
+#include "pages/common/not_found_page.h"
+#include "pages/common/themed_label.h"
+#include "theme/app_theme.h"
+#include "theme/ui/elegant/elegant_card.h"
+
+#include <QPainter>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kNotAvailableCardWidth = 480;
+
+} // namespace
 
 NotAvailablePage::NotAvailablePage(const QString& screen, const QString& location, QWidget* parent)
     : QWidget(parent)
@@ -10,39 +21,51 @@ NotAvailablePage::NotAvailablePage(const QString& screen, const QString& locatio
 {
     setObjectName(QStringLiteral("NotAvailablePage"));
     setProperty("screen", screen);
-    setAutoFillBackground(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 32, 32, 32);
-    layout->setSpacing(8);
     layout->addStretch(1);
 
-    auto* title = new QLabel(titleForScreen(screen), this);
-    title->setObjectName(QStringLiteral("NotAvailableTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
+    ElegantCardParams cardParams;
+    cardParams.padding = QMargins(28, 24, 28, 24);
+    cardParams.bordered = true;
+    auto* card = new ElegantCard(cardParams, this);
+    card->setObjectName(QStringLiteral("NotAvailableCard"));
+    card->setFixedWidth(kNotAvailableCardWidth);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
 
-    auto* message = new QLabel(tr("This screen is not available yet."), this);
+    auto* title = new ThemedLabel(titleForScreen(screen), AppTheme::headingMediumOf, AppTheme::txtPrimary, content);
+    title->setObjectName(QStringLiteral("NotAvailableTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+
+    auto* message = new ThemedLabel(tr("This screen is not available yet."),
+        [](const QWidget*) { return AppTheme::bodyMedium(); }, AppTheme::txtSecondary, content);
     message->setObjectName(QStringLiteral("NotAvailableMessage"));
     message->setAlignment(Qt::AlignCenter);
-    layout->addWidget(message);
+    message->setWordWrap(true);
+    column->addWidget(message);
 
-    auto* where = new QLabel(location, this);
+    auto* where = new ThemedLabel(location, [](const QWidget*) { return NotFoundPage::monospaceStyle(); },
+        AppTheme::txtTertiary, content);
     where->setObjectName(QStringLiteral("NotAvailableLocation"));
-    QFont mono = QFont(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
-    mono.setPointSizeF(message->font().pointSizeF() * 0.9);
-    where->setFont(mono);
-    where->setForegroundRole(QPalette::PlaceholderText);
     where->setAlignment(Qt::AlignCenter);
+    where->setTextFormat(Qt::PlainText);
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(where);
+    column->addWidget(where);
 
+    card->setChild(content);
+    layout->addWidget(card, 0, Qt::AlignHCenter);
     layout->addStretch(2);
+}
+
+void NotAvailablePage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AppTheme::bg(this));
 }
 
 QString NotAvailablePage::titleForScreen(const QString& screen)

@@ -15,6 +15,9 @@ public:
     // The screen's name in words: "TaskDetailPageV2" -> "Task Detail".
     static QString titleForScreen(const QString& screen);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QString screen_;
 };

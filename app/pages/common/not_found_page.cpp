@@ -1,42 +1,33 @@
 #include "pages/common/not_found_page.h"
 
+#include "pages/common/themed_label.h"
+#include "theme/app_fonts.h"
+#include "theme/app_theme.h"
+#include "theme/clean_button.h"
+#include "theme/primary_button.h"
 #include "toolkit/router.h"
 
+#include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
-#include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-// A large muted "?" in a ring.
-class NotFoundPageGlyph : public QWidget {
-public:
-    explicit NotFoundPageGlyph(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedSize(72, 72);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor muted = palette().color(QPalette::PlaceholderText);
-        painter.setPen(QPen(muted, 3));
-        painter.drawEllipse(rect().adjusted(3, 3, -3, -3));
-        QFont font = this->font();
-        font.setPixelSize(36);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("?"));
-    }
-};
+constexpr char16_t kNotFoundSearchGlyph = 0xE151;
+constexpr char16_t kNotFoundBackGlyph = 0xE06E; // chevron-left
+constexpr int kNotFoundBarHeight = 56;
+constexpr int kNotFoundBackSize = 36;
+constexpr qreal kNotFoundIconSize = 56;
 
 } // namespace
+
+TextStyle NotFoundPage::monospaceStyle()
+{
+    TextStyle style = AppTheme::bodySmall().withWeight(400);
+    style.family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    return style;
+}
 
 NotFoundPage::NotFoundPage(const QString& location, std::function<QString()> homeRoute, QWidget* parent)
     : QWidget(parent)
@@ -44,69 +35,79 @@ NotFoundPage::NotFoundPage(const QString& location, std::function<QString()> hom
     , homeRoute_(std::move(homeRoute))
 {
     setObjectName(QStringLiteral("NotFoundPage"));
-    setAutoFillBackground(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // Top bar: back control and title.
-    auto* topBar = new QWidget(this);
-    topBar->setObjectName(QStringLiteral("NotFoundTopBar"));
-    topBar->setFixedHeight(52);
-    auto* barLayout = new QHBoxLayout(topBar);
-    barLayout->setContentsMargins(12, 0, 12, 0);
-    auto* back = new QToolButton(topBar);
+    // Top bar: back control and title, over a hairline.
+    topBar_ = new QWidget(this);
+    topBar_->setObjectName(QStringLiteral("NotFoundTopBar"));
+    topBar_->setFixedHeight(kNotFoundBarHeight);
+    auto* barLayout = new QHBoxLayout(topBar_);
+    barLayout->setContentsMargins(12, 0, 16, 0);
+    barLayout->setSpacing(8);
+    CleanButtonParams backParams;
+    backParams.onPressed = [this] { goHome(); };
+    backParams.glyph = QChar(kNotFoundBackGlyph);
+    backParams.variant = CleanButtonVariant::ghost;
+    backParams.width = kNotFoundBackSize;
+    backParams.height = kNotFoundBackSize;
+    backParams.padding = QMargins();
+    auto* back = new CleanButton(backParams, topBar_);
     back->setObjectName(QStringLiteral("NotFoundBack"));
-    back->setArrowType(Qt::LeftArrow);
-    back->setAutoRaise(true);
     back->setToolTip(tr("Back"));
-    connect(back, &QToolButton::clicked, this, &NotFoundPage::goHome);
     barLayout->addWidget(back);
-    auto* title = new QLabel(tr("Page not found"), topBar);
+    auto* title = new ThemedLabel(tr("Page not found"), AppTheme::headingSmallOf, AppTheme::txtPrimary, topBar_);
     title->setObjectName(QStringLiteral("NotFoundTitle"));
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    title->setFont(titleFont);
     barLayout->addWidget(title, 1);
-    layout->addWidget(topBar);
+    layout->addWidget(topBar_);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(32, 32, 32, 32);
     body->setSpacing(12);
     body->addStretch(1);
-    body->addWidget(new NotFoundPageGlyph(this), 0, Qt::AlignHCenter);
 
-    auto* heading = new QLabel(tr("We couldn't find that page"), this);
+    TextStyle iconStyle;
+    iconStyle.family = AppFonts::iconFamily();
+    iconStyle.size = kNotFoundIconSize;
+    auto* icon = new ThemedLabel(QString(QChar(kNotFoundSearchGlyph)),
+        [iconStyle](const QWidget*) { return iconStyle; }, AppTheme::txtTertiary, this);
+    icon->setObjectName(QStringLiteral("NotFoundIcon"));
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setProperty("selectionExcluded", true);
+    body->addWidget(icon, 0, Qt::AlignHCenter);
+    body->addSpacing(4);
+
+    auto* heading = new ThemedLabel(tr("We couldn't find that page"), AppTheme::headingMediumOf, AppTheme::txtPrimary, this);
     heading->setObjectName(QStringLiteral("NotFoundHeading"));
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.5);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
     heading->setAlignment(Qt::AlignCenter);
     body->addWidget(heading);
 
-    auto* where = new QLabel(location, this);
+    auto* where = new ThemedLabel(location, [](const QWidget*) { return monospaceStyle(); }, AppTheme::txtTertiary, this);
     where->setObjectName(QStringLiteral("NotFoundLocation"));
-    QFont mono(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
-    mono.setPointSizeF(heading->font().pointSizeF() / 1.5 * 0.9);
-    where->setFont(mono);
-    where->setForegroundRole(QPalette::PlaceholderText);
     where->setAlignment(Qt::AlignCenter);
     where->setTextFormat(Qt::PlainText);
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
     body->addWidget(where);
 
-    auto* goHome = new QPushButton(tr("Go home"), this);
+    PrimaryButtonParams goHomeParams;
+    goHomeParams.text = tr("Go home");
+    goHomeParams.onPressed = [this] { goHome(); };
+    auto* goHome = new PrimaryButton(goHomeParams, this);
     goHome->setObjectName(QStringLiteral("NotFoundGoHome"));
-    goHome->setDefault(true);
-    goHome->setMinimumWidth(140);
-    connect(goHome, &QPushButton::clicked, this, &NotFoundPage::goHome);
-    body->addSpacing(8);
+    body->addSpacing(12);
     body->addWidget(goHome, 0, Qt::AlignHCenter);
     body->addStretch(2);
     layout->addLayout(body, 1);
+}
+
+void NotFoundPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AppTheme::bg(this));
+    const int lineY = topBar_->geometry().bottom();
+    painter.fillRect(QRect(0, lineY, width(), 1), AppTheme::inkHairline(this));
 }
 
 void NotFoundPage::goHome()

@@ -2,11 +2,11 @@
 // redirects go round in a loop or exceed the limit. Offers the way back to the user's home.
 #pragma once
 
+#include "theme/text_style.h"
+
 #include <QWidget>
 
 #include <functional>
-
-class QPushButton;
 
 class NotFoundPage : public QWidget {
     Q_OBJECT
@@ -17,9 +17,17 @@ public:
 
     const QString& location() const { return location_; }
 
+    // The small monospace style of a location's text (colour added by the caller).
+    static TextStyle monospaceStyle();
+
+protected:
+    // The page lies on the app background; a hairline closes the top bar.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void goHome();
 
     QString location_;
     std::function<QString()> homeRoute_;
+    QWidget* topBar_ = nullptr;
 };

@@ -1,7 +1,17 @@
 #include "pages/common/studio_missing_artifact_page.h"
 
-#include <QLabel>
+#include "pages/common/themed_label.h"
+#include "theme/app_theme.h"
+#include "theme/ui/elegant/elegant_card.h"
+
+#include <QPainter>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kStudioMissingCardWidth = 480;
+
+} // namespace
 
 StudioMissingArtifactPage::StudioMissingArtifactPage(const QString& title, const QString& message, QWidget* parent)
     : QWidget(parent)
@@ -9,21 +19,37 @@ StudioMissingArtifactPage::StudioMissingArtifactPage(const QString& title, const
     setObjectName(QStringLiteral("StudioMissingArtifactPage"));
     setProperty("screen", QStringLiteral("StudioMissingArtifactPage"));
     setProperty("title", title);
-    setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 32, 32, 32);
     layout->addStretch(1);
-    auto* heading = new QLabel(title, this);
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.3);
-    heading->setFont(font);
+
+    ElegantCardParams cardParams;
+    cardParams.padding = QMargins(28, 24, 28, 24);
+    cardParams.bordered = true;
+    auto* card = new ElegantCard(cardParams, this);
+    card->setFixedWidth(kStudioMissingCardWidth);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto* heading = new ThemedLabel(title, AppTheme::headingSmallOf, AppTheme::txtPrimary, content);
+    heading->setObjectName(QStringLiteral("StudioMissingArtifactTitle"));
     heading->setAlignment(Qt::AlignCenter);
-    layout->addWidget(heading);
-    auto* text = new QLabel(message, this);
+    column->addWidget(heading);
+    auto* text = new ThemedLabel(message, [](const QWidget*) { return AppTheme::bodyMedium(); }, AppTheme::txtSecondary, content);
     text->setObjectName(QStringLiteral("StudioMissingArtifactMessage"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    layout->addWidget(text);
+    column->addWidget(text);
+
+    card->setChild(content);
+    layout->addWidget(card, 0, Qt::AlignHCenter);
     layout->addStretch(2);
+}
+
+void StudioMissingArtifactPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AppTheme::bg(this));
 }

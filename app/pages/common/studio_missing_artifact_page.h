@@ -8,4 +8,7 @@ class StudioMissingArtifactPage : public QWidget {
     Q_OBJECT
 public:
     StudioMissingArtifactPage(const QString& title, const QString& message, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -1,9 +1,15 @@
 #include "pages/debug/fcm_debug_page.h"
 
 #include "models/wire_enums.h"
+#include "pages/common/themed_label.h"
 #include "services/notifications/fcm_diagnostics.h"
 #include "services/notifications/notification_payload_tester.h"
 #include "services/notifications/notification_service.h"
+#include "theme/active_theme.h"
+#include "theme/app_theme.h"
+#include "theme/color_math.h"
+#include "theme/theme_scope.h"
+#include "theme/ui/elegant/elegant_card.h"
 #include "toolkit/clock.h"
 #include "toolkit/router.h"
 #include "utils/json_read.h"
@@ -17,6 +23,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,18 +35,36 @@
 
 namespace {
 
-// The page's own colours: a terminal-like log and light-red history cards. (Design tokens take over
-// once the component kit is in place.)
-const QColor kFcmLogBackground(Qt::black);
-const QColor kFcmLogText(Qt::white);
-const QColor kFcmFailedCard(0xFF, 0xEB, 0xEE);
-const QColor kFcmFailedBorder(0xEF, 0x9A, 0x9A);
-const QColor kFcmErrorText(0xD3, 0x2F, 0x2F);
-const QColor kFcmFailedTitle(0x21, 0x21, 0x21);
 constexpr int kFcmLogHeight = 300;
 constexpr int kFcmFailedListHeight = 200;
 constexpr int kFcmScrollDelayMs = 100;
 constexpr int kFcmScrollMs = 300;
+constexpr qreal kFcmFailedRadius = 8;
+constexpr qreal kFcmFailedBorderAlpha = 0.28;
+
+// A history record's card: the error wash with a border of the error colour, painted from the tokens.
+class FcmFailedRecordCard : public QWidget {
+public:
+    explicit FcmFailedRecordCard(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ColorMath::withAlpha(AppTheme::errorTextClr(this), kFcmFailedBorderAlpha), 1));
+        painter.setBrush(AppTheme::errorBg(this));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kFcmFailedRadius, kFcmFailedRadius);
+    }
+};
+
+TextStyle fcmCardTitleStyle(const QWidget* context) { return AppTheme::weighted(context, AppTheme::labelLarge().withWeight(600)); }
+TextStyle fcmBodyStyle(const QWidget*) { return AppTheme::labelMedium(); }
+TextStyle fcmSmallStyle(const QWidget*) { return AppTheme::caption(); }
+TextStyle fcmRecordTitleStyle(const QWidget* context) { return AppTheme::weighted(context, AppTheme::labelMedium().withWeight(600)); }
 
 QString fcmJsonText(const QJsonValue& value)
 {
@@ -67,14 +92,10 @@ QString fcmErrorText(std::exception_ptr error)
     }
 }
 
-QLabel* fcmLabel(const QString& text, int pointSizeDelta = 0, bool bold = false)
+QLabel* fcmLabel(const QString& text, ThemedLabel::StyleToken style, ThemedLabel::ColorToken color)
 {
-    auto* label = new QLabel(text);
+    auto* label = new ThemedLabel(text, std::move(style), std::move(color));
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSize(font.pointSize() + pointSizeDelta);
-    font.setBold(bold);
-    label->setFont(font);
     return label;
 }
 
@@ -84,7 +105,6 @@ FCMDebugPage::FCMDebugPage(QWidget* parent)
     : QWidget(parent)
     , clock_(&Clock::system())
 {
-    setAutoFillBackground(true);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -93,6 +113,7 @@ FCMDebugPage::FCMDebugPage(QWidget* parent)
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false); // the page's ground shows through
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 16, 16, 16);
@@ -103,7 +124,12 @@ FCMDebugPage::FCMDebugPage(QWidget* parent)
     column->addWidget(buildLogCard());
     column->addStretch(1);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false); // setWidget turned it on
     root->addWidget(scroll, 1);
+
+    // The stock buttons and lists take the theme's palette, now and after every theme change.
+    connect(&ActiveTheme::instance(), &ChangeNotifier::changed, this, &FCMDebugPage::applyThemePalette);
+    applyThemePalette();
 
     QCoro::Task<> diagnostics = runInitialDiagnostics();
     QCoro::Task<> history = loadFailedNotifications();
@@ -115,9 +141,9 @@ FCMDebugPage::~FCMDebugPage() = default;
 
 QWidget* FCMDebugPage::buildTitleBar()
 {
-    auto* bar = new QFrame;
+    auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("titleBar"));
-    bar->setFrameShape(QFrame::StyledPanel);
+    titleBar_ = bar;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 6, 8, 6);
     auto* back = new QToolButton;
@@ -127,7 +153,7 @@ QWidget* FCMDebugPage::buildTitleBar()
     back->setAutoRaise(true);
     connect(back, &QToolButton::clicked, this, &FCMDebugPage::goBack);
     row->addWidget(back);
-    row->addWidget(fcmLabel(QStringLiteral("FCM Debug"), 3, true), 1);
+    row->addWidget(fcmLabel(QStringLiteral("FCM Debug"), AppTheme::headingSmallOf, AppTheme::txtPrimary), 1);
     auto* refresh = new QToolButton;
     refresh->setObjectName(QStringLiteral("refresh"));
     refresh->setText(QStringLiteral("\u21bb"));
@@ -148,21 +174,27 @@ QWidget* FCMDebugPage::buildTitleBar()
     return bar;
 }
 
-QWidget* FCMDebugPage::card(const QString& title, QWidget* headerExtra)
+ElegantCard* FCMDebugPage::card(const QString& title, QWidget* headerExtra)
 {
-    auto* frame = new QFrame;
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setAutoFillBackground(true);
-    frame->setBackgroundRole(QPalette::Base);
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(16, 16, 16, 16);
+    ElegantCardParams params;
+    params.bordered = true;
+    auto* frame = new ElegantCard(params);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     auto* header = new QHBoxLayout;
-    header->addWidget(fcmLabel(title, 2, true), 1);
+    header->addWidget(fcmLabel(title, fcmCardTitleStyle, AppTheme::txtPrimary), 1);
     if (headerExtra)
         header->addWidget(headerExtra);
     layout->addLayout(header);
+    frame->setChild(content);
     return frame;
+}
+
+QVBoxLayout* FCMDebugPage::cardColumn(ElegantCard* card)
+{
+    return static_cast<QVBoxLayout*>(card->child()->layout());
 }
 
 QPushButton* FCMDebugPage::actionButton(const QString& text, const QString& objectName)
@@ -175,8 +207,8 @@ QPushButton* FCMDebugPage::actionButton(const QString& text, const QString& obje
 
 QWidget* FCMDebugPage::buildActionsCard()
 {
-    QWidget* frame = card(QStringLiteral("FCM Actions"));
-    auto* layout = static_cast<QVBoxLayout*>(frame->layout());
+    ElegantCard* frame = card(QStringLiteral("FCM Actions"));
+    QVBoxLayout* layout = cardColumn(frame);
     auto* grid = new QGridLayout;
     struct Action {
         const char* text;
@@ -206,9 +238,9 @@ QWidget* FCMDebugPage::buildActionsCard()
 
 QWidget* FCMDebugPage::buildTesterCard()
 {
-    QWidget* frame = card(QStringLiteral("Notification Payload Tester"));
-    auto* layout = static_cast<QVBoxLayout*>(frame->layout());
-    layout->addWidget(fcmLabel(QStringLiteral("Test different notification types locally:")));
+    ElegantCard* frame = card(QStringLiteral("Notification Payload Tester"));
+    QVBoxLayout* layout = cardColumn(frame);
+    layout->addWidget(fcmLabel(QStringLiteral("Test different notification types locally:"), fcmBodyStyle, AppTheme::txtSecondary));
     auto* grid = new QGridLayout;
     grid->setSpacing(6);
     int index = 0;
@@ -233,8 +265,8 @@ QWidget* FCMDebugPage::buildFailedCard()
         QCoro::Task<> running = clearHistory();
         Q_UNUSED(running);
     });
-    QWidget* frame = card(QStringLiteral("Failed Notifications"), clear);
-    auto* layout = static_cast<QVBoxLayout*>(frame->layout());
+    ElegantCard* frame = card(QStringLiteral("Failed Notifications"), clear);
+    QVBoxLayout* layout = cardColumn(frame);
     failedContent_ = new QWidget;
     failedBody_ = new QVBoxLayout(failedContent_);
     failedBody_->setContentsMargins(0, 0, 0, 0);
@@ -245,21 +277,28 @@ QWidget* FCMDebugPage::buildFailedCard()
 
 QWidget* FCMDebugPage::buildLogCard()
 {
-    QWidget* frame = card(QStringLiteral("Diagnostic Logs"));
-    auto* layout = static_cast<QVBoxLayout*>(frame->layout());
-    logView_ = new QListWidget;
+    ElegantCard* frame = card(QStringLiteral("Diagnostic Logs"));
+    QVBoxLayout* layout = cardColumn(frame);
+    // A terminal: the log is always shown in the dark theme's ground and text.
+    auto* terminal = new ThemeScope(AppTheme::darkTheme());
+    terminal->setObjectName(QStringLiteral("logTerminal"));
+    auto* terminalLayout = new QVBoxLayout(terminal);
+    terminalLayout->setContentsMargins(0, 0, 0, 0);
+    logView_ = new QListWidget(terminal);
     logView_->setObjectName(QStringLiteral("logView"));
     logView_->setFixedHeight(kFcmLogHeight);
     logView_->setSelectionMode(QAbstractItemView::NoSelection);
     logView_->setFocusPolicy(Qt::NoFocus);
     logView_->setWordWrap(true);
     logView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    logView_->setFrameShape(QFrame::NoFrame);
     QPalette palette = logView_->palette();
-    palette.setColor(QPalette::Base, kFcmLogBackground);
-    palette.setColor(QPalette::Text, kFcmLogText);
+    palette.setColor(QPalette::Base, AppTheme::bg(terminal));
+    palette.setColor(QPalette::Text, AppTheme::txtPrimary(terminal));
     logView_->setPalette(palette);
     logView_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    layout->addWidget(logView_);
+    terminalLayout->addWidget(logView_);
+    layout->addWidget(terminal);
     return frame;
 }
 
@@ -270,7 +309,7 @@ void FCMDebugPage::rebuildFailedList()
         delete item;
     }
     if (failed_.isEmpty()) {
-        failedBody_->addWidget(fcmLabel(QStringLiteral("No failed notifications recorded")));
+        failedBody_->addWidget(fcmLabel(QStringLiteral("No failed notifications recorded"), fcmBodyStyle, AppTheme::txtSecondary));
         return;
     }
     auto* scroll = new QScrollArea;
@@ -278,57 +317,52 @@ void FCMDebugPage::rebuildFailedList()
     scroll->setFixedHeight(kFcmFailedListHeight);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const QDateTime now = QDateTime::currentDateTime();
     for (const QJsonObject& record : failed_) {
-        auto* entry = new QFrame;
+        auto* entry = new FcmFailedRecordCard;
         entry->setObjectName(QStringLiteral("failedRecord"));
-        entry->setAutoFillBackground(true);
-        entry->setFrameShape(QFrame::Box);
-        QPalette palette = entry->palette();
-        palette.setColor(QPalette::Window, kFcmFailedCard);
-        palette.setColor(QPalette::WindowText, kFcmFailedBorder);
-        entry->setPalette(palette);
-        entry->setBackgroundRole(QPalette::Window);
-        entry->setForegroundRole(QPalette::WindowText);
         auto* lines = new QVBoxLayout(entry);
         lines->setContentsMargins(10, 8, 10, 8);
         lines->setSpacing(2);
         const QJsonObject notification = record.value(QStringLiteral("notification")).toObject();
         const QJsonValue title = notification.value(QStringLiteral("title"));
-        QLabel* titleLabel = fcmLabel(title.isString() ? title.toString() : QStringLiteral("Unknown notification"), 0, true);
-        QPalette dark = titleLabel->palette();
-        dark.setColor(QPalette::WindowText, kFcmFailedTitle);
-        dark.setColor(QPalette::Text, kFcmFailedTitle);
-        titleLabel->setPalette(dark);
-        lines->addWidget(titleLabel);
+        lines->addWidget(fcmLabel(title.isString() ? title.toString() : QStringLiteral("Unknown notification"),
+            fcmRecordTitleStyle, AppTheme::txtPrimary));
         const QJsonValue body = notification.value(QStringLiteral("body"));
-        if (body.isString()) {
-            QLabel* bodyLabel = fcmLabel(body.toString());
-            bodyLabel->setPalette(dark);
-            lines->addWidget(bodyLabel);
-        }
-        QLabel* error = fcmLabel(QStringLiteral("Error: ") + record.value(QStringLiteral("error")).toVariant().toString(), -1);
-        QPalette red = error->palette();
-        red.setColor(QPalette::WindowText, kFcmErrorText);
-        red.setColor(QPalette::Text, kFcmErrorText);
-        error->setPalette(red);
-        lines->addWidget(error);
-        QLabel* time = fcmLabel(recordTimeLine(record, now), -1);
-        time->setPalette(dark);
-        lines->addWidget(time);
+        if (body.isString())
+            lines->addWidget(fcmLabel(body.toString(), fcmBodyStyle, AppTheme::txtBody));
+        lines->addWidget(fcmLabel(QStringLiteral("Error: ") + record.value(QStringLiteral("error")).toVariant().toString(),
+            fcmSmallStyle, AppTheme::errorTextClr));
+        lines->addWidget(fcmLabel(recordTimeLine(record, now), fcmSmallStyle, AppTheme::txtSecondary));
         const QJsonValue messageId = record.value(QStringLiteral("messageId"));
-        QLabel* id = fcmLabel(QStringLiteral("ID: ") + (messageId.isString() ? messageId.toString() : QStringLiteral("Unknown")), -1);
-        id->setPalette(dark);
-        lines->addWidget(id);
+        lines->addWidget(fcmLabel(QStringLiteral("ID: ") + (messageId.isString() ? messageId.toString() : QStringLiteral("Unknown")),
+            fcmSmallStyle, AppTheme::txtSecondary));
         column->addWidget(entry);
     }
     column->addStretch(1);
     scroll->setWidget(list);
+    list->setAutoFillBackground(false);
     failedBody_->addWidget(scroll);
+}
+
+void FCMDebugPage::applyThemePalette()
+{
+    const QPalette palette = AppTheme::of(this).palette();
+    if (palette != this->palette())
+        setPalette(palette);
+}
+
+void FCMDebugPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AppTheme::bg(this));
+    if (titleBar_)
+        painter.fillRect(QRect(0, titleBar_->geometry().bottom(), width(), 1), AppTheme::inkHairline(this));
 }
 
 QString FCMDebugPage::recordTimeLine(const QJsonObject& record, const QDateTime& now)

@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 
+class ElegantCard;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -40,15 +41,21 @@ signals:
     // An action ended (tests wait for it).
     void actionFinished();
 
+protected:
+    // The page lies on the app background; a hairline closes the title bar.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QWidget* buildTitleBar();
     QWidget* buildActionsCard();
     QWidget* buildTesterCard();
     QWidget* buildFailedCard();
     QWidget* buildLogCard();
-    QWidget* card(const QString& title, QWidget* headerExtra = nullptr);
+    ElegantCard* card(const QString& title, QWidget* headerExtra = nullptr);
+    static QVBoxLayout* cardColumn(ElegantCard* card);
     QPushButton* actionButton(const QString& text, const QString& objectName);
 
+    void applyThemePalette();
     void addLog(const QString& line);
     void scrollLogToEnd();
     void setBusy(bool busy);
@@ -73,4 +80,5 @@ private:
     QListWidget* logView_ = nullptr;
     QVBoxLayout* failedBody_ = nullptr;
     QWidget* failedContent_ = nullptr;
+    QWidget* titleBar_ = nullptr;
 };
