@@ -13,21 +13,6 @@ QString accessCatalogText(const QJsonObject& object, QLatin1StringView key)
     return jsonTextForm(object.value(key)).value_or(QString());
 }
 
-QList<QJsonObject> accessCatalogObjectsOf(const QJsonObject& object, QLatin1StringView key)
-{
-    const QJsonValue value = object.value(key);
-    QList<QJsonObject> objects;
-    if (ModelFieldRules::isAbsent(value))
-        return objects;
-    if (!value.isArray())
-        ModelFieldRules::fail(key, "a list");
-    for (const QJsonValue& element : value.toArray()) {
-        if (element.isObject())
-            objects.append(element.toObject());
-    }
-    return objects;
-}
-
 PermissionEntry accessCatalogReadEntry(const QJsonObject& object)
 {
     PermissionEntry entry;
@@ -46,7 +31,7 @@ PermissionSection accessCatalogReadSection(const QJsonObject& object)
     PermissionSection section;
     ModelFieldRules::optString(object, QLatin1StringView("id"));
     section.label = ModelFieldRules::string(object, QLatin1StringView("label"));
-    for (const QJsonObject& entry : accessCatalogObjectsOf(object, QLatin1StringView("permissions")))
+    for (const QJsonObject& entry : ModelFieldRules::objectList(object, QLatin1StringView("permissions")))
         section.permissions.append(accessCatalogReadEntry(entry));
     return section;
 }
@@ -79,7 +64,7 @@ std::optional<PermissionCatalog> PermissionCatalog::fromJson(const QJsonObject& 
 {
     return modelFieldsRead([&data] {
         PermissionCatalog catalog;
-        for (const QJsonObject& section : accessCatalogObjectsOf(data, QLatin1StringView("sections")))
+        for (const QJsonObject& section : ModelFieldRules::objectList(data, QLatin1StringView("sections")))
             catalog.sections.append(accessCatalogReadSection(section));
         return catalog;
     }, error);
@@ -133,10 +118,10 @@ std::optional<AccessCatalog> AccessCatalog::fromJson(const QJsonObject& data, QS
 {
     return modelFieldsRead([&data] {
         AccessCatalog catalog;
-        for (const QJsonObject& node : accessCatalogObjectsOf(data, QLatin1StringView("nodes")))
+        for (const QJsonObject& node : ModelFieldRules::objectList(data, QLatin1StringView("nodes")))
             catalog.nodes.append({accessCatalogText(node, QLatin1StringView("node")),
                                   accessCatalogText(node, QLatin1StringView("label"))});
-        for (const QJsonObject& level : accessCatalogObjectsOf(data, QLatin1StringView("levels")))
+        for (const QJsonObject& level : ModelFieldRules::objectList(data, QLatin1StringView("levels")))
             catalog.levels.append({accessCatalogText(level, QLatin1StringView("level")),
                                    accessCatalogText(level, QLatin1StringView("label")),
                                    accessCatalogText(level, QLatin1StringView("description"))});
@@ -162,7 +147,7 @@ std::optional<QList<AccessGrant>> AccessGrant::listFromJson(const QJsonObject& d
 {
     return modelFieldsRead([&data] {
         QList<AccessGrant> grants;
-        for (const QJsonObject& item : accessCatalogObjectsOf(data, QLatin1StringView("items")))
+        for (const QJsonObject& item : ModelFieldRules::objectList(data, QLatin1StringView("items")))
             grants.append(accessCatalogReadGrant(item));
         return grants;
     }, error);

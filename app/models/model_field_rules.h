@@ -3,6 +3,7 @@
 // modelFieldsRead turns into a failed read (nullopt and the message). Nothing leaves a public fromJson.
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -48,6 +49,22 @@ struct ModelFieldRules {
         if (!v.isBool())
             fail(key, "a boolean");
         return v.toBool();
+    }
+
+    // The object elements of the list under `key` (other elements are skipped); missing or null gives none.
+    static QList<QJsonObject> objectList(const QJsonObject& o, QLatin1StringView key)
+    {
+        const QJsonValue v = o.value(key);
+        QList<QJsonObject> objects;
+        if (isAbsent(v))
+            return objects;
+        if (!v.isArray())
+            fail(key, "a list");
+        for (const QJsonValue& element : v.toArray()) {
+            if (element.isObject())
+                objects.append(element.toObject());
+        }
+        return objects;
     }
 
     // A whole number as written (12, not 12.0 or 12.5).

@@ -14,22 +14,6 @@
 
 namespace {
 
-// The object elements of the list under `key`; absent gives none, a present non-list fails the read.
-QList<QJsonObject> sourcePlacesObjectsOf(const QJsonObject& object, QLatin1StringView key)
-{
-    const QJsonValue value = object.value(key);
-    QList<QJsonObject> objects;
-    if (value.isUndefined())
-        return objects;
-    if (!value.isArray())
-        ModelFieldRules::fail(key, "a list");
-    for (const QJsonValue& element : value.toArray()) {
-        if (element.isObject())
-            objects.append(element.toObject());
-    }
-    return objects;
-}
-
 UnassignedSources sourcePlacesRead(const QJsonObject& object)
 {
     UnassignedSources sources;
@@ -39,12 +23,12 @@ UnassignedSources sourcePlacesRead(const QJsonObject& object)
         if (std::isfinite(whole) && std::abs(whole) <= std::numeric_limits<int>::max())
             sources.total = static_cast<int>(whole);
     }
-    for (const QJsonObject& entry : sourcePlacesObjectsOf(object, QLatin1StringView("places"))) {
+    for (const QJsonObject& entry : ModelFieldRules::objectList(object, QLatin1StringView("places"))) {
         OperatorPlace place = OperatorPlace::fromJson(entry);
         if (place.isUsable())
             sources.places.append(std::move(place));
     }
-    for (const QJsonObject& entry : sourcePlacesObjectsOf(object, QLatin1StringView("items"))) {
+    for (const QJsonObject& entry : ModelFieldRules::objectList(object, QLatin1StringView("items"))) {
         UnassignedSource row = UnassignedSource::fromJson(entry);
         if (!row.streamId.isEmpty())
             sources.items.append(std::move(row));
