@@ -77,6 +77,7 @@ private slots:
         fx_ = std::make_unique<ApiSessionFixture>();
         auth_ = std::make_unique<SignoutFakeAuthScope>();
         BiometricLockGate::setClock(&fx_->clock);
+        ActiveTheme::instance().setDark(false, false);
         AuthState::instance().setAuthenticated(true);
     }
     void cleanup()

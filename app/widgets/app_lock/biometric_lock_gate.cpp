@@ -14,6 +14,7 @@
 #include "widgets/update/update_view_parts.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -81,7 +82,7 @@ AppLockScreen::AppLockScreen(std::function<void()> onUnlock, std::function<void(
     centring->setContentsMargins(32, 32, 32, 32);
     centring->addStretch(1);
     auto* column = new QWidget(page);
-    column->setMaximumWidth(kLockColumnWidth);
+    column->setFixedWidth(kLockColumnWidth);
     auto* items = new QVBoxLayout(column);
     items->setContentsMargins(0, 0, 0, 0);
     items->setSpacing(kLockGap);
@@ -113,11 +114,17 @@ AppLockScreen::AppLockScreen(std::function<void()> onUnlock, std::function<void(
 
     signOut_ = new TextActionButton({}, column);
     signOut_->setObjectName(QStringLiteral("AppLockSignOut"));
-    signOut_->setChild(new ThemedLabel(QStringLiteral("Sign out"), [](const QWidget*) { return AppTheme::labelLarge(); },
-                                       AppTheme::txtSecondary));
+    signOutLabel_ = new ThemedLabel(QStringLiteral("Sign out"), [](const QWidget*) { return AppTheme::labelLarge(); },
+                                    AppTheme::txtSecondary);
+    signOut_->setChild(signOutLabel_);
     items->addWidget(signOut_, 0, Qt::AlignHCenter);
 
-    centring->addWidget(column, 0, Qt::AlignHCenter);
+    // Stretches rather than an alignment, so that the wrapped texts get the height they need.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(column);
+    row->addStretch(1);
+    centring->addLayout(row);
     centring->addStretch(1);
     scroll->setWidget(page);
     setState(std::nullopt, false);
@@ -136,6 +143,7 @@ void AppLockScreen::setState(const std::optional<QString>& label, bool prompting
     TextActionButtonParams signOutParams = signOut_->params();
     signOutParams.onPressed = prompting ? std::function<void()>() : onSignOut_;
     signOut_->setParams(signOutParams);
+    signOutLabel_->setColorToken(prompting ? AppTheme::txtTertiary : AppTheme::txtSecondary);
 }
 
 QString AppLockScreen::message() const

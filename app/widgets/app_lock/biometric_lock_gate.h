@@ -44,6 +44,7 @@ private:
     PrimaryButton* unlock_;
     CircularLoader* spinner_;
     TextActionButton* signOut_;
+    ThemedLabel* signOutLabel_;
 };
 
 class BiometricLockGate : public QWidget {
