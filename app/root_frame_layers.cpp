@@ -1,5 +1,6 @@
 #include "root_frame_layers.h"
 
+#include "widgets/app_lock/biometric_lock_gate.h"
 #include "widgets/update/force_update_gate.h"
 
 RootFrameLayers& RootFrameLayers::current()
@@ -7,6 +8,7 @@ RootFrameLayers& RootFrameLayers::current()
     static RootFrameLayers layers = [] {
         RootFrameLayers installed;
         installed.forceUpdateGate = [](QWidget* child, Router*) { return new ForceUpdateGate(child); };
+        installed.appLockGate = [](QWidget* child, Router* router) { return new BiometricLockGate(child, router); };
         return installed;
     }();
     return layers;

@@ -36,6 +36,8 @@ public:
     // The dashboard pick token last set on the orchestrator; nothing while the whole business is shown.
     // Scoped reads of every page read it through currentPickToken() (services/scope/page_pick.h).
     virtual std::optional<QString> currentScopeToken() const { return std::nullopt; }
+    // Sign-out: forgets everything the dashboard holds for the user.
+    virtual QCoro::Task<> resetForSignOut() { co_return; }
 };
 
 // The orchestrator was not registered in time.

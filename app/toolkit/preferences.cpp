@@ -82,8 +82,21 @@ void Preferences::remove(const QString& key)
 
 const QStringList& Preferences::deviceLevelKeys()
 {
-    // The theme choice and the desktop zoom stay with the device across sign-outs.
-    static const QStringList keys {QStringLiteral("theme_mode"), QStringLiteral("desktop_zoom_v1")};
+    // Settings of the device, not of the user: they stay across sign-outs. The last one is the
+    // authentication service's marker of the one-time secure-store wipe.
+    static const QStringList keys {
+        QStringLiteral("theme_mode"),
+        QStringLiteral("desktop_zoom_v1"),
+        QStringLiteral("envOverride"),
+        QStringLiteral("desktopContextCompactRestoreBounds"),
+        QStringLiteral("aiConsentScreenShown"),
+        QStringLiteral("appLockEnabled"),
+        QStringLiteral("deviceId"),
+        QStringLiteral("ios_apns_environment"),
+        QStringLiteral("ffmpeg_custom_dir"),
+        QStringLiteral("document_panel_width"),
+        QStringLiteral("secure_store_migration_v1_done"),
+    };
     return keys;
 }
 

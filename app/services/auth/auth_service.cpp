@@ -1,6 +1,7 @@
 #include "services/auth/auth_service.h"
 
 #include "services/auth/auth_state.h"
+#include "services/auth/sign_out_sweep.h"
 #include "services/data_cache.h"
 #include "services/file_logger.h"
 #include "services/http/api_http_client.h"
@@ -541,7 +542,7 @@ void AuthService::applyAiConsent(const AiConsentStatus& consent)
 
 // ---- sign-out --------------------------------------------------------------------------------------------
 
-QCoro::Task<bool> AuthService::signOut(QString reason)
+QCoro::Task<bool> AuthService::runSignOut(QString reason, bool keepQuickSignIn)
 {
     if (signOutRunning_) {
         const auto running = signOutRunning_;
@@ -551,13 +552,12 @@ QCoro::Task<bool> AuthService::signOut(QString reason)
     signOutRunning_ = run;
     bool done = false;
     try {
-        if (signOutProcedure_) {
+        if (keepQuickSignIn)
+            done = co_await performSignOutKeepingQuickSignIn(reason);
+        else if (signOutProcedure_)
             done = co_await signOutProcedure_(reason);
-        } else {
-            FileLogger::log(QStringLiteral("[SIGNOUT] reason=") + reason);
-            co_await defaultSignOutSweep();
-            done = true;
-        }
+        else
+            done = co_await performFullSignOut(reason);
     } catch (const std::exception& error) {
         FileLogger::log(QStringLiteral("[SIGNOUT] failed: ") + QString::fromUtf8(error.what()));
     } catch (...) {
@@ -571,10 +571,7 @@ QCoro::Task<bool> AuthService::signOut(QString reason)
 
 QCoro::Task<> AuthService::defaultSignOutSweep()
 {
-    // First, so that no fetch still running writes the previous user's data back.
-    DataCache::bumpSignOutGeneration();
     co_await clearTokens();
-    co_await authStore().remove(authKey(kUserIdKey));
-    authPreferences().remove(authKey(kUserDataKey));
+    co_await ::SignOutSweep::run(false);
     forgetSession();
 }

@@ -13,6 +13,7 @@
 #include "models/session/session_context.h"
 #include "models/session/user.h"
 #include "platform/secure_store_backend.h"
+#include "services/auth/quick_sign_in_store.h"
 #include "services/http/http_client.h"
 
 #include <QString>
@@ -77,18 +78,35 @@ public:
     void applyZoneChosen(const QString& zone);
     void applyAiConsent(const AiConsentStatus& consent);
 
-    // Sign-out. The full sign-out (server call, sweep, view restart) is installed by the application with
-    // setSignOutProcedure(); without one, the session is forgotten here: tokens and user id deleted,
-    // user_data removed, state cleared, authState set to false. Only one runs at a time; a second call
-    // waits for the running one. False when the procedure failed.
+    // ---- Quick sign-in ----------------------------------------------------------------------------------
+    // The refresh token of a session kept on this device at sign-out (QuickSignInStore), turned back into
+    // a session after the operating system verified the user.
+    QuickSignInStore& quickSignInStore() { return quickSignInStore_; }
+    QCoro::Task<bool> hasQuickSignInEntry();
+    QCoro::Task<std::optional<QString>> quickSignInDisplayName();
+    // success; expired (the server refused the token, or the profile could not be loaded after it);
+    // noConnection (the server could not be reached: the entry stays); canceled.
+    QCoro::Task<QuickSignInRestoreResult> restoreQuickSignIn();
+    // Removes the entry and revokes its token on the server; false only when the read was canceled.
+    QCoro::Task<bool> revokeQuickSignIn();
+    QCoro::Task<> deleteQuickSignInEntry();
+
+    // ---- Sign-out ---------------------------------------------------------------------------------------
+    // The full sign-out: forgets the session, tells the server (best effort), clears the tokens and the
+    // quick sign-in entry, and runs the sign-out sweep, which restarts the view tree on the sign-in page.
+    // signOutKeepingQuickSignIn keeps the refresh token as the quick sign-in entry and tells the server
+    // nothing. Both share one run: while one runs, either call waits for it. False when it failed.
     QCoro::Task<bool> signOut(QString reason);
+    QCoro::Task<bool> signOutKeepingQuickSignIn(QString reason);
     bool signOutInProgress() const { return signOutRunning_ != nullptr; }
+    // Replaces the full sign-out (tests of callers); the form that keeps quick sign-in is not replaced.
     using SignOutProcedure = std::function<QCoro::Task<bool>(QString reason)>;
     void setSignOutProcedure(SignOutProcedure procedure) { signOutProcedure_ = std::move(procedure); }
-    // The sign-out sweep without rebuilding the view tree (the restore runs it when it fails). Without an
-    // installed one: the data cache's generation is bumped and the local session forgotten.
+    // Replaces the sweep that a failed start-up restore runs (by default SignOutSweep::run without a
+    // tree rebuild, after the tokens are cleared).
     using SignOutSweep = std::function<QCoro::Task<>()>;
     void setSignOutSweep(SignOutSweep sweep) { signOutSweep_ = std::move(sweep); }
+    static constexpr qint64 kLogoutTimeoutMs = 10000;
     // Forgets the signed-in state (user, session, flags except isInitialized) and sets authState false.
     void forgetSession();
 
@@ -131,6 +149,11 @@ private:
     QCoro::Task<bool> hasValidToken();
     QCoro::Task<bool> restoreStoredUser();
     QCoro::Task<> defaultSignOutSweep();
+    // Sign-out internals (auth_service_sign_out.cpp).
+    QCoro::Task<bool> runSignOut(QString reason, bool keepQuickSignIn);
+    QCoro::Task<bool> performFullSignOut(QString reason);
+    QCoro::Task<bool> performSignOutKeepingQuickSignIn(QString reason);
+    QCoro::Task<> postLogout(std::optional<QString> refreshToken, std::optional<QString> accessToken);
     qint64 nowMs() const;
 
     struct SignOutRun;
@@ -153,4 +176,5 @@ private:
     SignOutSweep signOutSweep_;
     std::function<std::optional<QString>()> deviceZoneSource_;
     std::function<void()> stopDocumentUploads_;
+    QuickSignInStore quickSignInStore_;
 };

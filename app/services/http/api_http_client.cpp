@@ -474,6 +474,12 @@ QCoro::Task<bool> ApiHttpClient::attemptTokenRefresh()
     co_return co_await instance().sharedRefresh() == RefreshOutcome::Refreshed;
 }
 
+QCoro::Task<ApiHttpClient::RefreshOutcome> ApiHttpClient::attemptTokenRefreshWithOutcome()
+{
+    const RefreshOutcome outcome = co_await instance().sharedRefresh();
+    co_return outcome;
+}
+
 QCoro::Task<ApiHttpClient::RefreshOutcome> ApiHttpClient::sharedRefresh()
 {
     if (refreshFlight_) {

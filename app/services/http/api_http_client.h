@@ -78,6 +78,11 @@ public:
     static QCoro::Task<bool> ensureValidToken();
     // The one shared token refresh: concurrent callers wait for the same exchange and get its result.
     static QCoro::Task<bool> attemptTokenRefresh();
+    // How a refresh ended: new tokens, refused (no refresh token, an error answer, a bad answer), or the
+    // authentication host could not be reached (no status at all).
+    enum class RefreshOutcome { Refreshed, Refused, Unreachable };
+    // The same shared refresh, telling a refusal from an unreachable server.
+    static QCoro::Task<RefreshOutcome> attemptTokenRefreshWithOutcome();
     // `token_expires_at` missing, unreadable or less than 10 s ahead.
     static QCoro::Task<bool> isAccessTokenExpired();
 
@@ -106,9 +111,6 @@ private:
     friend class ApiHttpInterceptor;
     ApiHttpClient();
 
-    // How a refresh ended: new tokens, refused (no refresh token, an error answer, a bad answer), or the
-    // authentication host could not be reached (no status at all).
-    enum class RefreshOutcome { Refreshed, Refused, Unreachable };
     QCoro::Task<RefreshOutcome> sharedRefresh();
     QCoro::Task<RefreshOutcome> runRefresh();
     static RefreshOutcome refusedWith(const QString& error);

@@ -1,0 +1,36 @@
+// The kit's confirmation dialog: a title, a body (text, or a widget of the caller's), and a row with the
+// cancel text button and the confirm button. Dismissible by a click outside or Esc.
+//
+//     const std::optional<bool> answer = co_await showElegantConfirm("Delete", this, "Delete the note?",
+//                                                                    {.body = "This cannot be undone.", .destructive = true});
+//     if (answer.value_or(false)) ...
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <optional>
+
+struct ElegantConfirmOptions {
+    QString body;
+    QWidget* bodyWidget = nullptr;     // shown instead of `body`; the dialog takes it
+    QString cancelLabel = QStringLiteral("Cancel");
+    bool destructive = false;
+};
+
+// The dialog's content, as the overlay shows it.
+class ElegantConfirmDialog : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 420;
+
+    ElegantConfirmDialog(const QString& confirmLabel, const QString& title, ElegantConfirmOptions options,
+                         QWidget* parent = nullptr);
+};
+
+// True from the confirm button, false from the cancel button, nothing when dismissed (or when `context`
+// has no window to show it over).
+QCoro::Task<std::optional<bool>> showElegantConfirm(QString confirmLabel, QWidget* context, QString title,
+                                                    ElegantConfirmOptions options = {});
