@@ -1,7 +1,7 @@
 #include "root_view.h"
 
 #include "config/app_router.h"
-#include "config/sign_in_seam.h"
+#include "services/auth/auth_state.h"
 #include "root_frame_layers.h"
 #include "root_models.h"
 #include "services/file_logger.h"
@@ -90,7 +90,7 @@ void RootView::build()
     QPointer<RootView> self(this);
     env.isExpanded = [self] { return rootViewIsExpanded(self); };
     env.homeRoute = [self] {
-        if (!SignInSeam::isAuthenticated())
+        if (!AuthState::instance().isAuthenticated())
             return QStringLiteral("/login");
         return rootViewIsExpanded(self) ? QStringLiteral("/dashboard") : QStringLiteral("/unified-home");
     };
@@ -136,6 +136,8 @@ void RootView::afterBuild()
         });
     }
     StartupSequence::scheduleDeferred(this, services);
+    if (services.rootViewBuilt)
+        services.rootViewBuilt();
 }
 
 void RootView::restart()
