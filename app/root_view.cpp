@@ -13,6 +13,7 @@
 #include "state/theme_provider.h"
 #include "theme/active_theme.h"
 #include "toolkit/app_scope.h"
+#include "toolkit/frame_scheduler.h"
 #include "toolkit/router.h"
 #include "toolkit/router_view.h"
 #include "utils/url_helpers.h"
@@ -136,8 +137,9 @@ void RootView::afterBuild()
         });
     }
     StartupSequence::scheduleDeferred(this, services);
-    if (services.rootViewBuilt)
-        services.rootViewBuilt();
+    // Once this turn is over the view is the mounted one.
+    if (auto built = services.rootViewBuilt)
+        FrameScheduler::afterFrame(this, built);
 }
 
 void RootView::restart()
