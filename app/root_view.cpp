@@ -1,7 +1,7 @@
 #include "root_view.h"
 
 #include "config/app_router.h"
-#include "config/sign_in_seam.h"
+#include "services/auth/auth_state.h"
 #include "root_frame_layers.h"
 #include "root_models.h"
 #include "services/file_logger.h"
@@ -13,6 +13,7 @@
 #include "state/theme_provider.h"
 #include "theme/active_theme.h"
 #include "toolkit/app_scope.h"
+#include "toolkit/frame_scheduler.h"
 #include "toolkit/router.h"
 #include "toolkit/router_view.h"
 #include "utils/url_helpers.h"
@@ -90,7 +91,7 @@ void RootView::build()
     QPointer<RootView> self(this);
     env.isExpanded = [self] { return rootViewIsExpanded(self); };
     env.homeRoute = [self] {
-        if (!SignInSeam::isAuthenticated())
+        if (!AuthState::instance().isAuthenticated())
             return QStringLiteral("/login");
         return rootViewIsExpanded(self) ? QStringLiteral("/dashboard") : QStringLiteral("/unified-home");
     };
@@ -136,6 +137,9 @@ void RootView::afterBuild()
         });
     }
     StartupSequence::scheduleDeferred(this, services);
+    // Once this turn is over the view is the mounted one.
+    if (auto built = services.rootViewBuilt)
+        FrameScheduler::afterFrame(this, built);
 }
 
 void RootView::restart()

@@ -1,6 +1,7 @@
 #include "config/route_environment.h"
 
-#include "config/sign_in_seam.h"
+#include "services/auth/auth_state.h"
+#include "state/return_location.h"
 #include "config/team_context_seam.h"
 #include "services/file_logger.h"
 #include "theme/toast.h"
@@ -43,15 +44,15 @@ bool routeEnvironmentMainWindowIsExpanded()
 RouteEnvironment RouteEnvironment::standard()
 {
     RouteEnvironment env;
-    env.isAuthenticated = &SignInSeam::isAuthenticated;
-    env.completingSignIn = &SignInSeam::completingSignIn;
-    env.rememberReturnLocation = &SignInSeam::rememberReturnLocation;
-    env.takeReturnLocation = &SignInSeam::takeReturnLocation;
-    env.refresh = &SignInSeam::notifier();
+    env.isAuthenticated = [] { return AuthState::instance().isAuthenticated(); };
+    env.completingSignIn = [] { return AuthState::instance().completingSignIn(); };
+    env.rememberReturnLocation = &ReturnLocation::remember;
+    env.takeReturnLocation = &ReturnLocation::take;
+    env.refresh = &AuthState::instance();
     env.isExpanded = &routeEnvironmentMainWindowIsExpanded;
     // Until the cached session tells the user's role, a signed-in user's home is the breakpoint home.
     env.homeRoute = [] {
-        if (!SignInSeam::isAuthenticated())
+        if (!AuthState::instance().isAuthenticated())
             return QStringLiteral("/login");
         return routeEnvironmentMainWindowIsExpanded() ? QStringLiteral("/dashboard") : QStringLiteral("/unified-home");
     };

@@ -3,6 +3,7 @@
 #include "config/app_router.h"
 #include "config/route_redirects.h"
 #include "pages/common/not_available_page.h"
+#include "pages/debug/fcm_debug_page.h"
 #include "pages/common/not_found_page.h"
 #include "pages/common/studio_missing_artifact_page.h"
 #include "theme/ui/shell/shell_frame.h"
@@ -320,7 +321,7 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/contacts/new", pending("NewContactPage")).withRedirect(guard(env, "/contacts")),
         page("/contacts/:id", pending("ContactDetailPage")).withRedirect(guard(env, "/contacts")),
         page("/contacts/:id/edit", pending("EditContactPage")).withRedirect(guard(env, "/contacts")),
-        page("/debug/fcm", pending("FCMDebugPage")),
+        page("/debug/fcm", [](const RouteState&) { return new FCMDebugPage; }),
         page("/team-selector", pending("TeamSelectorPage")),
         to("/team-member-home", "/unified-home"),
         to("/supporter-home", "/unified-home"),

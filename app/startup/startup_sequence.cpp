@@ -3,7 +3,7 @@
 #include "config/app_modules.h"
 #include "config/app_version.h"
 #include "config/env_config.h"
-#include "config/sign_in_seam.h"
+#include "services/auth/auth_state.h"
 #include "services/connectivity_service.h"
 #include "services/console_log_service.h"
 #include "services/file_logger.h"
@@ -120,6 +120,8 @@ QCoro::Task<> StartupSequence::run(const StartupServices& services, StartupWindo
 
     ConsoleLogService::instance().initialize();
     ErrorHooks::install();
+    if (services.installProcessHooks)
+        services.installProcessHooks();
     co_await AppVersion::initialize();
     if (services.checkForUpdate)
         services.checkForUpdate();
@@ -153,7 +155,7 @@ QCoro::Task<> StartupSequence::run(const StartupServices& services, StartupWindo
     if (services.initAuth)
         co_await services.initAuth();
     const bool authenticated = services.hasCurrentUser && services.hasCurrentUser();
-    SignInSeam::setAuthenticated(authenticated);
+    AuthState::instance().setAuthenticated(authenticated);
     startupPrint(QStringLiteral("[MAIN] \u2705 AuthService initialized, authenticated: ") + startupBool(authenticated));
 
     FileLogger::log(QStringLiteral("[APP_START] Application started - logging system initialized"));

@@ -1,7 +1,21 @@
 #include "startup/startup_services.h"
 
+#include "services/auth/auth_service.h"
+#include "services/diagnostics/crash_report_service.h"
+#include "services/diagnostics/diagnostics_events_client.h"
+#include "services/diagnostics/diagnostics_reporter.h"
+#include "services/file_logger.h"
+#include "services/http/api_http_client.h"
+#include "services/http/http_log_upload.h"
+#include "services/http/root_notice_sink.h"
+#include "services/notifications/notification_service.h"
+#include "services/secure_storage.h"
 #include "services/update/update_service.h"
+#include "services/user_service.h"
 #include "startup/error_hooks.h"
+#include "startup/startup_notices.h"
+#include "toolkit/router.h"
+#include "utils/operator_zone.h"
 
 StartupServices& StartupServices::current()
 {
@@ -9,10 +23,55 @@ StartupServices& StartupServices::current()
     return services;
 }
 
+namespace {
+
+void startupReportCrashEvent(const CaughtError& error)
+{
+    DiagnosticsEventsClient::reportCrash(error.kind, ErrorHooks::stackText(error.stack));
+}
+
+bool startupReportAppError(const CaughtError& error)
+{
+    return CrashReportService::instance().reportAppError(error.kind, error.message, ErrorHooks::stackText(error.stack));
+}
+
+QCoro::Task<> startupInitHttpClient()
+{
+    co_await ApiHttpClient::instance().init();
+    ApiHttpClient::instance().setNoticeSink(&StartupNotices::rootSink());
+    FileLogger::setUploadSender(&sendLogUploadOverApi);
+    OperatorZone::instance().setProfileReader(&UserService::readProfileForZone);
+}
+
+} // namespace
+
 StartupServices StartupServices::standard()
 {
     StartupServices services;
     // Services install themselves here as they become part of the application.
+    services.installProcessHooks = [] {
+        ErrorHooks::setCrashEventSink(&startupReportCrashEvent);
+        ErrorHooks::setAppErrorReporter(&startupReportAppError);
+        StartupNotices::watchSecureStore(SerializedSecureStorage::instance());
+    };
     services.checkForUpdate = [] { ErrorHooks::guardDetached(UpdateService::instance().checkForUpdate()); };
+    services.initHttpClient = &startupInitHttpClient;
+    services.initNotificationsCritical = [] { return NotificationService::instance().initCritical(); };
+    services.initAuth = [] { return AuthService::instance().initialize(); };
+    services.hasCurrentUser = [] { return AuthService::instance().currentUser().has_value(); };
+
+    services.setNotificationRouter = [](Router* router) { NotificationService::instance().setGlobalRouter(router); };
+    services.setRestoreSavedDelegation = [](std::function<void(const QString&, std::any)> open) {
+        AuthService::instance().onRestoreSavedDelegation = [open](const SessionTeamMembership& membership) {
+            if (open)
+                open(membership.leaderName, std::any(membership));
+        };
+    };
+    services.registerDevice = [] { ErrorHooks::guardDetached(NotificationService::instance().registerDevice()); };
+    services.rootViewBuilt = &StartupNotices::showPending;
+
+    services.initNotifications = [] { return NotificationService::instance().init(); };
+    services.flushQueuedDiagnostics = [] { ErrorHooks::guardDetached(DiagnosticsReporter::flushQueued()); };
+    services.flushPendingCrashReports = [] { ErrorHooks::guardDetached(CrashReportService::instance().flushPending()); };
     return services;
 }

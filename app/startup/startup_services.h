@@ -14,6 +14,8 @@ class Router;
 
 struct StartupServices {
     // Start-up sequence.
+    // Right after the error hooks are installed: where errors are reported, process-wide listeners.
+    std::function<void()> installProcessHooks;
     std::function<QCoro::Task<>()> warmAiConsentMarker;
     std::function<void()> checkForUpdate; // the updater's full check (also on every resume)
     std::function<void()> checkVideoToolsUpdate;
@@ -27,6 +29,8 @@ struct StartupServices {
     // Installs the authentication service's "restore the saved team" callback.
     std::function<void(std::function<void(const QString& leaderName, std::any membership)>)> setRestoreSavedDelegation;
     std::function<void()> registerDevice; // on every resume
+    // After each build of the root view (it is mounted): notices that waited for it.
+    std::function<void()> rootViewBuilt;
 
     // Deferred work after the first frame.
     std::function<QCoro::Task<>()> initNotifications;

@@ -1,5 +1,6 @@
 #include "config/app_modules.h"
-#include "config/sign_in_seam.h"
+#include "services/auth/auth_state.h"
+#include "sign_in_reset.h"
 #include "config/team_context_seam.h"
 #include "platform/memory_secure_store_backend.h"
 #include "root_view.h"
@@ -47,7 +48,7 @@ class PermissionGuardTest : public QObject {
 private slots:
     void init()
     {
-        SignInSeam::resetForTesting();
+        resetSignInState();
         TeamContextSeam::resetForTesting();
         SerializedSecureStorage::setInstanceBackend(std::make_unique<MemorySecureStoreBackend>());
         saved_ = StartupServices::current();
@@ -65,7 +66,7 @@ private slots:
         StartupServices::current() = saved_;
         AppModules::setOrchestratorFactory(nullptr);
         TeamContextSeam::resetForTesting();
-        SignInSeam::resetForTesting();
+        resetSignInState();
     }
 
     void refusedAreaLeadsHomeWithOneToast_data()
@@ -94,7 +95,7 @@ private slots:
             TeamContextSeam::setCurrentTeam(TeamMembershipView { QStringLiteral("leader-1"), QStringLiteral("Lee"),
                 std::make_shared<PermissionGuardTestFlags>(granted) });
         }
-        SignInSeam::setAuthenticated(true);
+        AuthState::instance().setAuthenticated(true);
         window_ = std::make_unique<QWidget>();
         window_->resize(1000, 700); // the expanded layout from the first build: home is "/dashboard"
         auto* root = new RootView(window_.get());

@@ -1,6 +1,8 @@
 #include "config/route_chrome.h"
 #include "config/route_table.h"
-#include "config/sign_in_seam.h"
+#include "services/auth/auth_state.h"
+#include "sign_in_reset.h"
+#include "state/return_location.h"
 #include "pages/common/not_found_page.h"
 #include "test_registry.h"
 #include "toolkit/app_scope.h"
@@ -169,7 +171,7 @@ private slots:
 
     void signedOutUserReturnsAfterSignIn()
     {
-        SignInSeam::resetForTesting();
+        resetSignInState();
         AppScope scope;
         RouteEnvironment env = RouteEnvironment::standard();
         QStringList lines;
@@ -183,44 +185,21 @@ private slots:
         QCOMPARE(lines.value(0), QStringLiteral("[ROUTER] Redirecting to /login: fullPath=/tasks/:id loggedIn=false"));
 
         // A sign-in page that completes its own navigation keeps "/login" while it works.
-        SignInSeam::setCompletingSignIn(true);
-        SignInSeam::setAuthenticated(true);
+        AuthState::instance().setCompletingSignIn(true);
+        AuthState::instance().setAuthenticated(true);
         QCOMPARE(router.location().value(), QStringLiteral("/login"));
-        SignInSeam::setAuthenticated(false);
+        AuthState::instance().setAuthenticated(false);
 
-        SignInSeam::setCompletingSignIn(false);
-        SignInSeam::setAuthenticated(true);
+        AuthState::instance().setCompletingSignIn(false);
+        AuthState::instance().setAuthenticated(true);
         QCOMPARE(router.location().value(), QStringLiteral("/tasks/42"));
-        QVERIFY(!SignInSeam::peekReturnLocation());
+        QVERIFY(!ReturnLocation::peek());
 
         // Signing out on a private page sends the user back to sign-in and remembers the page.
-        SignInSeam::setAuthenticated(false);
+        AuthState::instance().setAuthenticated(false);
         QCOMPARE(router.location().value(), QStringLiteral("/login"));
-        QCOMPARE(SignInSeam::peekReturnLocation(), std::optional<QString>(QStringLiteral("/tasks/42")));
-        SignInSeam::resetForTesting();
-    }
-
-    void returnLocationSlotKeepsOnlyRealLocations_data()
-    {
-        QTest::addColumn<QString>("location");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("a page") << "/tasks/42?tab=a" << true;
-        QTest::newRow("the root") << "/" << false;
-        QTest::newRow("not a path") << "tasks" << false;
-        QTest::newRow("another host") << "//evil.example/x" << false;
-        QTest::newRow("compact window") << "/compact" << false;
-        QTest::newRow("compact window with a query") << "/compact?x=1" << false;
-        QTest::newRow("a path that only starts like compact") << "/compactor" << true;
-    }
-
-    void returnLocationSlotKeepsOnlyRealLocations()
-    {
-        QFETCH(QString, location);
-        QFETCH(bool, kept);
-        SignInSeam::resetForTesting();
-        SignInSeam::rememberReturnLocation(location);
-        QCOMPARE(SignInSeam::takeReturnLocation().has_value(), kept);
-        QVERIFY(!SignInSeam::peekReturnLocation());
+        QCOMPARE(ReturnLocation::peek(), std::optional<QString>(QStringLiteral("/tasks/42")));
+        resetSignInState();
     }
 
     void unmatchedLocationLogsAnEmptyFullPath()

@@ -1,5 +1,6 @@
 #include "config/route_table.h"
-#include "config/sign_in_seam.h"
+#include "services/auth/auth_state.h"
+#include "sign_in_reset.h"
 #include "pages/common/not_available_page.h"
 #include "pages/common/not_found_page.h"
 #include "state/active_screen_context.h"
@@ -48,8 +49,8 @@ struct ShellTestWindow {
 class ShellFrameTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { SignInSeam::resetForTesting(); }
-    void cleanup() { SignInSeam::resetForTesting(); }
+    void init() { resetSignInState(); }
+    void cleanup() { resetSignInState(); }
 
     void helpFrameRule_data()
     {
@@ -103,7 +104,7 @@ private slots:
 
     void notFoundPageShowsTheLocationAndGoesHome()
     {
-        SignInSeam::setAuthenticated(true);
+        AuthState::instance().setAuthenticated(true);
         ShellTestWindow shell(true, QSize(1000, 700));
         QVERIFY(testing_kit::showAt(&shell.window, QSize(1000, 700)));
         shell.router->go(QStringLiteral("/no/such/page?from=mail"));
@@ -125,7 +126,7 @@ private slots:
 
     void notAvailablePageNamesItsScreen()
     {
-        SignInSeam::setAuthenticated(true);
+        AuthState::instance().setAuthenticated(true);
         ShellTestWindow shell(true, QSize(1000, 700));
         shell.router->go(QStringLiteral("/tasks/42"));
         QVERIFY(testing_kit::showAt(&shell.window, QSize(1000, 700)));

@@ -43,6 +43,7 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::newRow("a task page with a query") << "/tasks/7?tab=notes" << "/tasks/7?tab=notes";
         QTest::newRow("the root") << "/" << "/previous";
+        QTest::newRow("the compact window") << "/compact" << "/previous";
         QTest::newRow("the compact window with a query") << "/compact?x=1" << "/previous";
         QTest::newRow("two leading slashes") << "//evil.example/x" << "/previous";
         QTest::newRow("no leading slash") << "tasks" << "/previous";

@@ -4,7 +4,7 @@
 #include "widget_helpers.h"
 
 #include "config/app_modules.h"
-#include "config/sign_in_seam.h"
+#include "sign_in_reset.h"
 #include "root_view.h"
 #include "services/auth/auth_service.h"
 #include "services/auth/auth_state.h"
@@ -40,7 +40,7 @@ private slots:
     {
         fx_ = std::make_unique<ApiSessionFixture>();
         fx_->service.route("POST", "/auth/logout", [](const StandInRequest&, StandInReply& reply) { reply.sendData({}); });
-        SignInSeam::resetForTesting();
+        resetSignInState();
         saved_ = StartupServices::current();
         StartupServices::current() = StartupServices {};
         AppModules::resetForTesting();
@@ -50,7 +50,7 @@ private slots:
     {
         StartupServices::current() = saved_;
         AppModules::setOrchestratorFactory(nullptr);
-        SignInSeam::resetForTesting();
+        resetSignInState();
         AuthState::instance().setAuthenticated(false);
         fx_.reset();
     }
@@ -61,7 +61,7 @@ private slots:
         AuthService::instance().setCurrentUser(
             User::fromJson(QJsonObject {{QStringLiteral("id"), QStringLiteral("u1")}, {QStringLiteral("email"), QStringLiteral("u1@example.com")}}));
         AuthState::instance().setAuthenticated(true);
-        SignInSeam::setAuthenticated(true);
+        AuthState::instance().setAuthenticated(true);
         QWidget window;
         auto* root = new RootView(&window);
         (new QVBoxLayout(&window))->addWidget(root);
@@ -71,7 +71,7 @@ private slots:
         QVERIFY(fx_->run(AuthService::instance().signOut(QStringLiteral("user_initiated_rail_menu"))));
         QCOMPARE(root->restartCount(), 1);
         QCOMPARE(root->router()->location().value(), QStringLiteral("/login"));
-        QVERIFY(!SignInSeam::isAuthenticated());
+        QVERIFY(!AuthState::instance().isAuthenticated());
 
         // What the old tree writes on its way out is wiped after the first new frame.
         Preferences::instance().setString(QStringLiteral("user_data"), QStringLiteral("{}"));

@@ -1,6 +1,7 @@
 #include "config/app_modules.h"
 #include "config/service_locator.h"
-#include "config/sign_in_seam.h"
+#include "services/auth/auth_state.h"
+#include "sign_in_reset.h"
 #include "platform/memory_secure_store_backend.h"
 #include "root_models.h"
 #include "root_view.h"
@@ -38,7 +39,7 @@ class RootViewRestartTest : public QObject {
 private slots:
     void init()
     {
-        SignInSeam::resetForTesting();
+        resetSignInState();
         SerializedSecureStorage::setInstanceBackend(std::make_unique<MemorySecureStoreBackend>());
         saved_ = StartupServices::current();
         AppModules::resetForTesting();
@@ -52,7 +53,7 @@ private slots:
     {
         StartupServices::current() = saved_;
         AppModules::setOrchestratorFactory(nullptr);
-        SignInSeam::resetForTesting();
+        resetSignInState();
     }
 
     void restartBuildsRouterAndRootModelsAfresh()
@@ -61,7 +62,7 @@ private slots:
         const int before = AppRestart::notifier().value();
         QCOMPARE(AppRestart::notifier().value(), before);
 
-        SignInSeam::setAuthenticated(true);
+        AuthState::instance().setAuthenticated(true);
         QWidget window;
         auto* root = new RootView(&window);
         (new QVBoxLayout(&window))->addWidget(root);
@@ -87,7 +88,7 @@ private slots:
         root->router()->go(QStringLiteral("/tasks/42"));
 
         // Signed out, then restarted: a fresh router on the sign-in page and fresh models.
-        SignInSeam::setAuthenticated(false);
+        AuthState::instance().setAuthenticated(false);
         QVERIFY(AppRestart::restart());
         QCOMPARE(root->restartCount(), 1);
         QVERIFY(root->router() != oldRouter.data());
@@ -186,7 +187,7 @@ private slots:
     {
         std::function<void(const QString&, std::any)> restore;
         StartupServices::current().setRestoreSavedDelegation = [&](auto handler) { restore = std::move(handler); };
-        SignInSeam::setAuthenticated(true);
+        AuthState::instance().setAuthenticated(true);
         QWidget window;
         auto* root = new RootView(&window);
         QVERIFY(restore);

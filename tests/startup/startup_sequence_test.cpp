@@ -1,4 +1,5 @@
-#include "config/sign_in_seam.h"
+#include "services/auth/auth_state.h"
+#include "sign_in_reset.h"
 #include "platform/memory_secure_store_backend.h"
 #include "services/secure_storage.h"
 #include "startup/startup_sequence.h"
@@ -55,10 +56,10 @@ class StartupSequenceTest : public QObject {
 private slots:
     void init()
     {
-        SignInSeam::resetForTesting();
+        resetSignInState();
         SerializedSecureStorage::setInstanceBackend(std::make_unique<MemorySecureStoreBackend>());
     }
-    void cleanup() { SignInSeam::resetForTesting(); }
+    void cleanup() { resetSignInState(); }
 
     void runsTheStepsInOrderWithTheirLines()
     {
@@ -79,7 +80,7 @@ private slots:
         QCoro::waitFor(StartupSequence::run(services, &window, &clock, [&] { order.append(QStringLiteral("app")); }));
 
         QCOMPARE(order, (QStringList { "consent", "update check", "video tools", "http", "notifications", "auth", "app" }));
-        QVERIFY(SignInSeam::isAuthenticated());
+        QVERIFY(AuthState::instance().isAuthenticated());
         const QStringList expected {
             "[MAIN] \U0001f680 App starting...",
             "[MAIN] Firebase skipped (not supported on this platform)",

@@ -4,7 +4,8 @@
 #include "widget_helpers.h"
 
 #include "config/app_modules.h"
-#include "config/sign_in_seam.h"
+#include "services/auth/auth_state.h"
+#include "sign_in_reset.h"
 #include "platform/memory_secure_store_backend.h"
 #include "root_frame_layers.h"
 #include "root_view.h"
@@ -178,11 +179,11 @@ class UpdateViewsWiringTest : public QObject {
 private slots:
     void init()
     {
-        SignInSeam::resetForTesting();
+        resetSignInState();
         SerializedSecureStorage::setInstanceBackend(std::make_unique<MemorySecureStoreBackend>());
         AppModules::resetForTesting();
     }
-    void cleanup() { SignInSeam::resetForTesting(); }
+    void cleanup() { resetSignInState(); }
 
     void requiredUpdateCoversTheSignInPage()
     {

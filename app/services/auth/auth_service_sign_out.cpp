@@ -1,7 +1,6 @@
 // AuthService: quick sign-in and the two forms of sign-out.
 #include "services/auth/auth_service.h"
 
-#include "config/sign_in_seam.h"
 #include "services/auth/sign_out_sweep.h"
 #include "services/file_logger.h"
 #include "services/http/api_http_client.h"
@@ -162,7 +161,6 @@ QCoro::Task<bool> AuthService::performFullSignOut(QString reason)
     forgetSession();
     // A provider sign-in's temporary account belongs to the session that ends here.
     temporaryUserState.reset();
-    SignInSeam::setAuthenticated(false);
 
     co_await postLogout(refreshToken, accessToken);
 
@@ -214,7 +212,6 @@ QCoro::Task<bool> AuthService::performSignOutKeepingQuickSignIn(QString reason)
     FileLogger::log(QStringLiteral("[SIGNOUT] reason=") + reason + QStringLiteral(" keepQuickSignIn=true"));
     forgetSession();
     temporaryUserState.reset();
-    SignInSeam::setAuthenticated(false);
     co_await clearTokens();
     co_await ::SignOutSweep::run(true);
     co_return true;

@@ -1,7 +1,6 @@
 #include "services/auth/sign_out_sweep.h"
 
 #include "config/service_locator.h"
-#include "config/sign_in_seam.h"
 #include "services/auth/auth_service.h"
 #include "services/chat/conversation_side_services.h"
 #include "services/data_cache.h"
@@ -72,7 +71,6 @@ void sweepResetSingletons()
     sweepRun(hooks.dropInboxOriginatingPage);
     sweepRun(hooks.clearPendingSourceOpen);
     ReturnLocation::clear();
-    SignInSeam::takeReturnLocation();
     ApiHttpClient::resetDeletionRoute();
     DiagnosticsEventsClient::resetForSignOut();
 }
