@@ -79,6 +79,14 @@ void seedDemo(StandInService& service, LocalHost host)
     service.routeWebSocketEcho(QStringLiteral("/demo/echo"));
     if (host == LocalHost::General || host == LocalHost::Auth)
         service.routeData("GET", QStringLiteral("/auth/me"), demoSessionContext());
-    if (host == LocalHost::General)
-        service.routeData("GET", QStringLiteral("/user/profile"), demoSeedUser());
+    // The profile document is the bare body: the user under "user", the operator zone beside it.
+    if (host == LocalHost::General) {
+        service.route("GET", QStringLiteral("/user/profile"), [](const StandInRequest&, StandInReply& reply) {
+            reply.sendJson(QJsonObject{
+                {QStringLiteral("user"), demoSeedUser()},
+                {QStringLiteral("timezone"), QStringLiteral("Europe/London")},
+                {QStringLiteral("timezoneSet"), true},
+            });
+        });
+    }
 }
