@@ -7,6 +7,7 @@
 #include "theme/app_theme.h"
 #include "theme/circular_loader.h"
 #include "theme/primary_button.h"
+#include "theme/ui/centred_scroll_page.h"
 #include "theme/ui/elegant/text_action_button.h"
 #include "toolkit/clock.h"
 #include "toolkit/frame_scheduler.h"
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -67,21 +67,9 @@ AppLockScreen::AppLockScreen(std::function<void()> onUnlock, std::function<void(
 {
     setObjectName(QStringLiteral("AppLockScreen"));
     setFocusPolicy(Qt::StrongFocus);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll);
-
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* centring = new QVBoxLayout(page);
-    centring->setContentsMargins(32, 32, 32, 32);
+    QVBoxLayout* centring = addCentredScrollPage(this, 32);
     centring->addStretch(1);
-    auto* column = new QWidget(page);
+    auto* column = new QWidget;
     column->setFixedWidth(kLockColumnWidth);
     auto* items = new QVBoxLayout(column);
     items->setContentsMargins(0, 0, 0, 0);
@@ -126,7 +114,6 @@ AppLockScreen::AppLockScreen(std::function<void()> onUnlock, std::function<void(
     row->addStretch(1);
     centring->addLayout(row);
     centring->addStretch(1);
-    scroll->setWidget(page);
     setState(std::nullopt, false);
 }
 

@@ -4,13 +4,13 @@
 #include "startup/error_hooks.h"
 #include "theme/app_theme.h"
 #include "theme/primary_button.h"
+#include "theme/ui/centred_scroll_page.h"
 #include "theme/ui/elegant/elegant_card.h"
 #include "view_models/update/desktop_update_cta_state.h"
 #include "widgets/update/update_view_parts.h"
 
 #include <QEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -174,19 +174,7 @@ ForceUpdateBlocker::ForceUpdateBlocker(const UpdateInfo* update, QWidget* parent
     setObjectName(QStringLiteral("ForceUpdateBlocker"));
     const ForceUpdateBlockerTexts texts = ForceUpdateBlockerTexts::from(update);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll);
-
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* centring = new QVBoxLayout(page);
-    centring->setContentsMargins(kBlockerMargin, kBlockerMargin, kBlockerMargin, kBlockerMargin);
+    QVBoxLayout* centring = addCentredScrollPage(this, kBlockerMargin);
     auto* column = new QWidget;
     auto* items = new QVBoxLayout(column);
     items->setContentsMargins(0, 0, 0, 0);
@@ -222,7 +210,6 @@ ForceUpdateBlocker::ForceUpdateBlocker(const UpdateInfo* update, QWidget* parent
     centring->addStretch(1);
     centring->addWidget(new ForceUpdateColumn(column));
     centring->addStretch(1);
-    scroll->setWidget(page);
 }
 
 void ForceUpdateBlocker::paintEvent(QPaintEvent*)
