@@ -154,7 +154,8 @@ QCoro::Task<bool> AuthSignInFlows::resolveLoopbackCallback(AuthService& auth, QS
         const QJsonValue lifetime = body.value(QLatin1String("expires_in"));
         const qint64 seconds = lifetime.isDouble() ? qint64(std::trunc(lifetime.toDouble()))
                                                    : ApiHttpClient::kDefaultExpiresInSeconds;
-        const SecureStoreReply stored = co_await auth.storeSignInTokens(*access, seconds, browserNonEmpty(body, "refresh_token"));
+        const std::optional<QString> refresh = browserNonEmpty(body, "refresh_token");
+        const SecureStoreReply stored = co_await auth.storeSignInTokens(*access, seconds, refresh);
         if (!stored.ok)
             throw TokenStoreError(stored.error);
         const bool signedIn = co_await auth.tryAutoLogin();
@@ -234,9 +235,10 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider, std::functio
         const QString access = browserQueryText(query, "access_token");
         if (access.isEmpty())
             co_return false;
-        const QString refresh = browserQueryText(query, "refresh_token");
-        const SecureStoreReply stored = co_await storeSignInTokens(
-            access, ApiHttpClient::kDefaultExpiresInSeconds, refresh.isEmpty() ? std::nullopt : std::optional<QString>(refresh));
+        std::optional<QString> refresh;
+        if (!browserQueryText(query, "refresh_token").isEmpty())
+            refresh = browserQueryText(query, "refresh_token");
+        const SecureStoreReply stored = co_await storeSignInTokens(access, ApiHttpClient::kDefaultExpiresInSeconds, refresh);
         if (!stored.ok)
             throw TokenStoreError(stored.error);
         const bool signedIn = co_await tryAutoLogin();

@@ -145,8 +145,9 @@ QCoro::Task<User> AuthService::signInWithEmail(QString email, QString password)
         co_await AuthSignInFlows::adoptUser(*this, *user);
         Preferences::instance().remove(QString::fromLatin1(kLastLeaderIdKey));
         if (const auto access = emailNonEmptyText(body, "access_token")) {
-            const SecureStoreReply stored =
-                co_await storeSignInTokens(*access, emailLifetimeOf(body), emailNonEmptyText(body, "refresh_token"));
+            const qint64 lifetime = emailLifetimeOf(body);
+            const std::optional<QString> refresh = emailNonEmptyText(body, "refresh_token");
+            const SecureStoreReply stored = co_await storeSignInTokens(*access, lifetime, refresh);
             if (!stored.ok)
                 throw TokenStoreError(stored.error);
         }
@@ -199,8 +200,9 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString otp, QString st
     if (answer.status != 200 || !access)
         co_return false;
     temporaryUserState.reset();
-    const SecureStoreReply stored =
-        co_await storeSignInTokens(*access, emailLifetimeOf(body), emailNonEmptyText(body, "refresh_token"));
+    const qint64 lifetime = emailLifetimeOf(body);
+    const std::optional<QString> refresh = emailNonEmptyText(body, "refresh_token");
+    const SecureStoreReply stored = co_await storeSignInTokens(*access, lifetime, refresh);
     if (!stored.ok) {
         emailConsole(QStringLiteral("[AuthService] OTP verification error: ") + stored.error);
         co_return false;

@@ -183,7 +183,8 @@ void DesktopAuthTransport::setBrowserOpener(BrowserOpener opener)
 QCoro::Task<QUrl> DesktopAuthTransport::authenticateInApp(QUrl start)
 {
     const WebSignIn webSignIn = gWebSignIn;
-    const QUrl landed = co_await webSignIn(start, options());
+    const WebSignInOptions settings = options();
+    const QUrl landed = co_await webSignIn(start, settings);
     co_return landed;
 }
 
@@ -262,10 +263,8 @@ void LoopbackAuthListener::onNewConnection()
             break;
         pending_.insert(socket, {});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            pending_.remove(socket);
-            socket->deleteLater();
-        });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { pending_.remove(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 }
 
@@ -296,6 +295,8 @@ void LoopbackAuthListener::handleRequest(QTcpSocket* socket, const QByteArray& m
     pending_.remove(socket);
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     const auto answer = [socket](const QByteArray& head) {
+        // An answered connection finishes writing on its own, also after the listener is gone.
+        socket->setParent(nullptr);
         socket->write(head + "Content-Length: 0\r\nConnection: close\r\n\r\n");
         socket->disconnectFromHost();
     };
@@ -392,13 +393,11 @@ void LoopbackAuthListener::close()
         return;
     closed_ = true;
     server_->close();
-    const QList<QTcpSocket*> open = server_->findChildren<QTcpSocket*>();
-    for (QTcpSocket* socket : open) {
-        // Sockets still writing an answer finish it; the rest are dropped.
-        if (socket->bytesToWrite() == 0)
-            socket->abort();
-    }
+    // Connections not answered yet are dropped.
+    const QList<QTcpSocket*> open = pending_.keys();
     pending_.clear();
+    for (QTcpSocket* socket : open)
+        socket->abort();
 }
 
 // ---- embedded browser profile and the X link guard -----------------------------------------------------
