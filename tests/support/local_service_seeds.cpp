@@ -7,6 +7,7 @@ std::span<const LocalSeed> localSeeds()
     // One line per seed; they run in this order, so a later seed may replace an earlier one's route.
     static const LocalSeed seeds[] = {
         {"demo", seedDemo},
+        {"sign-in", seedSignIn},
     };
     return seeds;
 }

@@ -10,9 +10,13 @@
 // text), user_id. Preferences: user_data (the User as JSON), lastLeaderId.
 #pragma once
 
+#include "models/session/account_deletion.h"
 #include "models/session/session_context.h"
+#include "models/session/sign_in_methods.h"
 #include "models/session/user.h"
 #include "platform/secure_store_backend.h"
+#include "services/auth/auth_outcome.h"
+#include "services/auth/browser_sign_in.h"
 #include "services/auth/quick_sign_in_store.h"
 #include "services/http/http_client.h"
 
@@ -70,6 +74,37 @@ public:
     // Restores the user from the profile when a token is stored.
     QCoro::Task<bool> tryAutoLogin();
     QCoro::Task<UserProfileFetch> fetchUserProfile();
+
+    // ---- E-mail sign-in, passwords and account calls (auth_service_email.cpp) ----
+    // Every attempt first drops a stale temporaryUserState. Errors are passed on (HttpFailure, or a
+    // TokenStoreError when the tokens cannot be stored).
+    QCoro::Task<User> signInWithEmail(QString email, QString password);
+    QCoro::Task<AuthOutcome> initiateEmailVerification(QString email, QString stateKey);
+    QCoro::Task<bool> verifyOTPAndCreateAccount(QString otp, QString stateKey, QString verificationKey);
+    QCoro::Task<AuthOutcome> requestPasswordReset(QString email);
+    QCoro::Task<AuthOutcome> resetPassword(QString email, QString newPassword, QString token);
+    QCoro::Task<bool> changePassword(QString currentPassword, QString newPassword);
+    QCoro::Task<std::optional<SignInMethods>> fetchSignInMethods();
+    QCoro::Task<AuthOutcome> unlinkSignInMethod(QString method);
+    // The six deletion calls pass errors on as HttpFailure and show no general toast.
+    QCoro::Task<std::optional<AccountDeletion>> accountDeletionStatus();
+    QCoro::Task<> requestAccountDeletion();
+    QCoro::Task<std::optional<AccountDeletion>> confirmAccountDeletion(QString token, bool skipExport);
+    QCoro::Task<std::optional<AccountDeletion>> deleteAccountNow();
+    QCoro::Task<std::optional<AccountDeletion>> cancelAccountDeletion();
+    QCoro::Task<std::optional<QString>> accountDeletionDownloadUrl();
+    // Stores the tokens of a sign-in answer: the pair when a refresh token came, else the access token and
+    // its expiry with any older refresh token deleted.
+    QCoro::Task<SecureStoreReply> storeSignInTokens(QString accessToken, qint64 lifetimeSeconds,
+                                                    std::optional<QString> refreshToken);
+
+    // ---- Browser sign-in (auth_service_browser.cpp, browser_sign_in.h) ----
+    // True when signed in or taken to the e-mail step (temporaryUserState set). Throws
+    // AccountNotProvisionedException, UserCanceledSignInException or LoopbackSignInCanceledException.
+    QCoro::Task<bool> signInWithProvider(QString provider, std::function<void(bool timedOut)> onWaitingEnded = {},
+                                         std::function<void(std::function<void()> cancel)> onWaitingStarted = {});
+    QCoro::Task<LinkProviderResult> linkProvider(QString provider);
+    friend struct AuthSignInFlows;
 
     // `lastLeaderId` while the saved choice is confirmed and not empty.
     std::optional<QString> confirmedLeaderId() const;

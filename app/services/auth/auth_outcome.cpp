@@ -1,0 +1,75 @@
+#include "services/auth/auth_outcome.h"
+
+#include "services/http/http_failure.h"
+
+AuthOutcome AuthOutcome::succeeded(QJsonObject data)
+{
+    AuthOutcome outcome;
+    outcome.success = true;
+    outcome.statusCode = 200;
+    outcome.data = std::move(data);
+    return outcome;
+}
+
+AuthOutcome AuthOutcome::unreachable()
+{
+    AuthOutcome outcome;
+    outcome.networkError = true;
+    return outcome;
+}
+
+AuthOutcome AuthOutcome::fromHttpException(const HttpFailure& failure)
+{
+    if (!failure.hasResponse())
+        return unreachable();
+    AuthOutcome outcome;
+    outcome.statusCode = failure.status();
+    outcome.message = extractMessage(failure.body());
+    return outcome;
+}
+
+AuthOutcome AuthOutcome::fromResponse(const HttpResponse& failed)
+{
+    return fromHttpException(HttpFailure(failed));
+}
+
+std::optional<QString> AuthOutcome::extractMessage(const QJsonValue& body)
+{
+    if (!body.isObject())
+        return std::nullopt;
+    const QJsonObject object = body.toObject();
+    const QJsonValue value = object.contains(QLatin1String("message")) ? object.value(QLatin1String("message"))
+                                                                       : object.value(QLatin1String("error"));
+    if (!value.isString())
+        return std::nullopt;
+    const QString trimmed = value.toString().trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+AccountNotProvisionedException::AccountNotProvisionedException(QString errorDescription)
+    : std::runtime_error(("AccountNotProvisionedException: " + errorDescription).toStdString())
+    , errorDescription_(std::move(errorDescription))
+{
+}
+
+QString AccountNotProvisionedException::toString() const
+{
+    return QStringLiteral("AccountNotProvisionedException: ") + errorDescription_;
+}
+
+UserCanceledSignInException::UserCanceledSignInException()
+    : std::runtime_error("UserCanceledSignInException")
+{
+}
+
+LoopbackSignInCanceledException::LoopbackSignInCanceledException()
+    : std::runtime_error("LoopbackSignInCanceledException")
+{
+}
+
+TokenStoreError::TokenStoreError(const QString& error)
+    : std::runtime_error(("TokenStoreError: " + error).toStdString())
+{
+}

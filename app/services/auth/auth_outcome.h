@@ -1,0 +1,71 @@
+// What the sign-in, password and account calls report to the pages shown before sign-in, and the
+// exceptions those pages tell apart by type.
+//
+//     const AuthOutcome outcome = co_await AuthService::instance().requestPasswordReset(email);
+//     if (outcome.networkError) ...             // no answer came back
+//     else if (!outcome.success) ...            // outcome.statusCode, outcome.message (the server's words)
+#pragma once
+
+#include "services/http/http_client.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+class HttpFailure;
+
+struct AuthOutcome {
+    bool success = false;
+    // The answer body on success (an empty object when the body was not an object).
+    std::optional<QJsonObject> data;
+    // 200 on success, the refusal's status, 0 when no answer came back.
+    int statusCode = 0;
+    // The server's words for the user, when it sent any.
+    std::optional<QString> message;
+    bool networkError = false;
+
+    static AuthOutcome succeeded(QJsonObject data = {});
+    // No answer: networkError; an answer: its status and the message of its body.
+    static AuthOutcome fromHttpException(const HttpFailure& failure);
+    static AuthOutcome fromResponse(const HttpResponse& failed);
+    static AuthOutcome unreachable();
+
+    // `message` of an object body, or `error` when `message` is absent; trimmed; nothing when that value
+    // is not a text or is blank.
+    static std::optional<QString> extractMessage(const QJsonValue& body);
+};
+
+// A provider sign-in came back saying the account does not exist yet.
+class AccountNotProvisionedException : public std::runtime_error {
+public:
+    static constexpr const char* kDefaultDescription =
+        "Your account has not been provisioned yet. Please contact your organization administrator to obtain access.";
+    explicit AccountNotProvisionedException(QString errorDescription = QString::fromUtf8(kDefaultDescription));
+    const QString& errorDescription() const { return errorDescription_; }
+    // "AccountNotProvisionedException: <description>"
+    QString toString() const;
+
+private:
+    QString errorDescription_;
+};
+
+// The user turned the X sign-in down.
+class UserCanceledSignInException : public std::runtime_error {
+public:
+    UserCanceledSignInException();
+};
+
+// The user cancelled the wait for the browser.
+class LoopbackSignInCanceledException : public std::runtime_error {
+public:
+    LoopbackSignInCanceledException();
+};
+
+// The secure store refused the tokens of a sign-in.
+class TokenStoreError : public std::runtime_error {
+public:
+    explicit TokenStoreError(const QString& error);
+};

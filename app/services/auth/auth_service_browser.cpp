@@ -1,0 +1,312 @@
+// Sign-in with an outside identity provider (system browser and loopback listener, else the in-app web
+// sign-in) and linking another provider to the signed-in account.
+#include "services/auth/auth_service.h"
+#include "services/auth/auth_sign_in_flows.h"
+
+#include "config/app_version.h"
+#include "services/http/api_http_client.h"
+#include "services/http/http_failure.h"
+#include "utils/json_writer.h"
+
+#include <QDebug>
+#include <QJsonArray>
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <typeinfo>
+
+namespace {
+
+void browserConsole(const QString& text)
+{
+    qDebug().noquote() << text;
+}
+
+QString browserQueryText(const QUrlQuery& query, const char* name)
+{
+    return query.queryItemValue(QLatin1String(name), QUrl::FullyDecoded);
+}
+
+std::optional<QString> browserNonEmpty(const QJsonObject& object, const char* key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (!value.isString() || value.toString().isEmpty())
+        return std::nullopt;
+    return value.toString();
+}
+
+QString browserTypeName(const std::exception& error)
+{
+    const char* mangled = typeid(error).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    const QString name = QString::fromLatin1(status == 0 && readable ? readable : mangled);
+    std::free(readable);
+    return name;
+}
+
+// The failure reports go out on a client of their own: no token, no added headers, short time-outs.
+HttpClient& browserReportClient()
+{
+    static HttpClient* client = [] {
+        auto* made = new HttpClient();
+        made->setTimeouts(5000, 5000, 5000);
+        return made;
+    }();
+    return *client;
+}
+
+QString browserAuthUrl(const QString& path)
+{
+    return ApiHttpClient::url(path, MicroserviceHost::Auth);
+}
+
+} // namespace
+
+// ---- shared steps --------------------------------------------------------------------------------------
+
+bool AuthSignInFlows::checkProviderCallback(AuthService& auth, const QString& provider, const QUrlQuery& query)
+{
+    const QString error = browserQueryText(query, "error");
+    if (error == QLatin1String("account_not_found")) {
+        if (query.hasQueryItem(QStringLiteral("error_description")))
+            throw AccountNotProvisionedException(browserQueryText(query, "error_description"));
+        throw AccountNotProvisionedException();
+    }
+    if (provider == QLatin1String("twitter") && error == QLatin1String("access_denied"))
+        throw UserCanceledSignInException();
+    if (browserQueryText(query, "isTemporary") == QLatin1String("true") && query.hasQueryItem(QStringLiteral("state"))) {
+        auth.temporaryUserState = browserQueryText(query, "state");
+        return true;
+    }
+    return false;
+}
+
+void AuthSignInFlows::reportDesktopSignInFailure(const QString& reason, const QString& provider, QJsonObject extra)
+{
+    OrderedJsonObject report;
+    report.insert(QStringLiteral("reason"), reason);
+    report.insert(QStringLiteral("provider"), provider);
+    report.insert(QStringLiteral("platform"), QStringLiteral("windows"));
+    report.insert(QStringLiteral("appVersion"), AppVersion::displayString());
+    for (auto it = extra.begin(); it != extra.end(); ++it) {
+        if (!it.value().isNull() && !it.value().isUndefined())
+            report.insert(it.key(), QJsonValue(it.value()));
+    }
+    // Not awaited: the answer and any failure are of no interest.
+    [[maybe_unused]] auto sending =
+        browserReportClient().post(browserAuthUrl(QStringLiteral("/oauth/desktop-signin-report")), report);
+}
+
+QCoro::Task<bool> AuthSignInFlows::resolveLoopbackCallback(AuthService& auth, QString provider, QUrl callback,
+                                                           QString verifier)
+{
+    const QUrlQuery query(callback);
+    if (checkProviderCallback(auth, provider, query))
+        co_return true;
+    const QString code = browserQueryText(query, "code");
+    const QJsonValue userId = query.hasQueryItem(QStringLiteral("user")) ? QJsonValue(browserQueryText(query, "user"))
+                                                                         : QJsonValue();
+    if (code.isEmpty()) {
+        if (!browserQueryText(query, "access_token").isEmpty())
+            browserConsole(QStringLiteral("[AuthService] loopback callback carried access_token with no code (S4 "
+                                          "violation) — treating as failure"));
+        QJsonArray names;
+        for (const auto& item : query.queryItems())
+            names.append(item.first);
+        reportDesktopSignInFailure(QStringLiteral("callback_without_code"), provider,
+                                   QJsonObject {{QStringLiteral("callbackPath"), callback.path()},
+                                                {QStringLiteral("callbackParams"), names},
+                                                {QStringLiteral("error"), query.hasQueryItem(QStringLiteral("error"))
+                                                                              ? QJsonValue(browserQueryText(query, "error"))
+                                                                              : QJsonValue()}});
+        co_return false;
+    }
+
+    try {
+        OrderedJsonObject payload;
+        payload.insert(QStringLiteral("code"), code);
+        payload.insert(QStringLiteral("verifier"), verifier);
+        HttpRequestOptions options;
+        options.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
+        const HttpResponse answer = co_await ApiHttpClient::http().post(
+            browserAuthUrl(QStringLiteral("/oauth/desktop-exchange")), payload, options);
+        if (!answer.isSuccess()) {
+            browserConsole(QStringLiteral("[AuthService] desktop-exchange failed: ") + answer.failureText());
+            const QJsonValue errorField = answer.object().value(QLatin1String("error"));
+            reportDesktopSignInFailure(
+                QStringLiteral("exchange_failed"), provider,
+                QJsonObject {{QStringLiteral("userId"), userId},
+                             {QStringLiteral("status"), answer.hasStatus() ? QJsonValue(answer.status) : QJsonValue()},
+                             {QStringLiteral("error"), errorField.isString() ? errorField.toString() : toWire(answer.error)}});
+            co_return false;
+        }
+        const QJsonObject body = answer.object();
+        const auto access = browserNonEmpty(body, "access_token");
+        if (!access) {
+            reportDesktopSignInFailure(QStringLiteral("exchange_no_token"), provider,
+                                       QJsonObject {{QStringLiteral("userId"), userId}});
+            co_return false;
+        }
+        const QJsonValue lifetime = body.value(QLatin1String("expires_in"));
+        const qint64 seconds = lifetime.isDouble() ? qint64(std::trunc(lifetime.toDouble()))
+                                                   : ApiHttpClient::kDefaultExpiresInSeconds;
+        const std::optional<QString> refresh = browserNonEmpty(body, "refresh_token");
+        const SecureStoreReply stored = co_await auth.storeSignInTokens(*access, seconds, refresh);
+        if (!stored.ok)
+            throw TokenStoreError(stored.error);
+        const bool signedIn = co_await auth.tryAutoLogin();
+        if (!signedIn) {
+            const auto status = auth.lastAutoLoginStatus();
+            const auto error = auth.lastAutoLoginError();
+            reportDesktopSignInFailure(QStringLiteral("profile_failed"), provider,
+                                       QJsonObject {{QStringLiteral("userId"), userId},
+                                                    {QStringLiteral("error"), error ? QJsonValue(*error) : QJsonValue()},
+                                                    {QStringLiteral("status"), status ? QJsonValue(*status) : QJsonValue()}});
+        }
+        co_return signedIn;
+    } catch (const std::exception& error) {
+        reportDesktopSignInFailure(QStringLiteral("store_failed"), provider,
+                                   QJsonObject {{QStringLiteral("userId"), userId},
+                                                {QStringLiteral("error"), browserTypeName(error)}});
+    }
+    co_return false;
+}
+
+// ---- provider sign-in ----------------------------------------------------------------------------------
+
+QCoro::Task<bool> AuthService::signInWithProvider(QString provider, std::function<void(bool timedOut)> onWaitingEnded,
+                                                  std::function<void(std::function<void()> cancel)> onWaitingStarted)
+{
+    temporaryUserState.reset();
+    try {
+        const QString state = DesktopAuthTransport::generateState();
+
+        // The system browser, back through the loopback listener.
+        std::unique_ptr<LoopbackAuthListener> listener = LoopbackAuthListener::bind(state, clock_);
+        if (listener) {
+            const QString verifier = DesktopAuthTransport::generateVerifier();
+            const QString start = DesktopAuthTransport::startUrl(provider, state, listener->redirectUri())
+                + QStringLiteral("&tokenDelivery=exchange&exchangeChallenge=")
+                + DesktopAuthTransport::challengeFor(verifier);
+            bool opened = false;
+            try {
+                opened = DesktopAuthTransport::openInBrowser(QUrl(start, QUrl::StrictMode));
+            } catch (const std::exception& error) {
+                browserConsole(QStringLiteral("[AuthService] loopback launchUrl threw: ") + QString::fromUtf8(error.what()));
+            }
+            if (!opened) {
+                listener->close();
+            } else {
+                DesktopAuthTransport::setLastDesktopMode(DesktopAuthTransportMode::loopback);
+                if (onWaitingStarted)
+                    onWaitingStarted(listener->cancelAction());
+                const std::optional<QUrl> callback = co_await listener->waitForCallback();
+                const LoopbackAuthEndReason reason = listener->endReason().value_or(LoopbackAuthEndReason::timedOut);
+                if (onWaitingEnded)
+                    onWaitingEnded(reason == LoopbackAuthEndReason::timedOut);
+                if (callback) {
+                    const bool resolved = co_await AuthSignInFlows::resolveLoopbackCallback(*this, provider, *callback, verifier);
+                    co_return resolved;
+                }
+                if (reason == LoopbackAuthEndReason::canceled)
+                    throw LoopbackSignInCanceledException();
+                AuthSignInFlows::reportDesktopSignInFailure(QStringLiteral("no_callback"), provider,
+                                                            QJsonObject {{QStringLiteral("endReason"), toWire(reason)}});
+                co_return false;
+            }
+        }
+
+        // The in-app web sign-in, ending on the landing page with the tokens in its address.
+        DesktopAuthTransport::setLastDesktopMode(DesktopAuthTransportMode::webviewLanding);
+        const QString start = DesktopAuthTransport::startUrl(provider, state, DesktopAuthTransport::landingUrl());
+        const QUrl landed = co_await DesktopAuthTransport::authenticateInApp(QUrl(start, QUrl::StrictMode));
+        const QUrlQuery query(landed);
+        if (browserQueryText(query, "state") != state) {
+            browserConsole(QStringLiteral("[AuthService] ") + provider
+                           + QStringLiteral(" sign in landing did not carry this attempt's state — ignored"));
+            co_return false;
+        }
+        if (AuthSignInFlows::checkProviderCallback(*this, provider, query))
+            co_return true;
+        const QString access = browserQueryText(query, "access_token");
+        if (access.isEmpty())
+            co_return false;
+        std::optional<QString> refresh;
+        if (!browserQueryText(query, "refresh_token").isEmpty())
+            refresh = browserQueryText(query, "refresh_token");
+        const SecureStoreReply stored = co_await storeSignInTokens(access, ApiHttpClient::kDefaultExpiresInSeconds, refresh);
+        if (!stored.ok)
+            throw TokenStoreError(stored.error);
+        const bool signedIn = co_await tryAutoLogin();
+        co_return signedIn;
+    } catch (const AccountNotProvisionedException&) {
+        throw;
+    } catch (const UserCanceledSignInException&) {
+        throw;
+    } catch (const LoopbackSignInCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        browserConsole(QStringLiteral("[AuthService] ") + provider + QStringLiteral(" sign in error: ")
+                       + QString::fromUtf8(error.what()));
+    }
+    co_return false;
+}
+
+// ---- linking a provider --------------------------------------------------------------------------------
+
+QCoro::Task<LinkProviderResult> AuthService::linkProvider(QString provider)
+{
+    OrderedJsonObject payload;
+    payload.insert(QStringLiteral("provider"), provider);
+    const HttpResponse initiated =
+        co_await ApiHttpClient::http().post(browserAuthUrl(QStringLiteral("/oauth/initiate-link")), payload);
+    if (!initiated.isSuccess()) {
+        browserConsole(QStringLiteral("[AuthService] initiate-link(") + provider + QStringLiteral(") error: ")
+                       + initiated.failureText());
+        co_return LinkProviderResult {LinkProviderOutcome::failed, AuthOutcome::fromResponse(initiated).message};
+    }
+    const auto linkToken = browserNonEmpty(initiated.object(), "linkToken");
+    if (!linkToken)
+        co_return LinkProviderResult {LinkProviderOutcome::failed, QStringLiteral("I couldn't start that. Please try again.")};
+
+    const QString state = DesktopAuthTransport::generateState();
+    const QString start = DesktopAuthTransport::startUrl(provider, state, DesktopAuthTransport::landingUrl())
+        + QStringLiteral("&linkToken=") + QString::fromLatin1(QUrl::toPercentEncoding(*linkToken));
+    QUrl landed;
+    std::optional<LinkProviderResult> browserFailure;
+    try {
+        landed = co_await DesktopAuthTransport::authenticateInApp(QUrl(start, QUrl::StrictMode));
+    } catch (const std::exception& error) {
+        const QString text = QString::fromUtf8(error.what());
+        if (text.contains(QLatin1String("CANCELED")) || text.contains(QLatin1String("cancelled"))) {
+            browserFailure = LinkProviderResult {LinkProviderOutcome::cancelled, std::nullopt};
+        } else {
+            browserConsole(QStringLiteral("[AuthService] linkProvider(") + provider + QStringLiteral(") browser error: ") + text);
+            browserFailure = LinkProviderResult {LinkProviderOutcome::failed, std::nullopt};
+        }
+    }
+    if (browserFailure)
+        co_return *browserFailure;
+
+    const QUrlQuery query(landed);
+    if (browserQueryText(query, "state") != state) {
+        browserConsole(QStringLiteral("[AuthService] linkProvider(") + provider
+                       + QStringLiteral(") landing did not carry this attempt's state — ignored"));
+        co_return LinkProviderResult {LinkProviderOutcome::failed, std::nullopt};
+    }
+    if (!query.hasQueryItem(QStringLiteral("error"))) {
+        const bool linked = browserQueryText(query, "status") == QLatin1String("success")
+            || query.hasQueryItem(QStringLiteral("linked"));
+        co_return LinkProviderResult {linked ? LinkProviderOutcome::success : LinkProviderOutcome::failed, std::nullopt};
+    }
+    if (browserQueryText(query, "error") == QLatin1String("sign_in_method_in_use"))
+        co_return LinkProviderResult {LinkProviderOutcome::failed,
+                                      QStringLiteral("That account already signs into a different Quenby account.")};
+    const QString message = browserQueryText(query, "message");
+    co_return LinkProviderResult {LinkProviderOutcome::failed,
+                                  message.isEmpty() ? std::nullopt : std::optional<QString>(message)};
+}
