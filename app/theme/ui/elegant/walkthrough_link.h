@@ -1,0 +1,36 @@
+// The external link line of set-up walkthroughs: an external-link glyph and the address in a monospace
+// face, underlined; a click opens the address in the browser, or shows an error toast when it cannot.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class TextActionButton;
+
+class WalkthroughLink : public QWidget {
+    Q_OBJECT
+public:
+    explicit WalkthroughLink(const QString& url, QWidget* parent = nullptr);
+
+    QString url() const { return url_; }
+    // Asks the system to open the address; on a failure (no parse, a throw, a refusal) shows the toast
+    // "Couldn't open that link" while the link is still on screen.
+    Q_INVOKABLE void activate();
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString url_;
+    bool hovered_ = false;
+    bool pressed_ = false;
+};
