@@ -160,9 +160,14 @@ CenteredScrollView::CenteredScrollView(QWidget* child, std::optional<int> maxWid
     if (!maxWidth) {
         layout->addWidget(new WidthBand(child_));
     } else if (child_) {
-        ContentBandScope::mark(content);
-        child_->setMaximumWidth(*maxWidth);
-        layout->addWidget(child_, 0, Qt::AlignHCenter);
+        // At most maxWidth wide and centred, on every layout, without gutters.
+        auto* holder = new QWidget;
+        ContentBandScope::mark(holder);
+        auto* band = new BandLayout(holder);
+        band->setGutter(0);
+        band->setCap(*maxWidth);
+        band->addWidget(child_);
+        layout->addWidget(holder);
     }
     layout->addStretch(1);
     setWidget(content);
