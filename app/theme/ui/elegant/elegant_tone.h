@@ -1,19 +1,27 @@
-// The kit's scale of emphasis and the colours that paint it (chips, dots, stat tiles, advisory cards).
+// The kit's semantic tones and their colours: fills and marks through resolve, text through resolveText.
 #pragma once
 
+#include "models/wire_enum.h"
+
 #include <QColor>
+#include <QString>
 
 class QWidget;
 
 enum class ElegantTone { critical, warning, action, neutral, info, success };
 
+QString toWire(ElegantTone tone);
+template <>
+std::optional<ElegantTone> fromWire<ElegantTone>(const QString& wire);
+QString label(ElegantTone tone);
+
 class ElegantToneColors {
 public:
     ElegantToneColors() = delete;
 
-    // The fill or ink colour of a tone: critical 0xFFD9534F and action the accent in both themes, warning
-    // the theme's warning colour, every other tone the primary text colour.
+    // critical 0xFFD9534F, warning the theme's warning colour, action 0xFFD97548; info, success and
+    // neutral the primary text colour.
     static QColor resolve(const QWidget* context, ElegantTone tone);
-    // A colour of the tone that is safe for text on the theme's surfaces.
+    // critical the error text colour, action the action text colour, every other tone as resolve.
     static QColor resolveText(const QWidget* context, ElegantTone tone);
 };
