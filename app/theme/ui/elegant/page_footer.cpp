@@ -156,7 +156,7 @@ int PaginationFooter::place(int width, bool apply) const
     for (QWidget* part : parts_) {
         const int w = part->sizeHint().width();
         if (!runs.back().isEmpty() && runWidth + kFooterSpacing + w > room) {
-            runs.append({});
+            runs.append(QList<QWidget*>());
             runWidth = 0;
         }
         runWidth += (runs.back().isEmpty() ? 0 : kFooterSpacing) + w;
