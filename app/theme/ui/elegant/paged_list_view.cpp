@@ -48,14 +48,16 @@ struct PagedListColumn {
     int width = 0;
 };
 
-PagedListColumn pagedListColumn(const QWidget* context, int width, const QMargins& padding, bool inside)
+// The band is measured on the list's whole width (the scroll bar sits in the gutter); full-width items
+// keep clear of the scroll bar.
+PagedListColumn pagedListColumn(const QWidget* context, int width, int fullWidth, const QMargins& padding, bool inside)
 {
-    const int available = std::max(0, width - padding.left() - padding.right());
     if (ContentBandScope::isExpanded(context) && !inside) {
-        const int band = int(std::lround(ContentBandScope::bandWidth(available)));
+        const int available = std::max(0, fullWidth - padding.left() - padding.right());
+        const int band = std::min(int(std::lround(ContentBandScope::bandWidth(available))), std::max(0, width - padding.left()));
         return { padding.left() + (available - band) / 2, band };
     }
-    return { padding.left(), available };
+    return { padding.left(), std::max(0, width - padding.left() - padding.right()) };
 }
 
 } // namespace
@@ -82,7 +84,7 @@ public:
         syncing_ = true;
         const QMargins padding = list_->views_.padding;
         const int width = scroll_->viewport()->width();
-        const PagedListColumn column = pagedListColumn(this, width, padding, inside_);
+        const PagedListColumn column = pagedListColumn(this, width, scroll_->width(), padding, inside_);
         const int count = list_->itemCount();
         const int viewBottom = scroll_->verticalScrollBar()->value() + 2 * scroll_->viewport()->height();
 

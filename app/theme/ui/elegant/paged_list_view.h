@@ -38,11 +38,11 @@ class PaginatedListCore : public QWidget {
     Q_OBJECT
 public:
     struct Views {
-        std::function<QWidget*()> emptyView;                                                  // page 1 had no items
-        std::function<QWidget*(std::exception_ptr error, std::function<void()> retry)> errorBuilder; // absent: FriendlyErrorView
-        std::function<QWidget*()> loadingItemBuilder;                                         // one skeleton row
+        std::function<QWidget*()> emptyView {};                                                  // page 1 had no items
+        std::function<QWidget*(std::exception_ptr error, std::function<void()> retry)> errorBuilder {}; // absent: FriendlyErrorView
+        std::function<QWidget*()> loadingItemBuilder {};                                         // one skeleton row
         int skeletonCount = 5;
-        QMargins padding;
+        QMargins padding {};
         qreal loadMoreThreshold = 0.8;
         int pageSize = 20;
     };
@@ -103,7 +103,7 @@ private:
 
     Views views_;
     PaginationState state_ = PaginationState::initial;
-    std::optional<PaginationMeta> meta_;
+    std::optional<PaginationMeta> meta_ {};
     std::exception_ptr error_;
     bool loadingMore_ = false;
     bool reachedEnd_ = false;
@@ -118,16 +118,16 @@ template <typename T>
 class PaginatedListView : public PaginatedListCore {
 public:
     struct Params {
-        std::function<QCoro::Task<PaginatedResponse<T>>(PaginationParams)> fetchPage;
-        std::function<QWidget*(QWidget* context, const T& item, int index)> itemBuilder;
-        std::function<QWidget*()> emptyView;
-        std::function<QWidget*(std::exception_ptr error, std::function<void()> retry)> errorBuilder;
-        std::function<QWidget*()> loadingItemBuilder;
+        std::function<QCoro::Task<PaginatedResponse<T>>(PaginationParams)> fetchPage {};
+        std::function<QWidget*(QWidget* context, const T& item, int index)> itemBuilder {};
+        std::function<QWidget*()> emptyView {};
+        std::function<QWidget*(std::exception_ptr error, std::function<void()> retry)> errorBuilder {};
+        std::function<QWidget*()> loadingItemBuilder {};
         int skeletonCount = 5;
-        QMargins padding;
+        QMargins padding {};
         qreal loadMoreThreshold = 0.8;
         int pageSize = 20;
-        std::function<void(const QList<T>& items)> onItemsLoaded;
+        std::function<void(const QList<T>& items)> onItemsLoaded {};
     };
 
     explicit PaginatedListView(Params params, QWidget* parent = nullptr)
@@ -151,7 +151,7 @@ public:
         QPointer<PaginatedListCore> self(this);
         const auto fetch = fetch_;
         const PaginationParams params { 1, pageSize() };
-        std::optional<PaginatedResponse<T>> page;
+        std::optional<PaginatedResponse<T>> page {};
         std::exception_ptr failure;
         try {
             if (!fetch)
@@ -190,7 +190,7 @@ protected:
             co_return;
         QPointer<PaginatedListCore> self(this);
         const auto fetch = fetch_;
-        std::optional<PaginatedResponse<T>> page;
+        std::optional<PaginatedResponse<T>> page {};
         try {
             PaginatedResponse<T> answer = co_await fetch(params);
             page = std::move(answer);
@@ -209,8 +209,8 @@ protected:
     }
 
 private:
-    std::function<QCoro::Task<PaginatedResponse<T>>(PaginationParams)> fetch_;
-    std::function<QWidget*(QWidget*, const T&, int)> itemBuilder_;
-    std::function<void(const QList<T>&)> onItemsLoaded_;
+    std::function<QCoro::Task<PaginatedResponse<T>>(PaginationParams)> fetch_ {};
+    std::function<QWidget*(QWidget*, const T&, int)> itemBuilder_ {};
+    std::function<void(const QList<T>&)> onItemsLoaded_ {};
     QList<T> items_;
 };

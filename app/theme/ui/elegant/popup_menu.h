@@ -33,28 +33,28 @@ class QVBoxLayout;
 template <typename T>
 struct ElegantPopupItem {
     T value {};
-    QString label;                       // also what the search matches
-    std::optional<QString> subtitle;     // a second line; the row gets taller
-    QChar icon;                          // leading glyph of the icon font (null: none)
-    std::optional<QString> iconAsset;    // leading SVG ("assets/icons/..."), tinted like the glyph; wins over `icon`
+    QString label {};                       // also what the search matches
+    std::optional<QString> subtitle {};     // a second line; the row gets taller
+    QChar icon {};                          // leading glyph of the icon font (null: none)
+    std::optional<QString> iconAsset {};    // leading SVG ("assets/icons/..."), tinted like the glyph; wins over `icon`
     bool enabled = true;                 // disabled rows are grey and ignore clicks
-    std::optional<QString> trailing;     // short text at the right end
+    std::optional<QString> trailing {};     // short text at the right end
     bool dividerAbove = false;           // never drawn above the first shown row
-    std::optional<QString> sectionLabel; // group heading above the row
+    std::optional<QString> sectionLabel {}; // group heading above the row
     bool destructive = false;            // red text and icon
     bool selected = false;               // ticked: bold label and a check mark
 };
 
 // The look of a row, without its value (what the menu widget works with).
 struct ElegantPopupEntry {
-    QString label;
-    std::optional<QString> subtitle;
-    QChar icon;
-    std::optional<QString> iconAsset;
+    QString label {};
+    std::optional<QString> subtitle {};
+    QChar icon {};
+    std::optional<QString> iconAsset {};
     bool enabled = true;
-    std::optional<QString> trailing;
+    std::optional<QString> trailing {};
     bool dividerAbove = false;
-    std::optional<QString> sectionLabel;
+    std::optional<QString> sectionLabel {};
     bool destructive = false;
     bool selected = false;
 
@@ -68,7 +68,7 @@ struct ElegantPopupEntry {
 
 struct ElegantPopupOptions {
     PopupAlign align = PopupAlign::start;
-    std::optional<qreal> estimatedHeight;
+    std::optional<qreal> estimatedHeight {};
     QWidget* header = nullptr;          // shown above the rows; the menu takes it
     qreal menuWidth = 240;
     bool multiSelect = false;
@@ -103,17 +103,17 @@ class ElegantPopupMenu : public QWidget {
     Q_OBJECT
 public:
     struct Params {
-        QList<ElegantPopupEntry> entries;
+        QList<ElegantPopupEntry> entries {};
         // For each entry, the index of the first entry with an equal value: the ticked set holds these.
-        QList<int> valueKeys;
-        std::function<void(int index)> onSelected;
+        QList<int> valueKeys {};
+        std::function<void(int index)> onSelected {};
         qreal width = 240;
         bool searchable = false;
         QString searchHint = QStringLiteral("Search");
         PopupAlign alignment = PopupAlign::start;
         QWidget* header = nullptr;
         bool multiSelect = false;
-        std::optional<qreal> maxHeight; // none: 70 % of the window height
+        std::optional<qreal> maxHeight {}; // none: 70 % of the window height
     };
 
     explicit ElegantPopupMenu(Params params, QWidget* parent = nullptr);
@@ -148,13 +148,13 @@ private:
 
     Params params_;
     QSet<int> ticked_;
-    QList<int> shown_;
-    QWidget* panel_;
+    QList<int> shown_ {};
+    QWidget* panel_ {};
     QVBoxLayout* panelLayout_;
     QWidget* searchBox_ = nullptr;
     QLineEdit* search_ = nullptr;
     QScrollArea* scroll_;
-    QWidget* rows_;
+    QWidget* rows_ {};
     QVBoxLayout* rowsLayout_;
     QList<QPointer<QWidget>> rowWidgets_;
     AnimatedValue* entry_;
@@ -173,8 +173,8 @@ template <typename T>
 ElegantPopupHandle showElegantPopup(QWidget* anchor, QWidget* context, const QList<ElegantPopupItem<T>>& items,
                                     std::function<void(const T&)> onSelected, ElegantPopupOptions options = {})
 {
-    QList<ElegantPopupEntry> entries;
-    QList<int> keys;
+    QList<ElegantPopupEntry> entries {};
+    QList<int> keys {};
     QList<T> values;
     for (qsizetype i = 0; i < items.size(); ++i) {
         entries.append(ElegantPopupEntry::of(items[i]));

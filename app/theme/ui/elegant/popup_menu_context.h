@@ -21,18 +21,18 @@
 template <typename T>
 struct CustomPopupItem {
     T value {};
-    QString label;
-    QChar icon;
-    std::optional<QColor> iconColor; // absent: txtSecondary
-    std::optional<QColor> textColor; // absent: txtPrimary
+    QString label {};
+    QChar icon {};
+    std::optional<QColor> iconColor {}; // absent: txtSecondary
+    std::optional<QColor> textColor {}; // absent: txtPrimary
 };
 
 // The look of one context-menu row, without its value.
 struct CustomPopupEntry {
-    QString label;
-    QChar icon;
-    std::optional<QColor> iconColor;
-    std::optional<QColor> textColor;
+    QString label {};
+    QChar icon {};
+    std::optional<QColor> iconColor {};
+    std::optional<QColor> textColor {};
 };
 
 // The menu's panel: at least 180 wide and as wide as its widest row; 40 per row and 12.

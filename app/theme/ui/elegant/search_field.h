@@ -18,9 +18,9 @@ class QLineEdit;
 
 struct PageSearchFieldParams {
     ValueNotifier<QString>* controller = nullptr; // owned by the caller
-    QString hintText;
-    std::function<void()> onCleared;
-    std::optional<QColor> fillColor;              // absent: AppTheme::chatBubbleUser
+    QString hintText {};
+    std::function<void()> onCleared {};
+    std::optional<QColor> fillColor {};              // absent: AppTheme::chatBubbleUser
     bool compact = false;                         // exactly 40 high
 };
 
@@ -51,5 +51,5 @@ private:
     QPointer<ValueNotifier<QString>> controller_;
     QMetaObject::Connection controllerLink_;
     QLineEdit* edit_;
-    QWidget* clear_;
+    QWidget* clear_ {};
 };
