@@ -284,8 +284,10 @@ void PaginatedListCore::showForState()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
+    scroll->setPalette(AppTheme::of(this).palette()); // stock scroll bars get no application palette
     auto* canvas = new PagedListCanvas(this, scroll, inside);
     scroll->setWidget(canvas);
+    canvas->setAutoFillBackground(false); // the page's ground shows through
     scroll->viewport()->installEventFilter(this);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
     scroll_ = scroll;

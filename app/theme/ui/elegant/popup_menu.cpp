@@ -347,12 +347,14 @@ ElegantPopupMenu::ElegantPopupMenu(Params params, QWidget* parent)
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setPalette(AppTheme::of(this).palette());
     rows_ = new QWidget;
     rows_->setAutoFillBackground(false);
     rowsLayout_ = new QVBoxLayout(rows_);
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     rowsLayout_->setSpacing(0);
     scroll_->setWidget(rows_);
+    rows_->setAutoFillBackground(false); // setWidget turns it on; the panel's card colour shows through
     panelLayout_->addWidget(scroll_);
 
     connect(entry_, &AnimatedValue::changed, this, [this] {
