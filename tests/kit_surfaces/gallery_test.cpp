@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
+
+#include <stdexcept>
 #include <QVBoxLayout>
 
 namespace {
@@ -126,9 +128,7 @@ private slots:
         auto* emptyAndError = new TwoColumnFlow(
             { new ElegantEmptyState({ QChar(0xE0F9), std::nullopt, QStringLiteral("No notes yet"),
                                       QStringLiteral("Notes you keep show up here."), new PrimaryButton(add) }),
-              new FriendlyErrorView(FriendlyError { QStringLiteral("Couldn't load your notes"),
-                                                    QStringLiteral("Something went wrong on my end. Try again in a moment."),
-                                                    FriendlyErrorCta::retry, {} },
+              new FriendlyErrorView(std::make_exception_ptr(std::runtime_error("offline")), QStringLiteral("your notes"),
                                     [] { }) });
         column->addWidget(emptyAndError);
         auto* checker = new TransparencyBackdrop(new QWidget);

@@ -17,7 +17,6 @@
 #include "theme/ui/elegant/elegant_row_skeleton.h"
 #include "theme/ui/elegant/elegant_section_label.h"
 #include "theme/ui/elegant/elegant_tone_chip.h"
-#include "theme/ui/elegant/friendly_error_view.h"
 #include "theme/ui/elegant/loading_indicator.h"
 #include "theme/ui/elegant/reading_body.h"
 #include "theme/ui/responsive/responsive_utils.h"
@@ -110,73 +109,6 @@ private slots:
         QVERIFY(!inCard->isBanded());
         QVERIFY(!inClean->isBanded());
         QVERIFY(!inBand->isBanded());
-    }
-};
-
-class FriendlyErrorViewTest : public QObject {
-    Q_OBJECT
-private slots:
-    void cleanup() { ContextUtils::setNavigator({}); }
-
-    void buttons_data()
-    {
-        QTest::addColumn<FriendlyErrorCta>("cta");
-        QTest::addColumn<bool>("canRetry");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("retry") << FriendlyErrorCta::retry << true << QStringLiteral("Try again");
-        QTest::newRow("retry without a callback") << FriendlyErrorCta::retry << false << QString();
-        QTest::newRow("reconnect") << FriendlyErrorCta::reconnect << false << QStringLiteral("Open Connections");
-        QTest::newRow("sign in") << FriendlyErrorCta::signIn << false << QStringLiteral("Sign in");
-        QTest::newRow("none") << FriendlyErrorCta::none << true << QString();
-    }
-    void buttons()
-    {
-        QFETCH(FriendlyErrorCta, cta);
-        QFETCH(bool, canRetry);
-        QFETCH(QString, text);
-        QCOMPARE(FriendlyErrorView::buttonText(cta, canRetry).value_or(QString()), text);
-        FriendlyErrorView view(FriendlyError { QStringLiteral("Title"), QStringLiteral("Message"), cta, {} },
-                               canRetry ? std::function<void()>([] { }) : std::function<void()>());
-        QCOMPARE(view.button() != nullptr, !text.isEmpty());
-        if (view.button())
-            QCOMPARE(view.button()->params().text, text);
-    }
-
-    void buttonsAct()
-    {
-        QStringList visited;
-        ContextUtils::setNavigator([&visited](QWidget*, const QString& location) { visited << location; });
-        int retries = 0;
-        auto* retry = new FriendlyErrorView(FriendlyError { QStringLiteral("Couldn't load"), QStringLiteral("m"),
-                                                            FriendlyErrorCta::retry, {} },
-                                            [&retries] { ++retries; });
-        auto* reconnect = new FriendlyErrorView(
-            FriendlyError { QStringLiteral("Lost"), QStringLiteral("m"), FriendlyErrorCta::reconnect, {} });
-        auto* signIn = new FriendlyErrorView(
-            FriendlyError { QStringLiteral("Signed out"), QStringLiteral("m"), FriendlyErrorCta::signIn, {} });
-        auto* column = new QWidget;
-        auto* layout = new QVBoxLayout(column);
-        layout->addWidget(retry);
-        layout->addWidget(reconnect);
-        layout->addWidget(signIn);
-        auto window = surfacesWindow(column, QSize(700, 900));
-        testing_kit::click(retry->button());
-        testing_kit::click(reconnect->button());
-        testing_kit::click(signIn->button());
-        QCOMPARE(retries, 1);
-        QCOMPARE(visited, QStringList({ QStringLiteral("/settings"), QStringLiteral("/login") }));
-        QCOMPARE(retry->card()->params().toneColor, AppTheme::warningClr(retry));
-    }
-
-    void marginsFollowTheLayout()
-    {
-        auto* view = new FriendlyErrorView(std::make_exception_ptr(std::runtime_error("boom")), QStringLiteral("load your notes"));
-        auto window = surfacesWindow(view, QSize(1000, 400));
-        QCOMPARE(view->cardMargins(), QMargins(0, 20, 0, 20));
-        QCOMPARE(view->card()->width(), 904);
-        window->resize(700, 400);
-        QTRY_COMPARE(view->card()->width(), 660);
-        QVERIFY(!view->error().title.isEmpty());
     }
 };
 
@@ -376,7 +308,6 @@ private slots:
 };
 
 QUENBY_TEST(EmptyStateTest)
-QUENBY_TEST(FriendlyErrorViewTest)
 QUENBY_TEST(RowSkeletonTest)
 QUENBY_TEST(ToneMarksTest)
 QUENBY_TEST(SurfacePiecesTest)

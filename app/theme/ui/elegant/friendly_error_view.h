@@ -1,6 +1,9 @@
-// The friendly error card: the translated title as a section label, the message, and the one button
-// that helps ("Try again", "Open Connections" or "Sign in"), in a card with a warning border, lined up
-// with the page content.
+// What a page or panel shows in place of content that failed to load: the error in the assistant's own
+// words (translateError) on a warning-toned card, with at most one button: "Try again" (only when the
+// owner gives a retry), "Open Connections" (to the settings) or "Sign in" (to the login page).
+//
+//     auto* view = new FriendlyErrorView(std::current_exception(), QStringLiteral("your projects"),
+//                                        [this] { reload(); });
 #pragma once
 
 #include "utils/friendly_error.h"
@@ -19,33 +22,34 @@ class QVBoxLayout;
 class FriendlyErrorView : public QWidget {
     Q_OBJECT
 public:
-    FriendlyErrorView(const std::exception_ptr& error, std::optional<QString> what = std::nullopt,
+    FriendlyErrorView(std::exception_ptr error, std::optional<QString> whatFailed = std::nullopt,
                       std::function<void()> onRetry = {}, QWidget* parent = nullptr);
-    // For an error already translated.
-    FriendlyErrorView(FriendlyError error, std::function<void()> onRetry = {}, QWidget* parent = nullptr);
 
-    const FriendlyError& error() const { return error_; }
-    // The button's text for a call to action, or nothing when there is no button (none, or retry
-    // without a retry callback).
-    static std::optional<QString> buttonText(FriendlyErrorCta cta, bool canRetry);
-    // Where the button goes for reconnect ("/settings") and signIn ("/login"); nothing for the others.
-    static std::optional<QString> buttonRoute(FriendlyErrorCta cta);
+    // Replaces the shown error (translated again) and the retry.
+    void setError(std::exception_ptr error, std::optional<QString> whatFailed = std::nullopt,
+                  std::function<void()> onRetry = {});
 
+    const FriendlyError& friendlyError() const { return friendly_; }
+    // The action button, or null when the card offers none.
+    PrimaryButton* actionButton() const { return button_; }
     ElegantCard* card() const { return card_; }
-    PrimaryButton* button() const { return button_; }
-    // The space around the card: 20 above and below on an expanded layout, else 20 on every side.
-    QMargins cardMargins() const;
+
+    static constexpr int kOuterMargin = 20;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
-    void build();
-    void refresh();
+    void rebuild();
+    void updateMargins();
+    void runAction();
 
-    FriendlyError error_;
+    std::exception_ptr error_;
+    std::optional<QString> whatFailed_;
     std::function<void()> onRetry_;
-    QWidget* frame_ = nullptr;
+    FriendlyError friendly_;
+    QVBoxLayout* outer_;
     ElegantCard* card_ = nullptr;
-    PrimaryButton* button_ = nullptr;
+    QPointer<PrimaryButton> button_;
 };
