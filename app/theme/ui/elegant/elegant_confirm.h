@@ -2,8 +2,10 @@
 // cancel text button and the confirm button. Dismissible by a click outside or Esc; counted as an open
 // modal while shown.
 //
-//     const std::optional<bool> answer = co_await showElegantConfirm("Delete", this, "Delete the note?",
-//                                                                    {.body = "This cannot be undone.", .destructive = true});
+//     ElegantConfirmOptions options;
+//     options.body = "This cannot be undone.";
+//     options.destructive = true;
+//     const std::optional<bool> answer = co_await showElegantConfirm("Delete", this, "Delete the note?", options);
 //     if (answer.value_or(false)) ...
 #pragma once
 

@@ -113,9 +113,8 @@ QImage sheetBlurred(const QImage& source, qreal sigma)
     return image;
 }
 
-bool sheetFocusIsTyping()
+bool sheetIsTextField(QWidget* focus)
 {
-    QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return false;
     if (auto* line = qobject_cast<QLineEdit*>(focus))
@@ -127,6 +126,8 @@ bool sheetFocusIsTyping()
     return qobject_cast<QAbstractSpinBox*>(focus) != nullptr;
 }
 
+bool sheetFocusIsTyping() { return sheetIsTextField(QApplication::focusWidget()); }
+
 // The whole-window layer a sheet is presented on: the blurred, veiled picture of what lies behind, the
 // tap-outside area, and the sheet's frame placed for its presentation.
 class SheetStage : public QWidget {
@@ -136,7 +137,7 @@ public:
         , frame_(frame)
     {
         setObjectName(QStringLiteral("ElegantSheetStage"));
-        setFocusPolicy(Qt::StrongFocus);
+        setFocusPolicy(Qt::NoFocus); // a press outside must not take the focus before it is looked at
         setAccessibleName(QStringLiteral("Dismiss"));
         if (window && window->width() > 0 && window->height() > 0) {
             QImage shot(window->size(), QImage::Format_ARGB32_Premultiplied);
@@ -145,6 +146,12 @@ public:
             backdrop_ = sheetBlurred(shot, kSheetBlurSigma);
         }
         frame_->setParent(this);
+        // A press on the stage hands the focus to the overlay's barrier before the press arrives here:
+        // remember that it came from a text field.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+            if (sheetIsTextField(old) && (QApplication::mouseButtons() & Qt::LeftButton) && underMouse())
+                typingBeforePress_ = true;
+        });
     }
 
     SheetStageMode mode() const { return mode_; }
@@ -270,7 +277,8 @@ protected:
     {
         event->accept();
         pressedOutside_ = !frame_->geometry().contains(event->position().toPoint());
-        typingAtPress_ = sheetFocusIsTyping();
+        typingAtPress_ = typingBeforePress_ || sheetFocusIsTyping();
+        typingBeforePress_ = false;
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -285,9 +293,8 @@ protected:
         }
         // A first tap outside while typing only leaves the field; the next one closes the sheet.
         if (typingAtPress_) {
-            if (sheetFocusIsTyping())
-                QApplication::focusWidget()->clearFocus();
-            setFocus(Qt::MouseFocusReason);
+            if (sheetFocusIsTyping() && parentWidget())
+                parentWidget()->setFocus(Qt::MouseFocusReason); // the overlay's barrier: Esc still works
             return;
         }
         dismiss();
@@ -301,6 +308,7 @@ private:
     QPointer<QVariantAnimation> animation_;
     bool pressedOutside_ = false;
     bool typingAtPress_ = false;
+    bool typingBeforePress_ = false;
 };
 
 SheetStage* sheetStageFor(QWidget* context, SheetStageMode mode, QWidget* body, ElegantSheetFrameParams params)
