@@ -361,6 +361,8 @@ QWidget* sheetDraggableStage(QWidget* context, const ElegantSheetBodyBuilder& bu
     QWidget* body = builder ? builder(scroller) : scroller;
     if (body != scroller && !scroller->parent())
         delete scroller;
+    else if (scroller->widget())
+        scroller->widget()->setAutoFillBackground(false); // the sheet's card shows through
     ElegantSheetFrameParams params
         = sheetFrameParams(title, options.subtitle, options.footer, options.onSearch, options.searchHint);
     if (isElegantSheetWindowWide(context)) {

@@ -289,8 +289,8 @@ ElegantSheetFrame::ElegantSheetFrame(QWidget* body, ElegantSheetFrameParams para
         scroll_->setWidgetResizable(true);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->viewport()->setAutoFillBackground(false);
-        body_->setAutoFillBackground(false);
         scroll_->setWidget(body_);
+        body_->setAutoFillBackground(false); // setWidget turns it on
         layout->addWidget(scroll_, 1);
     } else {
         layout->addWidget(body_, 1);
