@@ -154,6 +154,8 @@ public:
         layoutContent();
     }
 
+    void setMargin(std::optional<int> margin) { margin_ = margin; }
+
     void setAnchor(const QRect& anchor, int gap)
     {
         anchor_ = anchor;
@@ -172,7 +174,7 @@ public:
         hint = hint.expandedTo(content_->minimumSize()).boundedTo(content_->maximumSize()).expandedTo(QSize(1, 1));
         switch (kind_) {
         case Kind::Dialog:
-            content_->setGeometry(placeDialog(hint, rect()));
+            content_->setGeometry(margin_ ? placeDialog(hint, rect(), *margin_) : placeDialog(hint, rect()));
             break;
         case Kind::Sheet:
             content_->setGeometry(placeSheet(hint, rect()));
@@ -248,6 +250,7 @@ private:
     QPointer<QWidget> content_;
     QRect anchor_;
     int gap_ = 0;
+    std::optional<int> margin_;
     Completer<std::optional<QVariant>> completer_;
 };
 
@@ -288,6 +291,13 @@ QCoro::Task<std::optional<QVariant>> OverlayHost::showDialog(QWidget* content, D
 {
     return open(new OverlayBarrier(this, OverlayBarrier::Kind::Dialog, options.barrierDismissible, options.escapeDismissible),
         content);
+}
+
+QCoro::Task<std::optional<QVariant>> OverlayHost::showDialog(QWidget* content, DialogOptions options, int margin)
+{
+    auto* barrier = new OverlayBarrier(this, OverlayBarrier::Kind::Dialog, options.barrierDismissible, options.escapeDismissible);
+    barrier->setMargin(margin);
+    return open(barrier, content);
 }
 
 QCoro::Task<std::optional<QVariant>> OverlayHost::showSheet(QWidget* content, SheetOptions options)

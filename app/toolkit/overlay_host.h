@@ -42,6 +42,8 @@ public:
 
     // Shows `content` (the host takes it) centred over a dimmed barrier.
     QCoro::Task<std::optional<QVariant>> showDialog(QWidget* content, DialogOptions options = {});
+    // The same, keeping at least `margin` (instead of the OverlayStyle's dialog margin) to the window's edges.
+    QCoro::Task<std::optional<QVariant>> showDialog(QWidget* content, DialogOptions options, int margin);
     // Shows `content` along the window's bottom edge over a dimmed barrier.
     QCoro::Task<std::optional<QVariant>> showSheet(QWidget* content, SheetOptions options = {});
     // Shows `content` next to `anchor` (window coordinates; see rectInWindow) without dimming.

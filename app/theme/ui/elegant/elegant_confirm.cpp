@@ -1,9 +1,10 @@
 #include "theme/ui/elegant/elegant_confirm.h"
 
 #include "pages/common/themed_label.h"
+#include "state/modal_presence.h"
 #include "theme/app_theme.h"
 #include "theme/primary_button.h"
-#include "theme/ui/elegant/elegant_card.h"
+#include "theme/ui/elegant/elegant_dialog_parts.h"
 #include "theme/ui/elegant/text_action_button.h"
 #include "toolkit/overlay_host.h"
 
@@ -13,83 +14,67 @@
 
 namespace {
 
-constexpr int kConfirmGap = 12;
-constexpr int kConfirmButtonsGap = 8;
-constexpr int kConfirmSectionGap = 24;
+constexpr int kConfirmBodyGap = 12;
+constexpr int kConfirmActionsGap = 16;
+constexpr int kConfirmButtonsGap = 12;
 
-} // namespace
-
-ElegantConfirmDialog::ElegantConfirmDialog(const QString& confirmLabel, const QString& title,
-                                           ElegantConfirmOptions options, QWidget* parent)
-    : QWidget(parent)
+QWidget* confirmContent(const QString& confirmLabel, const QString& title, ElegantConfirmOptions& options)
 {
-    setObjectName(QStringLiteral("ElegantConfirmDialog"));
-    setFixedWidth(kWidth);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    ElegantCardParams cardParams;
-    cardParams.padding = QMargins(24, 22, 24, 18);
-    cardParams.bordered = true;
-    cardParams.radius = 16;
-    cardParams.elevation = ElegantElevation::lifted;
-    auto* card = new ElegantCard(cardParams, this);
-    outer->addWidget(card);
-
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kConfirmGap);
+    column->setSpacing(0);
 
-    auto* heading = new ThemedLabel(title, AppTheme::headingSmallOf, AppTheme::txtPrimary, content);
+    auto* heading = new ThemedLabel(title, elegant_dialog::heading, AppTheme::txtPrimary, content);
     heading->setObjectName(QStringLiteral("ElegantConfirmTitle"));
     heading->setWordWrap(true);
     column->addWidget(heading);
 
     if (options.bodyWidget) {
+        column->addSpacing(kConfirmBodyGap);
         options.bodyWidget->setParent(content);
         column->addWidget(options.bodyWidget);
     } else if (!options.body.isEmpty()) {
-        auto* body = new ThemedLabel(options.body, [](const QWidget*) { return AppTheme::bodyMedium(); },
+        column->addSpacing(kConfirmBodyGap);
+        auto* body = new ThemedLabel(options.body, [](const QWidget*) { return elegant_dialog::bodyText(); },
                                      AppTheme::txtSecondary, content);
         body->setObjectName(QStringLiteral("ElegantConfirmBody"));
         body->setWordWrap(true);
         column->addWidget(body);
     }
-    column->addSpacing(kConfirmSectionGap - kConfirmGap);
+    column->addSpacing(kConfirmActionsGap);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(kConfirmButtonsGap);
+    buttons->setSpacing(0);
     buttons->addStretch(1);
-
-    QPointer<ElegantConfirmDialog> self(this);
-    TextActionButtonParams cancelParams;
-    cancelParams.onPressed = [self] {
-        if (self)
-            OverlayHost::close(self, false);
-    };
-    auto* cancel = new TextActionButton(cancelParams, content);
-    cancel->setObjectName(QStringLiteral("ElegantConfirmCancel"));
-    cancel->setChild(new ThemedLabel(options.cancelLabel, [](const QWidget*) { return AppTheme::labelLarge(); },
-                                     AppTheme::txtSecondary));
-    buttons->addWidget(cancel);
-
-    PrimaryButtonParams confirmParams;
-    confirmParams.text = confirmLabel;
-    confirmParams.destructive = options.destructive;
-    confirmParams.height = 40;
-    confirmParams.padding = QMargins(20, 10, 20, 10);
-    confirmParams.onPressed = [self] {
-        if (self)
-            OverlayHost::close(self, true);
-    };
-    auto* confirm = new PrimaryButton(confirmParams, content);
-    confirm->setObjectName(QStringLiteral("ElegantConfirmButton"));
-    buttons->addWidget(confirm);
+    const QPointer<QWidget> self(content);
+    buttons->addWidget(elegant_dialog::quietButton(
+        options.cancelLabel,
+        [self] {
+            if (self)
+                OverlayHost::close(self, false);
+        },
+        QStringLiteral("ElegantConfirmCancel")));
+    buttons->addSpacing(kConfirmButtonsGap);
+    buttons->addWidget(elegant_dialog::primaryButton(
+        confirmLabel,
+        [self] {
+            if (self)
+                OverlayHost::close(self, true);
+        },
+        options.destructive, QStringLiteral("ElegantConfirmButton")));
     column->addLayout(buttons);
+    return content;
+}
 
-    card->setChild(content);
+} // namespace
+
+ElegantConfirmDialog::ElegantConfirmDialog(const QString& confirmLabel, const QString& title,
+                                           ElegantConfirmOptions options, QWidget* parent)
+    : ElegantDialogFrame(kMaxWidth, confirmContent(confirmLabel, title, options), parent)
+{
+    setObjectName(QStringLiteral("ElegantConfirmDialog"));
 }
 
 QCoro::Task<std::optional<bool>> showElegantConfirm(QString confirmLabel, QWidget* context, QString title,
@@ -101,7 +86,9 @@ QCoro::Task<std::optional<bool>> showElegantConfirm(QString confirmLabel, QWidge
         co_return std::nullopt;
     }
     auto* dialog = new ElegantConfirmDialog(confirmLabel, title, std::move(options));
-    const std::optional<QVariant> answer = co_await host->showDialog(dialog, DialogOptions {});
+    ModalPresence::instance().enter();
+    const std::optional<QVariant> answer = co_await host->showDialog(dialog, DialogOptions {}, ElegantDialogFrame::kWindowInset);
+    ModalPresence::instance().exit();
     if (!answer || !answer->isValid())
         co_return std::nullopt;
     co_return answer->toBool();
