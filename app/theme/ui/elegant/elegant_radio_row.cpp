@@ -216,7 +216,8 @@ ElegantRadioRow::ElegantRadioRow(ElegantRadioRowParams params, QWidget* parent)
     mark_ = new RadioRowMark(this);
     icon_ = new RadioRowGlyph(this);
     badge_ = new RadioRowBadge(this);
-    label_ = new ThemedLabel({}, [](const QWidget*) { return AppTheme::bodyMedium(); }, &AppTheme::txtPrimary, this);
+    label_ = new ThemedLabel({}, [this](const QWidget*) { return AppTheme::bodyMedium().withWeight(params_.selected ? 600 : 400); },
+                             &AppTheme::txtPrimary, this);
     description_ = new ThemedLabel({}, [](const QWidget*) { return AppTheme::bodySmall(); }, &AppTheme::txtSecondary, this);
     label_->setWordWrap(true);
     description_->setWordWrap(true);
@@ -272,11 +273,8 @@ void ElegantRadioRow::refresh()
     static_cast<RadioRowGlyph*>(icon_)->glyph = params_.icon.value_or(QChar());
     static_cast<RadioRowBadge*>(badge_)->setText(params_.badge.value_or(QString()));
 
-    const bool selected = params_.selected;
     const auto toneColor = params_.toneColor;
     label_->setColorToken([toneColor](const QWidget* c) { return toneColor ? toneColor(c) : AppTheme::txtPrimary(c); });
-    QFont font = AppTheme::bodyMedium().withWeight(selected ? 600 : 400).font();
-    label_->setFont(font);
     label_->setText(params_.label);
     description_->setText(description.value_or(QString()));
     description_->setVisible(top);

@@ -32,7 +32,7 @@ ElegantSwitch::ElegantSwitch(ElegantSwitchParams params, QWidget* parent)
     label_->setWordWrap(true);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setMinimumHeight(kRowHeight);
-    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Minimum);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     setGraphicsEffect(dim_);

@@ -645,10 +645,12 @@ void ElegantTextField::refresh()
         subLine_->setText(boxed ? params_.helperText.value_or(QString()) : QString());
         subLine_->setColorToken(&AppTheme::txtTertiary);
     }
-    subLine_->setVisible(!subLine_->text().isEmpty());
+    const bool lineShown = !subLine_->text().isEmpty();
+    const bool counterShown = boxed && l.showsCounter;
+    subLine_->setVisible(lineShown);
     counter_->setText(counterText());
-    counter_->setVisible(boxed && l.showsCounter);
-    sub_->setVisible(subLine_->isVisible() || counter_->isVisible());
+    counter_->setVisible(counterShown);
+    sub_->setVisible(lineShown || counterShown);
     sub_->layout()->setContentsMargins(l.padding.left(), kFieldsSubGap, l.padding.right(), 0);
 
     adjustEditorHeight();

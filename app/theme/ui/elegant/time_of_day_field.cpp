@@ -78,8 +78,12 @@ public:
         auto* rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
-        for (const auto& [value, text] : choices)
-            rows->addWidget(new TimeMenuRow(value, text, value == chosen, list));
+        for (const auto& [value, text] : choices) {
+            auto* row = new TimeMenuRow(value, text, value == chosen, list);
+            rows->addWidget(row);
+            if (value == chosen)
+                chosenRow_ = row;
+        }
         scroll->setWidget(list);
         QPalette palette = scroll->palette();
         palette.setColor(QPalette::Window, AppTheme::bgCard(this));
@@ -87,6 +91,7 @@ public:
         scroll->viewport()->setAutoFillBackground(false);
         list->setAutoFillBackground(false);
         outer->addWidget(scroll);
+        scroll_ = scroll;
         const int height = std::min<int>(kTimeMenuMaxHeight, int(choices.size()) * kTimeMenuRowHeight);
         setFixedSize(kTimeMenuWidth, height + 8);
     }
@@ -100,6 +105,17 @@ protected:
         painter.setBrush(AppTheme::bgCard(this));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
+    // The list opens with the current choice in view.
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (chosenRow_)
+            scroll_->ensureWidgetVisible(chosenRow_, 0, kTimeMenuRowHeight);
+    }
+
+private:
+    QScrollArea* scroll_ = nullptr;
+    QWidget* chosenRow_ = nullptr;
 };
 
 } // namespace
