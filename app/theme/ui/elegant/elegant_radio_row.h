@@ -1,0 +1,68 @@
+// One option of a choice list: a radio mark (or a check box), an optional glyph, the label with an
+// optional badge, and an optional description line. Assistive technology sees the row as one node.
+#pragma once
+
+#include <QChar>
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QGraphicsOpacityEffect;
+class QHBoxLayout;
+class ThemedLabel;
+
+struct ElegantRadioRowParams {
+    QString label;
+    bool selected = false;
+    std::function<void()> onTap;
+    // The tone's colour at a place in the tree; empty is the neutral tone.
+    std::function<QColor(const QWidget* context)> toneColor;
+    std::optional<QString> description;
+    std::optional<QChar> icon;
+    std::optional<QString> badge;
+    bool checkbox = false;
+    bool enabled = true;
+};
+
+class ElegantRadioRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ElegantRadioRow(ElegantRadioRowParams params = {}, QWidget* parent = nullptr);
+
+    const ElegantRadioRowParams& params() const { return params_; }
+    void setParams(ElegantRadioRowParams params);
+
+    // The trimmed description; none when absent or blank.
+    std::optional<QString> shownDescription() const;
+    // What assistive technology reads: the label, or the label, ". " and the description.
+    QString accessibleLabel() const;
+    QColor labelColor() const;
+    QWidget* mark() const { return mark_; }
+    QWidget* labelWidget() const;
+    QWidget* descriptionWidget() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void refresh();
+
+    ElegantRadioRowParams params_;
+    QWidget* mark_;
+    QWidget* icon_;
+    QWidget* badge_;
+    ThemedLabel* label_;
+    ThemedLabel* description_;
+    QHBoxLayout* row_;
+    QGraphicsOpacityEffect* dim_;
+    bool hovered_ = false;
+    bool pressed_ = false;
+};
