@@ -70,6 +70,24 @@ private slots:
         ActiveTheme::instance().setDark(false, false);
     }
 
+    void toneColours()
+    {
+        for (bool dark : { false, true }) {
+            ActiveTheme::instance().setDark(dark, false);
+            QWidget w;
+            QCOMPARE(ElegantToneColors::resolve(&w, ElegantTone::critical), QColor::fromRgba(0xFFD9534F));
+            QCOMPARE(ElegantToneColors::resolveText(&w, ElegantTone::critical), AppTheme::errorTextClr(&w));
+            QCOMPARE(ElegantToneColors::resolve(&w, ElegantTone::warning), AppTheme::warningClr(&w));
+            QCOMPARE(ElegantToneColors::resolveText(&w, ElegantTone::warning), AppTheme::warningClr(&w));
+            QCOMPARE(ElegantToneColors::resolve(&w, ElegantTone::action), QColor::fromRgba(0xFFD97548));
+            QCOMPARE(ElegantToneColors::resolveText(&w, ElegantTone::action), AppTheme::actionTextClr(&w));
+            for (ElegantTone tone : { ElegantTone::neutral, ElegantTone::info, ElegantTone::success }) {
+                QCOMPARE(ElegantToneColors::resolve(&w, tone), AppTheme::txtPrimary(&w));
+                QCOMPARE(ElegantToneColors::resolveText(&w, tone), AppTheme::txtPrimary(&w));
+            }
+        }
+    }
+
     void valueChipSizesAndTap()
     {
         DeckValueChipParams params;

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-enum class ElegantTone { critical, warning, action, info, success, neutral };
+enum class ElegantTone { critical, warning, action, neutral, info, success };
 
 class ElegantToneColors {
 public:

@@ -13,7 +13,8 @@ namespace {
 
 TextStyle progressRingLabelStyle(const QWidget* context)
 {
-    return TextStyle { {}, 12, AppTheme::darkWeight(context, 600), 0.6, 1.4, std::nullopt };
+    Q_UNUSED(context);
+    return TextStyle { {}, 12, 600, 0.6, 1.4, std::nullopt };
 }
 
 } // namespace
