@@ -216,7 +216,7 @@ private slots:
         QVERIFY(testing_kit::showAt(&regular, QSize(140, 400)));
         QVERIFY(regular.figureLines().size() > 2);
         QVERIFY(!regular.figureLines().join(QString()).contains(QChar(0x2026)));
-        regular.card()->params().onTap();
+        testing_kit::click(regular.card());
         QCOMPARE(taps, 1);
 
         // Compact tiles report a tap of their own outline.

@@ -174,7 +174,9 @@ ElegantRatingMarks::Mark::Mark(ElegantRatingMarks* owner, int number)
     , owner_(owner)
     , number_(number)
     , reachedT_(new AnimatedValue(0, kRatingAnimMs, QEasingCurve::Linear, this))
+    , sizeA_(new AnimatedValue(40, kRatingAnimMs, QEasingCurve::Linear, this))
 {
+    connect(sizeA_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(QString::number(number));
     connect(reachedT_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
@@ -196,6 +198,12 @@ bool ElegantRatingMarks::Mark::selected() const
 void ElegantRatingMarks::Mark::setBoxSize(qreal size)
 {
     size_ = size;
+    // The first size is taken at once; later changes move over 150 ms.
+    if (sized_)
+        sizeA_->animateTo(size);
+    else
+        sizeA_->jumpTo(size);
+    sized_ = true;
     update();
 }
 
@@ -228,7 +236,8 @@ void ElegantRatingMarks::Mark::paintEvent(QPaintEvent*)
     p.setOpacity(owner_->contentOpacity());
     if (hovered_)
         p.fillRect(rect(), AppTheme::subtleOverlay(this, 0.06));
-    const QRectF box((width() - size_) / 2, (height() - size_) / 2, size_, size_);
+    const qreal side = sizeA_->value();
+    const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
     QPainterPath path;
     path.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     p.fillPath(path, fill());

@@ -81,6 +81,7 @@ public:
     int number() const { return number_; }
     bool reached() const;
     bool selected() const;
+    // The box's side (the target while it animates).
     qreal boxSize() const { return size_; }
     void setBoxSize(qreal size);
     void refreshState();
@@ -103,4 +104,6 @@ private:
     qreal size_ = 40;
     bool hovered_ = false;
     AnimatedValue* reachedT_;
+    AnimatedValue* sizeA_;
+    bool sized_ = false;
 };
