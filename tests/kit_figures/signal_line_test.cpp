@@ -11,13 +11,13 @@
 
 namespace {
 
-using Kind = SignalLine::PieceKind;
+using Kind = SignalLine::ElementKind;
 
-QList<Kind> signalKinds(const QList<SignalLine::Piece>& pieces)
+QList<Kind> signalElementKinds(const QList<SignalLine::Element>& elements)
 {
     QList<Kind> kinds;
-    for (const auto& piece : pieces)
-        kinds << piece.kind;
+    for (const auto& element : elements)
+        kinds << element.kind;
     return kinds;
 }
 
@@ -31,7 +31,7 @@ SignalLineParams signalTone(int score, const QString& word = QStringLiteral("War
 
 } // namespace
 
-// The signal line's pieces, track geometry, wording and compact switch, and the tone mix bar.
+// The signal line's elements, track geometry, wording and compact switch, and the tone mix bar.
 class SignalLineTest : public QObject {
     Q_OBJECT
 private slots:
@@ -43,7 +43,7 @@ private slots:
         QVERIFY(line.isEmpty());
         QVERIFY(line.isHidden());
         QCOMPARE(line.sizeHint(), QSize(0, 0));
-        QVERIFY(line.pieces().isEmpty());
+        QVERIFY(line.elements().isEmpty());
         line.setParams(signalTone(1));
         QVERIFY(!line.isHidden());
     }
@@ -86,12 +86,12 @@ private slots:
         for (bool dark : { false, true }) {
             ActiveTheme::instance().setDark(dark, false);
             SignalLine line(signalTone(score));
-            const auto pieces = line.layOut(600);
-            QCOMPARE(pieces[0].kind, Kind::toneTrack);
-            QCOMPARE(pieces[0].value, qBound(-2, score, 2));
+            const auto elements = line.layOut(600);
+            QCOMPARE(elements[0].kind, Kind::toneTrack);
+            QCOMPARE(elements[0].value, qBound(-2, score, 2));
             const QColor expected = toneSideColor(&line, ToneSide(side));
-            QCOMPARE(pieces[0].color, expected);
-            QCOMPARE(pieces[1].color, expected);
+            QCOMPARE(elements[0].color, expected);
+            QCOMPARE(elements[1].color, expected);
         }
         QCOMPARE(toneSideColor(nullptr, ToneSide::forward), AppTheme::healthUp(nullptr));
         QCOMPARE(toneSideColor(nullptr, ToneSide::neutral), AppTheme::txtSecondary(nullptr));
@@ -124,12 +124,12 @@ private slots:
         params.forYou = forYou.isNull() ? std::nullopt : std::optional(forYou);
         params.toward = toward.isNull() ? std::nullopt : std::optional(toward);
         SignalLine line(params);
-        const auto pieces = line.layOut(2000);
+        const auto elements = line.layOut(2000);
         if (words.isEmpty()) {
-            QCOMPARE(signalKinds(pieces), (QList<Kind> { Kind::toneTrack, Kind::word }));
+            QCOMPARE(signalElementKinds(elements), (QList<Kind> { Kind::toneTrack, Kind::word }));
             QCOMPARE(line.accessibleName(), QStringLiteral("Upbeat"));
         } else {
-            QCOMPARE(pieces.last().text, QStringLiteral("\u00B7 ") + words);
+            QCOMPARE(elements.last().text, QStringLiteral("\u00B7 ") + words);
             QCOMPARE(line.accessibleName(), QStringLiteral("Upbeat, ") + words);
         }
     }
@@ -142,21 +142,21 @@ private slots:
         params.relevanceScore = 7;
         params.relevanceWord = QStringLiteral("Pressing");
         SignalLine line(params);
-        const auto pieces = line.layOut(5000);
-        QCOMPARE(signalKinds(pieces), (QList<Kind> { Kind::toneTrack, Kind::word, Kind::muted, Kind::muted,
+        const auto elements = line.layOut(5000);
+        QCOMPARE(signalElementKinds(elements), (QList<Kind> { Kind::toneTrack, Kind::word, Kind::muted, Kind::muted,
                                                      Kind::relevancePip, Kind::word }));
-        QCOMPARE(pieces[1].text, QStringLiteral("Tense"));
-        QCOMPARE(pieces[2].text, QStringLiteral("\u00B7 toward the refund \u00B7 bad for you"));
-        QCOMPARE(pieces[3].text, QStringLiteral("\u00B7"));
-        QCOMPARE(pieces[4].value, 7);
-        QCOMPARE(pieces[4].rect.size(), QSizeF(48, 10));
-        QCOMPARE(pieces[5].text, QStringLiteral("Pressing"));
-        QCOMPARE(pieces[5].color, AppTheme::txtPrimary(&line));
+        QCOMPARE(elements[1].text, QStringLiteral("Tense"));
+        QCOMPARE(elements[2].text, QStringLiteral("\u00B7 toward the refund \u00B7 bad for you"));
+        QCOMPARE(elements[3].text, QStringLiteral("\u00B7"));
+        QCOMPARE(elements[4].value, 7);
+        QCOMPARE(elements[4].rect.size(), QSizeF(48, 10));
+        QCOMPARE(elements[5].text, QStringLiteral("Pressing"));
+        QCOMPARE(elements[5].color, AppTheme::txtPrimary(&line));
         QCOMPARE(line.accessibleName(), QStringLiteral("Tense, toward the refund \u00B7 bad for you, Pressing"));
-        // One line: 12 apart, each piece centred on the 16-high track's middle.
-        for (int i = 1; i < pieces.size(); ++i) {
-            QCOMPARE(pieces[i].rect.left(), pieces[i - 1].rect.right() + 12);
-            QCOMPARE(pieces[i].rect.center().y(), pieces[0].rect.center().y());
+        // One line: 12 apart, each element centred on the 16-high track's middle.
+        for (int i = 1; i < elements.size(); ++i) {
+            QCOMPARE(elements[i].rect.left(), elements[i - 1].rect.right() + 12);
+            QCOMPARE(elements[i].rect.center().y(), elements[0].rect.center().y());
         }
         // The pip's ten bars: 3 wide, 2 apart.
         QCOMPARE(SignalTrackGeometry::pipBar(0), QRectF(0, 0, 3, 10));
@@ -179,16 +179,16 @@ private slots:
         params.relevanceScore = score;
         params.relevanceWord = QStringLiteral("Worth a look");
         SignalLine line(params);
-        const auto pieces = line.layOut(600);
-        QCOMPARE(signalKinds(pieces), (QList<Kind> { Kind::relevanceTrack, Kind::word }));
-        QCOMPARE(pieces[0].rect.size(), QSizeF(148, 16));
-        QVERIFY(qAbs(SignalTrackGeometry::relevanceFill(pieces[0].value, 148).width() - fill) < 1e-9);
+        const auto elements = line.layOut(600);
+        QCOMPARE(signalElementKinds(elements), (QList<Kind> { Kind::relevanceTrack, Kind::word }));
+        QCOMPARE(elements[0].rect.size(), QSizeF(148, 16));
+        QVERIFY(qAbs(SignalTrackGeometry::relevanceFill(elements[0].value, 148).width() - fill) < 1e-9);
         for (int i = 1; i <= 9; ++i)
             QCOMPARE(SignalTrackGeometry::relevanceDividerX(i, 148), i * 14.8);
         QCOMPARE(line.accessibleName(), QStringLiteral("Worth a look"));
     }
 
-    void piecesWrapWhenNarrow()
+    void elementsWrapWhenNarrow()
     {
         SignalLineParams params = signalTone(1, QStringLiteral("Encouraging"));
         params.relevanceScore = 4;
@@ -198,17 +198,17 @@ private slots:
         qreal wide = 0;
         line.layOut(2000, &wide);
         qreal narrow = 0;
-        const auto pieces = line.layOut(160, &narrow);
+        const auto elements = line.layOut(160, &narrow);
         QVERIFY(narrow > wide);
-        QCOMPARE(pieces[0].rect.topLeft(), QPointF(0, 0));
-        // A piece that opens a new line starts at the left, 4 under the line above.
+        QCOMPARE(elements[0].rect.topLeft(), QPointF(0, 0));
+        // A element that opens a new line starts at the left, 4 under the line above.
         bool wrapped = false;
-        for (int i = 1; i < pieces.size(); ++i) {
-            if (pieces[i].rect.left() == 0) {
+        for (int i = 1; i < elements.size(); ++i) {
+            if (elements[i].rect.left() == 0) {
                 wrapped = true;
-                QVERIFY(pieces[i].rect.top() >= pieces[i - 1].rect.bottom());
+                QVERIFY(elements[i].rect.top() >= elements[i - 1].rect.bottom());
             } else {
-                QCOMPARE(pieces[i].rect.left(), pieces[i - 1].rect.right() + 8);
+                QCOMPARE(elements[i].rect.left(), elements[i - 1].rect.right() + 8);
             }
         }
         QVERIFY(wrapped);

@@ -129,62 +129,62 @@ QString SignalLine::accessibilityLabel(const SignalLineParams& params)
     return parts.join(QStringLiteral(", "));
 }
 
-QList<SignalLine::Piece> SignalLine::buildPieces() const
+QList<SignalLine::Element> SignalLine::buildElements() const
 {
-    QList<Piece> pieces;
+    QList<Element> elements;
     if (params_.toneScore) {
         const int score = *params_.toneScore;
         const QColor color = toneSideColor(this, toneSideOf(score));
-        pieces << Piece { PieceKind::toneTrack, {}, color, qBound(-2, score, 2), {} };
-        pieces << Piece { PieceKind::word, params_.toneWord, color, 0, {} };
+        elements << Element { ElementKind::toneTrack, {}, color, qBound(-2, score, 2), {} };
+        elements << Element { ElementKind::word, params_.toneWord, color, 0, {} };
         if (const auto scope = signalScopeWords(params_.forYou, params_.toward))
-            pieces << Piece { PieceKind::muted, QStringLiteral("\u00B7 ") + *scope, AppTheme::txtSecondary(this), 0, {} };
+            elements << Element { ElementKind::muted, QStringLiteral("\u00B7 ") + *scope, AppTheme::txtSecondary(this), 0, {} };
     }
     if (params_.relevanceScore) {
         const int score = qBound(0, *params_.relevanceScore, 10);
         const QColor color = AppTheme::txtPrimary(this);
         if (!params_.toneScore) {
-            pieces << Piece { PieceKind::relevanceTrack, {}, color, score, {} };
+            elements << Element { ElementKind::relevanceTrack, {}, color, score, {} };
         } else {
-            pieces << Piece { PieceKind::muted, QStringLiteral("\u00B7"), AppTheme::txtSecondary(this), 0, {} };
-            pieces << Piece { PieceKind::relevancePip, {}, color, score, {} };
+            elements << Element { ElementKind::muted, QStringLiteral("\u00B7"), AppTheme::txtSecondary(this), 0, {} };
+            elements << Element { ElementKind::relevancePip, {}, color, score, {} };
         }
-        pieces << Piece { PieceKind::word, params_.relevanceWord, color, 0, {} };
+        elements << Element { ElementKind::word, params_.relevanceWord, color, 0, {} };
     }
-    return pieces;
+    return elements;
 }
 
-QSizeF SignalLine::pieceSize(const Piece& piece) const
+QSizeF SignalLine::elementSize(const Element& element) const
 {
-    switch (piece.kind) {
-    case PieceKind::toneTrack:
-    case PieceKind::relevanceTrack:
+    switch (element.kind) {
+    case ElementKind::toneTrack:
+    case ElementKind::relevanceTrack:
         return { trackWidth(), kSignalTrackHeight };
-    case PieceKind::relevancePip:
+    case ElementKind::relevancePip:
         return { SignalTrackGeometry::kPipWidth, 10 };
-    case PieceKind::word:
-    case PieceKind::muted: {
-        const TextStyle style = signalWordStyle(params_.compact, piece.kind == PieceKind::word);
-        return { std::ceil(FigureText::width(style, piece.text)), style.lineHeight() };
+    case ElementKind::word:
+    case ElementKind::muted: {
+        const TextStyle style = signalWordStyle(params_.compact, element.kind == ElementKind::word);
+        return { std::ceil(FigureText::width(style, element.text)), style.lineHeight() };
     }
     }
     return {};
 }
 
-QList<SignalLine::Piece> SignalLine::layOut(qreal width, qreal* height) const
+QList<SignalLine::Element> SignalLine::layOut(qreal width, qreal* height) const
 {
-    QList<Piece> pieces = buildPieces();
-    if (pieces.isEmpty()) {
+    QList<Element> elements = buildElements();
+    if (elements.isEmpty()) {
         if (height)
             *height = 0;
-        return pieces;
+        return elements;
     }
     const qreal gap = spacing();
-    // Flow left to right; a piece that does not fit on a started line opens the next one.
+    // Flow left to right; a element that does not fit on a started line opens the next one.
     QList<QList<int>> lines { {} };
     qreal x = 0;
-    for (int i = 0; i < pieces.size(); ++i) {
-        const QSizeF size = pieceSize(pieces[i]);
+    for (int i = 0; i < elements.size(); ++i) {
+        const QSizeF size = elementSize(elements[i]);
         const qreal needed = lines.last().isEmpty() ? size.width() : x + gap + size.width();
         if (!lines.last().isEmpty() && needed > width) {
             lines.append(QList<int> {});
@@ -193,18 +193,18 @@ QList<SignalLine::Piece> SignalLine::layOut(qreal width, qreal* height) const
             x = needed;
         }
         lines.last().append(i);
-        pieces[i].rect.setSize(size);
+        elements[i].rect.setSize(size);
     }
     qreal y = 0;
     for (const QList<int>& line : lines) {
         qreal lineHeight = 0;
         for (int i : line)
-            lineHeight = qMax(lineHeight, pieces[i].rect.height());
+            lineHeight = qMax(lineHeight, elements[i].rect.height());
         qreal left = 0;
         for (int i : line) {
-            QRectF& r = pieces[i].rect;
-            if (width > 0 && r.width() > width && pieces[i].kind != PieceKind::toneTrack
-                && pieces[i].kind != PieceKind::relevanceTrack)
+            QRectF& r = elements[i].rect;
+            if (width > 0 && r.width() > width && elements[i].kind != ElementKind::toneTrack
+                && elements[i].kind != ElementKind::relevanceTrack)
                 r.setWidth(width);
             r.moveTopLeft(QPointF(left, y + (lineHeight - r.height()) / 2));
             left += r.width() + gap;
@@ -213,7 +213,7 @@ QList<SignalLine::Piece> SignalLine::layOut(qreal width, qreal* height) const
     }
     if (height)
         *height = y - kSignalLineGap;
-    return pieces;
+    return elements;
 }
 
 QSize SignalLine::sizeHint() const
@@ -221,8 +221,8 @@ QSize SignalLine::sizeHint() const
     if (isEmpty())
         return { 0, 0 };
     qreal h = 0;
-    const QList<Piece> pieces = layOut(1e6, &h);
-    const qreal w = pieces.isEmpty() ? 0 : pieces.last().rect.right();
+    const QList<Element> elements = layOut(1e6, &h);
+    const qreal w = elements.isEmpty() ? 0 : elements.last().rect.right();
     return { qCeil(w), qCeil(h) };
 }
 
@@ -242,18 +242,18 @@ void SignalLine::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const Piece& piece : layOut(width()))
-        paintPiece(painter, piece);
+    for (const Element& element : layOut(width()))
+        paintElement(painter, element);
 }
 
-void SignalLine::paintPiece(QPainter& p, const Piece& piece) const
+void SignalLine::paintElement(QPainter& p, const Element& element) const
 {
-    const QRectF r = piece.rect;
+    const QRectF r = element.rect;
     p.save();
     p.translate(r.topLeft());
     p.setPen(Qt::NoPen);
-    switch (piece.kind) {
-    case PieceKind::toneTrack: {
+    switch (element.kind) {
+    case ElementKind::toneTrack: {
         const qreal w = r.width();
         QLinearGradient gradient(0, 0, w, 0);
         gradient.setColorAt(0, ColorMath::withAlpha(AppTheme::errorTextClr(this), 0.85));
@@ -264,39 +264,39 @@ void SignalLine::paintPiece(QPainter& p, const Piece& piece) const
         const QColor stop = ColorMath::withAlpha(AppTheme::bgCard(this), 0.45);
         for (int k = 0; k < 5; ++k)
             p.fillRect(QRectF(SignalTrackGeometry::toneStopX(k, w) - 1, 3, 2, 10), stop);
-        const QPointF centre(SignalTrackGeometry::toneKnobX(piece.value, w), 8);
+        const QPointF centre(SignalTrackGeometry::toneKnobX(element.value, w), 8);
         // The knob: a coloured disc in a card-coloured border, ringed thinly in the colour again.
-        p.setBrush(piece.color);
+        p.setBrush(element.color);
         p.drawEllipse(centre, 7.5, 7.5);
         p.setBrush(AppTheme::bgCard(this));
         p.drawEllipse(centre, 7, 7);
-        p.setBrush(piece.color);
+        p.setBrush(element.color);
         p.drawEllipse(centre, 4.5, 4.5);
         break;
     }
-    case PieceKind::relevanceTrack: {
+    case ElementKind::relevanceTrack: {
         const qreal w = r.width();
         QPainterPath groove;
         groove.addRoundedRect(QRectF(0, 5, w, 6), 3, 3);
         p.setClipPath(groove);
         p.fillRect(QRectF(0, 5, w, 6), signalGroove(this));
-        p.fillRect(SignalTrackGeometry::relevanceFill(piece.value, w), ColorMath::withAlpha(piece.color, 0.85));
+        p.fillRect(SignalTrackGeometry::relevanceFill(element.value, w), ColorMath::withAlpha(element.color, 0.85));
         const QColor divider = ColorMath::withAlpha(AppTheme::bgCard(this), 0.6);
         for (int i = 1; i <= 9; ++i)
             p.fillRect(QRectF(SignalTrackGeometry::relevanceDividerX(i, w) - 0.5, 5, 1, 6), divider);
         break;
     }
-    case PieceKind::relevancePip:
+    case ElementKind::relevancePip:
         for (int i = 0; i < 10; ++i) {
-            p.setBrush(i < piece.value ? ColorMath::withAlpha(piece.color, 0.85) : signalGroove(this));
+            p.setBrush(i < element.value ? ColorMath::withAlpha(element.color, 0.85) : signalGroove(this));
             p.drawRoundedRect(SignalTrackGeometry::pipBar(i), 1, 1);
         }
         break;
-    case PieceKind::word:
-    case PieceKind::muted: {
-        const TextStyle style = signalWordStyle(params_.compact, piece.kind == PieceKind::word);
-        FigureText::paint(p, QRectF(QPointF(0, 0), r.size()), style, piece.color,
-                          { FigureText::elided(style, piece.text, r.width() + 0.5) });
+    case ElementKind::word:
+    case ElementKind::muted: {
+        const TextStyle style = signalWordStyle(params_.compact, element.kind == ElementKind::word);
+        FigureText::paint(p, QRectF(QPointF(0, 0), r.size()), style, element.color,
+                          { FigureText::elided(style, element.text, r.width() + 0.5) });
         break;
     }
     }

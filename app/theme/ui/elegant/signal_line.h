@@ -67,9 +67,9 @@ constexpr qreal kPipWidth = 48;
 class SignalLine : public QWidget {
     Q_OBJECT
 public:
-    enum class PieceKind { toneTrack, relevanceTrack, relevancePip, word, muted };
-    struct Piece {
-        PieceKind kind;
+    enum class ElementKind { toneTrack, relevanceTrack, relevancePip, word, muted };
+    struct Element {
+        ElementKind kind;
         QString text;      // words only
         QColor color;
         int value = 0;     // knob position or relevance score
@@ -85,10 +85,10 @@ public:
     qreal trackWidth() const { return params_.compact ? 104 : 148; }
     qreal wordSize() const { return params_.compact ? 13 : 14; }
     qreal spacing() const { return params_.compact ? 8 : 12; }
-    // The pieces in reading order, placed for a box `width` wide; `height` receives the height they need.
-    QList<Piece> layOut(qreal width, qreal* height = nullptr) const;
-    // The pieces at the current width.
-    QList<Piece> pieces() const { return layOut(width()); }
+    // The elements in reading order, placed for a box `width` wide; `height` receives the height they need.
+    QList<Element> layOut(qreal width, qreal* height = nullptr) const;
+    // The elements at the current width.
+    QList<Element> elements() const { return layOut(width()); }
 
     static QString accessibilityLabel(const SignalLineParams& params);
 
@@ -101,9 +101,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<Piece> buildPieces() const;
-    QSizeF pieceSize(const Piece& piece) const;
-    void paintPiece(QPainter& painter, const Piece& piece) const;
+    QList<Element> buildElements() const;
+    QSizeF elementSize(const Element& element) const;
+    void paintElement(QPainter& painter, const Element& element) const;
 
     SignalLineParams params_;
 };
