@@ -1,0 +1,65 @@
+// The value chip of page decks: a rounded box with a glyph and a value (a small caption above it when
+// given), a hover tooltip after 500 ms and an optional tap.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class FigureTooltip;
+
+struct DeckValueChipParams {
+    QChar icon;
+    QString value;
+    QString tooltip;
+    std::function<void()> onTap;
+    bool active = false;
+    std::optional<QString> caption;
+    std::optional<qreal> maxWidth;     // widest the text column may be
+    bool regularWeight = false;
+};
+
+class DeckValueChip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr qreal kPadding = 12;
+    static constexpr qreal kIconSize = 15;
+    static constexpr qreal kIconGap = 6;
+
+    explicit DeckValueChip(DeckValueChipParams params = {}, QWidget* parent = nullptr);
+
+    const DeckValueChipParams& params() const { return params_; }
+    void setParams(DeckValueChipParams params);
+
+    // 40 with a caption, 32 without.
+    int chipHeight() const { return params_.caption ? 40 : 32; }
+    // Width of the text column inside a chip `width` wide (natural width, at most maxWidth, shrunk to fit).
+    qreal textColumnWidth(qreal width) const;
+    // The value as drawn at the current width (cut with an ellipsis when it does not fit).
+    QString shownValue() const;
+    QColor contentColor() const;
+    int valueWeight() const;
+    FigureTooltip* tooltip() const { return tooltip_; }
+    bool isHovered() const { return hovered_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    qreal naturalTextWidth() const;
+
+    DeckValueChipParams params_;
+    FigureTooltip* tooltip_;
+    bool hovered_ = false;
+    bool pressed_ = false;
+};
