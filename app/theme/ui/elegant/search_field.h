@@ -31,6 +31,9 @@ public:
 
     // Switches to another controller (the field stops listening to the old one).
     void setController(ValueNotifier<QString>* controller);
+    // A new fill (absent: AppTheme::chatBubbleUser); owners that fill with a theme token set it again
+    // when the theme changes.
+    void setFillColor(std::optional<QColor> fillColor);
     // The editing line, for focus (the owner may give it the focus or watch it).
     QLineEdit* lineEdit() const { return edit_; }
     // The clear button, while shown.
