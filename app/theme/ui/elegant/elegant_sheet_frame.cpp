@@ -7,6 +7,7 @@
 #include "theme/primary_button.h"
 #include "theme/shadow_caster.h"
 #include "theme/ui/elegant/elegant_dialog_parts.h"
+#include "theme/ui/elegant/elegant_icon_button.h"
 #include "theme/ui/elegant/text_action_button.h"
 #include "toolkit/overlay_host.h"
 
@@ -95,49 +96,6 @@ private:
     }
 
     QString full_;
-};
-
-// The header's close button: a 34 circle of bgSecondary with an x, in a 44 by 44 target.
-class SheetCloseButton : public QWidget {
-public:
-    explicit SheetCloseButton(std::function<void()> onPressed, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , onPressed_(std::move(onPressed))
-    {
-        setObjectName(QStringLiteral("ElegantSheetClose"));
-        setFixedSize(44, 44);
-        setToolTip(QStringLiteral("Close"));
-        setAccessibleName(QStringLiteral("Close"));
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        ModalSelectionArea::markPressable(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF circle(QRectF(rect()).center() - QPointF(17, 17), QSizeF(34, 34));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::bgSecondary(this));
-        painter.drawEllipse(circle);
-        if (underMouse()) {
-            painter.setBrush(AppTheme::subtleOverlay(this));
-            painter.drawEllipse(circle);
-        }
-        AppIcons::paintGlyph(painter, circle, QChar(AppIcons::kClose), 18, AppTheme::txtPrimary(this));
-    }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onPressed_)
-            onPressed_();
-    }
-
-private:
-    std::function<void()> onPressed_;
 };
 
 // The page search field: a filled, rounded line edit.
@@ -248,17 +206,21 @@ ElegantSheetFrame::ElegantSheetFrame(QWidget* body, ElegantSheetFrameParams para
         }
         row->addLayout(texts, 1);
         const QPointer<ElegantSheetFrame> self(this);
-        row->addWidget(new SheetCloseButton(
-                           [self] {
-                               if (!self)
-                                   return;
-                               if (self->params_.onClose)
-                                   self->params_.onClose();
-                               else
-                                   OverlayHost::close(self);
-                           },
-                           headerBox),
-                       0, Qt::AlignTop);
+        ElegantIconButtonParams close;
+        close.icon = AppIcons::kClose;
+        close.tooltip = QStringLiteral("Close");
+        close.onPressed = [self] {
+            if (!self)
+                return;
+            if (self->params_.onClose)
+                self->params_.onClose();
+            else
+                OverlayHost::close(self);
+        };
+        auto* closeButton = new ElegantIconButton(std::move(close), headerBox);
+        closeButton->setObjectName(QStringLiteral("ElegantSheetClose"));
+        ModalSelectionArea::markPressable(closeButton);
+        row->addWidget(closeButton, 0, Qt::AlignTop);
         layout->addWidget(headerBox);
     }
 
