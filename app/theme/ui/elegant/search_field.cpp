@@ -84,6 +84,12 @@ void PageSearchField::setController(ValueNotifier<QString>* controller)
     syncFromController();
 }
 
+void PageSearchField::setFillColor(std::optional<QColor> fill)
+{
+    params_.fillColor = std::move(fill);
+    update();
+}
+
 QWidget* PageSearchField::clearButton() const { return clear_->isVisibleTo(this) ? clear_ : nullptr; }
 
 void PageSearchField::syncFromController()

@@ -33,6 +33,8 @@ public:
     void setController(ValueNotifier<QString>* controller);
     // The editing line, for focus (the owner may give it the focus or watch it).
     QLineEdit* lineEdit() const { return edit_; }
+    // A new fill (absent: AppTheme::chatBubbleUser), e.g. the owner's token after a theme change.
+    void setFillColor(std::optional<QColor> fill);
     // The clear button, while shown.
     QWidget* clearButton() const;
 
