@@ -1,7 +1,10 @@
 #include "theme/pressable_widget.h"
 
+#include "theme/app_theme.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 PressableWidget::PressableWidget(QWidget* parent)
     : QWidget(parent)
@@ -16,6 +19,17 @@ void PressableWidget::clearPointerState()
     hovered_ = false;
     pressed_ = false;
     update();
+}
+
+void PressableWidget::paintPressWash(QPainter& painter, qreal radius) const
+{
+    if (!hovered_ && !pressed_)
+        return;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.05));
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    painter.restore();
 }
 
 void PressableWidget::enterEvent(QEnterEvent*)

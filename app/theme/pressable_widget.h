@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 class PressableWidget : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,9 @@ protected:
     virtual void trigger() = 0;
     // Drops the hover and press state, e.g. when the control stops taking presses.
     void clearPointerState();
+    // The ink of a flat control over its whole rectangle: AppTheme::subtleOverlay at 0.05 while hovered
+    // and 0.08 while pressed, with corner radius `radius`.
+    void paintPressWash(QPainter& painter, qreal radius) const;
 
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -53,11 +53,7 @@ void FollowUpLink::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    if (isHovered() || isPressed()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::subtleOverlay(this, isPressed() ? 0.08 : 0.05));
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
+    paintPressWash(painter, 6);
     const QColor accent = AppTheme::accent();
     const QFont font = followUpStyle().font();
     const QFontMetricsF metrics(font);

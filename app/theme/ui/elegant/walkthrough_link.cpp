@@ -105,11 +105,7 @@ void WalkthroughLink::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    if (isHovered() || isPressed()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::subtleOverlay(this, isPressed() ? 0.08 : 0.05));
-        painter.drawRoundedRect(QRectF(rect()), 4, 4);
-    }
+    paintPressWash(painter, 4);
     const QColor accent = AppTheme::accent();
     AppIcons::paintGlyph(painter, QRectF(0, 2 + 2, kWalkthroughGlyph, kWalkthroughGlyph), QChar(kWalkthroughExternalGlyph),
                          kWalkthroughGlyph, accent);
