@@ -12,6 +12,7 @@
 #include "state/active_screen_context.h"
 #include "state/theme_provider.h"
 #include "theme/active_theme.h"
+#include "theme/ui/responsive/responsive_utils.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/frame_scheduler.h"
 #include "toolkit/router.h"
@@ -46,7 +47,7 @@ QString rootViewLifecycleName(Qt::ApplicationState state)
 
 bool rootViewIsExpanded(const QWidget* view)
 {
-    return view && view->window()->width() >= RouteEnvironment::kExpandedMinWidth;
+    return view && ResponsiveUtils::isWindowExpanded(view);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "config/team_context_seam.h"
 #include "services/file_logger.h"
 #include "theme/toast.h"
+#include "theme/ui/responsive/responsive_utils.h"
 #include "utils/permission_utils.h"
 
 #include <QApplication>
@@ -36,7 +37,7 @@ bool routeEnvironmentMainWindowIsExpanded()
         if (window->isVisible() && window->isWindow() && (!widest || window->width() > widest->width()))
             widest = window;
     }
-    return widest && widest->width() >= RouteEnvironment::kExpandedMinWidth;
+    return widest && ResponsiveUtils::isWindowExpanded(widest);
 }
 
 } // namespace

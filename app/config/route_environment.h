@@ -16,9 +16,6 @@ class QWidget;
 struct RouteState;
 
 struct RouteEnvironment {
-    // Windows at least this wide use the expanded (desktop) layout.
-    static constexpr int kExpandedMinWidth = 840;
-
     std::function<bool()> isAuthenticated;
     // A sign-in page is running its own navigation after signing in; "/login" is left alone meanwhile.
     std::function<bool()> completingSignIn;

@@ -7,11 +7,8 @@
 #include "theme/color_math.h"
 #include "theme/shadow_caster.h"
 
-#include <QEnterEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -72,12 +69,11 @@ QString label(CleanButtonVariant variant)
 }
 
 CleanButton::CleanButton(CleanButtonParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , params_(std::move(params))
     , opacity_(new AnimatedValue(isEnabledButton() ? 1 : kCleanButtonDisabledOpacity, 200, QEasingCurve::InOutCubic, this))
 {
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
     connect(opacity_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     refresh();
 }
@@ -97,10 +93,8 @@ QColor CleanButton::contentColor() const
 
 void CleanButton::refresh()
 {
-    if (!isEnabledButton()) {
-        hovered_ = false;
-        pressed_ = false;
-    }
+    if (!isEnabledButton())
+        clearPointerState();
     opacity_->animateTo(isEnabledButton() ? 1.0 : kCleanButtonDisabledOpacity);
     setCursor(isEnabledButton() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 
@@ -185,8 +179,8 @@ void CleanButton::paintEvent(QPaintEvent*)
 
     const QColor ink = contentColor();
     // The ink highlight: the content colour washed over the surface on hover, focus and press.
-    if (isEnabledButton() && (hovered_ || pressed_ || focusVisible_))
-        painter.fillPath(shape, ColorMath::withAlpha(ink, pressed_ ? 0.12 : 0.08));
+    if (isEnabledButton() && (isHovered() || isPressed() || focusVisible_))
+        painter.fillPath(shape, ColorMath::withAlpha(ink, isPressed() ? 0.12 : 0.08));
 
     if (params_.loading) {
         const QRectF square(box.center().x() - kCleanButtonSpinnerPx / 2.0, box.center().y() - kCleanButtonSpinnerPx / 2.0,
@@ -214,48 +208,10 @@ void CleanButton::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(x, inner.top(), textWidth + 1, inner.height()), Qt::AlignLeft | Qt::AlignVCenter, params_.text);
 }
 
-void CleanButton::enterEvent(QEnterEvent*)
-{
-    hovered_ = isEnabledButton();
-    update();
-}
 
-void CleanButton::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    update();
-}
 
-void CleanButton::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !isEnabledButton()) {
-        event->ignore();
-        return;
-    }
-    pressed_ = true;
-    update();
-}
 
-void CleanButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !pressed_) {
-        event->ignore();
-        return;
-    }
-    pressed_ = false;
-    update();
-    if (rect().contains(event->position().toPoint()))
-        activate();
-}
 
-void CleanButton::keyPressEvent(QKeyEvent* event)
-{
-    if (isEnabledButton() && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 bool CleanButton::event(QEvent* event)
 {

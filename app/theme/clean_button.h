@@ -2,11 +2,11 @@
 #pragma once
 
 #include "models/wire_enum.h"
+#include "theme/pressable_widget.h"
 
 #include <QChar>
 #include <QMargins>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -32,7 +32,7 @@ struct CleanButtonParams {
     bool loading = false;
 };
 
-class CleanButton : public QWidget {
+class CleanButton : public PressableWidget {
     Q_OBJECT
 public:
     explicit CleanButton(CleanButtonParams params = {}, QWidget* parent = nullptr);
@@ -49,11 +49,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool acceptsPress() const override { return isEnabledButton(); }
+    void trigger() override { activate(); }
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -63,8 +60,6 @@ private:
     void activate();
 
     CleanButtonParams params_;
-    bool hovered_ = false;
-    bool pressed_ = false;
     bool focusVisible_ = false; // focus reached by the keyboard shows the highlight
     AnimatedValue* opacity_;
     AnimatedValue* spin_ = nullptr;

@@ -2,6 +2,7 @@
 #include "widget_helpers.h"
 
 #include "theme/app_theme.h"
+#include "theme/ui/elegant/elegant_icon_button.h"
 #include "theme/ui/elegant/figure_tooltip.h"
 #include "theme/ui/elegant/rank_list.h"
 #include "theme/ui/elegant/step_rail.h"
@@ -109,13 +110,13 @@ private slots:
         QVERIFY(testing_kit::showAt(&list, QSize(480, list.heightForWidth(480))));
         const auto rows = list.rows();
         QCOMPARE(rows.size(), 3);
-        QVERIFY(!rows[0]->upButton()->isActionable());
-        QVERIFY(rows[0]->downButton()->isActionable());
-        QVERIFY(!rows[2]->downButton()->isActionable());
+        QVERIFY(!rows[0]->upButton()->isEnabledButton());
+        QVERIFY(rows[0]->downButton()->isEnabledButton());
+        QVERIFY(!rows[2]->downButton()->isEnabledButton());
         QCOMPARE(rows[1]->accessibleName(), QStringLiteral("2 of 3: Speed"));
         QCOMPARE(rows[0]->upButton()->size(), QSize(44, 44));
-        QCOMPARE(rows[0]->upButton()->tooltip()->text(), QStringLiteral("Move up"));
-        QCOMPARE(rows[0]->downButton()->tooltip()->text(), QStringLiteral("Move down"));
+        QCOMPARE(rows[0]->upButton()->toolTip(), QStringLiteral("Move up"));
+        QCOMPARE(rows[0]->downButton()->toolTip(), QStringLiteral("Move down"));
 
         testing_kit::click(rows[1]->upButton());
         QCOMPARE(listsValues(reported), (QStringList { "b", "a", "c" }));

@@ -16,6 +16,7 @@
 #include "theme/ui/elegant/linked_text.h"
 #include "theme/ui/elegant/text_action_button.h"
 #include "theme/ui/elegant/version_footer.h"
+#include "theme/ui/responsive/width_band.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -112,10 +113,10 @@ private slots:
         QVERIFY(crumbs->isShowingTrail());
         QCOMPARE(crumbs->separatorCount(), 1);
         QCOMPARE(crumbs->trail()->y(), 4);
-        QCOMPARE(crumbs->trail()->x(), ElegantBreadcrumbs::kBandGutter);
+        QCOMPARE(crumbs->trail()->x(), int(WidthBand::kGutter));
         QCOMPARE(crumbs->shownText(0), QStringLiteral("All approvals"));
         QVERIFY(crumbs->shownText(1).endsWith(QChar(0x2026)));
-        QVERIFY(crumbs->trail()->geometry().right() < 1000 - ElegantBreadcrumbs::kBandGutter);
+        QVERIFY(crumbs->trail()->geometry().right() < 1000 - int(WidthBand::kGutter));
 
         auto* link = qobject_cast<TextActionButton*>(crumbs->crumbWidgets().first());
         QVERIFY(link);
@@ -149,9 +150,9 @@ private slots:
         QCOMPARE(single.trail()->y(), 16);
         QCOMPARE(single.trail()->x(), (1200 - 600) / 2);
 
-        QCOMPARE(ElegantBreadcrumbs::bandWidth(2000, 1376), 1376);
-        QCOMPARE(ElegantBreadcrumbs::bandWidth(1000, 1376), 904);
-        QCOMPARE(ElegantBreadcrumbs::bandWidth(80, 1376), 80);
+        QCOMPARE(single.bandWidth(), 600);
+        single.resize(500, 60);
+        QCOMPARE(single.bandWidth(), 500 - 2 * int(WidthBand::kGutter));
     }
 
     void actionTagShowsOneUnmarkedLine()

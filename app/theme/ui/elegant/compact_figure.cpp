@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/figure_text.h"
 #include "theme/ui/elegant/figure_tooltip.h"
+#include "theme/ui/responsive/responsive_utils.h"
 
 #include <QPainter>
 
@@ -34,14 +35,9 @@ void CompactFigure::setStyle(std::optional<TextStyle> style)
     update();
 }
 
-bool CompactFigure::isExpandedAt(const QWidget* widget)
-{
-    return widget && widget->window()->width() >= 840;
-}
-
 bool CompactFigure::hasTooltip() const
 {
-    return exact_ && *exact_ != text_ && isExpandedAt(this);
+    return exact_ && *exact_ != text_ && ResponsiveUtils::isExpanded(this);
 }
 
 TextStyle CompactFigure::effectiveStyle() const

@@ -27,9 +27,6 @@ public:
     bool hasTooltip() const;
     FigureTooltip* tooltip() const { return tooltip_; }
 
-    // The window the widget is in is at least 840 wide.
-    static bool isExpandedAt(const QWidget* widget);
-
     QSize sizeHint() const override;
 
 protected:

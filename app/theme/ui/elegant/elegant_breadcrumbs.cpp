@@ -3,6 +3,8 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/text_action_button.h"
+#include "theme/ui/responsive/responsive_utils.h"
+#include "theme/ui/responsive/width_band.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -126,8 +128,7 @@ ElegantBreadcrumbs::ElegantBreadcrumbs(ElegantBreadcrumbsParams params, QWidget*
 
 bool ElegantBreadcrumbs::isShowingTrail() const
 {
-    const QWidget* top = window();
-    return trail_ && top && top->width() >= kExpandedFrom;
+    return trail_ && ResponsiveUtils::isExpanded(this);
 }
 
 QString ElegantBreadcrumbs::shownText(int index) const
@@ -138,11 +139,12 @@ QString ElegantBreadcrumbs::shownText(int index) const
     return text ? text->shown() : QString();
 }
 
-int ElegantBreadcrumbs::bandWidth(int available, int maxWidth)
+int ElegantBreadcrumbs::bandWidth() const
 {
-    if (available > 2 * kBandGutter)
-        return std::clamp(available - 2 * kBandGutter, 0, maxWidth);
-    return std::min(available, maxWidth);
+    if (params_.pageBar)
+        return int(std::lround(WidthBand::barWidth(width())));
+    const std::optional<qreal> maxWidth = params_.maxWidth ? std::optional<qreal>(*params_.maxWidth) : std::nullopt;
+    return int(std::lround(WidthBand::contentWidth(width(), ContentBandScope::isInside(this), maxWidth)));
 }
 
 QSize ElegantBreadcrumbs::sizeHint() const
@@ -150,7 +152,7 @@ QSize ElegantBreadcrumbs::sizeHint() const
     if (!isShowingTrail())
         return QSize(0, 0);
     const QSize trail = trail_->sizeHint();
-    return QSize(trail.width() + 2 * kBandGutter, params_.topPadding + trail.height());
+    return QSize(trail.width() + 2 * int(WidthBand::kGutter), params_.topPadding + trail.height());
 }
 
 QSize ElegantBreadcrumbs::minimumSizeHint() const
@@ -162,7 +164,7 @@ QSize ElegantBreadcrumbs::minimumSizeHint() const
 
 void ElegantBreadcrumbs::watchWindow()
 {
-    QWidget* top = window();
+    QWidget* top = ResponsiveUtils::hostWindow(this);
     if (top == window_)
         return;
     if (window_)
@@ -184,8 +186,7 @@ void ElegantBreadcrumbs::place()
     }
     if (!expanded)
         return;
-    const int maxWidth = params_.pageBar ? kBandMaxWidth : std::min(params_.maxWidth.value_or(kBandMaxWidth), kBandMaxWidth);
-    const int band = bandWidth(width(), maxWidth);
+    const int band = bandWidth();
     const int left = (width() - band) / 2;
     const int trailWidth = std::min(trail_->sizeHint().width(), band);
     trail_->setGeometry(left, params_.topPadding, trailWidth, trail_->sizeHint().height());

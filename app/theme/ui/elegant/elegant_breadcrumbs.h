@@ -1,5 +1,5 @@
-// The trail at the top of detail pages ("All approvals › This approval"), shown only on expanded windows
-// (840 wide or more), left-aligned in the page's content band.
+// The trail at the top of detail pages ("All approvals › This approval"), shown only on expanded layouts,
+// left-aligned in the page's content band.
 #pragma once
 
 #include <QList>
@@ -25,14 +25,10 @@ struct ElegantBreadcrumbsParams {
 class ElegantBreadcrumbs : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kExpandedFrom = 840;
-    static constexpr int kBandMaxWidth = 1376;
-    static constexpr int kBandGutter = 48;
-
     explicit ElegantBreadcrumbs(ElegantBreadcrumbsParams params, QWidget* parent = nullptr);
 
     const ElegantBreadcrumbsParams& params() const { return params_; }
-    // True when the trail is shown: there are crumbs and the window is expanded.
+    // True when the trail is shown: there are crumbs and the layout is expanded.
     bool isShowingTrail() const;
     // The trail row (null when there are no crumbs); its children are the crumbs and separators in order.
     QWidget* trail() const { return trail_; }
@@ -42,8 +38,9 @@ public:
     // The crumb's shown text at its current width (ends in "…" when cut).
     QString shownText(int index) const;
 
-    // The band's width for an available width: less two gutters, held within 0 and `maxWidth`.
-    static int bandWidth(int available, int maxWidth);
+    // The width of the band the trail sits in at the current width: the page-bar band, or a content
+    // band of `maxWidth`.
+    int bandWidth() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

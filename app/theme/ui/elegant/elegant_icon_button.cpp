@@ -6,8 +6,6 @@
 #include "theme/color_math.h"
 #include "theme/ui/elegant/elegant_button_accessible.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -20,12 +18,11 @@ constexpr qreal kIconButtonDot = 6;
 } // namespace
 
 ElegantIconButton::ElegantIconButton(ElegantIconButtonParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , params_(std::move(params))
     , opacity_(new AnimatedValue(params_.onPressed ? 1.0 : kDisabledOpacity, kFadeMs, QEasingCurve::Linear, this))
 {
     ElegantButtonAccessible::install();
-    setAttribute(Qt::WA_Hover);
     connect(opacity_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     refresh();
 }
@@ -53,10 +50,8 @@ void ElegantIconButton::refresh()
     setProperty("elegantEnabled", isEnabledButton());
     setFocusPolicy(isEnabledButton() ? Qt::TabFocus : Qt::NoFocus);
     setCursor(isEnabledButton() ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (!isEnabledButton()) {
-        hovered_ = false;
-        pressed_ = false;
-    }
+    if (!isEnabledButton())
+        clearPointerState();
     opacity_->animateTo(targetOpacity());
     update();
 }
@@ -104,9 +99,9 @@ QColor ElegantIconButton::overlay() const
 {
     if (!isEnabledButton())
         return Qt::transparent;
-    if (pressed_)
+    if (isPressed())
         return AppTheme::subtleOverlay(this, 0.08);
-    if (hovered_)
+    if (isHovered())
         return AppTheme::subtleOverlay(this);
     return Qt::transparent;
 }
@@ -165,50 +160,4 @@ void ElegantIconButton::paintEvent(QPaintEvent*)
         painter.setBrush(dotPaintColor());
         painter.drawEllipse(dotRect());
     }
-}
-
-void ElegantIconButton::enterEvent(QEnterEvent*)
-{
-    if (!isEnabledButton())
-        return;
-    hovered_ = true;
-    update();
-}
-
-void ElegantIconButton::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    pressed_ = false;
-    update();
-}
-
-void ElegantIconButton::mousePressEvent(QMouseEvent* event)
-{
-    if (!isEnabledButton() || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = true;
-    update();
-}
-
-void ElegantIconButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!pressed_ || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = false;
-    update();
-    if (rect().contains(event->position().toPoint()))
-        activate();
-}
-
-void ElegantIconButton::keyPressEvent(QKeyEvent* event)
-{
-    if (isEnabledButton() && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -2,9 +2,10 @@
 // 34 circle inside a 44 by 44 touch area, with an optional on state, badge dot and accent gradient.
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QColor>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -26,7 +27,7 @@ struct ElegantIconButtonParams {
     bool accent = false;                 // the glyph painted with the accent gradient
 };
 
-class ElegantIconButton : public QWidget {
+class ElegantIconButton : public PressableWidget {
     Q_OBJECT
 public:
     static constexpr int kFadeMs = 150;
@@ -52,8 +53,6 @@ public:
     // Opacity of the content now (it fades over 150 ms towards 0.38 or 1).
     qreal contentOpacity() const;
     qreal targetOpacity() const { return isEnabledButton() ? 1.0 : kDisabledOpacity; }
-    bool isHovered() const { return hovered_; }
-    bool isPressed() const { return pressed_; }
     // The wash under the glyph for the pointer state (transparent when none).
     QColor overlay() const;
 
@@ -64,11 +63,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool acceptsPress() const override { return isEnabledButton(); }
+    void trigger() override { activate(); }
 
 private:
     void refresh();
@@ -76,6 +72,4 @@ private:
 
     ElegantIconButtonParams params_;
     AnimatedValue* opacity_;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };

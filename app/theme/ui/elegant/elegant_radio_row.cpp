@@ -6,6 +6,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
+#include "theme/ui/elegant/elegant_tone_chip.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -95,57 +96,6 @@ protected:
     }
 };
 
-// A tinted neutral tone chip: radius 4, 8 × 3 inner space, text at 11 weight 700 spacing 0.3.
-class RadioRowBadge : public QWidget {
-public:
-    explicit RadioRowBadge(QWidget* parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    }
-    void setText(const QString& text)
-    {
-        text_ = text;
-        updateGeometry();
-        update();
-    }
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(font());
-        return QSize(int(std::ceil(metrics.horizontalAdvance(text_) + 16)), int(std::ceil(metrics.height() + 6)));
-    }
-    QSize minimumSizeHint() const override { return QSize(24, sizeHint().height()); }
-    QFont font() const
-    {
-        TextStyle style;
-        style.family = AppFonts::sansFamily();
-        style.size = 11;
-        style.weight = 700;
-        style.letterSpacing = 0.3;
-        return style.font();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor tone = AppTheme::txtPrimary(this);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ColorMath::withAlpha(tone, 0.12));
-        painter.drawRoundedRect(QRectF(rect()), 4, 4);
-        painter.setFont(font());
-        painter.setPen(tone);
-        const QRectF inner = QRectF(rect()).adjusted(8, 3, -8, -3);
-        painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine,
-                         QFontMetricsF(font()).elidedText(text_, Qt::ElideRight, inner.width()));
-    }
-
-private:
-    QString text_;
-};
-
 class RadioRowAccessible : public QAccessibleWidget {
 public:
     explicit RadioRowAccessible(ElegantRadioRow* row)
@@ -215,7 +165,6 @@ ElegantRadioRow::ElegantRadioRow(ElegantRadioRowParams params, QWidget* parent)
 
     mark_ = new RadioRowMark(this);
     icon_ = new RadioRowGlyph(this);
-    badge_ = new RadioRowBadge(this);
     label_ = new ThemedLabel({}, [this](const QWidget*) { return AppTheme::bodyMedium().withWeight(params_.selected ? 600 : 400); },
                              &AppTheme::txtPrimary, this);
     description_ = new ThemedLabel({}, [](const QWidget*) { return AppTheme::bodySmall(); }, &AppTheme::txtSecondary, this);
@@ -271,7 +220,13 @@ void ElegantRadioRow::refresh()
     const QColor tone = params_.toneColor ? params_.toneColor(this) : AppTheme::txtPrimary(this);
     static_cast<RadioRowMark*>(mark_)->set(params_.checkbox, params_.selected, tone);
     static_cast<RadioRowGlyph*>(icon_)->glyph = params_.icon.value_or(QChar());
-    static_cast<RadioRowBadge*>(badge_)->setText(params_.badge.value_or(QString()));
+    // The badge: a tinted neutral tone chip, made again when its text changes.
+    const QString badgeText = params_.badge.value_or(QString());
+    if (!badge_ || badge_->label() != badgeText) {
+        delete badge_;
+        badge_ = new ElegantToneChip(badgeText, ElegantTone::neutral, false, this);
+        badge_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
     const auto toneColor = params_.toneColor;
     label_->setColorToken([toneColor](const QWidget* c) { return toneColor ? toneColor(c) : AppTheme::txtPrimary(c); });

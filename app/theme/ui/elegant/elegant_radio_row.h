@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class ElegantToneChip;
 class QGraphicsOpacityEffect;
 class QHBoxLayout;
 class ThemedLabel;
@@ -58,7 +59,7 @@ private:
     ElegantRadioRowParams params_;
     QWidget* mark_;
     QWidget* icon_;
-    QWidget* badge_;
+    ElegantToneChip* badge_ = nullptr;
     ThemedLabel* label_;
     ThemedLabel* description_;
     QHBoxLayout* row_;

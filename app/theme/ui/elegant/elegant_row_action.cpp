@@ -25,13 +25,7 @@ constexpr int kRowActionTouch = 44;
 
 TextStyle rowActionLabelStyle()
 {
-    TextStyle style;
-    style.family = AppTheme::bodyMedium().family;
-    style.size = 13;
-    style.weight = 500;
-    style.letterSpacing = 0.2;
-    style.height = 1.2;
-    return style;
+    return TextStyle { AppTheme::bodyMedium().family, 13, 500, 0.2, 1.2, std::nullopt };
 }
 } // namespace
 

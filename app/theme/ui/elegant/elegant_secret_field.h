@@ -3,6 +3,7 @@
 // stay off either way. A new secret field starts masked.
 #pragma once
 
+#include "theme/ui/elegant/elegant_icon_button.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 
 #include <QPointer>
@@ -31,16 +32,17 @@ public:
     bool isRevealed() const { return revealed_; }
     ElegantTextField* field() const { return field_; }
     // The eye button inside the field.
-    QWidget* revealButton() const { return reveal_; }
+    ElegantIconButton* revealButton() const { return reveal_; }
 
     // The parameters the inner field gets for a given reveal state.
     static ElegantTextFieldParams fieldParams(const ElegantSecretFieldParams& params, bool revealed);
 
 private:
     void rebuild();
+    ElegantIconButtonParams revealButtonParams();
 
     ElegantSecretFieldParams params_;
     bool revealed_ = false;
     ElegantTextField* field_;
-    QPointer<QWidget> reveal_;
+    QPointer<ElegantIconButton> reveal_;
 };

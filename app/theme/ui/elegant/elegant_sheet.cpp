@@ -2,6 +2,7 @@
 
 #include "state/modal_presence.h"
 #include "theme/app_theme.h"
+#include "theme/ui/responsive/responsive_utils.h"
 #include "toolkit/overlay_host.h"
 
 #include <QAbstractSpinBox>
@@ -57,7 +58,6 @@ qreal releaseTarget(const QList<qreal>& points, qreal size, qreal velocity, qrea
 
 namespace {
 
-constexpr int kSheetWideFrom = 840;
 constexpr int kSheetCenteredMaxWidth = 520;
 constexpr qreal kSheetCenteredMaxHeight = 0.8;
 constexpr int kSheetBottomMaxWidth = 560;
@@ -345,7 +345,7 @@ QWidget* sheetStandardStage(QWidget* context, QWidget* body, const QString& titl
     ElegantSheetFrameParams params
         = sheetFrameParams(title, options.subtitle, options.footer, options.onSearch, options.searchHint);
     params.scrollable = options.scrollable;
-    if (isElegantSheetWindowWide(context))
+    if (ResponsiveUtils::isWindowExpanded(context))
         return sheetCenteredStage(context, body, std::move(params));
     return sheetStageFor(context, SheetStageMode::bottom, body, std::move(params));
 }
@@ -365,7 +365,7 @@ QWidget* sheetDraggableStage(QWidget* context, const ElegantSheetBodyBuilder& bu
         scroller->widget()->setAutoFillBackground(false); // the sheet's card shows through
     ElegantSheetFrameParams params
         = sheetFrameParams(title, options.subtitle, options.footer, options.onSearch, options.searchHint);
-    if (isElegantSheetWindowWide(context)) {
+    if (ResponsiveUtils::isWindowExpanded(context)) {
         params.flushBody = true;
         return sheetCenteredStage(context, body, std::move(params));
     }
@@ -395,11 +395,6 @@ SheetOptions sheetKitOptions()
 }
 
 } // namespace
-
-bool isElegantSheetWindowWide(const QWidget* context)
-{
-    return context && context->window()->width() >= kSheetWideFrom;
-}
 
 bool closeElegantSheet(QWidget* inside, const QVariant& result) { return OverlayHost::close(inside, result); }
 

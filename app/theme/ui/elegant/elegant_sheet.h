@@ -41,11 +41,9 @@ struct ElegantDraggableSheetOptions {
 // in it (setWidget) and return it, or a widget that holds it.
 using ElegantSheetBodyBuilder = std::function<QWidget*(QScrollArea* scroller)>;
 
-// A window counts as wide from 840 logical pixels; decided once, when a sheet opens.
-bool isElegantSheetWindowWide(const QWidget* context);
-
 // The standard sheet: a centred panel (at most 520 wide and 80 % of the window's height) on a wide
-// window, else a bottom sheet at most 560 wide.
+// window (ResponsiveUtils::isWindowExpanded, decided once, when the sheet opens), else a bottom sheet at
+// most 560 wide.
 QCoro::Task<std::optional<QVariant>> showElegantSheet(QWidget* body, QWidget* context, QString title,
                                                       ElegantSheetOptions options = {});
 // A bottom sheet whose height snaps between fractions of the window; the centred panel on a wide window.

@@ -7,6 +7,8 @@
 #include "theme/primary_button.h"
 #include "theme/shadow_caster.h"
 #include "theme/ui/elegant/elegant_dialog_parts.h"
+#include "theme/ui/elegant/elegant_icon_button.h"
+#include "theme/ui/elegant/search_field.h"
 #include "theme/ui/elegant/text_action_button.h"
 #include "toolkit/overlay_host.h"
 
@@ -97,95 +99,6 @@ private:
     QString full_;
 };
 
-// The header's close button: a 34 circle of bgSecondary with an x, in a 44 by 44 target.
-class SheetCloseButton : public QWidget {
-public:
-    explicit SheetCloseButton(std::function<void()> onPressed, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , onPressed_(std::move(onPressed))
-    {
-        setObjectName(QStringLiteral("ElegantSheetClose"));
-        setFixedSize(44, 44);
-        setToolTip(QStringLiteral("Close"));
-        setAccessibleName(QStringLiteral("Close"));
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        ModalSelectionArea::markPressable(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF circle(QRectF(rect()).center() - QPointF(17, 17), QSizeF(34, 34));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::bgSecondary(this));
-        painter.drawEllipse(circle);
-        if (underMouse()) {
-            painter.setBrush(AppTheme::subtleOverlay(this));
-            painter.drawEllipse(circle);
-        }
-        AppIcons::paintGlyph(painter, circle, QChar(AppIcons::kClose), 18, AppTheme::txtPrimary(this));
-    }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onPressed_)
-            onPressed_();
-    }
-
-private:
-    std::function<void()> onPressed_;
-};
-
-// The page search field: a filled, rounded line edit.
-class SheetSearchBox : public QWidget {
-public:
-    SheetSearchBox(const QString& hint, QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("ElegantSheetSearch"));
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(14, 0, 14, 0);
-        edit_ = new QLineEdit(this);
-        edit_->setObjectName(QStringLiteral("ElegantSheetSearchField"));
-        edit_->setPlaceholderText(hint);
-        edit_->setFrame(false);
-        edit_->setAttribute(Qt::WA_MacShowFocusRect, false);
-        row->addWidget(edit_);
-        setFixedHeight(48);
-        restyle();
-        connect(&ActiveTheme::instance(), &ChangeNotifier::changed, this, [this] { restyle(); });
-    }
-    QLineEdit* edit() const { return edit_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(edit_->hasFocus() ? QPen(AppTheme::focusBorder(this), 1.25) : QPen(AppTheme::inkHairline(this), 1));
-        painter.setBrush(AppTheme::bgSecondary(this));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-
-private:
-    void restyle()
-    {
-        QPalette palette = AppTheme::of(this).palette();
-        palette.setColor(QPalette::Base, Qt::transparent);
-        palette.setColor(QPalette::Text, AppTheme::txtPrimary(this));
-        palette.setColor(QPalette::PlaceholderText, AppTheme::txtTertiary(this));
-        edit_->setPalette(palette);
-        edit_->setFont(AppTheme::bodyMedium().font());
-        update();
-    }
-
-    QLineEdit* edit_;
-};
-
 // The footer: a hairline on top, the child inset at the sides, 12 above and 16 below.
 class SheetFooterBox : public QWidget {
 public:
@@ -248,17 +161,21 @@ ElegantSheetFrame::ElegantSheetFrame(QWidget* body, ElegantSheetFrameParams para
         }
         row->addLayout(texts, 1);
         const QPointer<ElegantSheetFrame> self(this);
-        row->addWidget(new SheetCloseButton(
-                           [self] {
-                               if (!self)
-                                   return;
-                               if (self->params_.onClose)
-                                   self->params_.onClose();
-                               else
-                                   OverlayHost::close(self);
-                           },
-                           headerBox),
-                       0, Qt::AlignTop);
+        ElegantIconButtonParams close;
+        close.icon = AppIcons::kClose;
+        close.tooltip = QStringLiteral("Close");
+        close.onPressed = [self] {
+            if (!self)
+                return;
+            if (self->params_.onClose)
+                self->params_.onClose();
+            else
+                OverlayHost::close(self);
+        };
+        auto* closeButton = new ElegantIconButton(std::move(close), headerBox);
+        closeButton->setObjectName(QStringLiteral("ElegantSheetClose"));
+        ModalSelectionArea::markPressable(closeButton);
+        row->addWidget(closeButton, 0, Qt::AlignTop);
         layout->addWidget(headerBox);
     }
 
@@ -266,10 +183,20 @@ ElegantSheetFrame::ElegantSheetFrame(QWidget* body, ElegantSheetFrameParams para
         auto* searchRow = new QWidget(column);
         auto* rowLayout = new QVBoxLayout(searchRow);
         rowLayout->setContentsMargins(side, 0, side, 12);
-        auto* box = new SheetSearchBox(params_.searchHint, searchRow);
+        searchText_ = new ValueNotifier<QString>(QString(), this);
+        auto* box = new PageSearchField({ .controller = searchText_,
+                                          .hintText = params_.searchHint,
+                                          .onCleared = {},
+                                          .fillColor = AppTheme::bgSecondary(this),
+                                          .compact = false },
+                                        searchRow);
         rowLayout->addWidget(box);
-        search_ = box->edit();
-        connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { reportSearch(text); });
+        search_ = box->lineEdit();
+        // Text set on the line itself (not typed) reaches the controller too.
+        connect(search_, &QLineEdit::textChanged, searchText_, [this](const QString& text) { searchText_->setValue(text); });
+        connect(searchText_, &ChangeNotifier::changed, this, [this] { reportSearch(searchText_->value()); });
+        connect(&ActiveTheme::instance(), &ChangeNotifier::changed, box,
+                [this, box] { box->setFillColor(AppTheme::bgSecondary(this)); });
         layout->addWidget(searchRow);
     }
 

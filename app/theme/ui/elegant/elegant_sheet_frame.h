@@ -6,6 +6,7 @@
 #pragma once
 
 #include "theme/ui/elegant/modal_selection_area.h"
+#include "toolkit/value_notifier.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -82,6 +83,7 @@ private:
     QWidget* body_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLineEdit* search_ = nullptr;
+    ValueNotifier<QString>* searchText_ = nullptr;
     QString lastSearch_;
     ShadowCaster* shadow_ = nullptr;
     bool dragging_ = false;

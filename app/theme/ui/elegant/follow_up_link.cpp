@@ -4,8 +4,6 @@
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_button_accessible.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -18,25 +16,18 @@ constexpr int kFollowUpMinHeight = 44;
 
 TextStyle followUpStyle()
 {
-    TextStyle style;
-    style.family = AppTheme::bodyMedium().family;
-    style.size = 14;
-    style.weight = 500;
-    style.letterSpacing = 0.25;
-    style.height = 1.4;
-    return style;
+    return TextStyle { AppTheme::bodyMedium().family, 14, 500, 0.25, 1.4, std::nullopt };
 }
 } // namespace
 
 FollowUpLink::FollowUpLink(const QString& label, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , label_(label)
     , onTap_(std::move(onTap))
 {
     ElegantButtonAccessible::install();
     setProperty("elegantEnabled", true);
     setAccessibleName(label_);
-    setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -62,11 +53,7 @@ void FollowUpLink::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    if (hovered_ || pressed_) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.05));
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    }
+    paintPressWash(painter, 6);
     const QColor accent = AppTheme::accent();
     const QFont font = followUpStyle().font();
     const QFontMetricsF metrics(font);
@@ -76,44 +63,4 @@ void FollowUpLink::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(0, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, label_);
     AppIcons::paintGlyph(painter, QRectF(textWidth + kFollowUpGap, (height() - kFollowUpGlyph) / 2, kFollowUpGlyph, kFollowUpGlyph),
                          QChar(kFollowUpChevron), kFollowUpGlyph, accent);
-}
-
-void FollowUpLink::enterEvent(QEnterEvent*)
-{
-    hovered_ = true;
-    update();
-}
-
-void FollowUpLink::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    pressed_ = false;
-    update();
-}
-
-void FollowUpLink::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = true;
-    update();
-}
-
-void FollowUpLink::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool wasPressed = std::exchange(pressed_, false);
-    update();
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
-}
-
-void FollowUpLink::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -1,12 +1,13 @@
 // The follow-up link under the phone page-intro line: an accent label with a chevron, at least 44 high.
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
-class FollowUpLink : public QWidget {
+class FollowUpLink : public PressableWidget {
     Q_OBJECT
 public:
     FollowUpLink(const QString& label, std::function<void()> onTap, QWidget* parent = nullptr);
@@ -19,15 +20,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void trigger() override { activate(); }
 
 private:
     QString label_;
     std::function<void()> onTap_;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };

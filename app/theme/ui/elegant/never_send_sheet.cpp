@@ -2,41 +2,12 @@
 
 #include "pages/common/themed_label.h"
 #include "theme/app_theme.h"
+#include "theme/ui/elegant/elegant_bullet_row.h"
 #include "theme/ui/elegant/elegant_sheet.h"
 
-#include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
-
-// A bullet row: a 5-across dot in txtPrimary, 7 below the top and 8 before the text.
-class NeverSendBulletRow : public QWidget {
-public:
-    explicit NeverSendBulletRow(const QString& text, QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("NeverSendRow"));
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(5 + 8, 0, 0, 0);
-        row->setSpacing(0);
-        auto* label = new ThemedLabel(text, [](const QWidget*) { return AppTheme::bodyMedium().withHeight(1.4); },
-                                      AppTheme::txtPrimary, this);
-        label->setObjectName(QStringLiteral("NeverSendRowText"));
-        label->setWordWrap(true);
-        row->addWidget(label, 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::txtPrimary(this));
-        painter.drawEllipse(QRectF(0, 7, 5, 5));
-    }
-};
 
 QWidget* neverSendBody()
 {
@@ -52,10 +23,14 @@ QWidget* neverSendBody()
     column->addWidget(intro);
     column->addSpacing(12);
     for (const QString& item : neverSendItems()) {
-        column->addWidget(new NeverSendBulletRow(item, body));
+        auto* row = new ElegantBulletRow(item, std::nullopt, body);
+        row->setObjectName(QStringLiteral("NeverSendRow"));
+        row->textLabel()->setObjectName(QStringLiteral("NeverSendRowText"));
+        column->addWidget(row);
         column->addSpacing(8);
     }
     column->addSpacing(8);
+    column->addStretch(1); // rows hug their text when the sheet is taller than the list
     return body;
 }
 

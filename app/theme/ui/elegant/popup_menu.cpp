@@ -7,6 +7,7 @@
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/shadow_caster.h"
+#include "theme/ui/elegant/popup_menu_row.h"
 #include "toolkit/overlay_host.h"
 
 #include <QCoroTask>
@@ -119,28 +120,24 @@ void popupPaintTintedAsset(QPainter& painter, const QRectF& box, const QString& 
 }
 
 // One row of the menu.
-class PopupMenuRow : public QWidget {
+class PopupMenuRow : public PopupMenuRowBase {
 public:
     PopupMenuRow(const ElegantPopupEntry& entry, std::function<bool()> selected, std::function<void()> onTap,
                  QWidget* parent = nullptr)
-        : QWidget(parent)
+        : PopupMenuRowBase(entry.enabled, parent)
         , entry_(entry)
         , selected_(std::move(selected))
         , onTap_(std::move(onTap))
-        , hover_(new AnimatedValue(0, 80, QEasingCurve::Linear, this))
     {
         setObjectName(QStringLiteral("ElegantPopupRow"));
         setFixedHeight(entry.subtitle ? 48 : 36);
-        setAttribute(Qt::WA_Hover);
         setCursor(entry.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        connect(hover_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     }
 
     const ElegantPopupEntry& entry() const { return entry_; }
-    bool isHighlighted() const { return hover_->target() > 0; }
 
-    // Label and icon colours, first match wins: disabled, selected, destructive, other.
-    QColor labelColor() const
+    // Label and icon colours, first match wins: disabled, selected, destructive, else `normal`.
+    QColor entryColor(const QColor& normal) const
     {
         if (!entry_.enabled)
             return AppTheme::txtTertiary(this);
@@ -148,31 +145,15 @@ public:
             return AppTheme::txtPrimary(this);
         if (entry_.destructive)
             return AppTheme::danger();
-        return AppTheme::txtPrimary(this);
+        return normal;
     }
-    QColor iconColor() const
-    {
-        if (!entry_.enabled)
-            return AppTheme::txtTertiary(this);
-        if (selected_())
-            return AppTheme::txtPrimary(this);
-        if (entry_.destructive)
-            return AppTheme::danger();
-        return AppTheme::txtSecondary(this);
-    }
+    QColor labelColor() const { return entryColor(AppTheme::txtPrimary(this)); }
+    QColor iconColor() const { return entryColor(AppTheme::txtSecondary(this)); }
 
 protected:
-    void enterEvent(QEnterEvent*) override
+    void tapped() override
     {
-        if (entry_.enabled)
-            hover_->animateTo(1);
-    }
-    void leaveEvent(QEvent*) override { hover_->animateTo(0); }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (event->button() == Qt::LeftButton && entry_.enabled && rect().contains(event->position().toPoint()) && onTap_)
+        if (onTap_)
             onTap_();
     }
 
@@ -180,14 +161,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(4, 0, -4, 0);
-        if (hover_->value() > 0) {
-            QColor wash = AppTheme::subtleOverlay(this, 0.06);
-            wash.setAlphaF(wash.alphaF() * hover_->value());
-            QPainterPath path;
-            path.addRoundedRect(box, 6, 6);
-            painter.fillPath(path, wash);
-        }
+        const QRectF box = rowBox();
+        paintHoverWash(painter);
         qreal x = box.left() + 12;
         qreal right = box.right() - 12;
         const QRectF iconBox(x, (height() - 16) / 2.0, 16, 16);
@@ -235,7 +210,6 @@ private:
     ElegantPopupEntry entry_;
     std::function<bool()> selected_;
     std::function<void()> onTap_;
-    AnimatedValue* hover_;
 };
 
 // The search field's frame: bgSecondary, radius 8, a search glyph in front.

@@ -5,6 +5,7 @@
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/ui/elegant/popup_menu_placement.h"
+#include "theme/ui/elegant/popup_menu_row.h"
 #include "toolkit/overlay_host.h"
 
 #include <QMouseEvent>
@@ -22,17 +23,15 @@ TextStyle contextMenuLabelStyle()
     return AppTheme::bodySmall().withSize(13).withWeight(400);
 }
 
-class ContextMenuRow : public QWidget {
+class ContextMenuRow : public PopupMenuRowBase {
 public:
     ContextMenuRow(CustomPopupEntry entry, int index, QWidget* parent)
-        : QWidget(parent)
+        : PopupMenuRowBase(true, parent)
         , entry_(std::move(entry))
         , index_(index)
-        , hover_(new AnimatedValue(0, 80, QEasingCurve::Linear, this))
     {
         setObjectName(QStringLiteral("CustomPopupRow"));
         setFixedHeight(kContextRowHeight);
-        connect(hover_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     }
 
     // Margins, glyph, gap and label: what the row needs to show its label in full.
@@ -43,27 +42,13 @@ public:
     }
 
 protected:
-    void enterEvent(QEnterEvent*) override { hover_->animateTo(1); }
-    void leaveEvent(QEvent*) override { hover_->animateTo(0); }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            OverlayHost::close(this, index_);
-    }
+    void tapped() override { OverlayHost::close(this, index_); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(4, 0, -4, 0);
-        if (hover_->value() > 0) {
-            QColor wash = AppTheme::subtleOverlay(this, 0.06);
-            wash.setAlphaF(wash.alphaF() * hover_->value());
-            QPainterPath path;
-            path.addRoundedRect(box, 6, 6);
-            painter.fillPath(path, wash);
-        }
+        const QRectF box = rowBox();
+        paintHoverWash(painter);
         const qreal x = box.left() + 12;
         if (!entry_.icon.isNull())
             AppIcons::paintGlyph(painter, QRectF(x, (height() - 16) / 2.0, 16, 16), entry_.icon, 16,
@@ -77,7 +62,6 @@ protected:
 private:
     CustomPopupEntry entry_;
     int index_;
-    AnimatedValue* hover_;
 };
 
 } // namespace

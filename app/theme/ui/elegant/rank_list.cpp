@@ -4,8 +4,8 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
+#include "theme/ui/elegant/elegant_icon_button.h"
 #include "theme/ui/elegant/figure_text.h"
-#include "theme/ui/elegant/figure_tooltip.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -38,6 +38,19 @@ TextStyle rankLabelStyle()
 TextStyle rankDetailStyle()
 {
     return TextStyle { {}, 14, 300, 0.25, 1.4, std::nullopt };
+}
+
+constexpr char16_t kRankChevronUp = 0xE070;
+
+// The move buttons: round icon buttons with a chevron of 16; no action draws them dimmed.
+ElegantIconButtonParams rankMoveParams(char16_t glyph, const QString& tooltip, std::function<void()> onPressed)
+{
+    ElegantIconButtonParams params;
+    params.icon = glyph;
+    params.tooltip = tooltip;
+    params.size = 16;
+    params.onPressed = std::move(onPressed);
+    return params;
 }
 
 QString rankDetailText(const ElegantRankItem& item)
@@ -96,81 +109,12 @@ private:
     Row* row_;
 };
 
-ElegantRankList::MoveButton::MoveButton(Glyph glyph, const QString& tooltip, QWidget* parent)
-    : QWidget(parent)
-    , glyph_(glyph)
-    , tooltip_(new FigureTooltip(this))
-{
-    tooltip_->setText(tooltip);
-    setAccessibleName(tooltip);
-    setFixedSize(kRankButton, kRankButton);
-}
-
-void ElegantRankList::MoveButton::setOnPressed(std::function<void()> onPressed)
-{
-    onPressed_ = std::move(onPressed);
-    setCursor(onPressed_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    update();
-}
-
-void ElegantRankList::MoveButton::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    const QPointF c = QRectF(rect()).center();
-    if (onPressed_ && (hovered_ || pressed_)) {
-        p.setBrush(AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.05));
-        p.drawEllipse(c, 22, 22);
-    }
-    p.setOpacity(onPressed_ ? 1.0 : 0.38);
-    p.setBrush(AppTheme::bgSecondary(this));
-    p.drawEllipse(c, 17, 17);
-    // The up glyph is the down chevron turned over.
-    p.translate(c);
-    if (glyph_ == Glyph::up)
-        p.rotate(180);
-    AppIcons::paintGlyph(p, QRectF(-8, -8, 16, 16), QChar(AppIcons::kChevronDown), 16, AppTheme::txtSecondary(this));
-}
-
-void ElegantRankList::MoveButton::enterEvent(QEnterEvent*)
-{
-    hovered_ = true;
-    update();
-}
-
-void ElegantRankList::MoveButton::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    pressed_ = false;
-    update();
-}
-
-void ElegantRankList::MoveButton::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && onPressed_) {
-        pressed_ = true;
-        update();
-    }
-}
-
-void ElegantRankList::MoveButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool wasPressed = pressed_;
-    pressed_ = false;
-    update();
-    if (wasPressed && rect().contains(event->position().toPoint()) && onPressed_) {
-        const auto action = onPressed_; // the press may rebuild the row
-        action();
-    }
-}
-
 ElegantRankList::Row::Row(ElegantRankList* list, ElegantRankItem item)
     : QWidget(list)
     , list_(list)
     , item_(std::move(item))
-    , up_(new MoveButton(MoveButton::Glyph::up, QStringLiteral("Move up"), this))
-    , down_(new MoveButton(MoveButton::Glyph::down, QStringLiteral("Move down"), this))
+    , up_(new ElegantIconButton(rankMoveParams(kRankChevronUp, QStringLiteral("Move up"), {}), this))
+    , down_(new ElegantIconButton(rankMoveParams(AppIcons::kChevronDown, QStringLiteral("Move down"), {}), this))
     , handle_(new Handle(list, this))
 {
 }
@@ -186,14 +130,14 @@ void ElegantRankList::Row::setPlace(int index, int count)
     index_ = index;
     count_ = count;
     QPointer<ElegantRankList> list = list_;
+    std::function<void()> onUp;
+    std::function<void()> onDown;
     if (index > 0)
-        up_->setOnPressed([list, index] { if (list) list->move(index, index - 1); });
-    else
-        up_->setOnPressed(nullptr);
+        onUp = [list, index] { if (list) list->move(index, index - 1); };
     if (index < count - 1)
-        down_->setOnPressed([list, index] { if (list) list->move(index, index + 2); });
-    else
-        down_->setOnPressed(nullptr);
+        onDown = [list, index] { if (list) list->move(index, index + 2); };
+    up_->setParams(rankMoveParams(kRankChevronUp, QStringLiteral("Move up"), std::move(onUp)));
+    down_->setParams(rankMoveParams(AppIcons::kChevronDown, QStringLiteral("Move down"), std::move(onDown)));
     setAccessibleName(QString::number(index + 1) + QStringLiteral(" of ") + QString::number(count) + QStringLiteral(": ")
                       + item_.label);
     update();

@@ -13,7 +13,7 @@
 #include <optional>
 
 class AnimatedValue;
-class FigureTooltip;
+class ElegantIconButton;
 class QGraphicsOpacityEffect;
 
 struct ElegantRankItem {
@@ -33,7 +33,6 @@ class ElegantRankList : public QWidget {
     Q_OBJECT
 public:
     class Row;
-    class MoveButton;
 
     explicit ElegantRankList(ElegantRankListParams params = {}, QWidget* parent = nullptr);
 
@@ -86,34 +85,6 @@ private:
     QGraphicsOpacityEffect* effect_;
 };
 
-// A round icon button of the rank rows: 34 visual, 44 touch area, tooltip after 500 ms, dimmed (0.38)
-// without an action.
-class ElegantRankList::MoveButton : public QWidget {
-    Q_OBJECT
-public:
-    enum class Glyph { up, down };
-    MoveButton(Glyph glyph, const QString& tooltip, QWidget* parent);
-
-    void setOnPressed(std::function<void()> onPressed);
-    bool isActionable() const { return static_cast<bool>(onPressed_); }
-    FigureTooltip* tooltip() const { return tooltip_; }
-    QSize sizeHint() const override { return { 44, 44 }; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    Glyph glyph_;
-    std::function<void()> onPressed_;
-    FigureTooltip* tooltip_;
-    bool hovered_ = false;
-    bool pressed_ = false;
-};
-
 class ElegantRankList::Row : public QWidget {
     Q_OBJECT
 public:
@@ -124,8 +95,8 @@ public:
     int count() const { return count_; }
     const ElegantRankItem& item() const { return item_; }
     void setItem(ElegantRankItem item);
-    MoveButton* upButton() const { return up_; }
-    MoveButton* downButton() const { return down_; }
+    ElegantIconButton* upButton() const { return up_; }
+    ElegantIconButton* downButton() const { return down_; }
     QWidget* handle() const { return handle_; }
     bool isLifted() const { return lifted_; }
     void setLifted(bool lifted);
@@ -146,8 +117,8 @@ private:
     ElegantRankItem item_;
     int index_ = 0;
     int count_ = 1;
-    MoveButton* up_;
-    MoveButton* down_;
+    ElegantIconButton* up_;
+    ElegantIconButton* down_;
     QWidget* handle_;
     bool lifted_ = false;
 };

@@ -9,8 +9,6 @@
 #include "utils/exception_text.h"
 
 #include <QDebug>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTextLayout>
@@ -59,13 +57,12 @@ QList<QPair<int, int>> walkthroughLines(const QString& text, qreal width)
 } // namespace
 
 WalkthroughLink::WalkthroughLink(const QString& url, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , url_(url)
 {
     ElegantButtonAccessible::install();
     setProperty("elegantEnabled", true);
     setAccessibleName(url_);
-    setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -108,11 +105,7 @@ void WalkthroughLink::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    if (hovered_ || pressed_) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.05));
-        painter.drawRoundedRect(QRectF(rect()), 4, 4);
-    }
+    paintPressWash(painter, 4);
     const QColor accent = AppTheme::accent();
     AppIcons::paintGlyph(painter, QRectF(0, 2 + 2, kWalkthroughGlyph, kWalkthroughGlyph), QChar(kWalkthroughExternalGlyph),
                          kWalkthroughGlyph, accent);
@@ -132,44 +125,4 @@ void WalkthroughLink::paintEvent(QPaintEvent*)
         painter.drawLine(QPointF(left, underline), QPointF(left + metrics.horizontalAdvance(piece.trimmed()), underline));
         top += line;
     }
-}
-
-void WalkthroughLink::enterEvent(QEnterEvent*)
-{
-    hovered_ = true;
-    update();
-}
-
-void WalkthroughLink::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    pressed_ = false;
-    update();
-}
-
-void WalkthroughLink::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = true;
-    update();
-}
-
-void WalkthroughLink::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool wasPressed = std::exchange(pressed_, false);
-    update();
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
-}
-
-void WalkthroughLink::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

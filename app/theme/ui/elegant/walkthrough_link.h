@@ -2,12 +2,13 @@
 // face, underlined; a click opens the address in the browser, or shows an error toast when it cannot.
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QString>
-#include <QWidget>
 
 class TextActionButton;
 
-class WalkthroughLink : public QWidget {
+class WalkthroughLink : public PressableWidget {
     Q_OBJECT
 public:
     explicit WalkthroughLink(const QString& url, QWidget* parent = nullptr);
@@ -23,14 +24,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void trigger() override { activate(); }
 
 private:
     QString url_;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };
