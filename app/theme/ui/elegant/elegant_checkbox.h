@@ -14,8 +14,8 @@ class AnimatedValue;
 
 struct ElegantCheckboxParams {
     bool value = false;
-    std::function<void(bool value)> onChanged;   // empty: disabled
-    std::optional<QString> semanticLabel;
+    std::function<void(bool value)> onChanged {};   // empty: disabled
+    std::optional<QString> semanticLabel {};
 };
 
 class ElegantCheckbox : public QWidget {

@@ -33,11 +33,11 @@ class TextEditingController;
 // One option without its value: what a chip draws and what search matches.
 struct ElegantChoiceLook {
     bool enabled = true;
-    QString label;
-    std::optional<QString> detail;
-    QChar icon;                              // small glyph before the text (null: none)
-    std::function<QWidget*()> leading;       // a custom mark (a provider logo); wins over `icon`
-    QString valueText;                       // the value's text form (a typed value equal to it is not "new")
+    QString label {};
+    std::optional<QString> detail {};
+    QChar icon {};                              // small glyph before the text (null: none)
+    std::function<QWidget*()> leading {};       // a custom mark (a provider logo); wins over `icon`
+    QString valueText {};                       // the value's text form (a typed value equal to it is not "new")
 
     // `label`, or `label` · `detail`: the tooltip, the accessibility label and what search matches.
     QString plainText() const;
@@ -93,11 +93,11 @@ class ElegantChoiceChip : public QWidget {
     Q_OBJECT
 public:
     struct Params {
-        ElegantChoiceLook look;
+        ElegantChoiceLook look {};
         bool selected = false;
         bool compact = false;
         bool multi = false;          // a checkbox-like node for assistive technology
-        std::function<void()> onTap;
+        std::function<void()> onTap {};
     };
     explicit ElegantChoiceChip(Params params, QWidget* parent = nullptr);
 
@@ -169,14 +169,14 @@ class ElegantChoiceCollapsedRow : public QWidget {
     Q_OBJECT
 public:
     struct Params {
-        QString text;
-        std::optional<QString> detail;
-        QChar icon;
-        std::function<QWidget*()> leading;
+        QString text {};
+        std::optional<QString> detail {};
+        QChar icon {};
+        std::function<QWidget*()> leading {};
         bool bold = false;            // a choice or a summary; the placeholder is regular and secondary
         bool expanded = false;
         bool enabled = true;
-        std::function<void()> onTap;
+        std::function<void()> onTap {};
     };
     explicit ElegantChoiceCollapsedRow(QWidget* parent = nullptr);
     void setParams(Params params);
@@ -338,7 +338,7 @@ public:
         m.multi = params_.values.has_value();
         for (qsizetype i = 0; i < params_.options.size(); ++i) {
             const ElegantChoiceOption<T>& option = params_.options[i];
-            ElegantChoiceLook look;
+            ElegantChoiceLook look {};
             look.enabled = option.enabled;
             look.label = option.label;
             look.detail = option.detail;

@@ -42,14 +42,14 @@ private:
 };
 
 struct ElegantNumberFieldParams {
-    std::optional<ElegantNumber> value;
-    std::function<void(std::optional<ElegantNumber> value)> onChanged;   // after every edit and every step
-    std::optional<QString> unit;        // after the input
-    std::optional<QString> currency;    // a currency code; its symbol goes before the input
-    std::optional<ElegantNumber> min;
-    std::optional<ElegantNumber> max;
-    std::optional<ElegantNumber> step;  // 1 when absent
-    std::optional<QString> hint;
+    std::optional<ElegantNumber> value {};
+    std::function<void(std::optional<ElegantNumber> value)> onChanged {};   // after every edit and every step
+    std::optional<QString> unit {};        // after the input
+    std::optional<QString> currency {};    // a currency code; its symbol goes before the input
+    std::optional<ElegantNumber> min {};
+    std::optional<ElegantNumber> max {};
+    std::optional<ElegantNumber> step {};  // 1 when absent
+    std::optional<QString> hint {};
     bool enabled = true;
     bool dense = false;
 };
