@@ -1,0 +1,63 @@
+// The kit's small square checkbox: an 18 by 18 box (corners 5) centred in a 36 by 36 tap target. Checked
+// it is filled with the primary text colour and holds a check mark; unchecked it is a faint outline.
+// The box shows `value` and a tap reports the opposite; without `onChanged` it is faded and inert. The
+// label is for assistive technology only: callers put their own text beside the box.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AnimatedValue;
+
+struct ElegantCheckboxParams {
+    bool value = false;
+    std::function<void(bool value)> onChanged {};   // empty: disabled
+    std::optional<QString> semanticLabel {};
+};
+
+class ElegantCheckbox : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTarget = 36;
+    static constexpr qreal kBox = 18;
+    static constexpr qreal kRadius = 5;
+    static constexpr int kMotionMs = 140;
+    static constexpr qreal kDisabledOpacity = 0.45;
+
+    explicit ElegantCheckbox(ElegantCheckboxParams params = {}, QWidget* parent = nullptr);
+
+    const ElegantCheckboxParams& params() const { return params_; }
+    void setParams(ElegantCheckboxParams params);
+
+    bool isEnabledBox() const { return static_cast<bool>(params_.onChanged); }
+    qreal opacity() const { return isEnabledBox() ? 1.0 : kDisabledOpacity; }
+    // The 18 by 18 box, centred.
+    QRectF boxRect() const;
+    // Colours as drawn now (they move over 140 ms between the two states).
+    QColor fillColor() const;
+    QColor borderColor() const;
+    // The round ink under the box for the pointer state (transparent when none).
+    QColor overlay() const;
+
+    // Reports the opposite of `value` when enabled (a tap, Space or assistive technology).
+    Q_INVOKABLE void activate();
+
+    QSize sizeHint() const override { return QSize(kTarget, kTarget); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    ElegantCheckboxParams params_;
+    AnimatedValue* checked_;
+    bool hovered_ = false;
+    bool pressed_ = false;
+};
