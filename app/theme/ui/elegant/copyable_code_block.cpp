@@ -101,6 +101,7 @@ CopyableCodeBlock::CopyableCodeBlock(QString code, QString label, QString copied
     auto* text = new CodeBlockText(code_);
     text->adjustSize();
     area_->setWidget(text);
+    text->setAutoFillBackground(false); // the card shows through
     area_->setFixedHeight(qMin(kMaxCodeHeight, text->sizeHint().height() + 2));
     insideLayout->addWidget(area_);
 

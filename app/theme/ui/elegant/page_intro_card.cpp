@@ -333,7 +333,7 @@ void PageIntroDismissButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor ink = AppTheme::txtSecondary(this);
-    if (hovered_ || hasFocus()) {
+    if (hovered_) {
         p.setPen(Qt::NoPen);
         p.setBrush(ColorMath::withAlpha(ink, 0.08));
         p.drawRoundedRect(QRectF(rect()), 6, 6);
