@@ -6,6 +6,7 @@
 //                                        [this] { reload(); });
 #pragma once
 
+#include "theme/primary_button.h"
 #include "utils/friendly_error.h"
 
 #include <QPointer>
@@ -16,7 +17,6 @@
 #include <optional>
 
 class ElegantCard;
-class PrimaryButton;
 class QVBoxLayout;
 
 class FriendlyErrorView : public QWidget {

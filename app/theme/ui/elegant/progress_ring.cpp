@@ -26,6 +26,14 @@ qreal radius(const QRectF& box, qreal strokeWidth)
     return (qMin(box.width(), box.height()) - strokeWidth) / 2;
 }
 
+bool shouldRepaint(qreal oldProgress, const QColor& oldArc, const QColor& oldTrack, qreal newProgress,
+                   const QColor& newArc, const QColor& newTrack)
+{
+    if (std::isnan(oldProgress) || std::isnan(newProgress) || oldProgress != newProgress)
+        return true;
+    return oldArc != newArc || oldTrack != newTrack;
+}
+
 void paint(QPainter& painter, const QRectF& box, qreal progress, const QColor& arc, const QColor& track,
            qreal strokeWidth)
 {

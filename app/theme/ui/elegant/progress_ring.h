@@ -18,6 +18,10 @@ namespace ElegantRingPainter {
 void paint(QPainter& painter, const QRectF& box, qreal progress, const QColor& arc, const QColor& track,
            qreal strokeWidth = 3.5);
 qreal radius(const QRectF& box, qreal strokeWidth = 3.5);
+// Whether a ring painted with the new values differs from one painted with the old: a different progress
+// (a not-a-number on either side counts as different) or a different arc or track colour.
+bool shouldRepaint(qreal oldProgress, const QColor& oldArc, const QColor& oldTrack, qreal newProgress,
+                   const QColor& newArc, const QColor& newTrack);
 } // namespace ElegantRingPainter
 
 struct ElegantProgressRingParams {

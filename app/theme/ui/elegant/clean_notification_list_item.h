@@ -1,0 +1,53 @@
+// One notification in the notifications list: a glyph by its type, a colour by its severity, title,
+// body, relative time, an optional row action, and an unread look (fill, coloured glyph, dot).
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class ElegantRowAction;
+
+struct CleanNotificationListItemParams {
+    QString title;
+    QString body;
+    QDateTime time;
+    bool isRead = false;
+    std::optional<QString> type;        // the server's notification type
+    std::optional<QString> severity;    // "urgent", "attention" or "info"
+    std::function<void()> onTap;
+    ElegantRowAction* action = nullptr; // taken by the row
+};
+
+class CleanNotificationListItem : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QRgb kUnreadFallback = 0xFF8B7BB8;
+
+    explicit CleanNotificationListItem(CleanNotificationListItemParams params, QWidget* parent = nullptr);
+
+    // The glyph of a notification type (upper-cased first; unknown "..._ALERT" types get the alert glyph).
+    static char16_t iconFor(const std::optional<QString>& type);
+    // The tone colour of an exact severity word; nothing for any other.
+    static std::optional<QColor> severityColor(const QWidget* context, const std::optional<QString>& severity);
+
+    const CleanNotificationListItemParams& params() const { return params_; }
+    QColor iconColor() const;
+    bool showsDot() const { return !params_.isRead; }
+    QString timeText() const;
+    Q_INVOKABLE void activate();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    CleanNotificationListItemParams params_;
+    bool pressed_ = false;
+};

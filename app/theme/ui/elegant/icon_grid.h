@@ -1,0 +1,53 @@
+// A grid of vector icons with labels (the quick-create shortcuts): tiles of (W − (columns − 1) × spacing)
+// / columns flow left to right and wrap.
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+struct IconGridItem {
+    QString iconName;                   // the asset "assets/icons/" + name + ".svg"
+    QString label;
+    std::function<void()> onTap;
+};
+
+struct IconGridParams {
+    QList<IconGridItem> items;
+    int columns = 4;
+    qreal iconSize = 24;
+    qreal spacing = 16;                 // between tiles of a row
+    qreal runSpacing = 20;              // between rows
+    qreal opacity = 0.8;                // of icons and labels
+};
+
+class IconGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit IconGrid(IconGridParams params, QWidget* parent = nullptr);
+
+    const IconGridParams& params() const { return params_; }
+    qreal tileWidth(qreal width) const;
+    qreal tileHeight() const;
+    // The tiles' boxes in a grid `width` wide.
+    QList<QRectF> tileRects(qreal width) const;
+    int tileAt(const QPointF& point) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    IconGridParams params_;
+    int pressed_ = -1;
+};

@@ -1,0 +1,95 @@
+// The frame of settings-style list pages: the page chrome with its intro, an optional big title with a
+// trailing action, an optional toolbar, pull to refresh, a skeleton while loading, an error card and the
+// rows centred in the content band. The owner keeps its data and hands the frame new parameters with
+// setParams(); the frame keeps nothing between rebuilds.
+#pragma once
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class CenteredListView;
+class PageInfoBinder;
+class PageScaffold;
+class QVBoxLayout;
+
+struct SetupListPageParams {
+    QString title;                                      // the page chrome's title
+    std::optional<QString> pageTitle;                   // big page title
+    std::function<QWidget*()> pageTitleTrailing;        // action at the right of the big title
+    QString introId;
+    std::optional<QString> introLead;
+    QString introTitle;
+    QString introDescription;
+    std::optional<QString> introExample;
+    std::optional<QString> introShort;
+    std::function<QCoro::Task<>()> onRefresh;
+    bool loading = false;
+    std::optional<QString> error;                       // already worded for the user
+    int itemCount = 0;
+    std::function<QWidget*(QWidget* context, int index)> itemBuilder;
+    int skeletonCount = 3;
+    std::function<QWidget*(const QString& error)> errorBuilder;
+    std::function<QWidget*()> controls;                 // toolbar of search, filters and sort
+    bool showControls = false;
+    std::function<void()> onBack;
+};
+
+class SetupListPage : public QWidget {
+    Q_OBJECT
+public:
+    enum class BodyMode { list, skeleton, error };
+
+    explicit SetupListPage(SetupListPageParams params, QWidget* parent = nullptr);
+
+    const SetupListPageParams& params() const { return params_; }
+    void setParams(SetupListPageParams params);
+
+    // What the chrome is handed: the big title only when there is no trailing action (the frame then
+    // draws title and action itself).
+    std::optional<QString> chromePageTitle() const;
+    BodyMode bodyMode() const { return mode_; }
+    bool isToolbarShown() const { return toolbarSlot_ != nullptr; }
+    QWidget* toolbarSlot() const { return toolbarSlot_; }
+    QWidget* titleBlock() const { return titleBlock_; }
+    QWidget* chromeTitleLabel() const { return chromeTitle_; }
+    CenteredListView* listView() const { return list_; }
+    QWidget* introView() const { return intro_; }
+    PageInfoBinder* infoBinder() const { return binder_; }
+    PageScaffold* scaffold() const { return scaffold_; }
+
+    // Pull to refresh: runs onRefresh once at a time; true while it runs.
+    void refresh();
+    bool isRefreshing() const { return refreshing_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void rebuildIntro();
+    void rebuildBody();
+    QWidget* buildRows(int count, std::function<QWidget*(QWidget*, int)> builder);
+    QWidget* buildError(const QString& error);
+
+    SetupListPageParams params_;
+    PageInfoBinder* binder_;
+    PageScaffold* scaffold_;
+    QVBoxLayout* column_;
+    QWidget* introHolder_;
+    QVBoxLayout* introLayout_;
+    QPointer<QWidget> intro_;
+    bool introExpanded_ = false;
+    QPointer<QWidget> chromeTitle_;
+    QPointer<QWidget> body_;
+    QPointer<QWidget> titleBlock_;
+    QPointer<QWidget> toolbarSlot_;
+    QPointer<CenteredListView> list_;
+    QPointer<QWidget> spinner_;
+    BodyMode mode_ = BodyMode::list;
+    bool refreshing_ = false;
+};
