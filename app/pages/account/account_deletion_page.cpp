@@ -556,6 +556,7 @@ void AccountDeletionPage::clearContent()
     while (QLayoutItem* item = contentLayout_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete item;
@@ -583,6 +584,8 @@ void AccountDeletionPage::rebuild()
         body = buildChoiceStep();
     contentLayout_->addWidget(body);
     contentLayout_->addStretch(1);
+    if (content_->isVisible())
+        body->show();
     if (codeHadFocus && step_ == Step::code && !status_)
         codeFocus_->requestFocus();
     emit rebuilt();

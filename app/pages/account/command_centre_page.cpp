@@ -172,6 +172,7 @@ void CCCPage::rebuild()
     while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete item;
