@@ -177,8 +177,10 @@ AccountDeletionPage::AccountDeletionPage(QWidget* parent)
 
     auto* scroll = new CenteredScrollView(content_, 640, QMargins(16, 24, 16, 32));
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The page paints its own ground; the scroll area and the widget it holds stay transparent.
     scroll->viewport()->setAutoFillBackground(false);
+    if (scroll->widget())
+        scroll->widget()->setAutoFillBackground(false);
 
     PageChrome chrome;
     chrome.title = QStringLiteral("Delete account");
@@ -190,7 +192,12 @@ AccountDeletionPage::AccountDeletionPage(QWidget* parent)
     connect(code_, &TextEditingController::changed, this, &AccountDeletionPage::onCodeChanged);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &AccountDeletionPage::onApplicationStateChanged);
     OperatorZoneRebuild::attach(this, [this] { rebuild(); });
-    connect(&ActiveTheme::instance(), &ActiveTheme::changed, this, [this] { update(); });
+    // Stock widgets inside (the scroll area and its bands) get no application palette: give them the theme's.
+    setPalette(AppTheme::of(this).palette());
+    connect(&ActiveTheme::instance(), &ActiveTheme::changed, this, [this] {
+        setPalette(AppTheme::of(this).palette());
+        update();
+    });
 
     loading_ = !isTeamMode();
     rebuild();

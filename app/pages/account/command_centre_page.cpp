@@ -106,11 +106,18 @@ CCCPage::CCCPage(std::function<QString()> homeRoute, QWidget* parent)
     bodyLayout_->setSpacing(0);
     auto* scroll = new CenteredScrollView(body_);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The page paints its own ground; the scroll area and the widget it holds stay transparent.
     scroll->viewport()->setAutoFillBackground(false);
+    if (scroll->widget())
+        scroll->widget()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
-    connect(&ActiveTheme::instance(), &ActiveTheme::changed, this, [this] { update(); });
+    // Stock widgets inside (the scroll area and its bands) get no application palette: give them the theme's.
+    setPalette(AppTheme::of(this).palette());
+    connect(&ActiveTheme::instance(), &ActiveTheme::changed, this, [this] {
+        setPalette(AppTheme::of(this).palette());
+        update();
+    });
     connect(&ComposerClearance::instance(), &ChangeNotifier::changed, this, [this] { rebuild(); });
     qApp->installEventFilter(this);
     rebuild();
@@ -244,6 +251,7 @@ QWidget* CCCPage::buildSectionCard(const MenuSection& section)
         };
         auto* button = new TextActionButton(params);
         button->setChild(new CccMenuRow(item));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setObjectName(QStringLiteral("item:") + item.route);
         layout->addWidget(button);
     }
