@@ -2,6 +2,8 @@
 
 #include "config/app_router.h"
 #include "config/route_redirects.h"
+#include "pages/account/account_deletion_page.h"
+#include "pages/account/command_centre_page.h"
 #include "pages/common/not_available_page.h"
 #include "pages/debug/fcm_debug_page.h"
 #include "pages/common/not_found_page.h"
@@ -220,7 +222,7 @@ std::vector<Route> shellRoutes(const Env& env)
                 page("contact", pending("SettingsContactPage")),
             })
             .withRedirect([env](const RouteState& s) { return RouteRedirects::settings(*env, s); }),
-        page("/delete-account", pending("AccountDeletionPage")),
+        page("/delete-account", [](const RouteState&) { return new AccountDeletionPage; }),
         to("/settings/delete-account", "/delete-account"),
         page("/notes", pending("NotesPage"), kFade).withRedirect(guard(env, "/notes")),
         page("/notes/:id", pending("NoteDetailPage")).withRedirect(guard(env, "/notes")),
@@ -330,7 +332,7 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/unified-home", pending("UnifiedHomePage"), PageTransition::PlatformAware,
             {
                 page("profile", pending("ProfilePage"), kFromLeft),
-                page("ccc", pending("CCCPage")),
+                page("ccc", [env](const RouteState&) { return new CCCPage(env->homeRoute); }),
             }),
     };
 }

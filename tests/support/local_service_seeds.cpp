@@ -8,6 +8,7 @@ std::span<const LocalSeed> localSeeds()
     static const LocalSeed seeds[] = {
         {"demo", seedDemo},
         {"sign-in", seedSignIn},
+        {"account-deletion", seedAccountDeletion},
     };
     return seeds;
 }

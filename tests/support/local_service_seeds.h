@@ -42,3 +42,5 @@ void seedLocalService(StandInService& service, LocalHost host);
 void seedDemo(StandInService& service, LocalHost host);
 // Sign-in on the authentication host: e-mail and password, provider start page, code exchange, landing.
 void seedSignIn(StandInService& service, LocalHost host);
+// The account deletion process on the authentication host (seed_account_deletion.h).
+void seedAccountDeletion(StandInService& service, LocalHost host);
