@@ -231,6 +231,8 @@ ElegantListSectionCard::ElegantListSectionCard(ElegantListSectionCardParams para
     }
     card_->setChild(rows);
     column->addWidget(card_);
+    column->addStretch(1);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 FormCard::FormCard(QWidget* child, QWidget* parent)
@@ -246,4 +248,6 @@ FormCard::FormCard(QWidget* child, QWidget* parent)
     card_ = new ElegantCard(params);
     card_->setChild(child);
     layout->addWidget(card_);
+    layout->addStretch(1);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }

@@ -190,6 +190,7 @@ ElegantPageTable::ElegantPageTable(ElegantPageTableParams params, QWidget* paren
     auto* outer = new QVBoxLayout(this);
     outer->setSpacing(0);
     outer->addWidget(frame_);
+    outer->addStretch(1);
     rowsLayout_->setContentsMargins(1, 1, 1, 1);
     rowsLayout_->setSpacing(0);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);

@@ -221,6 +221,7 @@ ElegantTableBase::ElegantTableBase(QWidget* parent)
     stack_->setSpacing(0);
     card_->setChild(body);
     outer->addWidget(card_);
+    outer->addStretch(1);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
