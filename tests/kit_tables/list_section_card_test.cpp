@@ -122,6 +122,15 @@ private slots:
         auto* title = card.findChild<QWidget*>("rowTitle");
         const TextStyle style = ElegantListSectionCard::rowTitleStyle(title);
         QCOMPARE(title->height(), int(std::ceil(2 * style.size * *style.height)));
+        // Inside a page column that does not stretch it, the tile still grows to hold both lines.
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* inPage = new ElegantListSectionCard(params);
+        column->addWidget(inPage);
+        column->addStretch(1);
+        QVERIFY(testing_kit::showAt(&page, QSize(220, 600)));
+        auto* pageTitle = inPage->findChild<QWidget*>("rowTitle");
+        QCOMPARE(pageTitle->height(), int(std::ceil(2 * style.size * *style.height)));
     }
 
     void formCardFramesItsChild()

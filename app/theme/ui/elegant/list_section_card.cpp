@@ -232,7 +232,6 @@ ElegantListSectionCard::ElegantListSectionCard(ElegantListSectionCardParams para
     card_->setChild(rows);
     column->addWidget(card_);
     column->addStretch(1);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 FormCard::FormCard(QWidget* child, QWidget* parent)
@@ -249,5 +248,4 @@ FormCard::FormCard(QWidget* child, QWidget* parent)
     card_->setChild(child);
     layout->addWidget(card_);
     layout->addStretch(1);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }

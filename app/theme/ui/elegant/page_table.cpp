@@ -193,7 +193,6 @@ ElegantPageTable::ElegantPageTable(ElegantPageTableParams params, QWidget* paren
     outer->addStretch(1);
     rowsLayout_->setContentsMargins(1, 1, 1, 1);
     rowsLayout_->setSpacing(0);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     folded_ = folds(this);
     rebuild();
 }

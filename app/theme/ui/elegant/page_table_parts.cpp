@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -433,7 +434,7 @@ void ElegantInkSurface::paintEvent(QPaintEvent*)
     const std::optional<QColor> base = baseFill();
     const bool hoverWash = onTap_ && hovered_ && hoverOpacity_;
     const qreal splash = splash_->value();
-    const bool focusRing = onTap_ && hasFocus();
+    const bool focusRing = onTap_ && hasFocus() && keyboardFocus_;
     if (!base && !hoverWash && splash <= 0 && !focusRing)
         return;
     QPainter painter(this);
@@ -514,4 +515,16 @@ void ElegantInkSurface::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ElegantInkSurface::focusInEvent(QFocusEvent* event)
+{
+    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QWidget::focusInEvent(event);
+}
+
+void ElegantInkSurface::focusOutEvent(QFocusEvent* event)
+{
+    keyboardFocus_ = false;
+    QWidget::focusOutEvent(event);
 }

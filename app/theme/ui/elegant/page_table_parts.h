@@ -165,6 +165,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QPointer<QWidget> child_;
@@ -175,5 +177,6 @@ private:
     qreal bottomRadius_ = 0;
     bool hovered_ = false;
     bool pressed_ = false;
+    bool keyboardFocus_ = false;        // the focus ring shows only for focus that came by the keyboard
     AnimatedValue* splash_;
 };

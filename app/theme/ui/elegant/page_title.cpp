@@ -20,7 +20,6 @@ ElegantPageTitle::ElegantPageTitle(ElegantPageTitleParams params, QWidget* paren
     , narrowBlock_(new QWidget(this))
     , trailing_(params_.trailing)
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -177,7 +178,7 @@ void ElegantTableHeaderCell::paintEvent(QPaintEvent*)
         const QChar glyph(*direction_ == ElegantSortDirection::ascending ? kAscendingGlyph : kDescendingGlyph);
         AppIcons::paintGlyph(painter, glyphRect(), glyph, kSortGlyphSize, AppTheme::accent());
     }
-    if (hasFocus()) {
+    if (hasFocus() && keyboardFocus_) {
         painter.setPen(QPen(AppTheme::focusBorder(this), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
@@ -202,6 +203,18 @@ void ElegantTableHeaderCell::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void ElegantTableHeaderCell::focusInEvent(QFocusEvent* event)
+{
+    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QWidget::focusInEvent(event);
+}
+
+void ElegantTableHeaderCell::focusOutEvent(QFocusEvent* event)
+{
+    keyboardFocus_ = false;
+    QWidget::focusOutEvent(event);
+}
+
 // --- ElegantTableBase ---
 
 ElegantTableBase::ElegantTableBase(QWidget* parent)
@@ -222,7 +235,6 @@ ElegantTableBase::ElegantTableBase(QWidget* parent)
     card_->setChild(body);
     outer->addWidget(card_);
     outer->addStretch(1);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 void ElegantTableBase::setSpec(ElegantTableSpec spec)

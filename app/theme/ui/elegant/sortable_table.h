@@ -113,9 +113,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     qreal groupWidth() const;
+    bool keyboardFocus_ = false;
 
     QString title_;
     Qt::Alignment alignment_;
