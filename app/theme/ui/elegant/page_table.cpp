@@ -74,36 +74,36 @@ public:
     }
     QSize minimumSizeHint() const override { return { 0, sizeHint().height() }; }
 
-    // The pieces as drawn at the current width: text, colour and weight of each.
-    struct Piece {
+    // The spans as drawn at the current width: text, colour and weight of each.
+    struct FactSpan {
         QString text;
         QColor color;
         TextStyle style;
     };
-    QList<Piece> pieces() const
+    QList<FactSpan> spans() const
     {
         const TextStyle base = ElegantPageTable::secondaryStyle(this);
         const QColor ink = AppTheme::txtTertiary(this);
-        QList<Piece> all;
+        QList<FactSpan> all;
         for (int i = 0; i < runs_.size(); ++i) {
             if (i > 0)
-                all << Piece { kPageTableJoin, ink, base };
+                all << FactSpan { kPageTableJoin, ink, base };
             const auto& run = runs_[i];
-            all << Piece { run.text, run.color.value_or(ink), run.weight ? base.withWeight(*run.weight) : base };
+            all << FactSpan { run.text, run.color.value_or(ink), run.weight ? base.withWeight(*run.weight) : base };
         }
-        QList<Piece> shown;
+        QList<FactSpan> shown;
         qreal room = width();
-        for (const Piece& piece : all) {
-            const qreal w = FigureText::width(piece.style, piece.text);
+        for (const FactSpan& span : all) {
+            const qreal w = FigureText::width(span.style, span.text);
             if (w <= room) {
-                shown << piece;
+                shown << span;
                 room -= w;
                 continue;
             }
-            Piece cut = piece;
-            cut.text = FigureText::elided(piece.style, piece.text, room);
+            FactSpan cut = span;
+            cut.text = FigureText::elided(span.style, span.text, room);
             if (cut.text.isEmpty() && !shown.isEmpty())
-                shown.last().text = FigureText::elided(shown.last().style, shown.last().text + piece.text,
+                shown.last().text = FigureText::elided(shown.last().style, shown.last().text + span.text,
                                                        FigureText::width(shown.last().style, shown.last().text));
             else
                 shown << cut;
@@ -114,7 +114,7 @@ public:
     QString shownText() const
     {
         QString text;
-        for (const Piece& p : pieces())
+        for (const FactSpan& p : spans())
             text += p.text;
         return text;
     }
@@ -126,7 +126,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::TextAntialiasing);
         qreal x = 0;
-        for (const Piece& p : pieces()) {
+        for (const FactSpan& p : spans()) {
             const qreal w = FigureText::width(p.style, p.text);
             FigureText::paint(painter, QRectF(x, 0, w + 1, height()), p.style, p.color, { p.text });
             x += w;

@@ -1,4 +1,4 @@
-// Pieces shared by the kit's tables and list cards: the column width rule and the row layout that applies
+// Helpers shared by the kit's tables and list cards: the column width rule and the row layout that applies
 // it (so header and rows line up), a one-line text that ends in an ellipsis, a glyph box, and the row
 // surface that answers taps with a hover and press wash.
 #pragma once

@@ -63,7 +63,7 @@ void sortableInstallAccessible()
     Q_UNUSED(installed);
 }
 
-ElegantColumnRule sortableRule(const ElegantTableSpec::Column& column)
+ElegantColumnRule sortableRule(const ElegantTableShape::Column& column)
 {
     if (std::holds_alternative<ElegantColumnSizeContent>(column.size))
         return ElegantColumnRule::content(column.alignment);
@@ -237,19 +237,19 @@ ElegantTableBase::ElegantTableBase(QWidget* parent)
     outer->addStretch(1);
 }
 
-void ElegantTableBase::setSpec(ElegantTableSpec spec)
+void ElegantTableBase::setShape(ElegantTableShape shape)
 {
-    spec_ = std::move(spec);
+    shape_ = std::move(shape);
     rebuild();
 }
 
 void ElegantTableBase::tapHeader(int column)
 {
-    if (column < 0 || column >= spec_.columns.size() || !spec_.columns[column].sortable)
+    if (column < 0 || column >= shape_.columns.size() || !shape_.columns[column].sortable)
         return;
-    const std::optional<ElegantTableSort> next = elegantNextSort(spec_.sort, column);
-    if (spec_.onSortChanged) {
-        const auto report = spec_.onSortChanged;
+    const std::optional<ElegantTableSort> next = elegantNextSort(shape_.sort, column);
+    if (shape_.onSortChanged) {
+        const auto report = shape_.onSortChanged;
         report(next);
     }
 }
@@ -286,7 +286,7 @@ void ElegantTableBase::rebuild()
     empty_ = nullptr;
 
     QList<ElegantColumnRule> rules;
-    for (const auto& column : spec_.columns)
+    for (const auto& column : shape_.columns)
         rules << sortableRule(column);
     const QPointer<ElegantTableBase> self(this);
     auto widths = [self](int column) { return self ? self->contentWidth(column) : 0.0; };
@@ -295,10 +295,10 @@ void ElegantTableBase::rebuild()
     auto* headerContent = new QWidget;
     auto* headerLayout = new ElegantColumnsLayout(rules, kGap, headerContent);
     headerLayout->setContentWidths(widths);
-    for (int i = 0; i < spec_.columns.size(); ++i) {
-        const auto& column = spec_.columns[i];
+    for (int i = 0; i < shape_.columns.size(); ++i) {
+        const auto& column = shape_.columns[i];
         const std::optional<ElegantSortDirection> direction =
-            spec_.sort && spec_.sort->columnIndex == i ? std::optional(spec_.sort->direction) : std::nullopt;
+            shape_.sort && shape_.sort->columnIndex == i ? std::optional(shape_.sort->direction) : std::nullopt;
         std::function<void()> onTap;
         if (column.sortable)
             onTap = [self, i] {
@@ -316,7 +316,7 @@ void ElegantTableBase::rebuild()
     header_->setBaseFill([](const QWidget* c, bool) { return std::optional(AppTheme::subtleOverlay(c, 0.04)); });
     stack_->addWidget(header_);
 
-    if (spec_.rowCount == 0) {
+    if (shape_.rowCount == 0) {
         auto* box = new QWidget;
         auto* layout = new QVBoxLayout(box);
         layout->setContentsMargins(16, 24, 16, 24);
@@ -327,12 +327,12 @@ void ElegantTableBase::rebuild()
         stack_->addWidget(box);
         empty_ = line;
     }
-    for (int r = 0; r < spec_.rowCount; ++r) {
+    for (int r = 0; r < shape_.rowCount; ++r) {
         auto* content = new QWidget;
         auto* layout = new ElegantColumnsLayout(rules, kGap, content);
         layout->setContentWidths(widths);
-        for (int c = 0; c < spec_.columns.size(); ++c)
-            layout->setCell(c, spec_.cell ? spec_.cell(this, r, c) : nullptr);
+        for (int c = 0; c < shape_.columns.size(); ++c)
+            layout->setCell(c, shape_.cell ? shape_.cell(this, r, c) : nullptr);
         auto* row = new ElegantInkSurface;
         row->setChild(content, QMargins(16, 12, 16, 12));
         row->setHoverWash(std::nullopt);
@@ -345,13 +345,13 @@ void ElegantTableBase::rebuild()
             return std::nullopt;
         });
         row->setOnTap([self, r] {
-            if (self && self->spec_.onRowTap) {
-                const auto tap = self->spec_.onRowTap;
+            if (self && self->shape_.onRowTap) {
+                const auto tap = self->shape_.onRowTap;
                 tap(r);
             }
         });
-        row->setAccessibleName(spec_.rowLabel ? spec_.rowLabel(r) : QString());
-        row->setCornerRadii(0, r == spec_.rowCount - 1 ? kRadius : 0);
+        row->setAccessibleName(shape_.rowLabel ? shape_.rowLabel(r) : QString());
+        row->setCornerRadii(0, r == shape_.rowCount - 1 ? kRadius : 0);
         stack_->addWidget(row);
         rows_ << row;
     }

@@ -69,7 +69,7 @@ struct ElegantTableParams {
 };
 
 // The table with its record type taken out: what ElegantTable<T> hands to the widget.
-struct ElegantTableSpec {
+struct ElegantTableShape {
     struct Column {
         QString title;
         bool sortable = false;
@@ -134,8 +134,8 @@ public:
 
     explicit ElegantTableBase(QWidget* parent = nullptr);
 
-    void setSpec(ElegantTableSpec spec);
-    const ElegantTableSpec& spec() const { return spec_; }
+    void setShape(ElegantTableShape shape);
+    const ElegantTableShape& shape() const { return shape_; }
 
     // What a tap on header cell `column` does: nothing for a column that is not sortable, else
     // onSortChanged with elegantNextSort.
@@ -153,7 +153,7 @@ public:
 private:
     void rebuild();
 
-    ElegantTableSpec spec_;
+    ElegantTableShape shape_;
     ElegantCard* card_;
     QVBoxLayout* stack_ = nullptr;
     ElegantInkSurface* header_ = nullptr;
@@ -176,25 +176,25 @@ public:
     void setParams(ElegantTableParams<T> params)
     {
         params_ = std::move(params);
-        ElegantTableSpec spec;
+        ElegantTableShape shape;
         for (const auto& column : params_.columns)
-            spec.columns << ElegantTableSpec::Column { column.title, static_cast<bool>(column.sortValue), column.size, column.alignment };
-        spec.rowCount = int(params_.rows.size());
-        spec.cell = [this](QWidget* context, int row, int column) -> QWidget* {
+            shape.columns << ElegantTableShape::Column { column.title, static_cast<bool>(column.sortValue), column.size, column.alignment };
+        shape.rowCount = int(params_.rows.size());
+        shape.cell = [this](QWidget* context, int row, int column) -> QWidget* {
             const auto& builder = params_.columns[column].cellBuilder;
             return builder ? builder(context, params_.rows[row]) : nullptr;
         };
-        spec.sort = params_.sort;
-        spec.onSortChanged = params_.onSortChanged;
-        spec.onRowTap = [this](int row) {
+        shape.sort = params_.sort;
+        shape.onSortChanged = params_.onSortChanged;
+        shape.onRowTap = [this](int row) {
             if (params_.onRowTap && row >= 0 && row < params_.rows.size()) {
                 const T record = params_.rows[row];
                 const auto tap = params_.onRowTap;
                 tap(record);
             }
         };
-        spec.rowLabel = [this](int row) { return params_.rowLabel ? params_.rowLabel(params_.rows[row]) : QString(); };
-        setSpec(std::move(spec));
+        shape.rowLabel = [this](int row) { return params_.rowLabel ? params_.rowLabel(params_.rows[row]) : QString(); };
+        setShape(std::move(shape));
     }
 
     // The usual owner's order: a copy of `rows` by the sorted column's sort value, ascending or descending,
