@@ -155,6 +155,7 @@ public:
     }
 
     void setMargin(std::optional<int> margin) { margin_ = margin; }
+    void setBarrierColor(std::optional<QColor> color) { barrierColor_ = color; }
 
     void setAnchor(const QRect& anchor, int gap)
     {
@@ -207,7 +208,7 @@ protected:
         if (kind_ == Kind::Popup)
             return;
         QPainter painter(this);
-        painter.fillRect(rect(), ToolkitStyle::overlay().barrierColor);
+        painter.fillRect(rect(), barrierColor_.value_or(ToolkitStyle::overlay().barrierColor));
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -251,6 +252,7 @@ private:
     QRect anchor_;
     int gap_ = 0;
     std::optional<int> margin_;
+    std::optional<QColor> barrierColor_;
     Completer<std::optional<QVariant>> completer_;
 };
 
@@ -297,6 +299,15 @@ QCoro::Task<std::optional<QVariant>> OverlayHost::showDialog(QWidget* content, D
 {
     auto* barrier = new OverlayBarrier(this, OverlayBarrier::Kind::Dialog, options.barrierDismissible, options.escapeDismissible);
     barrier->setMargin(margin);
+    return open(barrier, content);
+}
+
+QCoro::Task<std::optional<QVariant>> OverlayHost::showDialog(QWidget* content, DialogOptions options, int margin,
+                                                             QColor barrierColor)
+{
+    auto* barrier = new OverlayBarrier(this, OverlayBarrier::Kind::Dialog, options.barrierDismissible, options.escapeDismissible);
+    barrier->setMargin(margin);
+    barrier->setBarrierColor(barrierColor);
     return open(barrier, content);
 }
 

@@ -6,6 +6,7 @@
 
 #include "toolkit/overlay_placement.h"
 
+#include <QColor>
 #include <QCoroTask>
 #include <QPointer>
 #include <QVariant>
@@ -44,6 +45,9 @@ public:
     QCoro::Task<std::optional<QVariant>> showDialog(QWidget* content, DialogOptions options = {});
     // The same, keeping at least `margin` (instead of the OverlayStyle's dialog margin) to the window's edges.
     QCoro::Task<std::optional<QVariant>> showDialog(QWidget* content, DialogOptions options, int margin);
+    // The same over a barrier of `barrierColor` instead of the OverlayStyle's.
+    QCoro::Task<std::optional<QVariant>> showDialog(QWidget* content, DialogOptions options, int margin,
+                                                    QColor barrierColor);
     // Shows `content` along the window's bottom edge over a dimmed barrier.
     QCoro::Task<std::optional<QVariant>> showSheet(QWidget* content, SheetOptions options = {});
     // Shows `content` next to `anchor` (window coordinates; see rectInWindow) without dimming.

@@ -1,0 +1,33 @@
+// The operator's time-zone setter: the list picker over the offered zones, the save to the profile,
+// the zone applied at once to the operator zone and the session held in memory, and a toast.
+//
+//     const auto saved = co_await pickAndSaveTimezone(this, OperatorZone::instance().isChosen()
+//                                                              ? std::optional(OperatorZone::instance().zoneName())
+//                                                              : std::nullopt);
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+struct ElegantZoneChoice {
+    QString value; // the IANA name sent
+    QString label; // what the row shows
+};
+
+// The offered zones, in the order shown.
+const QList<ElegantZoneChoice>& elegantTimezoneChoices();
+
+// Where the preselection comes from when the page knows no saved zone: the device's zone, suggested
+// leniently. Tests may replace it; an empty source restores the device.
+void setElegantTimezoneSuggestion(std::function<std::optional<QString>()> source);
+
+// Opens the picker with `current` (the zone the page knows to be saved) marked, or the device's
+// suggestion when there is none; saves a choice that differs from `current`. Answers the saved zone, or
+// nothing when the picker was closed, the choice equals `current` or the save failed (an error toast says
+// so; the operator zone and the session stay as they were).
+QCoro::Task<std::optional<QString>> pickAndSaveTimezone(QWidget* context, std::optional<QString> current = std::nullopt);

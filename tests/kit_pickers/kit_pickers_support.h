@@ -1,0 +1,62 @@
+// Helpers of the picker tests: collecting the result of an opener that is not awaited, and reaching the
+// open dialogs.
+#pragma once
+
+#include "theme/ui/elegant/list_picker.h"
+#include "toolkit/overlay_host.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+template <typename T>
+struct KitPickersOutcome {
+    bool done = false;
+    T value {};
+    QString error;
+};
+
+template <typename T>
+QCoro::Task<void> kitPickersCollect(QCoro::Task<T> task, std::shared_ptr<KitPickersOutcome<T>> out)
+{
+    try {
+        T value = co_await std::move(task);
+        out->value = std::move(value);
+    } catch (const std::exception& error) {
+        out->error = QString::fromUtf8(error.what());
+    }
+    out->done = true;
+}
+
+template <typename T>
+std::shared_ptr<KitPickersOutcome<T>> kitPickersStart(QCoro::Task<T> task)
+{
+    auto out = std::make_shared<KitPickersOutcome<T>>();
+    kitPickersCollect(std::move(task), out);
+    return out;
+}
+
+inline QWidget* kitPickersTop(QWidget* window) { return OverlayHost::of(window)->topContent(); }
+
+inline ElegantListPicker* kitPickersList(QWidget* window) { return qobject_cast<ElegantListPicker*>(kitPickersTop(window)); }
+
+inline QStringList kitPickersRowTitles(ElegantListPicker* picker)
+{
+    QStringList titles;
+    for (ElegantPickerRow* row : picker->rows())
+        titles.append(row->title());
+    return titles;
+}
+
+// The titles of the rows that carry the check mark.
+inline QStringList kitPickersMarked(ElegantListPicker* picker)
+{
+    QStringList titles;
+    for (ElegantPickerRow* row : picker->rows()) {
+        if (row->isCurrent())
+            titles.append(row->title());
+    }
+    return titles;
+}
