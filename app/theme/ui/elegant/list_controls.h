@@ -76,15 +76,6 @@ struct ListControlsDropdown {
     }
 };
 
-// One row of the kit's list section card.
-struct ElegantListRow {
-    std::optional<QString> svgAsset {};   // picture asset path
-    std::optional<QChar> icon {};         // used when there is no asset
-    QString label {};
-    QPointer<QWidget> badge {};           // a count chip shown before the chevron
-    std::function<void()> onTap {};
-};
-
 struct ElegantListControlsParams {
     bool quietPills = false;            // 40 high on a transparent fill instead of 44 on bgSecondary
     bool embedded = false;              // no card of its own
