@@ -16,7 +16,7 @@
 #include <optional>
 
 class ElegantCard;
-class PrimaryButton;
+#include "theme/primary_button.h"
 class QVBoxLayout;
 
 class FriendlyErrorView : public QWidget {
