@@ -589,8 +589,12 @@ void LoginScreen::rebuildLoopbackSurface()
         return;
     loopbackBuilt_ = built;
     while (QLayoutItem* item = loopbackLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        // Out of the tree at once; deleted later, since its own button may be the one being pressed.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
+        }
         delete item;
     }
     if (loopbackCard_ == LoopbackCardState::hidden) {
@@ -626,6 +630,7 @@ void LoginScreen::rebuildLoopbackSurface()
         row->addStretch(1);
         pill->setChild(content);
         loopbackLayout_->addWidget(pill);
+        pill->show();
     } else {
         const bool waiting = loopbackCard_ == LoopbackCardState::waiting;
         ElegantCardParams cardParams;
@@ -685,6 +690,7 @@ void LoginScreen::rebuildLoopbackSurface()
         column->addLayout(actions);
         card->setChild(content);
         loopbackLayout_->addWidget(card);
+        card->show();
     }
     loopbackSurface_->show();
 }
