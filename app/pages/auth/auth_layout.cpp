@@ -294,7 +294,7 @@ AuthLayout::AuthLayout(AuthLayoutParams params, QWidget* parent)
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll_->setAutoFillBackground(false);
     scroll_->viewport()->setAutoFillBackground(false);
     page->addWidget(scroll_, 1);
 
@@ -359,6 +359,12 @@ AuthLayout::AuthLayout(AuthLayoutParams params, QWidget* parent)
     column_->addStretch(1);
 
     scroll_->setWidget(holder);
+    // The scroll area makes its content fill itself; the page's ground and decoration show through.
+    holder->setAutoFillBackground(false);
+    // Stock Qt controls inside follow the theme through the palette.
+    auto followPalette = [this] { setPalette(AppTheme::of(this).palette()); };
+    followPalette();
+    connect(&ActiveTheme::instance(), &ActiveTheme::changed, this, followPalette);
     console_ = new DebugConsoleMount(this);
     applySpacing();
 }

@@ -28,6 +28,7 @@
 #include "theme/shadow_caster.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -120,6 +121,27 @@ QCoro::Task<> loginWait(int ms)
     QTimer::singleShot(ms, [&done] { done.complete(true); });
     co_await done.wait();
 }
+
+// Holds one child at its own full width (for controls that size themselves to their content).
+class LoginFullWidth : public QWidget {
+public:
+    LoginFullWidth(std::function<void(int)> onWidth, QWidget* parent)
+        : QWidget(parent)
+        , onWidth_(std::move(onWidth))
+    {
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (onWidth_)
+            onWidth_(width());
+    }
+
+private:
+    std::function<void(int)> onWidth_;
+};
 
 } // namespace
 
@@ -445,9 +467,18 @@ QWidget* LoginScreen::buildForm()
     emailParamsButton.height = 48;
     emailParamsButton.padding = QMargins(24, 0, 24, 0);
     emailParamsButton.variant = CleanButtonVariant::outline;
-    emailButton_ = new CleanButton(emailParamsButton, form);
+    QPointer<LoginScreen> owner(this);
+    auto* holder = new LoginFullWidth([owner](int width) {
+        if (!owner || !owner->emailButton_)
+            return;
+        CleanButtonParams params = owner->emailButton_->params();
+        params.width = width;
+        owner->emailButton_->setParams(params);
+    }, form);
+    holder->setFixedHeight(48);
+    emailButton_ = new CleanButton(emailParamsButton, holder);
     emailButton_->setObjectName(QStringLiteral("EmailSignInButton"));
-    column->addWidget(emailButton_);
+    column->addWidget(holder);
     return form;
 }
 
