@@ -13,6 +13,7 @@
 #include "theme/primary_button.h"
 #include "theme/toast.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
@@ -252,6 +253,48 @@ private slots:
         } else {
             QVERIFY(AuthState::instance().isAuthenticated());
         }
+    }
+
+    // A quick sign-in whose landing fails hands the error on, and leaves neither the page busy nor the
+    // router holding "/login" for the signed-in user.
+    void failedQuickLandingLeavesNoCompletingFlag()
+    {
+        SigninPageWorld& w = *world_;
+        w.fx.service.route("POST", "/auth/refresh", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendJson(QJsonObject {{QStringLiteral("access_token"), QStringLiteral("a2")},
+                                        {QStringLiteral("refresh_token"), QStringLiteral("r2")},
+                                        {QStringLiteral("expires_in"), 3600}});
+        });
+        w.fx.service.routeData("GET", "/auth/me", QJsonObject {
+            {QStringLiteral("userId"), QStringLiteral("u1")},
+            {QStringLiteral("hasOwnWorkspace"), false},
+            {QStringLiteral("teamMemberships"), QJsonArray {QJsonObject {{QStringLiteral("leaderId"), QStringLiteral("L1")},
+                                                                         {QStringLiteral("operatorId"), QStringLiteral("L1")},
+                                                                         {QStringLiteral("leaderName"), QStringLiteral("Lee")}}}}});
+        PostAuthTeamContext teams = PostAuthNavigation::teamContext();
+        teams.setCurrentTeam = [](QString, SessionTeamMembership) -> QCoro::Task<> {
+            throw std::runtime_error("team switch failed");
+            co_return;
+        };
+        PostAuthNavigation::setTeamContext(teams);
+        w.fx.run(AuthService::instance().quickSignInStore().write(QStringLiteral("Dana"), QStringLiteral("r-saved"), QStringLiteral("u1")));
+        w.router->go(QStringLiteral("/contact"));
+        w.router->go(QStringLiteral("/login"));
+        QVERIFY(w.pageReady());
+        QString thrown;
+        auto run = [](LoginScreen* page, QString* out) -> QCoro::Task<> {
+            try {
+                co_await page->handleQuickSignIn();
+            } catch (const std::exception& error) {
+                *out = QString::fromUtf8(error.what());
+            }
+        };
+        run(w.page(), &thrown);
+        QTRY_COMPARE(thrown, QStringLiteral("team switch failed"));
+        QVERIFY(!w.page()->isLoading());
+        QVERIFY(!w.page()->isQuickSignInBusy());
+        QVERIFY(AuthState::instance().isAuthenticated());
+        QVERIFY(!AuthState::instance().completingSignIn());
     }
 
     // "Forgot password?" shows the password page; coming back keeps the e-mail and clears the error.

@@ -794,8 +794,11 @@ QCoro::Task<> LoginScreen::handleQuickSignIn()
         self->loading_ = false;
         self->refresh();
     }
-    if (failure)
+    if (failure) {
+        // A completion that failed half-way must not leave the router holding "/login" for a signed-in user.
+        AuthState::instance().setCompletingSignIn(false);
         std::rethrow_exception(failure);
+    }
 }
 
 // ---- e-mail sign-in -----------------------------------------------------------------------------------
