@@ -4,6 +4,7 @@
 #include "config/route_redirects.h"
 #include "pages/account/account_deletion_page.h"
 #include "pages/account/command_centre_page.h"
+#include "pages/auth/login_screen.h"
 #include "pages/common/not_available_page.h"
 #include "pages/debug/fcm_debug_page.h"
 #include "pages/common/not_found_page.h"
@@ -84,7 +85,7 @@ RouteRedirect movedHelp(const char* target)
 std::vector<Route> topLevelRoutes()
 {
     return {
-        page("/login", pending("LoginScreen")),
+        page("/login", [](const RouteState&) { return new LoginScreen; }),
         page("/compact", pending("CompactAssistantPage"), kFade),
         page("/collect-email", pending("CollectEmailPage")),
         page("/contact", pending("ContactUsPage")),

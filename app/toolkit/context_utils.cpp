@@ -1,5 +1,8 @@
 #include "toolkit/context_utils.h"
 
+#include "theme/toast.h"
+#include "toolkit/router.h"
+
 namespace {
 
 struct ContextUtilsPresenters {
@@ -27,8 +30,13 @@ void ContextUtils::setToastPresenter(ToastPresenter presenter)
 
 QCoro::Task<> ContextUtils::safeNavigate(QPointer<QWidget> context, QString location)
 {
-    if (context && contextUtilsPresenters().navigator)
+    if (!context)
+        co_return;
+    // Without an installed navigator, the router above the context moves.
+    if (contextUtilsPresenters().navigator)
         contextUtilsPresenters().navigator(context.data(), location);
+    else if (Router* router = Router::of(context.data()))
+        router->go(location);
     co_return;
 }
 
@@ -40,8 +48,17 @@ void ContextUtils::safeExecute(const QPointer<QWidget>& context, const std::func
 
 void ContextUtils::safeShowToast(const QPointer<QWidget>& context, const QString& text, NoticeStyle variant)
 {
-    if (!context || !contextUtilsPresenters().toasts)
+    if (!context)
         return;
+    if (!contextUtilsPresenters().toasts) {
+        // Without an installed presenter, the toast queue of the context's window shows it.
+        const ToastVariant toast = variant == NoticeStyle::Error ? ToastVariant::error
+            : variant == NoticeStyle::Warning                    ? ToastVariant::warning
+            : variant == NoticeStyle::Success                    ? ToastVariant::success
+                                                                 : ToastVariant::info;
+        showToast(context.data(), text, ToastOptions {std::nullopt, toast, 4000, {}, {}});
+        return;
+    }
     Notice notice;
     notice.style = variant;
     notice.title = text;

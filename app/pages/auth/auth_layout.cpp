@@ -1,0 +1,600 @@
+#include "pages/auth/auth_layout.h"
+
+#include "config/brand_config.h"
+#include "config/product_web_site.h"
+#include "pages/common/themed_label.h"
+#include "platform/url_launcher.h"
+#include "state/shell_chrome_state.h"
+#include "state/theme_provider.h"
+#include "theme/active_theme.h"
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/primary_button.h"
+#include "theme/shadow_caster.h"
+#include "theme/ui/elegant/elegant_icon_button.h"
+#include "theme/ui/elegant/elegant_sheet.h"
+#include "theme/ui/elegant/text_action_button.h"
+#include "theme/ui/elegant/version_footer.h"
+#include "toolkit/app_scope.h"
+#include "toolkit/context_utils.h"
+#include "toolkit/router.h"
+#include "utils/url_helpers.h"
+#include "widgets/console/debug_console.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+constexpr char16_t kAuthBackGlyph = 0xE048;     // arrow-left
+constexpr char16_t kAuthSystemGlyph = 0xE11D;   // monitor
+constexpr char16_t kAuthLightGlyph = 0xE178;    // sun
+constexpr char16_t kAuthDarkGlyph = 0xE11E;     // moon
+constexpr char16_t kAuthConsoleGlyph = 0xE181;  // terminal
+constexpr char16_t kAuthContactGlyph = 0xE575;  // message
+constexpr char16_t kAuthHelpGlyph = 0xE082;     // circle-help
+
+QString authThemeTooltip(ThemeMode mode)
+{
+    switch (mode) {
+    case ThemeMode::Light:
+        return QStringLiteral("Theme: Light");
+    case ThemeMode::Dark:
+        return QStringLiteral("Theme: Dark");
+    case ThemeMode::System:
+        break;
+    }
+    return QStringLiteral("Theme: System");
+}
+
+char16_t authThemeGlyph(ThemeMode mode)
+{
+    switch (mode) {
+    case ThemeMode::Light:
+        return kAuthLightGlyph;
+    case ThemeMode::Dark:
+        return kAuthDarkGlyph;
+    case ThemeMode::System:
+        break;
+    }
+    return kAuthSystemGlyph;
+}
+
+ElegantIconButtonParams authTopBarAction(char16_t glyph, const QString& tooltip, std::function<void()> onPressed)
+{
+    ElegantIconButtonParams params;
+    params.icon = glyph;
+    params.tooltip = tooltip;
+    params.onPressed = std::move(onPressed);
+    params.size = 18;
+    return params;
+}
+
+// The page top bar of the signed-out pages: the optional back control at the left, the actions at the
+// right, 52 pixels high.
+class AuthTopBar : public QWidget {
+public:
+    AuthTopBar(bool showBack, std::function<void()> onContact, QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("AuthTopBar"));
+        setFixedHeight(AuthLayout::kTopBarHeight);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 4, 12, 4);
+        row->setSpacing(4);
+        if (showBack) {
+            auto* back = new ElegantIconButton(authTopBarAction(kAuthBackGlyph, QStringLiteral("Back"), [this] { goBack(); }), this);
+            back->setObjectName(QStringLiteral("BackControl"));
+            row->addWidget(back);
+        }
+        row->addStretch(1);
+
+        theme_ = new ElegantIconButton(authTopBarAction(kAuthSystemGlyph, authThemeTooltip(ThemeMode::System), [this] {
+            if (auto* mode = themeProvider())
+                mode->cycle();
+            refreshTheme();
+        }), this);
+        theme_->setObjectName(QStringLiteral("ThemeToggleAction"));
+        row->addWidget(theme_);
+
+        console_ = new ElegantIconButton(authTopBarAction(kAuthConsoleGlyph, {}, [] { ShellChromeState::toggleConsole(); }), this);
+        console_->setObjectName(QStringLiteral("TerminalToggleAction"));
+        row->addWidget(console_);
+        connect(&ShellChromeState::consoleVisible(), &ChangeNotifier::changed, this, [this] { refreshConsole(); });
+        refreshConsole();
+
+        if (onContact) {
+            auto* contact = new ElegantIconButton(authTopBarAction(kAuthContactGlyph, QStringLiteral("Contact us"), std::move(onContact)), this);
+            contact->setObjectName(QStringLiteral("HelpAction"));
+            row->addWidget(contact);
+        }
+
+        auto* help = new ElegantIconButton(authTopBarAction(kAuthHelpGlyph, QStringLiteral("Help"), [this] {
+            if (Router* router = Router::of(this))
+                detachPush(router->push(QStringLiteral("/help")));
+        }), this);
+        help->setObjectName(QStringLiteral("PageHelpAction"));
+        row->addWidget(help);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (auto* mode = themeProvider(); mode && !watched_) {
+            watched_ = mode;
+            connect(mode, &ChangeNotifier::changed, this, [this] { refreshTheme(); });
+        }
+        refreshTheme();
+    }
+
+private:
+    // The push's result is not needed; the task is kept until it ends.
+    static void detachPush(QCoro::Task<QVariant> task)
+    {
+        [](QCoro::Task<QVariant> running) -> QCoro::Task<> { co_await std::move(running); }(std::move(task));
+    }
+
+    ThemeProvider* themeProvider() const
+    {
+        AppScope* scope = AppScope::of(this);
+        return scope ? scope->model<ThemeProvider>() : nullptr;
+    }
+    void refreshTheme()
+    {
+        const ThemeProvider* mode = themeProvider();
+        const ThemeMode current = mode ? mode->themeMode() : ThemeMode::System;
+        ElegantIconButtonParams params = theme_->params();
+        params.icon = authThemeGlyph(current);
+        params.tooltip = authThemeTooltip(current);
+        theme_->setParams(params);
+    }
+    void refreshConsole()
+    {
+        ElegantIconButtonParams params = console_->params();
+        params.tooltip = ShellChromeState::consoleVisible().value() ? QStringLiteral("Hide console") : QStringLiteral("Show console");
+        params.active = ShellChromeState::consoleVisible().value();
+        console_->setParams(params);
+    }
+    void goBack()
+    {
+        Router* router = Router::of(this);
+        if (!router)
+            return;
+        if (router->canPop())
+            router->pop();
+        else
+            router->go(QStringLiteral("/login"));
+    }
+
+    ElegantIconButton* theme_;
+    ElegantIconButton* console_;
+    QPointer<ThemeProvider> watched_;
+};
+
+// The brand logo, 120 by 120, tinted with the primary text colour, drawn from an image decoded at the
+// shown size (120 times the device pixel ratio).
+class AuthLogo : public QWidget {
+public:
+    explicit AuthLogo(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("AuthLogo"));
+        setFixedSize(AuthLayout::kLogoSize, AuthLayout::kLogoSize);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    // The brand's splash logo when it is bundled, else its monogram, at `pixels` square.
+    static QImage decode(int pixels)
+    {
+        QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        const QString bitmap = assetResourcePath(BrandConfig::asset(QStringLiteral("splash_logo.png")));
+        QImage source(bitmap);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!source.isNull()) {
+            const QSize fitted = source.size().scaled(pixels, pixels, Qt::KeepAspectRatio);
+            painter.drawImage(QRect(QPoint((pixels - fitted.width()) / 2, (pixels - fitted.height()) / 2), fitted), source);
+        } else {
+            QSvgRenderer renderer(assetResourcePath(BrandConfig::asset(QStringLiteral("monogram.svg"))));
+            renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+        }
+        return image;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        const int pixels = int(std::lround(AuthLayout::kLogoSize * ratio));
+        if (cache_.width() != pixels)
+            cache_ = decode(pixels);
+        QImage tinted = cache_;
+        {
+            QPainter tint(&tinted);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(tinted.rect(), AppTheme::txtPrimary(this));
+        }
+        tinted.setDevicePixelRatio(ratio);
+        QPainter painter(this);
+        painter.drawImage(QPointF(0, 0), tinted);
+    }
+
+private:
+    QImage cache_;
+};
+
+// The card of the layout: the clean card decoration (fill, hairline, soft shadow of the light theme).
+class AuthCard : public QWidget {
+public:
+    explicit AuthCard(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("AuthCard"));
+        shadow_ = new ShadowCaster(this);
+        connect(&ActiveTheme::instance(), &ActiveTheme::changed, this, [this] { refreshShadow(); });
+        refreshShadow();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        BoxDecoration decoration = AppTheme::cleanCardDecorationThemed(this);
+        decoration.shadows.clear();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        BoxPainter::paint(painter, QRectF(rect()), decoration);
+    }
+
+private:
+    void refreshShadow()
+    {
+        const BoxDecoration decoration = AppTheme::cleanCardDecorationThemed(this);
+        shadow_->setShadows(decoration.shadows, decoration.radius);
+    }
+    ShadowCaster* shadow_;
+};
+
+// The scrolled column; a press that no control takes reaches the layout, which drops the focus.
+class AuthColumn : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+} // namespace
+
+AuthLayout::AuthLayout(AuthLayoutParams params, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AuthLayout"));
+    setFocusPolicy(Qt::ClickFocus);
+
+    background_ = new AuthDecorativeBackground(this);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    topBar_ = new AuthTopBar(params.showBack, params.onContact, this);
+    page->addWidget(topBar_);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("AuthScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
+    page->addWidget(scroll_, 1);
+
+    auto* holder = new AuthColumn;
+    holder->setAutoFillBackground(false);
+    holder->setAttribute(Qt::WA_TranslucentBackground);
+    auto* centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
+    centre->addStretch(1);
+
+    auto* content = new AuthColumn(holder);
+    content->setObjectName(QStringLiteral("AuthContent"));
+    content->setMaximumWidth(kMaxContentWidth);
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centre->addWidget(content, 1000);
+    centre->addStretch(1);
+
+    column_ = new QVBoxLayout(content);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    column_->addStretch(1);
+    aboveLogo_ = new QSpacerItem(0, 16, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column_->addSpacerItem(aboveLogo_);
+    logo_ = new AuthLogo(content);
+    column_->addWidget(logo_, 0, Qt::AlignHCenter);
+    belowLogo_ = new QSpacerItem(0, 24, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column_->addSpacerItem(belowLogo_);
+
+    card_ = new AuthCard(content);
+    auto* inside = new QVBoxLayout(card_);
+    inside->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+    inside->setSpacing(0);
+    title_ = new ThemedLabel(params.title, [](const QWidget* c) {
+        return AppTheme::headingLargeOf(c).withWeight(AppTheme::darkWeight(c, 700)).withHeight(1.2);
+    }, AppTheme::txtPrimary, card_);
+    title_->setObjectName(QStringLiteral("AuthTitle"));
+    title_->setAlignment(Qt::AlignHCenter);
+    title_->setWordWrap(true);
+    inside->addWidget(title_);
+    inside->addSpacing(8);
+    subtitle_ = new ThemedLabel(params.subtitle, [](const QWidget*) { return AppTheme::bodyLarge().withSize(16).withHeight(1.4); },
+        AppTheme::txtSecondary, card_);
+    subtitle_->setObjectName(QStringLiteral("AuthSubtitle"));
+    subtitle_->setAlignment(Qt::AlignHCenter);
+    subtitle_->setWordWrap(true);
+    inside->addWidget(subtitle_);
+    inside->addSpacing(24);
+    if (params.child) {
+        params.child->setParent(card_);
+        inside->addWidget(params.child);
+    }
+    column_->addWidget(card_);
+
+    if (params.footer) {
+        column_->addSpacing(24);
+        params.footer->setParent(content);
+        column_->addWidget(params.footer);
+    }
+    column_->addSpacing(40);
+    column_->addWidget(new BrandFooter(content));
+    column_->addSpacing(16);
+    column_->addStretch(1);
+
+    scroll_->setWidget(holder);
+    // The scroll area makes its content fill itself; the page's ground and decoration show through.
+    holder->setAutoFillBackground(false);
+    // Stock Qt controls inside follow the theme through the palette.
+    auto followPalette = [this] { setPalette(AppTheme::of(this).palette()); };
+    followPalette();
+    connect(&ActiveTheme::instance(), &ActiveTheme::changed, this, followPalette);
+    console_ = new DebugConsoleMount(this);
+    applySpacing();
+}
+
+int AuthLayout::spaceAboveLogo(int windowHeight)
+{
+    return isShort(windowHeight) ? 16 : int(std::lround(windowHeight * 0.08));
+}
+
+int AuthLayout::spaceBelowLogo(int windowHeight)
+{
+    return isShort(windowHeight) ? 24 : 40;
+}
+
+void AuthLayout::setTitle(const QString& title)
+{
+    title_->setText(title);
+}
+
+void AuthLayout::setSubtitle(const QString& subtitle)
+{
+    subtitle_->setText(subtitle);
+}
+
+QString AuthLayout::title() const
+{
+    return title_->text();
+}
+
+QString AuthLayout::subtitle() const
+{
+    return subtitle_->text();
+}
+
+QStringList AuthLayout::actionNames() const
+{
+    QStringList names;
+    for (QObject* child : topBar_->children()) {
+        if (auto* button = qobject_cast<ElegantIconButton*>(child); button && button->objectName() != QLatin1String("BackControl"))
+            names.append(button->objectName());
+    }
+    return names;
+}
+
+void AuthLayout::applySpacing()
+{
+    const int height = window() ? window()->height() : this->height();
+    aboveLogo_->changeSize(0, spaceAboveLogo(height), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    belowLogo_->changeSize(0, spaceBelowLogo(height), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column_->invalidate();
+}
+
+void AuthLayout::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    background_->setGeometry(rect());
+    background_->lower();
+    applySpacing();
+}
+
+void AuthLayout::mousePressEvent(QMouseEvent* event)
+{
+    // A press that no control took: the keyboard focus leaves the field.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    event->accept();
+}
+
+void AuthLayout::paintEvent(QPaintEvent*)
+{
+    // The page ground under the decorative layer.
+    QPainter painter(this);
+    painter.fillRect(rect(), AppTheme::bg(this));
+}
+
+// ---- decorative background --------------------------------------------------------------------------
+
+AuthDecorativeBackground::AuthDecorativeBackground(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AuthDecorativeBackground"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+AuthDecorativeBackground::Colors AuthDecorativeBackground::colorsFor(bool dark)
+{
+    auto at = [](QRgb rgb, qreal opacity) {
+        QColor color = QColor::fromRgba(rgb);
+        color.setAlphaF(opacity);
+        return color;
+    };
+    if (dark)
+        return {at(0xFF2F2E2A, 0.15), at(0xFF343330, 0.12), at(0xFFFFFFFF, 0.05), at(0xFFFFFFFF, 0.03)};
+    return {at(0xFFD4C4A8, 0.25), at(0xFFCABFA5, 0.20), at(0xFFCCC0A8, 0.18), at(0xFFCBBFA4, 0.12)};
+}
+
+namespace {
+
+void authPaintGlow(QPainter& painter, const QPointF& centre, qreal diameter, const QColor& color)
+{
+    QRadialGradient gradient(centre, diameter / 2);
+    gradient.setColorAt(0, color);
+    QColor clear = color;
+    clear.setAlpha(0);
+    gradient.setColorAt(1, clear);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawEllipse(centre, diameter / 2, diameter / 2);
+}
+
+void authPaintHatching(QPainter& painter, const QPointF& centre, const QSizeF& size, qreal angle, const QColor& color)
+{
+    painter.save();
+    painter.translate(centre);
+    painter.rotate(angle);
+    painter.setPen(QPen(color, 0.8));
+    for (qreal y = -size.height() / 2; y <= size.height() / 2; y += 8)
+        painter.drawLine(QPointF(-size.width() / 2, y), QPointF(size.width() / 2, y));
+    painter.restore();
+}
+
+} // namespace
+
+void AuthDecorativeBackground::paintEvent(QPaintEvent*)
+{
+    const Colors colors = colorsFor(AppTheme::isDark(this));
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect());
+    authPaintGlow(painter, QPointF(box.right() - 60, box.top() + 60), 320, colors.topRightGlow);
+    authPaintGlow(painter, QPointF(box.left() + 80, box.bottom() - 80), 400, colors.bottomLeftGlow);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.dots);
+    for (qreal y = kDotOffset; y < box.height(); y += kDotSpacing) {
+        for (qreal x = kDotOffset; x < box.width(); x += kDotSpacing)
+            painter.drawEllipse(QPointF(x, y), kDotRadius, kDotRadius);
+    }
+    authPaintHatching(painter, QPointF(box.left() + 140, box.top() + 130), QSizeF(200, 120), 30, colors.hatching);
+    authPaintHatching(painter, QPointF(box.right() - 130, box.bottom() - 120), QSizeF(180, 100), -36, colors.hatching);
+}
+
+// ---- request access -----------------------------------------------------------------------------------
+
+RequestAccessPrompt::RequestAccessPrompt(std::optional<QString> message, QWidget* parent)
+    : QWidget(parent)
+    , linkText_(QStringLiteral("Sign up at ") + ProductWebSite::hostName())
+{
+    setObjectName(QStringLiteral("RequestAccessPrompt"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    message_ = new ThemedLabel(message.value_or(QString::fromUtf8(kDefaultMessage)),
+        [](const QWidget*) { return AppTheme::bodyMedium().withSize(13).withHeight(1.4); }, AppTheme::txtSecondary, this);
+    message_->setWordWrap(true);
+    column->addWidget(message_);
+
+    TextActionButtonParams linkParams;
+    linkParams.onPressed = [this] { activateLink(); };
+    linkParams.padding = QMargins(0, 2, 0, 2);
+    linkParams.borderRadius = 4;
+    auto* link = new TextActionButton(linkParams, this);
+    link->setObjectName(QStringLiteral("RequestAccessLink"));
+    link->setCursor(Qt::PointingHandCursor);
+    auto* text = new ThemedLabel(linkText_, [](const QWidget*) { return AppTheme::bodyMedium().withSize(13).withWeight(600); },
+        [](const QWidget*) { return AppTheme::accent(); });
+    QFont font = text->font();
+    font.setUnderline(true);
+    text->setFont(font);
+    text->setStyleSheet(QStringLiteral("text-decoration: underline;"));
+    link->setChild(text);
+    link_ = link;
+    column->addWidget(link, 0, Qt::AlignLeft);
+}
+
+QString RequestAccessPrompt::message() const
+{
+    return message_->text();
+}
+
+QString RequestAccessPrompt::linkText() const
+{
+    return linkText_;
+}
+
+void RequestAccessPrompt::activateLink()
+{
+    openRequestAccessForm(this);
+}
+
+QCoro::Task<> openRequestAccessForm(QPointer<QWidget> context)
+{
+    bool opened = false;
+    try {
+        opened = UrlLauncher::open(ProductWebSite::page(QStringLiteral("/signup")));
+    } catch (...) {
+        opened = false;
+    }
+    if (!opened && context)
+        ContextUtils::safeShowToast(context, QStringLiteral("Visit ") + ProductWebSite::hostName() + QStringLiteral(" to sign up."),
+            NoticeStyle::Info);
+    co_return;
+}
+
+// ---- X link hand-off sheet ----------------------------------------------------------------------------
+
+QCoro::Task<XLinkHandoffChoice> XLinkHandoffSheet::show(QWidget* context)
+{
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("XLinkHandoffBody"));
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    PrimaryButtonParams button;
+    button.text = QStringLiteral("Open X settings");
+    button.borderRadius = 8;
+    button.height = 44;
+    QPointer<QWidget> inside(body);
+    button.onPressed = [inside] {
+        if (inside)
+            closeElegantSheet(inside, QStringLiteral("openSettings"));
+    };
+    auto* open = new PrimaryButton(button, body);
+    open->setObjectName(QStringLiteral("OpenXSettings"));
+    row->addWidget(open);
+
+    ElegantSheetOptions options;
+    options.subtitle = QStringLiteral("That stops Sign in with X from working. One toggle in X's settings will fix it for good — only takes a moment.");
+    const std::optional<QVariant> result = co_await showElegantSheet(body, context, QStringLiteral("X is set to open Twitter links in its own app"), options);
+    if (result && result->toString() == QLatin1String("openSettings"))
+        co_return XLinkHandoffChoice::openSettings;
+    co_return XLinkHandoffChoice::dismissed;
+}

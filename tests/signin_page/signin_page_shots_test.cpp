@@ -1,0 +1,70 @@
+#include "test_registry.h"
+
+#include "signin_page_support.h"
+#include "theme/active_theme.h"
+
+#include <QTest>
+
+// Pictures of the sign-in page in both themes (saved only with QUENBY_SHOTS_DIR set): empty, with an
+// error, while signing in, and waiting for the browser.
+class SigninPageShotsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { ActiveTheme::instance().setDark(false, false); }
+
+    void pageStates_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void pageStates()
+    {
+        QFETCH(bool, dark);
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        ActiveTheme::instance().setDark(dark, false);
+        SigninPageWorld w(QSize(1100, 1000));
+        QVERIFY(w.pageReady());
+        testing_kit::saveShot(w.window.get(), QStringLiteral("signin_empty_") + theme);
+
+        w.fx.service.route("POST", "/auth/login", [](const StandInRequest&, StandInReply& reply) { reply.sendError(401, QStringLiteral("no")); });
+        w.typeCredentials(QStringLiteral("someone@example.com"), QStringLiteral("not-the-password"));
+        w.pressEmailSignIn();
+        QTRY_VERIFY(w.page()->error());
+        QTest::qWait(50);
+        testing_kit::saveShot(w.window.get(), QStringLiteral("signin_error_") + theme);
+
+        // A slow answer: the picture is taken while it is on its way; no request outlives the test.
+        w.fx.service.route("POST", "/auth/login", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendLater(400, [](StandInReply& later) { later.sendError(401, QStringLiteral("no")); });
+        });
+        w.pressEmailSignIn();
+        QTRY_VERIFY(w.page()->isLoading());
+        QTest::qWait(50);
+        testing_kit::saveShot(w.window.get(), QStringLiteral("signin_loading_") + theme);
+        QTRY_VERIFY(!w.page()->isLoading());
+    }
+
+    void browserWait_data() { pageStates_data(); }
+    void browserWait()
+    {
+        QFETCH(bool, dark);
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        ActiveTheme::instance().setDark(dark, false);
+        SigninPageWorld w(QSize(1100, 1000));
+        QVERIFY(w.pageReady());
+        QVERIFY(testing_kit::clickChild(w.page(), QStringLiteral("GoogleSignInButton")));
+        QTRY_COMPARE(w.page()->loopbackCardState(), LoopbackCardState::waiting);
+        QTest::qWait(50);
+        testing_kit::saveShot(w.window.get(), QStringLiteral("signin_browser_wait_") + theme);
+        w.page()->setLoopbackCardExpanded(false);
+        QTest::qWait(50);
+        testing_kit::saveShot(w.window.get(), QStringLiteral("signin_browser_pill_") + theme);
+        w.page()->setLoopbackCardExpanded(true);
+        w.page()->cancelLoopbackWait();
+        QTRY_VERIFY(!w.page()->isLoading());
+    }
+};
+QUENBY_TEST(SigninPageShotsTest)
+
+#include "signin_page_shots_test.moc"
