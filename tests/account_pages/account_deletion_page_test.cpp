@@ -10,6 +10,7 @@
 #include "theme/active_theme.h"
 #include "theme/primary_button.h"
 #include "theme/ui/elegant/elegant_banner.h"
+#include "theme/ui/elegant/elegant_choice_chips.h"
 #include "theme/ui/elegant/elegant_confirm.h"
 #include "theme/ui/elegant/elegant_text_field_controller.h"
 #include "theme/ui/elegant/friendly_error_view.h"
@@ -81,9 +82,9 @@ private slots:
         open();
         QCOMPARE(page_->step(), AccountDeletionPage::Step::choose);
         shot("deletion_choose");
-        QVERIFY(testing_kit::clickChild(page_.get(), QStringLiteral("chipSkip")));
+        QVERIFY(clickDataChoice(1));
         QVERIFY(page_->skipExport());
-        QTRY_VERIFY(testing_kit::clickChild(page_.get(), QStringLiteral("chipDownload")));
+        QTRY_VERIFY(clickDataChoice(0));
         QVERIFY(!page_->skipExport());
 
         QTRY_VERIFY(testing_kit::clickChild(page_.get(), QStringLiteral("sendCode")));
@@ -134,6 +135,12 @@ private slots:
         QTRY_COMPARE(opened_.size(), 1);
         QCOMPARE(opened_.first(), QUrl(QString::fromLatin1(AccountDeletionStandIn::kDownloadUrl)));
 
+        // Narrow: the outline button fills the row like the primary one.
+        auto* cancel = page_->findChild<QWidget*>(QStringLiteral("cancelDeletion"));
+        auto* download = page_->findChild<QWidget*>(QStringLiteral("downloadData"));
+        QVERIFY(cancel && download);
+        QCOMPARE(cancel->width(), cancel->parentWidget()->width());
+        QCOMPARE(cancel->width(), download->width());
         QVERIFY(testing_kit::clickChild(page_.get(), QStringLiteral("cancelDeletion")));
         QTRY_VERIFY(!page_->status().has_value());
         QCOMPARE(page_->step(), AccountDeletionPage::Step::choose);
@@ -288,6 +295,15 @@ private:
         page_->setClock(&fx_->clock);
         QVERIFY(testing_kit::showAt(page_.get(), QSize(480, 860)));
         QTRY_VERIFY(!page_->isLoading());
+    }
+    // A tap on one of the two "Your data" chips (0: download first, 1: skip); false when not shown.
+    bool clickDataChoice(int index)
+    {
+        auto* chips = page_->findChild<ElegantChoiceChipsView*>(QStringLiteral("dataChoice"));
+        if (!chips || !chips->isVisible() || chips->chips().size() != 2)
+            return false;
+        testing_kit::click(chips->chips().at(index));
+        return true;
     }
     QString resendText()
     {

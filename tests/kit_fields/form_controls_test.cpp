@@ -4,9 +4,12 @@
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
+#include "theme/ui/elegant/elegant_checkbox.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
 #include "theme/ui/elegant/elegant_radio_row.h"
 #include "theme/ui/elegant/elegant_segmented_control.h"
+#include "theme/ui/elegant/elegant_select.h"
+#include "theme/ui/elegant/popup_menu.h"
 #include "theme/ui/elegant/elegant_setting_row.h"
 #include "theme/ui/elegant/elegant_switch.h"
 #include "theme/ui/elegant/time_of_day_field.h"
@@ -182,6 +185,14 @@ private slots:
         testing_kit::click(disabled);
         QCOMPARE(taps, 1);
         QCOMPARE(static_cast<QGraphicsOpacityEffect*>(disabled->graphicsEffect())->opacity(), 0.5);
+        // The check-box form shows the kit's checkbox in a 24 box; it takes neither pointer nor focus.
+        auto* box = disabled->mark()->findChild<ElegantCheckbox*>();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(disabled->mark()->size(), QSize(24, 24));
+        QVERIFY(box->params().value);
+        QCOMPARE(box->opacity(), 1.0);
+        QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!row->mark()->findChild<ElegantCheckbox*>()->isVisible());
 
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(disabled);
         QCOMPARE(a->role(), QAccessible::CheckBox);
@@ -290,8 +301,10 @@ private slots:
         layout->addWidget(field);
         layout->addStretch();
         QVERIFY(testing_kit::showAt(&window, QSize(400, 400)));
-        QCOMPARE(field->hourButton()->params().text, QStringLiteral("12"));
-        QCOMPARE(field->minuteButton()->params().text, QStringLiteral("07"));
+        QCOMPARE(field->hourSelect()->trigger()->params().text, QStringLiteral("12"));
+        QCOMPARE(field->minuteSelect()->trigger()->params().text, QStringLiteral("07"));
+        QCOMPARE(field->minuteSelect()->trigger()->params().height, 32.0);
+        QCOMPARE(field->hourSelect()->params().menuWidth, 120.0);
         QCOMPARE(field->meridiem()->selectedIndex(), 0);
         const QList<int> options = TimeOfDayField::minuteOptions(7);
         QCOMPARE(options.indexOf(7), options.indexOf(5) + 1);
@@ -301,11 +314,14 @@ private slots:
         ElegantSegmentedControl* meridiem = field->meridiem();
         testing_kit::click(meridiem, meridiem->segmentRect(1).center().toPoint());
         QCOMPARE(hours, QList<int> { 12 });
-        testing_kit::click(field->minuteButton());
+        testing_kit::click(field->minuteSelect()->trigger());
         OverlayHost* host = OverlayHost::of(&window);
         QTRY_COMPARE(host->overlayCount(), 1);
+        ElegantPopupMenu* menu = field->minuteSelect()->menuHandle().menu();
+        QVERIFY(menu);
+        QVERIFY(menu->isTicked(options.indexOf(7)));
         QWidget* choice = nullptr;
-        QTRY_VERIFY((choice = host->findChild<QWidget*>(QStringLiteral("time-choice-15"))) && choice->isVisible());
+        QTRY_VERIFY((choice = menu->rowFor(options.indexOf(15))) && choice->isVisible());
         testing_kit::click(choice);
         QTRY_COMPARE(minutes, QList<int> { 15 });
         QTRY_COMPARE(host->overlayCount(), 0);
@@ -313,11 +329,11 @@ private slots:
         // Disabled: nothing opens and nothing is reported.
         p.enabled = false;
         field->setParams(p);
-        testing_kit::click(field->hourButton());
+        testing_kit::click(field->hourSelect()->trigger());
         testing_kit::click(meridiem, meridiem->segmentRect(0).center().toPoint());
         QCOMPARE(host->overlayCount(), 0);
         QCOMPARE(hours.size(), 1);
-        QCOMPARE(field->hourButton()->params().opacity, 0.5);
+        QCOMPARE(field->hourSelect()->trigger()->params().opacity, 0.5);
     }
 };
 QUENBY_TEST(FormControlsTest)

@@ -13,6 +13,7 @@
 #include "theme/ui/elegant/icon_grid.h"
 #include "theme/ui/elegant/page_intro_card.h"
 #include "theme/ui/elegant/page_intro_phone_line.h"
+#include "theme/ui/elegant/list_controls.h"
 #include "theme/ui/elegant/setup_list_page.h"
 #include "toolkit/preferences.h"
 
@@ -126,7 +127,9 @@ private slots:
                 l->addWidget(new FennwickCard(card));
                 return holder;
             };
-            params.controls = [] { return new QLabel(QStringLiteral("[search and filters]")); };
+            ValueNotifier<QString> query;
+            params.controls = new ElegantListControls({ .searchController = &query, .searchHint = QStringLiteral("Search templates"),
+                .filters = { ListControlsDropdown::of<QString>(QStringLiteral("Category"), {}, {}) } });
             params.showControls = true;
             SetupListPage page(params);
             miscSave(&page, QSize(1000, 620), QStringLiteral("setup_list_rows"), dark);

@@ -1,8 +1,10 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
+#include "theme/ui/elegant/list_controls.h"
 #include "theme/ui/elegant/page_intro_card.h"
 #include "theme/ui/elegant/page_intro_phone_line.h"
+#include "theme/ui/elegant/page_title.h"
 #include "theme/ui/elegant/setup_list_page.h"
 #include "theme/ui/responsive/centered_views.h"
 #include "theme/ui/shell/page_info_binder.h"
@@ -34,11 +36,8 @@ SetupListPageParams setupParams(int* refreshes)
         return row;
     };
     params.skeletonCount = 4;
-    params.controls = [] {
-        auto* bar = new QLabel(QStringLiteral("search"));
-        bar->setObjectName(QStringLiteral("controls"));
-        return bar;
-    };
+    params.controls = new ElegantListControls({ .searchHint = QStringLiteral("Search templates") });
+    params.controls->setObjectName(QStringLiteral("controls"));
     params.showControls = true;
     return params;
 }
@@ -74,12 +73,23 @@ private slots:
         QCOMPARE(page.bodyMode(), SetupListPage::BodyMode::skeleton);
         QVERIFY(!page.isToolbarShown());
         QCOMPARE(page.listView()->params().itemCount, 4);
+        QVERIFY(params.controls && !params.controls->isVisible());
 
         params.loading = false;
         page.setParams(params);
         QCOMPARE(page.bodyMode(), SetupListPage::BodyMode::list);
         QVERIFY(page.isToolbarShown());
-        QVERIFY(page.toolbarSlot()->findChild<QWidget*>(QStringLiteral("controls")));
+        QCOMPARE(page.toolbarSlot()->findChild<ElegantListControls*>(QStringLiteral("controls")), params.controls.data());
+        QTRY_VERIFY(params.controls->isVisible());
+
+        // The same toolbar is kept across rebuilds; a new one replaces (and ends) the old.
+        page.setParams(params);
+        QCOMPARE(page.toolbarSlot()->findChild<ElegantListControls*>(), params.controls.data());
+        QPointer<ElegantListControls> old = params.controls;
+        params.controls = new ElegantListControls(ElegantListControlsParams {});
+        page.setParams(params);
+        QVERIFY(!old);
+        QCOMPARE(page.toolbarSlot()->findChild<ElegantListControls*>(), params.controls.data());
         QCOMPARE(page.toolbarSlot()->layout()->contentsMargins(), QMargins(0, 20, 0, 12));
         QCOMPARE(page.listView()->params().itemCount, 2);
         QCOMPARE(page.listView()->params().padding, QMargins(16, 16, 16, 32));
@@ -141,8 +151,11 @@ private slots:
         };
         page.setParams(params);
         QCOMPARE(page.chromePageTitle(), std::nullopt);
-        QVERIFY(page.titleBlock());
-        QVERIFY(page.titleBlock()->findChild<QWidget*>(QStringLiteral("trailing")));
+        auto* title = qobject_cast<ElegantPageTitle*>(page.titleBlock());
+        QVERIFY(title);
+        QCOMPARE(title->params().title, QStringLiteral("Brand kit"));
+        QCOMPARE(title->params().topPadding, 16);
+        QCOMPARE(title->trailing()->objectName(), QStringLiteral("trailing"));
         QVERIFY(!page.chromeTitleLabel() || page.chromeTitleLabel()->isHidden());
     }
 

@@ -2,6 +2,8 @@
 // open dialogs.
 #pragma once
 
+#include "task_outcome.h"
+
 #include "theme/ui/elegant/list_picker.h"
 #include "toolkit/overlay_host.h"
 
@@ -12,30 +14,12 @@
 #include <stdexcept>
 
 template <typename T>
-struct KitPickersOutcome {
-    bool done = false;
-    T value {};
-    QString error;
-};
-
-template <typename T>
-QCoro::Task<void> kitPickersCollect(QCoro::Task<T> task, std::shared_ptr<KitPickersOutcome<T>> out)
-{
-    try {
-        T value = co_await std::move(task);
-        out->value = std::move(value);
-    } catch (const std::exception& error) {
-        out->error = QString::fromUtf8(error.what());
-    }
-    out->done = true;
-}
+using KitPickersOutcome = TaskOutcome<T>;
 
 template <typename T>
 std::shared_ptr<KitPickersOutcome<T>> kitPickersStart(QCoro::Task<T> task)
 {
-    auto out = std::make_shared<KitPickersOutcome<T>>();
-    kitPickersCollect(std::move(task), out);
-    return out;
+    return startTaskOutcome(std::move(task));
 }
 
 inline QWidget* kitPickersTop(QWidget* window) { return OverlayHost::of(window)->topContent(); }

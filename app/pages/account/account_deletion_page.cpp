@@ -16,6 +16,7 @@
 #include "theme/ui/elegant/elegant_banner.h"
 #include "theme/ui/elegant/elegant_bullet_row.h"
 #include "theme/ui/elegant/elegant_card.h"
+#include "theme/ui/elegant/elegant_choice_chips.h"
 #include "theme/ui/elegant/elegant_confirm.h"
 #include "theme/ui/elegant/elegant_row_skeleton.h"
 #include "theme/ui/elegant/elegant_section_label.h"
@@ -104,36 +105,6 @@ protected:
 
 private:
     QChar glyph_;
-};
-
-// Single-choice chips: one pill per option, the selected one filled. Disabled chips are drawn faded and
-// take no input.
-class DeletionChoiceChips : public QWidget {
-public:
-    struct Option {
-        bool value;
-        QString label;
-    };
-    DeletionChoiceChips(const QList<Option>& options, bool selected, bool enabled, std::function<void(bool)> onChanged)
-    {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        for (const Option& option : options) {
-            CleanButtonParams params;
-            params.text = option.label;
-            params.height = 34;
-            params.variant = option.value == selected ? CleanButtonVariant::primary : CleanButtonVariant::outline;
-            if (enabled) {
-                const bool value = option.value;
-                params.onPressed = [onChanged, value] { onChanged(value); };
-            }
-            auto* chip = new CleanButton(params);
-            chip->setObjectName(option.value ? QStringLiteral("chipSkip") : QStringLiteral("chipDownload"));
-            row->addWidget(chip);
-        }
-        row->addStretch(1);
-    }
 };
 
 // A quiet text button whose label is a themed label in `color`.
@@ -691,8 +662,9 @@ QWidget* AccountDeletionPage::actionRow(const QList<QWidget*>& buttons, const QL
         layout->setSpacing(8);
         for (QWidget* button : buttons) {
             if (fullWidth.contains(button)) {
-                button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
                 layout->addWidget(button);
+                // After the button has its parent: a button may settle its own size policy when moved.
+                button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             } else {
                 layout->addWidget(button, 0, Qt::AlignHCenter);
             }
@@ -734,12 +706,18 @@ QWidget* AccountDeletionPage::buildChoiceStep()
     row.title = QStringLiteral("Your data");
     row.description = skipExport_ ? QStringLiteral("Only skip it if you already have what you need.")
                                   : QStringLiteral("We email you when it's ready. You can cancel any time before your account is deleted.");
-    row.control = new DeletionChoiceChips(
-        { { false, QStringLiteral("Download my data first") }, { true, QStringLiteral("Skip the download") } }, skipExport_,
-        !busy, [self](bool skip) {
-            if (self)
-                self->setSkipExport(skip);
-        });
+    ElegantChoiceChipsParams<bool> choice;
+    choice.options = { { .value = false, .label = QStringLiteral("Download my data first") },
+                       { .value = true, .label = QStringLiteral("Skip the download") } };
+    choice.value = skipExport_;
+    choice.enabled = !busy;
+    choice.onChanged = [self](const bool& skip) {
+        if (self)
+            self->setSkipExport(skip);
+    };
+    auto* chips = new ElegantChoiceChips<bool>(choice);
+    chips->setObjectName(QStringLiteral("dataChoice"));
+    row.control = chips;
     layout->addWidget(new ElegantSettingRow(row));
 
     if (error_)

@@ -5,7 +5,7 @@
 #include "theme/app_fonts.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
-#include "theme/color_math.h"
+#include "theme/ui/elegant/elegant_checkbox.h"
 #include "theme/ui/elegant/elegant_tone_chip.h"
 
 #include <QAccessible>
@@ -22,13 +22,18 @@
 
 namespace {
 
-// The mark: a radio of 18 (ring, or ring with a dot when selected), or a check box of 18 in a 24 box.
+// The mark: a radio of 18 (ring, or ring with a dot when selected), or the kit's checkbox in a 24 box
+// that clips its 36 touch area. The row takes the pointer and the focus; the mark takes neither.
 class RadioRowMark : public QWidget {
 public:
     explicit RadioRowMark(QWidget* parent)
         : QWidget(parent)
+        , box_(new ElegantCheckbox({}, this))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        box_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box_->setFocusPolicy(Qt::NoFocus);
+        box_->move(-(ElegantCheckbox::kTarget - 24) / 2, -(ElegantCheckbox::kTarget - 24) / 2);
     }
     void set(bool checkbox, bool selected, QColor tone)
     {
@@ -36,28 +41,20 @@ public:
         selected_ = selected;
         tone_ = tone;
         setFixedSize(checkbox ? QSize(24, 24) : QSize(18, 18));
+        // A handler that does nothing keeps the box drawn at full strength; the row reports taps.
+        box_->setParams({ .value = selected, .onChanged = [](bool) {} });
+        box_->setVisible(checkbox);
         update();
     }
+    ElegantCheckbox* box() const { return box_; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (checkbox_)
+            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (checkbox_) {
-            const QRectF box(3, 3, 18, 18);
-            if (selected_) {
-                painter.setPen(QPen(AppTheme::txtPrimary(this), 1));
-                painter.setBrush(AppTheme::txtPrimary(this));
-                painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-                AppIcons::paintGlyph(painter, box, QChar(AppIcons::kCheck), 13, AppTheme::bgCard(this));
-            } else {
-                painter.setPen(QPen(ColorMath::withAlpha(AppTheme::bdrNeutral(this), 0.55), 1));
-                painter.setBrush(Qt::NoBrush);
-                painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-            }
-            return;
-        }
         // A circle glyph drawn in an 18 box: the ring is 1.5/18 of the size inside a 2 margin.
         const QRectF ring = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
         const QColor color = selected_ ? tone_ : AppTheme::txtTertiary(this);
@@ -72,6 +69,7 @@ protected:
     }
 
 private:
+    ElegantCheckbox* box_;
     bool checkbox_ = false;
     bool selected_ = false;
     QColor tone_;
@@ -249,9 +247,6 @@ void ElegantRadioRow::refresh()
     auto* markBox = new QVBoxLayout;
     markBox->setContentsMargins(0, top ? 2 : 0, 0, 0);
     markBox->addWidget(mark_, 0, Qt::AlignLeft | align);
-    // A check box's 36 touch area overflows the 24 box; the row keeps its own height.
-    if (params_.checkbox)
-        markBox->setContentsMargins(0, top ? 2 : 0, 0, 0);
     row_->addLayout(markBox);
     row_->addSpacing(8);
     if (params_.icon) {

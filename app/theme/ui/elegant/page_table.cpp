@@ -8,6 +8,7 @@
 #include "theme/ui/elegant/figure_tooltip.h"
 #include "theme/ui/elegant/page_table_parts.h"
 #include "theme/ui/elegant/ridge.h"
+#include "theme/ui/responsive/host_window_watch.h"
 #include "theme/ui/responsive/responsive_utils.h"
 
 #include <QHBoxLayout>
@@ -195,6 +196,7 @@ ElegantPageTable::ElegantPageTable(ElegantPageTableParams params, QWidget* paren
     rowsLayout_->setSpacing(0);
     folded_ = folds(this);
     rebuild();
+    new HostWindowWatch(this, [this] { resolve(); });
 }
 
 void ElegantPageTable::setParams(ElegantPageTableParams params)
@@ -515,41 +517,4 @@ void ElegantPageTable::resolve()
     // Ready-made rows do not depend on the width class.
     if (!params_.rows)
         rebuild();
-}
-
-void ElegantPageTable::watchWindow()
-{
-    QWidget* window = ResponsiveUtils::hostWindow(this);
-    if (window == this)
-        window = nullptr;
-    if (watchedWindow_ == window)
-        return;
-    if (watchedWindow_)
-        watchedWindow_->removeEventFilter(this);
-    watchedWindow_ = window;
-    if (watchedWindow_)
-        watchedWindow_->installEventFilter(this);
-}
-
-bool ElegantPageTable::event(QEvent* event)
-{
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
-        watchWindow();
-        resolve();
-    }
-    return handled;
-}
-
-bool ElegantPageTable::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == watchedWindow_ && event->type() == QEvent::Resize)
-        resolve();
-    return QWidget::eventFilter(watched, event);
-}
-
-void ElegantPageTable::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    resolve();
 }

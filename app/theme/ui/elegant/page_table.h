@@ -129,14 +129,8 @@ public:
     // Re-reads the width class; called on its own on shows, moves and window resizes.
     void resolve();
 
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void rebuild();
-    void watchWindow();
     QWidget* buildHeader(bool tappable);
     QWidget* buildDesktopRow(const ElegantPageTableRecord& record, bool tappable);
     QWidget* buildFoldedRow(const ElegantPageTableRecord& record);
@@ -148,5 +142,4 @@ private:
     QWidget* frame_;
     QVBoxLayout* rowsLayout_;
     QList<QPointer<QWidget>> surfaces_;
-    QPointer<QWidget> watchedWindow_;
 };

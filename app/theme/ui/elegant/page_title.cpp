@@ -3,6 +3,7 @@
 #include "pages/common/themed_label.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
+#include "theme/ui/responsive/host_window_watch.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "theme/ui/responsive/width_band.h"
 
@@ -77,6 +78,7 @@ ElegantPageTitle::ElegantPageTitle(ElegantPageTitleParams params, QWidget* paren
 
     expanded_ = !ResponsiveUtils::isExpanded(this); // forces the first resolve to apply
     resolve();
+    new HostWindowWatch(this, [this] { resolve(); });
 }
 
 TextStyle ElegantPageTitle::titleStyle(const QWidget*)
@@ -112,41 +114,4 @@ void ElegantPageTitle::resolve()
     narrowBlock_->setVisible(!expanded_ && narrowCaption_);
     narrowBlock_->layout()->setContentsMargins(WidthBand::pageBlockInsets(this, 0, 16, 16));
     updateGeometry();
-}
-
-void ElegantPageTitle::watchWindow()
-{
-    QWidget* window = ResponsiveUtils::hostWindow(this);
-    if (window == this)
-        window = nullptr;
-    if (watchedWindow_ == window)
-        return;
-    if (watchedWindow_)
-        watchedWindow_->removeEventFilter(this);
-    watchedWindow_ = window;
-    if (watchedWindow_)
-        watchedWindow_->installEventFilter(this);
-}
-
-bool ElegantPageTitle::event(QEvent* event)
-{
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
-        watchWindow();
-        resolve();
-    }
-    return handled;
-}
-
-bool ElegantPageTitle::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == watchedWindow_ && event->type() == QEvent::Resize)
-        resolve();
-    return QWidget::eventFilter(watched, event);
-}
-
-void ElegantPageTitle::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    resolve();
 }

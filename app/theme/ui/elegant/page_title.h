@@ -48,13 +48,7 @@ public:
     // Re-reads the width class; called on its own on shows, moves and window resizes.
     void resolve();
 
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void watchWindow();
 
     ElegantPageTitleParams params_;
     bool expanded_ = false;
@@ -65,5 +59,4 @@ private:
     QWidget* narrowBlock_;
     ThemedLabel* narrowCaption_ = nullptr;
     QPointer<QWidget> trailing_;
-    QPointer<QWidget> watchedWindow_;
 };

@@ -7,6 +7,8 @@
 #include "theme/circular_loader.h"
 #include "theme/ui/elegant/elegant_card.h"
 #include "theme/ui/elegant/elegant_row_skeleton.h"
+#include "theme/ui/elegant/list_controls.h"
+#include "theme/ui/elegant/page_title.h"
 #include "theme/ui/elegant/page_intro_card.h"
 #include "theme/ui/elegant/page_intro_phone_line.h"
 #include "theme/ui/responsive/centered_views.h"
@@ -173,6 +175,14 @@ QWidget* SetupListPage::buildError(const QString& error)
 
 void SetupListPage::rebuildBody()
 {
+    // The toolbar outlives the body: park it on the frame before the old body goes.
+    if (heldControls_ != params_.controls)
+        delete heldControls_;
+    heldControls_ = params_.controls;
+    if (heldControls_) {
+        heldControls_->hide();
+        heldControls_->setParent(this);
+    }
     if (body_)
         body_->deleteLater(), body_->hide();
     list_ = nullptr;
@@ -197,25 +207,16 @@ void SetupListPage::rebuildBody()
     }
 
     if (params_.pageTitle && params_.pageTitleTrailing) {
-        auto* row = new QWidget;
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        auto* label = new ThemedLabel(*params_.pageTitle, &AppTheme::headingMediumOf, &AppTheme::txtPrimary);
-        label->setObjectName(QStringLiteral("setupListPageTitle"));
-        rowLayout->addWidget(label, 1);
-        if (QWidget* trailing = params_.pageTitleTrailing())
-            rowLayout->addWidget(trailing);
-        auto* band = new WidthBand(row);
-        auto* holder = new QWidget;
-        auto* holderLayout = new QVBoxLayout(holder);
-        holderLayout->setContentsMargins(0, 16, 0, 0);
-        holderLayout->addWidget(band);
-        titleBlock_ = holder;
-        layout->addWidget(holder);
+        ElegantPageTitleParams title;
+        title.title = *params_.pageTitle;
+        title.trailing = params_.pageTitleTrailing();
+        title.topPadding = 16;
+        titleBlock_ = new ElegantPageTitle(title);
+        layout->addWidget(titleBlock_);
     }
 
     const bool hasError = params_.error && !params_.error->isEmpty();
-    const bool toolbar = params_.controls && params_.showControls && !params_.loading && !hasError;
+    const bool toolbar = heldControls_ && params_.showControls && !params_.loading && !hasError;
     if (toolbar) {
         auto* slot = new QWidget;
         auto* slotLayout = new QVBoxLayout(slot);
@@ -223,8 +224,8 @@ void SetupListPage::rebuildBody()
             slotLayout->setContentsMargins(0, 20, 0, 12);
         else
             slotLayout->setContentsMargins(16, 16, 16, 8);
-        if (QWidget* controls = params_.controls())
-            slotLayout->addWidget(controls);
+        slotLayout->addWidget(heldControls_);
+        heldControls_->show();
         slot->setObjectName(QStringLiteral("setupListToolbar"));
         toolbarSlot_ = slot;
         layout->addWidget(new WidthBand(slot));

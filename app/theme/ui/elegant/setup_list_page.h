@@ -1,5 +1,5 @@
 // The frame of settings-style list pages: the page chrome with its intro, an optional big title with a
-// trailing action, an optional toolbar, pull to refresh, a skeleton while loading, an error card and the
+// trailing action, an optional toolbar of list controls, pull to refresh, a skeleton while loading, an error card and the
 // rows centred in the content band. The owner keeps its data and hands the frame new parameters with
 // setParams(); the frame keeps nothing between rebuilds.
 #pragma once
@@ -13,6 +13,7 @@
 #include <optional>
 
 class CenteredListView;
+class ElegantListControls;
 class PageInfoBinder;
 class PageScaffold;
 class QVBoxLayout;
@@ -34,7 +35,9 @@ struct SetupListPageParams {
     std::function<QWidget*(QWidget* context, int index)> itemBuilder;
     int skeletonCount = 3;
     std::function<QWidget*(const QString& error)> errorBuilder;
-    std::function<QWidget*()> controls;                 // toolbar of search, filters and sort
+    // Toolbar of search, filters and sort. The frame takes it over and keeps the same one across rebuilds
+    // (so its pills and an open popup stay put); handing a different one deletes the one held before.
+    QPointer<ElegantListControls> controls;
     bool showControls = false;
     std::function<void()> onBack;
 };
@@ -50,7 +53,7 @@ public:
     void setParams(SetupListPageParams params);
 
     // What the chrome is handed: the big title only when there is no trailing action (the frame then
-    // draws title and action itself).
+    // draws title and action itself, as an ElegantPageTitle).
     std::optional<QString> chromePageTitle() const;
     BodyMode bodyMode() const { return mode_; }
     bool isToolbarShown() const { return toolbarSlot_ != nullptr; }
@@ -88,6 +91,7 @@ private:
     QPointer<QWidget> body_;
     QPointer<QWidget> titleBlock_;
     QPointer<QWidget> toolbarSlot_;
+    QPointer<ElegantListControls> heldControls_;
     QPointer<CenteredListView> list_;
     QPointer<QWidget> spinner_;
     BodyMode mode_ = BodyMode::list;

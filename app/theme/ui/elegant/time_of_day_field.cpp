@@ -4,119 +4,17 @@
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/elegant_dropdown_button.h"
+#include "theme/ui/elegant/elegant_select.h"
 #include "theme/ui/elegant/elegant_segmented_control.h"
-#include "toolkit/overlay_host.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPointer>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kTimeMenuWidth = 120;
-constexpr int kTimeMenuRowHeight = 36;
-constexpr int kTimeMenuMaxHeight = 288;
-
-// One choice of the list; closes the popup with its value.
-class TimeMenuRow : public QWidget {
-public:
-    TimeMenuRow(int value, QString text, bool chosen, QWidget* parent)
-        : QWidget(parent)
-        , value_(value)
-        , text_(std::move(text))
-        , chosen_(chosen)
-    {
-        setFixedHeight(kTimeMenuRowHeight);
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
-        setAccessibleName(text_);
-        setObjectName(QStringLiteral("time-choice-") + text_);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (chosen_ || underMouse())
-            painter.fillRect(rect().adjusted(4, 1, -4, -1), AppTheme::subtleOverlay(this, chosen_ ? 0.08 : 0.05));
-        const TextStyle style = AppTheme::labelMedium().withWeight(chosen_ ? 600 : 400);
-        painter.setFont(style.font());
-        painter.setPen(AppTheme::txtPrimary(this));
-        painter.drawText(QRectF(rect()).adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, text_);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            OverlayHost::close(this, value_);
-    }
-
-private:
-    int value_;
-    QString text_;
-    bool chosen_;
-};
-
-class TimeMenu : public QWidget {
-public:
-    TimeMenu(const QList<std::pair<int, QString>>& choices, int chosen)
-    {
-        setAutoFillBackground(false);
-        auto* outer = new QVBoxLayout(this);
-        outer->setContentsMargins(0, 4, 0, 4);
-        auto* scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidgetResizable(true);
-        auto* list = new QWidget;
-        auto* rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(0);
-        for (const auto& [value, text] : choices) {
-            auto* row = new TimeMenuRow(value, text, value == chosen, list);
-            rows->addWidget(row);
-            if (value == chosen)
-                chosenRow_ = row;
-        }
-        scroll->setWidget(list);
-        QPalette palette = scroll->palette();
-        palette.setColor(QPalette::Window, AppTheme::bgCard(this));
-        scroll->setPalette(palette);
-        scroll->viewport()->setAutoFillBackground(false);
-        list->setAutoFillBackground(false);
-        outer->addWidget(scroll);
-        scroll_ = scroll;
-        const int height = std::min<int>(kTimeMenuMaxHeight, int(choices.size()) * kTimeMenuRowHeight);
-        setFixedSize(kTimeMenuWidth, height + 8);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(AppTheme::inkHairline(this), 1));
-        painter.setBrush(AppTheme::bgCard(this));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-    // The list opens with the current choice in view.
-    void showEvent(QShowEvent* event) override
-    {
-        QWidget::showEvent(event);
-        if (chosenRow_)
-            scroll_->ensureWidgetVisible(chosenRow_, 0, kTimeMenuRowHeight);
-    }
-
-private:
-    QScrollArea* scroll_ = nullptr;
-    QWidget* chosenRow_ = nullptr;
-};
+constexpr qreal kTimeMenuWidth = 120;
 
 } // namespace
 
@@ -128,8 +26,8 @@ TimeOfDayField::TimeOfDayField(TimeOfDayFieldParams params, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->setAlignment(Qt::AlignVCenter);
-    hourButton_ = new ElegantDropdownButton({}, this);
-    minuteButton_ = new ElegantDropdownButton({}, this);
+    hourSelect_ = new ElegantSelect<int>({}, this);
+    minuteSelect_ = new ElegantSelect<int>({}, this);
     TextStyle colonStyle;
     colonStyle.family = AppFonts::sansFamily();
     colonStyle.size = 17;
@@ -141,9 +39,9 @@ TimeOfDayField::TimeOfDayField(TimeOfDayFieldParams params, QWidget* parent)
     meridiem_ = new ElegantSegmentedControl({}, this);
     meridiemDim_ = new QGraphicsOpacityEffect(meridiem_);
     meridiem_->setGraphicsEffect(meridiemDim_);
-    row->addWidget(hourButton_, 0, Qt::AlignVCenter);
+    row->addWidget(hourSelect_, 0, Qt::AlignVCenter);
     row->addWidget(colon, 0, Qt::AlignVCenter);
-    row->addWidget(minuteButton_, 0, Qt::AlignVCenter);
+    row->addWidget(minuteSelect_, 0, Qt::AlignVCenter);
     row->addSpacing(4);
     row->addWidget(meridiem_, 0, Qt::AlignVCenter);
     row->addStretch(1);
@@ -208,19 +106,25 @@ void TimeOfDayField::chooseMeridiem(bool pm)
 
 void TimeOfDayField::refresh()
 {
-    const auto selectParams = [this](const QString& key, const QString& text, bool hours) {
-        ElegantDropdownButtonParams p;
-        p.anchorKey = key;
-        p.text = text;
-        p.height = 32;
-        p.fillColor = AppTheme::bgSecondary(this);
-        p.opacity = params_.enabled ? 1.0 : 0.5;
-        if (params_.enabled)
-            p.onTap = [this, hours] { openList(hours); };
+    const auto selectParams = [this](QList<ElegantSelectOption<int>> options, int value, auto report) {
+        ElegantSelectParams<int> p;
+        p.options = std::move(options);
+        p.value = value;
+        p.enabled = params_.enabled;
+        p.compact = true;
+        p.menuWidth = kTimeMenuWidth;
+        // The select is rebuilt from the handler's own report; hold this field, not the select.
+        p.onChanged = [this, report](const int& chosen) { (this->*report)(chosen); };
         return p;
     };
-    hourButton_->setParams(selectParams(QStringLiteral("timeOfDay.hour"), QString::number(shownHour(params_.hour)), true));
-    minuteButton_->setParams(selectParams(QStringLiteral("timeOfDay.minute"), minuteLabel(params_.minute), false));
+    QList<ElegantSelectOption<int>> hours;
+    for (int h = 1; h <= 12; ++h)
+        hours.append({ h, QString::number(h) });
+    QList<ElegantSelectOption<int>> minutes;
+    for (int m : minuteOptions(params_.minute))
+        minutes.append({ m, minuteLabel(m) });
+    hourSelect_->setParams(selectParams(std::move(hours), shownHour(params_.hour), &TimeOfDayField::chooseHour));
+    minuteSelect_->setParams(selectParams(std::move(minutes), params_.minute, &TimeOfDayField::chooseMinute));
 
     ElegantSegmentedControlParams segments;
     segments.dense = true;
@@ -231,33 +135,4 @@ void TimeOfDayField::refresh()
     meridiemDim_->setOpacity(params_.enabled ? 1.0 : 0.5);
     meridiemDim_->setEnabled(!params_.enabled);
     meridiem_->setAttribute(Qt::WA_TransparentForMouseEvents, !params_.enabled);
-}
-
-void TimeOfDayField::openList(bool hours)
-{
-    QList<std::pair<int, QString>> choices;
-    int chosen = -1;
-    if (hours) {
-        for (int h = 1; h <= 12; ++h)
-            choices.append({ h, QString::number(h) });
-        chosen = shownHour(params_.hour);
-    } else {
-        for (int m : minuteOptions(params_.minute))
-            choices.append({ m, minuteLabel(m) });
-        chosen = params_.minute;
-    }
-    QWidget* anchor = hours ? static_cast<QWidget*>(hourButton_) : static_cast<QWidget*>(minuteButton_);
-    OverlayHost* host = OverlayHost::of(this);
-    if (!host)
-        return;
-    auto* menu = new TimeMenu(choices, chosen);
-    QCoro::connect(host->showPopup(menu, OverlayHost::rectInWindow(anchor)), this,
-                   [this, hours](const std::optional<QVariant>& result) {
-                       if (!result || !result->isValid())
-                           return;
-                       if (hours)
-                           chooseHour(result->toInt());
-                       else
-                           chooseMinute(result->toInt());
-                   });
 }

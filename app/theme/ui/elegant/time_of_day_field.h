@@ -7,7 +7,9 @@
 
 #include <functional>
 
-class ElegantDropdownButton;
+class ElegantSelectBase;
+template <typename T>
+class ElegantSelect;
 class ElegantSegmentedControl;
 class QGraphicsOpacityEffect;
 
@@ -39,17 +41,16 @@ public:
     void chooseMinute(int minute);
     void chooseMeridiem(bool pm);
 
-    ElegantDropdownButton* hourButton() const { return hourButton_; }
-    ElegantDropdownButton* minuteButton() const { return minuteButton_; }
+    ElegantSelect<int>* hourSelect() const { return hourSelect_; }
+    ElegantSelect<int>* minuteSelect() const { return minuteSelect_; }
     ElegantSegmentedControl* meridiem() const { return meridiem_; }
 
 private:
     void refresh();
-    void openList(bool hours);
 
     TimeOfDayFieldParams params_;
-    ElegantDropdownButton* hourButton_;
-    ElegantDropdownButton* minuteButton_;
+    ElegantSelect<int>* hourSelect_;
+    ElegantSelect<int>* minuteSelect_;
     ElegantSegmentedControl* meridiem_;
     QGraphicsOpacityEffect* meridiemDim_;
 };
