@@ -149,6 +149,8 @@ public:
     const std::optional<User>& currentUser() const { return currentUser_; }
     void setCurrentUser(std::optional<User> user) { currentUser_ = std::move(user); }
     const std::optional<SessionContext>& cachedSessionContext() const { return cachedSessionContext_; }
+    // Forgets the cached session so that the next read goes to the server (team switch).
+    void dropCachedSession() { cachedSessionContext_.reset(); }
     const std::optional<QString>& sessionUserId() const { return sessionUserId_; }
     std::optional<QString> temporaryUserState;
     std::optional<QString> lastAutoLoginError() const { return lastAutoLoginError_; }
