@@ -2,6 +2,7 @@
 
 #include "startup/error_hooks.h"
 #include "services/auth/auth_service.h"
+#include "theme/active_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/shadow_caster.h"
@@ -101,8 +102,10 @@ void teamPickerChoose(QWidget* widget, const std::optional<SessionTeamMembership
 void teamPickerClearLayout(QVBoxLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete item;
     }
 }
@@ -444,6 +447,7 @@ TeamSwitcherPanel::TeamSwitcherPanel(TeamSwitcherPanelParams params, QWidget* pa
     shadow_ = new ShadowCaster(this);
     shadow_->setShadows(AppTheme::shadowThemedMd(this), 12);
     connect(&query_, &ChangeNotifier::changed, this, &TeamSwitcherPanel::rebuild);
+    connect(&ActiveTheme::instance(), &ChangeNotifier::changed, this, [this] { search_->setFillColor(AppTheme::bgSecondary(this)); });
     rebuild();
 }
 
@@ -570,8 +574,14 @@ void TeamSwitcherPanel::rebuild()
         listLayout_->addWidget(teamPickerEmptyLabel(emptyText_, list_));
     }
     listLayout_->addStretch(1);
-    list_->adjustSize();
-    const int wanted = 12 + search_->sizeHint().height() + 8 + list_->sizeHint().height() + 2;
+    // New rows count for the height only once shown.
+    for (int i = 0; i < listLayout_->count(); ++i) {
+        if (QWidget* widget = listLayout_->itemAt(i)->widget())
+            widget->show();
+    }
+    listLayout_->invalidate();
+    search_->setFillColor(AppTheme::bgSecondary(this));
+    const int wanted = 12 + search_->sizeHint().height() + 8 + listLayout_->sizeHint().height() + 2;
     setFixedHeight(qMin(kMaxHeight, wanted));
 }
 
