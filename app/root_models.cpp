@@ -4,6 +4,7 @@
 #include "state/theme_provider.h"
 #include "state/zoom_provider.h"
 #include "toolkit/app_scope.h"
+#include "view_models/shell/team_context_view_model.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ RootModelSlot rootModelNotBuilt(const char* name)
 const std::vector<RootModelSlot>& rootModelSlots()
 {
     static const std::vector<RootModelSlot> table {
-        rootModelNotBuilt("TeamContextViewModel"),
+        rootModel<TeamContextViewModel>("TeamContextViewModel"),
         rootModelNotBuilt("ScopeContextViewModel"),
         rootModelNotBuilt("ArtifactPanelController"),
         rootModel<ThemeProvider>("ThemeProvider"),

@@ -10,6 +10,7 @@
 #include "pages/common/not_found_page.h"
 #include "pages/common/studio_missing_artifact_page.h"
 #include "theme/ui/shell/shell_frame.h"
+#include "theme/ui/shell/team_switching.h"
 #include "toolkit/app_scope.h"
 
 #include <memory>
@@ -329,7 +330,12 @@ std::vector<Route> shellRoutes(const Env& env)
         to("/team-member-home", "/unified-home"),
         to("/supporter-home", "/unified-home"),
         to("/chat-home", "/unified-home"),
-        page("/switching", pending("TeamSwitchingPage")),
+        page("/switching", [env](const RouteState& state) {
+            const auto* membership = state.extraAs<SessionTeamMembership>();
+            return new TeamSwitchingPage(state.query(QStringLiteral("target")).value_or(QStringLiteral("account")),
+                membership ? std::optional<SessionTeamMembership>(*membership) : std::nullopt,
+                [env] { return env->homeRoute ? env->homeRoute() : QStringLiteral("/login"); });
+        }),
         page("/unified-home", pending("UnifiedHomePage"), PageTransition::PlatformAware,
             {
                 page("profile", pending("ProfilePage"), kFromLeft),

@@ -1,25 +1,17 @@
-// What the router's permission guard reads of the team context: the team the user currently works for,
-// none in their own workspace. Process-wide. Until a team is set explicitly (the team context, when the
-// user picks a team), it is the session's: the membership of the confirmed saved leader in the
-// authentication service's cached session.
+// What the router's permission guard and the pages that only check permissions read of the team context:
+// the team the user currently works for, none in their own workspace. It reads the live team context
+// (TeamContextViewModel::live(), the mounted view tree's); before any view tree is built there is none.
 #pragma once
 
 #include "models/team_membership_view.h"
-
-#include <QString>
-
-#include <optional>
-
-struct SessionContext;
 
 class TeamContextSeam {
 public:
     TeamContextSeam() = delete;
 
     static CurrentTeam currentTeam();
+    // Pins a team that wins over the team context (tests of pages and guards).
     static void setCurrentTeam(CurrentTeam team);
-    // The membership of `leaderId` in `session`, with its permission flags; none without either.
-    static CurrentTeam fromSession(const std::optional<SessionContext>& session, const std::optional<QString>& leaderId);
-    // Back to following the session (tests).
+    // Drops the pinned team: back to reading the team context (tests).
     static void resetForTesting();
 };

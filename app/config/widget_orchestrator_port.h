@@ -38,6 +38,8 @@ public:
     virtual std::optional<QString> currentScopeToken() const { return std::nullopt; }
     // Sign-out: forgets everything the dashboard holds for the user.
     virtual QCoro::Task<> resetForSignOut() { co_return; }
+    // Team switch: forgets what the dashboard holds for the team being left.
+    virtual QCoro::Task<> resetForTeamSwitch() { co_return; }
 };
 
 // The orchestrator was not registered in time.

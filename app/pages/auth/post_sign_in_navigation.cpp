@@ -1,7 +1,6 @@
 #include "pages/auth/post_sign_in_navigation.h"
 
 #include "config/route_environment.h"
-#include "config/team_context_seam.h"
 #include "services/auth/auth_service.h"
 #include "services/file_logger.h"
 #include "services/http/api_http_client.h"
@@ -9,6 +8,7 @@
 #include "theme/ui/responsive/responsive_utils.h"
 #include "toolkit/preferences.h"
 #include "toolkit/router.h"
+#include "view_models/shell/team_context_view_model.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -28,27 +28,34 @@ void postAuthPrint(const QString& line)
     qDebug().noquote() << line;
 }
 
+// The live team context of the mounted view tree; before any tree is built, the saved choice only.
 PostAuthTeamContext postAuthDefaultTeamContext()
 {
     PostAuthTeamContext context;
     context.getLastLeaderId = []() -> QCoro::Task<std::optional<QString>> {
+        if (TeamContextViewModel* live = TeamContextViewModel::live()) {
+            std::optional<QString> saved = co_await live->getLastLeaderId();
+            co_return saved;
+        }
         std::optional<QString> saved = Preferences::instance().string(QString::fromLatin1(AuthService::kLastLeaderIdKey));
         if (saved && saved->isEmpty())
             saved.reset();
         co_return saved;
     };
     context.setCurrentTeam = [](QString leaderId, SessionTeamMembership membership) -> QCoro::Task<> {
+        if (TeamContextViewModel* live = TeamContextViewModel::live()) {
+            co_await live->setCurrentTeam(leaderId, membership);
+            co_return;
+        }
         Preferences::instance().setString(QString::fromLatin1(AuthService::kLastLeaderIdKey), leaderId);
         AuthService::instance().markDelegationConfirmed();
-        std::optional<SessionContext> single = SessionContext {};
-        single->teamMemberships = QList<SessionTeamMembership> {membership};
-        TeamContextSeam::setCurrentTeam(TeamContextSeam::fromSession(single, leaderId));
         postAuthPrint(QStringLiteral("[TeamContext] Set current team: ") + leaderId + QStringLiteral(" (") + membership.leaderName
             + QStringLiteral(")"));
-        co_return;
     };
     context.setAvailableTeams = [](QList<SessionTeamMembership> teams) {
         postAuthAvailableTeams() = teams;
+        if (TeamContextViewModel* live = TeamContextViewModel::live())
+            live->setAvailableTeams(teams);
         postAuthPrint(QStringLiteral("[TeamContext] Available teams set: ") + QString::number(teams.size()));
     };
     return context;

@@ -1,6 +1,10 @@
 #include "theme/ui/shell/shell_frame.h"
 
+#include "startup/error_hooks.h"
+#include "toolkit/app_scope.h"
+#include "toolkit/frame_scheduler.h"
 #include "toolkit/route.h"
+#include "view_models/shell/team_context_view_model.h"
 #include "toolkit/router.h"
 #include "widgets/update/update_pill.h"
 #include "widgets/update/update_progress_card.h"
@@ -148,5 +152,12 @@ QWidget* ShellFrames::build(const RouteEnvironment& env, const RouteState& state
     const QStringList pages = env.currentPageLocations ? env.currentPageLocations() : QStringList();
     if (wantsBareHelpChrome(state.path, expanded, signedIn, pages))
         return bareHelpChrome()(navigator, bareHelpBackFallback(signedIn, pages));
-    return desktopShell()(navigator);
+    QWidget* frame = desktopShell()(navigator);
+    // The session guard: after the shell's first frame the team context brings back the confirmed team.
+    FrameScheduler::afterFrame(frame, [frame] {
+        AppScope* scope = AppScope::of(frame);
+        if (auto* team = scope ? scope->model<TeamContextViewModel>() : nullptr)
+            ErrorHooks::guardDetached(team->restoreFromStorage());
+    });
+    return frame;
 }
