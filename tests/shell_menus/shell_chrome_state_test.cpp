@@ -5,6 +5,8 @@
 #include "services/auth/sign_out_sweep.h"
 #include "services/shell/widget_failure_bus.h"
 #include "state/shell_chrome_state.h"
+#include "theme/active_theme.h"
+#include "theme/app_theme.h"
 #include "theme/toast.h"
 #include "theme/ui/shell/artifact_panel_route_scope.h"
 #include "theme/ui/shell/widget_failure_toast_observer.h"
@@ -141,7 +143,15 @@ private slots:
         QCOMPARE(first.variant, ToastVariant::warning);
         QCOMPARE(first.durationMs, 6000);
         QCOMPARE(first.message, QStringLiteral("boom"));
+        QTest::qWait(500); // the cards slide in before the shots
+        window.setAutoFillBackground(true);
+        window.setPalette(AppTheme::of(&window).palette());
         testing_kit::saveShot(&window, QStringLiteral("widget_failure_toasts_light"));
+        ActiveTheme::instance().setDark(true, false);
+        window.setPalette(AppTheme::of(&window).palette());
+        QCoreApplication::processEvents();
+        testing_kit::saveShot(&window, QStringLiteral("widget_failure_toasts_dark"));
+        ActiveTheme::instance().setDark(false, false);
     }
 
     // Failures published while nobody listens are lost for good, and stay reported.
