@@ -10,6 +10,8 @@
 #include "services/http/root_notice_sink.h"
 #include "services/notifications/notification_service.h"
 #include "services/secure_storage.h"
+#include "services/shell/menu_counts_bus.h"
+#include "services/auth/sign_out_sweep.h"
 #include "services/update/update_service.h"
 #include "services/user_service.h"
 #include "startup/error_hooks.h"
@@ -53,6 +55,7 @@ StartupServices StartupServices::standard()
         ErrorHooks::setCrashEventSink(&startupReportCrashEvent);
         ErrorHooks::setAppErrorReporter(&startupReportAppError);
         StartupNotices::watchSecureStore(SerializedSecureStorage::instance());
+        SignOutSweep::hooks().resetMenuCountsBus = [] { MenuCountsBus::instance().reset(); };
     };
     services.checkForUpdate = [] { ErrorHooks::guardDetached(UpdateService::instance().checkForUpdate()); };
     services.initHttpClient = &startupInitHttpClient;

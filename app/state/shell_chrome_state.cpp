@@ -12,7 +12,18 @@ ValueNotifier<double>& ShellChromeState::consoleHeight()
     return *height;
 }
 
+ValueNotifier<bool>& ShellChromeState::middleColumnCollapsed()
+{
+    static auto* collapsed = new ValueNotifier<bool>(false);
+    return *collapsed;
+}
+
 void ShellChromeState::toggleConsole()
 {
     consoleVisible().setValue(!consoleVisible().value());
+}
+
+void ShellChromeState::toggleMiddleColumn()
+{
+    middleColumnCollapsed().setValue(!middleColumnCollapsed().value());
 }

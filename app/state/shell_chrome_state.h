@@ -1,4 +1,6 @@
-// Process-wide state of the shell's chrome: whether the in-app console is shown and how high it is docked.
+// Process-wide switches of the shell's chrome: whether the in-app console is shown and how high it is
+// docked, and whether the shell's middle column is collapsed. Held in memory for the life of the
+// process: neither a sign-out nor a rebuild of the view tree resets them.
 #pragma once
 
 #include "toolkit/value_notifier.h"
@@ -13,6 +15,11 @@ public:
     static ValueNotifier<bool>& consoleVisible();
     // Initially 240 logical pixels; written by the docked console's resize handle.
     static ValueNotifier<double>& consoleHeight();
+    // Initially false. Written by the top bar's toggle and by the artifact panel (opening an artifact
+    // collapses the column, closing the panel brings it back).
+    static ValueNotifier<bool>& middleColumnCollapsed();
     // Shows the console when hidden and hides it when shown.
     static void toggleConsole();
+    // Collapses the middle column when shown and shows it when collapsed.
+    static void toggleMiddleColumn();
 };

@@ -83,8 +83,8 @@ private slots:
             expected << DashboardAreaRegistry::labelFor(QString::fromLatin1(area)).value_or(QString::fromLatin1(area)).toUpper();
         QCOMPARE(titles, expected);
         QVERIFY(page->actingBannerText().isEmpty());
-        QCOMPARE(page->shownSections().at(1).link, QStringLiteral("/insight/area.money"));
-        QCOMPARE(page->shownSections().at(3).link, std::nullopt);
+        QCOMPARE(page->shownSections().at(1).route, QStringLiteral("/insight/area.money"));
+        QCOMPARE(page->shownSections().at(3).route, std::nullopt);
         shot(page, "ccc_owner");
     }
 

@@ -44,3 +44,5 @@ void seedDemo(StandInService& service, LocalHost host);
 void seedSignIn(StandInService& service, LocalHost host);
 // The account deletion process on the authentication host (seed_account_deletion.h).
 void seedAccountDeletion(StandInService& service, LocalHost host);
+// The menu counts on the general API host (seed_menu_counts.h).
+void seedMenuCounts(StandInService& service, LocalHost host);

@@ -3,24 +3,28 @@
 #include "config/team_context_seam.h"
 #include "pages/common/themed_label.h"
 #include "services/auth/auth_service.h"
+#include "services/shell/menu_counts_bus.h"
 #include "startup/error_hooks.h"
 #include "theme/active_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/ui/elegant/elegant_banner.h"
-#include "theme/ui/elegant/elegant_card.h"
 #include "theme/ui/elegant/elegant_icon_button.h"
-#include "theme/ui/elegant/text_action_button.h"
+#include "theme/ui/elegant/list_section_card.h"
+#include "theme/ui/elegant/page_table_parts.h"
 #include "theme/ui/elegant/version_footer.h"
 #include "theme/ui/responsive/centered_views.h"
 #include "theme/ui/responsive/composer_clearance.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "theme/ui/responsive/width_band.h"
+#include "theme/ui/shell/menu_count_chip.h"
 #include "toolkit/router.h"
 #include "utils/permission_utils.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,7 +34,6 @@
 namespace {
 
 constexpr int kCccSectionGap = 24;
-constexpr char16_t kCccChevronGlyph = 0xE06D;   // turned to point right
 constexpr char16_t kCccHelpGlyph = 0xE0F9;
 
 QCoro::Task<> cccPush(QPointer<QWidget> context, QString location)
@@ -42,38 +45,37 @@ QCoro::Task<> cccPush(QPointer<QWidget> context, QString location)
     Q_UNUSED(ignored);
 }
 
-// One row of a section card: the item's glyph, its label and a chevron.
-class CccMenuRow : public QWidget {
-public:
-    explicit CccMenuRow(const MenuItem& item, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , glyph_(item.glyph)
-    {
-        setFixedHeight(44);
-        setMinimumWidth(200);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(40, 0, 28, 0);
-        row->addWidget(new ThemedLabel(item.label, [](const QWidget*) { return AppTheme::bodyMedium(); }, &AppTheme::txtPrimary), 1);
-    }
+// Font glyphs for the rows whose icon asset the application does not ship.
+QChar cccFallbackGlyph(const QString& route)
+{
+    static const QHash<QString, char16_t> glyphs {
+        { "/notes", 0xE31F }, { "/documents", 0xE041 }, { "/invoices", 0xE417 }, { "/cash-position", 0xE417 },
+        { "/insight/cloud.detail", 0xE041 }, { "/customers", 0xE469 }, { "/contacts", 0xE469 },
+        { "/messaging", 0xE116 }, { "/emails", 0xE10F }, { "/reviews", 0xE0F2 }, { "/mentions/current", 0xE0BA },
+        { "/your-activity", 0xE235 }, { "/analytics", 0xE0BA }, { "/broadcast/activity", 0xE235 }, { "/ads", 0xE235 },
+        { "/tasks", 0xE06C }, { "/calendar", 0xE304 }, { "/team", 0xE469 }, { "/my-supporters", 0xE469 },
+        { "/updates", 0xE151 }, { "/my-leaders", 0xE469 }, { "/profile/competitors", 0xE0BA },
+    };
+    return QChar(glyphs.value(route, 0xE0BA));
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        AppIcons::paintGlyph(painter, QRectF(8, (height() - 20) / 2.0, 20, 20), glyph_, 18, AppTheme::txtSecondary(this));
-        painter.save();
-        const QRectF chevron(width() - 24, (height() - 16) / 2.0, 16, 16);
-        painter.translate(chevron.center());
-        painter.rotate(-90);
-        AppIcons::paintGlyph(painter, QRectF(-8, -8, 16, 16), QChar(kCccChevronGlyph), 14, AppTheme::txtTertiary(this));
-        painter.restore();
+// The row of a menu item: its icon asset when the application ships it, else its font glyph, else a
+// glyph chosen here; the menu count as a chip when above 0.
+ElegantListRow cccRowFor(const MenuItem& item)
+{
+    ElegantListRow row;
+    row.title = item.label;
+    if (item.iconAsset && QFile::exists(assetResourcePath(*item.iconAsset)))
+        row.svgAsset = item.iconAsset;
+    else
+        row.icon = item.icon.value_or(cccFallbackGlyph(item.route));
+    if (item.countKey) {
+        const int count = MenuCountsBus::instance().counts().byKey(*item.countKey);
+        if (count > 0)
+            row.countChip = [count] { return new MenuCountChip(count); };
     }
-
-private:
-    QChar glyph_;
-};
+    return row;
+}
 
 // The page ground: the app background with a faint grid of signal dots.
 void cccPaintSignalGround(QPainter& painter, const QWidget* page)
@@ -119,6 +121,10 @@ CCCPage::CCCPage(std::function<QString()> homeRoute, QWidget* parent)
         update();
     });
     connect(&ComposerClearance::instance(), &ChangeNotifier::changed, this, [this] { rebuild(); });
+    connect(&MenuCountsBus::instance(), &ChangeNotifier::changed, this, [this] {
+        if (isVisible())
+            rebuild();
+    });
     qApp->installEventFilter(this);
     rebuild();
 }
@@ -212,50 +218,37 @@ void CCCPage::rebuild()
 
 QWidget* CCCPage::buildSectionCard(const MenuSection& section)
 {
-    ElegantCardParams cardParams;
-    cardParams.padding = QMargins(4, 12, 4, 6);
-    auto* card = new ElegantCard(cardParams);
-    card->setObjectName(QStringLiteral("section:") + section.title);
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     QPointer<CCCPage> self(this);
-
-    auto* title = new ThemedLabel(section.title,
-                                  [](const QWidget* c) { return AppTheme::weighted(c, AppTheme::labelSmall()); },
-                                  &AppTheme::txtSecondary);
-    if (section.link) {
-        TextActionButtonParams params;
-        params.padding = QMargins(12, 4, 12, 6);
-        const QString link = *section.link;
-        params.onPressed = [self, link] {
+    ElegantListSectionCardParams params;
+    params.title = section.title;
+    for (const MenuItem& item : section.items) {
+        ElegantListRow row = cccRowFor(item);
+        const QString route = item.route;
+        const auto onTap = item.onTap;
+        row.onTap = [self, route, onTap] {
+            if (!self)
+                return;
+            if (onTap)
+                onTap(self);
+            else
+                self->open(route);
+        };
+        params.rows.append(row);
+    }
+    if (section.route) {
+        const QString link = *section.route;
+        params.onTitleTap = [self, link] {
             if (self)
                 self->open(link);
         };
-        auto* button = new TextActionButton(params);
-        button->setChild(title);
-        button->setObjectName(QStringLiteral("sectionLink"));
-        layout->addWidget(button, 0, Qt::AlignLeft);
-    } else {
-        title->setContentsMargins(12, 4, 12, 6);
-        layout->addWidget(title);
     }
-    for (const MenuItem& item : section.items) {
-        TextActionButtonParams params;
-        params.padding = QMargins(4, 0, 4, 0);
-        const QString route = item.route;
-        params.onPressed = [self, route] {
-            if (self)
-                self->open(route);
-        };
-        auto* button = new TextActionButton(params);
-        button->setChild(new CccMenuRow(item));
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setObjectName(QStringLiteral("item:") + item.route);
-        layout->addWidget(button);
-    }
-    card->setChild(column);
+    auto* card = new ElegantListSectionCard(params);
+    card->setObjectName(QStringLiteral("section:") + section.title);
+    if (section.route)
+        card->heading()->setObjectName(QStringLiteral("sectionLink"));
+    const auto tiles = card->rowTiles();
+    for (int i = 0; i < tiles.size() && i < section.items.size(); ++i)
+        tiles.at(i)->setObjectName(QStringLiteral("item:") + section.items.at(i).route);
     return card;
 }
 
@@ -277,6 +270,7 @@ void CCCPage::paintEvent(QPaintEvent*)
 void CCCPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    MenuCountsBus::instance().ensureLoaded();
     rebuild();
 }
 

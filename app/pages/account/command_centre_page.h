@@ -1,9 +1,10 @@
-// The phone layout's command centre at "/unified-home/ccc": every business area as a menu section whose
-// rows open that area's pages, under a top bar with back, notifications, settings and help. The back
+// The phone layout's command centre at "/unified-home/ccc": the shell's command-centre menu (filtered for
+// the current team) as list section cards whose rows open that area's pages and carry the menu counts,
+// under a top bar with back, notifications, settings and help. The back
 // button, and on the narrow layout a fast swipe to the right, go to the session's home location.
 #pragma once
 
-#include "pages/account/command_centre_menu.h"
+#include "theme/ui/shell/menu_sections.h"
 #include "toolkit/clock.h"
 
 #include <QPoint>

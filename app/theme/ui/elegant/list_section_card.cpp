@@ -51,7 +51,7 @@ protected:
             image.fill(Qt::transparent);
             {
                 QPainter layer(&image);
-                QSvgRenderer renderer(*svg_);
+                QSvgRenderer renderer(assetResourcePath(*svg_));
                 renderer.render(&layer, box);
                 layer.setCompositionMode(QPainter::CompositionMode_SourceIn);
                 layer.fillRect(box, ink);

@@ -1,0 +1,15 @@
+// Where the artifact side panel may stay open, and the location of the top page, as the shell's session
+// guard reads them.
+#pragma once
+
+#include <QString>
+
+class Router;
+
+// The full location (path and query) of the router's top page, a pushed page included.
+QString topRouteUri(const Router& router);
+
+// True for the full-screen document editors ("/documents/…/editor", "/compose", "/scenes"), for
+// "/unified-home" with a non-empty `conversationId`, and for the conversation locations ("/chat/abc",
+// not "/chatx"); false for every other location.
+bool artifactPanelSurvivesRoute(const QString& location);

@@ -1,0 +1,28 @@
+// Which shell mode a location belongs to. The mode picks the desktop shell's middle column and the
+// highlighted rail item; each mode owns a list of route prefixes.
+#pragma once
+
+#include "config/route_chrome.h"
+
+#include <QStringList>
+
+#include <optional>
+
+class ShellModes {
+public:
+    ShellModes() = delete;
+
+    // The prefixes of `mode`, in the order they are tried.
+    static const QStringList& prefixesOf(ShellMode mode);
+    // The conversation prefixes ("/unified-home", "/conversation", "/chat", ...), which the artifact
+    // panel's route scope shares.
+    static const QStringList& conversationPrefixes() { return prefixesOf(ShellMode::Conversation); }
+
+    // True when `path` equals `prefix` or continues it with "/" ("/chat/abc" is under "/chat", "/chatx" not).
+    static bool isUnderPrefix(const QString& path, const QString& prefix);
+
+    // The mode of a location's path: modes are tried in declaration order, each with its prefixes in order,
+    // and the first match wins ("/analytics/campaigns" is notifications, "/settings/accounts" is setup).
+    // None for a path that no prefix covers (and for the empty path).
+    static std::optional<ShellMode> modeForPath(const QString& path);
+};
