@@ -5,7 +5,7 @@
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/shadow_caster.h"
-#include "theme/ui/elegant/elegant_button_accessible.h"
+#include "theme/ui/elegant/kit_cards_accessible.h"
 #include "theme/ui/elegant/elegant_delayed_tooltip.h"
 #include "theme/ui/elegant/list_row_parts.h"
 
@@ -20,7 +20,7 @@ OrloReadingBadge::OrloReadingBadge(OrloReadingBadgeParams params, QWidget* paren
     , glow_(nullptr)
     , tooltip_(nullptr)
 {
-    ElegantButtonAccessible::install();
+    KitCardsAccessible::install();
     setFixedSize(kTarget, kTarget);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);

@@ -16,7 +16,7 @@ struct BoxShadow;
 
 struct OrloReadingBadgeParams {
     bool active = false;                 // the reading is open
-    std::function<void()> onTap;         // hosts toggle their open flag
+    std::function<void()> onTap {};        // hosts toggle their open flag
     QString tooltip = QStringLiteral("See what I'm seeing");
 };
 

@@ -23,11 +23,11 @@ class ReadingBody;
 
 struct OrloReadingCardParams {
     QWidget* deck = nullptr;                            // taken by the card; shown on top, always
-    QStringList readings;                               // one bullet each; none: no reading
+    QStringList readings {};                               // one bullet each; none: no reading
     bool open = false;                                  // the host's open flag
-    std::function<QList<QWidget*>()> nextSteps;         // builds the suggested actions (each body needs its own)
-    std::function<void()> onClose;                      // asks the host to clear its flag
-    std::optional<QDateTime> compiledAt;
+    std::function<QList<QWidget*>()> nextSteps {};        // builds the suggested actions (each body needs its own)
+    std::function<void()> onClose {};                     // asks the host to clear its flag
+    std::optional<QDateTime> compiledAt {};
 };
 
 class OrloReadingCard : public QWidget {
