@@ -292,16 +292,17 @@ void TemplateLibraryView::applyToPage()
             return new CenteredListView(list);
         };
     }
-    page.controls = [this]() -> QWidget* {
-        ElegantListControlsParams controls;
-        controls.searchController = &search_;
-        controls.searchHint = params_.searchHint;
-        controls.filters = { categoryFilter() };
-        controls.breakpoint = 640;
-        auto* view = new ElegantListControls(controls);
-        controls_ = view;
-        return view;
-    };
+    // One toolbar for the page's life: the page keeps it across rebuilds, so open popups stay attached.
+    ElegantListControlsParams controls;
+    controls.searchController = &search_;
+    controls.searchHint = params_.searchHint;
+    controls.filters = { categoryFilter() };
+    controls.breakpoint = 640;
+    if (controls_)
+        controls_->setParams(controls);
+    else
+        controls_ = new ElegantListControls(controls);
+    page.controls = controls_;
     page.showControls = !params_.entries.isEmpty();
     page_->setParams(page);
 }
