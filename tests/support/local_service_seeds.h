@@ -44,3 +44,5 @@ void seedDemo(StandInService& service, LocalHost host);
 void seedSignIn(StandInService& service, LocalHost host);
 // The account deletion process on the authentication host (seed_account_deletion.h).
 void seedAccountDeletion(StandInService& service, LocalHost host);
+// The assistant conversations: the paged list (source filter, title search) and delete.
+void seedConversations(StandInService& service, LocalHost host);
