@@ -25,6 +25,7 @@ struct ShellSidebarFixture {
     explicit ShellSidebarFixture(const QString& location = QStringLiteral("/home"))
         : router(shellSidebarRoutes(location))
     {
+        fx.clock.setNow(QDateTime::currentDateTimeUtc()); // the seeded conversations are dated from today
         seedLocalService(fx.service, LocalHost::General);
         fx.storeTokens(QStringLiteral("access"), QStringLiteral("refresh"), 3600 * 1000);
     }

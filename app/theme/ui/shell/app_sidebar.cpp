@@ -304,6 +304,7 @@ public:
         const QList<ConversationSource>& selected = state_->selectedSources();
         if (!selected.isEmpty()) {
             auto* header = new QWidget(this);
+            header->setFixedHeight(kHeaderHeight);
             auto* row = new QHBoxLayout(header);
             row->setContentsMargins(14, 6, 14, 6);
             auto* title = new QLabel(QStringLiteral("Active Filters"), header);
@@ -332,9 +333,13 @@ public:
             layout_->addWidget(new SidebarFilterItem(filter, selected.contains(filter.source),
                                                      [state = state_, source = filter.source] { state->toggleSourceFilter(source); }, this));
         }
-        adjustSize();
+        const int rows = int(AppSidebarState::sourceFilters().size());
+        setFixedHeight(12 + (selected.isEmpty() ? 0 : kHeaderHeight + 1) + rows * 40);
+        layout_->activate();
         update();
     }
+
+    static constexpr int kHeaderHeight = 32;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -506,6 +511,7 @@ AppSidebar::AppSidebar(QWidget* parent, AppSidebarState::Deps deps)
     list_->setWidgetResizable(true);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // scrolled by wheel and touchpad; the bar still tracks
     list_->viewport()->setAutoFillBackground(false);
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         state_->onScroll(value, list_->verticalScrollBar()->maximum());
