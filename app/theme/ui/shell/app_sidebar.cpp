@@ -387,6 +387,23 @@ public:
     QWidget* dropdown() const { return dropdown_; }
 
 protected:
+    // In the light theme a soft shadow (black at 12 %, 4 down, 12 blur) lies under the panel.
+    void paintEvent(QPaintEvent*) override
+    {
+        if (AppTheme::isDark(this))
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(entry_->value());
+        const QRectF panel = QRectF(dropdown_->geometry()).translated(0, 4);
+        for (int step = 6; step >= 1; --step) {
+            const qreal spread = step * 2.0;
+            QPainterPath path;
+            path.addRoundedRect(panel.adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2), 10 + spread / 2, 10 + spread / 2);
+            painter.fillPath(path, QColor(0, 0, 0, int(0.12 * 255 / 6)));
+        }
+    }
+
     void mousePressEvent(QMouseEvent* event) override
     {
         event->accept();
