@@ -225,6 +225,11 @@ private slots:
                 h.sidebar->state().toggleSearch();
                 h.settle();
                 testing_kit::saveShot(&h.window, sidebarViewShotName(QStringLiteral("rows")));
+                h.sidebar->state().toggleSourceFilter(ConversationSource::NEW_NEWS);
+                h.sidebar->showFilterPopup();
+                QTRY_VERIFY(!h.sidebar->state().isLoading());
+                QTest::qWait(200); // the popup's 120 ms entry
+                testing_kit::saveShot(&h.window, sidebarViewShotName(QStringLiteral("filter_popup_open")));
             }
             {
                 ShellSidebarFixture f;
