@@ -1,5 +1,6 @@
 #include "root_frame_layers.h"
 
+#include "theme/ui/shell/windows_caption_overlay.h"
 #include "widgets/app_lock/biometric_lock_gate.h"
 #include "widgets/update/force_update_gate.h"
 
@@ -9,6 +10,7 @@ RootFrameLayers& RootFrameLayers::current()
         RootFrameLayers installed;
         installed.forceUpdateGate = [](QWidget* child, Router*) { return new ForceUpdateGate(child); };
         installed.appLockGate = [](QWidget* child, Router* router) { return new BiometricLockGate(child, router); };
+        installed.captionBar = [](QWidget* child, Router*) { return new WindowsCaptionOverlay(child); };
         return installed;
     }();
     return layers;

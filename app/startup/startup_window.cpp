@@ -1,5 +1,7 @@
 #include "startup/startup_window.h"
 
+#include "theme/ui/shell/window_management.h"
+
 #include <QWidget>
 
 #include <stdexcept>
@@ -14,6 +16,7 @@ QCoro::Task<> WidgetStartupWindow::initialize()
 {
     if (!window_)
         throw std::runtime_error("no main window");
+    WindowManagement::hideTitleBar(window_); // the caption overlay draws the window's buttons
     co_return;
 }
 

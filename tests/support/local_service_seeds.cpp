@@ -10,6 +10,7 @@ std::span<const LocalSeed> localSeeds()
         {"sign-in", seedSignIn},
         {"account-deletion", seedAccountDeletion},
         {"menu-counts", seedMenuCounts},
+        {"conversations", seedConversations},
     };
     return seeds;
 }

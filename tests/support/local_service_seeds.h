@@ -46,3 +46,5 @@ void seedSignIn(StandInService& service, LocalHost host);
 void seedAccountDeletion(StandInService& service, LocalHost host);
 // The menu counts on the general API host (seed_menu_counts.h).
 void seedMenuCounts(StandInService& service, LocalHost host);
+// The assistant conversations: the paged list (source filter, title search) and delete.
+void seedConversations(StandInService& service, LocalHost host);

@@ -1,0 +1,109 @@
+// The caption that replaces the system title bar: a layer over the whole application with the minimize,
+// maximize (or restore) and close buttons at the top right and, while no page top bar is mounted, a
+// 52-high strip along the top by which the window is dragged (a double click maximizes or restores).
+// The root view places it outermost, so the buttons stay above every page, dialog and lock screen.
+#pragma once
+
+#include "toolkit/value_notifier.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class WindowManagement;
+
+// How many page top bars are mounted. The page top bar keeps the count; until it does, this seam holds
+// a count of its own (0: the caption draws its drag strip).
+class PageTopBarMountSeam {
+public:
+    PageTopBarMountSeam() = delete;
+    static ValueNotifier<int>& mountedCount();
+    // Points the caption at the top bar's own count (null: back to the seam's).
+    static void setMountedCount(ValueNotifier<int>* count);
+};
+
+// The minimize and close buttons: a 46 x 52 box in the state's background with the 16 glyph centred.
+class CaptionButton : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 46;
+    static constexpr int kHeight = 52;
+
+    CaptionButton(QChar glyph, std::function<void()> onPressed, bool isClose, QWidget* parent = nullptr);
+
+    bool isHovered() const { return hovered_; }
+    bool isPressed() const { return pressed_; }
+    bool isClose() const { return isClose_; }
+    QColor backgroundColor() const;
+    QColor glyphColor() const;
+
+    // The colour table (first matching row wins).
+    static QColor backgroundFor(bool isClose, bool hovered, bool pressed, bool dark);
+    static QColor glyphFor(bool isClose, bool hovered, bool pressed, bool dark);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QChar glyph_;
+    std::function<void()> onPressed_;
+    bool isClose_;
+    bool hovered_ = false;
+    bool pressed_ = false;
+};
+
+class WindowsCaptionOverlay : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kBarHeight = 52;
+    static constexpr int kButtonsWidth = 3 * CaptionButton::kWidth;
+
+    // The maximize (`restore` false) or restore button, given the theme's darkness and its press
+    // action. The maximize-button flyout client installs its buttons here; until then a caption button
+    // with a maximize or restore glyph stands in.
+    using MaximizeButtonFactory = std::function<QWidget*(bool restore, bool dark, std::function<void()> onPressed)>;
+    static void setMaximizeButtonFactory(MaximizeButtonFactory factory);
+
+    explicit WindowsCaptionOverlay(QWidget* child, QWidget* parent = nullptr);
+
+    QWidget* child() const { return child_; }
+    bool isMaximizedKnown() const { return maximized_; }
+    // The drag strip while shown, else null.
+    QWidget* dragStrip() const;
+    QWidget* buttonRow() const { return buttons_; }
+    CaptionButton* minimizeButton() const { return minimize_; }
+    CaptionButton* closeButton() const { return close_; }
+    // The maximize or restore button now shown, and which of the two it is.
+    QWidget* maximizeButton() const { return maximize_; }
+    bool showsRestore() const { return shownRestore_; }
+    WindowManagement* windowManagement() const { return wm_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void layOut();
+    void syncMaximized();
+    void watchCount();
+
+    QPointer<QWidget> child_;
+    WindowManagement* wm_ = nullptr;
+    bool started_ = false;
+    bool maximized_ = false;
+    bool shownRestore_ = false;
+    bool shownDark_ = false;
+    QWidget* strip_;
+    QWidget* buttons_;
+    CaptionButton* minimize_;
+    QPointer<QWidget> maximize_;
+    CaptionButton* close_;
+    QPointer<ValueNotifier<int>> watchedCount_;
+    QMetaObject::Connection countLink_;
+};

@@ -1,0 +1,266 @@
+#include "test_registry.h"
+
+#include "shell_sidebar_fixture.h"
+#include "widget_helpers.h"
+
+#include "theme/active_theme.h"
+#include "theme/ui/elegant/search_field.h"
+#include "theme/ui/shell/app_sidebar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The column at the left of a plain window, as the shell places it.
+struct SidebarViewHarness {
+    explicit SidebarViewHarness(ShellSidebarFixture& f, QSize size = QSize(900, 700))
+    {
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(0, 0, 0, 0);
+        sidebar = new AppSidebar(nullptr, f.deps());
+        sidebar->setRouter(&f.router);
+        row->addWidget(sidebar);
+        row->addStretch(1);
+        shown = testing_kit::showAt(&window, size);
+    }
+    void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QWidget window;
+    AppSidebar* sidebar = nullptr;
+    bool shown = false;
+};
+
+// A list that answers one conversation after 300 ms, so the placeholders can be seen.
+void shellSidebarSlowList(ShellSidebarFixture& f)
+{
+    f.fx.service.route("GET", "/conversations", [](const StandInRequest&, StandInReply& reply) {
+        reply.sendLater(300, [](StandInReply& later) {
+            later.sendData(QJsonObject { { "items", QJsonArray { QJsonObject { { "id", "slow" }, { "title", "Slow" } } } } });
+        });
+    });
+}
+
+QString sidebarViewShotName(const QString& what)
+{
+    return QStringLiteral("sidebar_%1_%2").arg(what, ActiveTheme::instance().current().isDark() ? "dark" : "light");
+}
+
+} // namespace
+
+class AppSidebarViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ActiveTheme::instance().setDark(false, false); }
+    void cleanup() { ActiveTheme::instance().setDark(false, false); }
+
+    void placeholdersThenRowsWithTheOpenOneSelected()
+    {
+        ShellSidebarFixture f(QStringLiteral("/conversation/conv-2"));
+        shellSidebarSlowList(f);
+        SidebarViewHarness h(f);
+        QVERIFY(h.shown);
+        QCOMPARE(h.sidebar->width(), AppSidebar::kWidth);
+        QCOMPARE(h.sidebar->placeholderCount(), 8);
+        QVERIFY(h.sidebar->rows().isEmpty());
+        QTRY_COMPARE(h.sidebar->rows().size(), 1);
+        QCOMPARE(h.sidebar->placeholderCount(), 0);
+    }
+
+    void rowsOpenConversationsAndFollowTheLocation()
+    {
+        ShellSidebarFixture f(QStringLiteral("/conversation/conv-2"));
+        SidebarViewHarness h(f);
+        QVERIFY(h.shown);
+        QTRY_COMPARE(h.sidebar->rows().size(), 25);
+        QCOMPARE(h.sidebar->placeholderCount(), 0);
+        QWidget* second = h.sidebar->rows().at(1);
+        QCOMPARE(second->objectName(), QStringLiteral("SidebarConversation_conv-2"));
+
+        testing_kit::click(h.sidebar->rows().at(3));
+        QCOMPARE(f.router.location().value(), QStringLiteral("/conversation/conv-4"));
+        QVERIFY(testing_kit::clickChild(h.sidebar, QStringLiteral("SidebarNewChat")));
+        QCOMPARE(f.router.location().value(), QStringLiteral("/unified-home"));
+    }
+
+    void emptyListSaysSo()
+    {
+        ShellSidebarFixture f;
+        f.fx.service.route("GET", "/conversations", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendData(QJsonObject { { "items", QJsonArray() } });
+        });
+        SidebarViewHarness h(f);
+        QTRY_VERIFY(h.sidebar->emptyLabel()->isVisible());
+        QCOMPARE(h.sidebar->emptyLabel()->text(), QStringLiteral("No conversations yet"));
+    }
+
+    void scrollingToTheEndShowsTheSpinnerRowAndAppends()
+    {
+        ShellSidebarFixture f;
+        SidebarViewHarness h(f, QSize(900, 500));
+        QTRY_COMPARE(h.sidebar->rows().size(), 25);
+        QScrollBar* bar = h.sidebar->listArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(h.sidebar->loadingMoreRow() != nullptr);
+        QTRY_COMPARE(h.sidebar->rows().size(), 40);
+        QVERIFY(!h.sidebar->loadingMoreRow());
+    }
+
+    void filterPopupPlacement_data()
+    {
+        QTest::addColumn<QRect>("button");
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<QPoint>("origin");
+        QTest::newRow("room") << QRect(600, 40, 32, 32) << 800 << QPoint(392, 76);
+        QTest::newRow("near the left edge") << QRect(100, 40, 32, 32) << 800 << QPoint(8, 76);
+        QTest::newRow("short window") << QRect(600, 300, 32, 32) << 600 << QPoint(392, 200);
+    }
+    void filterPopupPlacement()
+    {
+        QFETCH(QRect, button);
+        QFETCH(int, windowHeight);
+        QFETCH(QPoint, origin);
+        QCOMPARE(AppSidebar::filterPopupOrigin(button, windowHeight), origin);
+    }
+
+    void filterPopupTogglesSourcesAndShowsTheCount()
+    {
+        ShellSidebarFixture f;
+        SidebarViewHarness h(f);
+        QTRY_COMPARE(h.sidebar->rows().size(), 25);
+        QVERIFY(!h.sidebar->filterBadge());
+        h.sidebar->showFilterPopup();
+        QWidget* popup = h.sidebar->filterPopup();
+        QVERIFY(popup);
+        QCOMPARE(popup->pos().x(), 8); // the column is at the window's left edge
+        QVERIFY(!popup->findChild<QWidget*>(QStringLiteral("SidebarFilterClearAll")));
+
+        QVERIFY(testing_kit::clickChild(popup, QStringLiteral("SidebarFilter_NEW_TWEET")));
+        h.settle();
+        QVERIFY(testing_kit::clickChild(h.sidebar->filterPopup(), QStringLiteral("SidebarFilter_USER_INITIATED")));
+        QTRY_COMPARE(f.lastQuery("source"), QStringLiteral("NEW_TWEET,USER_INITIATED"));
+        QTRY_VERIFY(h.sidebar->filterBadge() != nullptr);
+        QVERIFY(h.sidebar->filterPopup()); // stays open
+        QTRY_VERIFY(h.sidebar->filterPopup()->findChild<QWidget*>(QStringLiteral("SidebarFilterClearAll")));
+        QTRY_VERIFY(!h.sidebar->state().isLoading());
+        h.settle();
+        testing_kit::saveShot(&h.window, sidebarViewShotName(QStringLiteral("filter_popup")));
+
+        QVERIFY(testing_kit::clickChild(h.sidebar->filterPopup(), QStringLiteral("SidebarFilterClearAll")));
+        QTRY_VERIFY(!f.lastHas("source"));
+        QTRY_VERIFY(!h.sidebar->filterBadge());
+        // A click outside the panel closes it; the button toggles it too.
+        QWidget* layer = h.window.findChild<QWidget*>(QStringLiteral("SidebarFilterLayer"));
+        QVERIFY(layer);
+        testing_kit::click(layer, QPoint(800, 650));
+        QTRY_VERIFY(!h.sidebar->filterPopup());
+        h.sidebar->showFilterPopup();
+        QVERIFY(h.sidebar->filterPopup());
+        h.sidebar->showFilterPopup();
+        QVERIFY(!h.sidebar->filterPopup());
+    }
+
+    void searchFieldSubmitsOnEnter()
+    {
+        ShellSidebarFixture f;
+        SidebarViewHarness h(f);
+        QTRY_COMPARE(h.sidebar->rows().size(), 25);
+        QVERIFY(!h.sidebar->searchField()->isVisible());
+        QVERIFY(testing_kit::clickChild(h.sidebar, QStringLiteral("SidebarSearchToggle")));
+        QTRY_VERIFY(h.sidebar->searchField()->isVisible());
+        testing_kit::typeText(h.sidebar->searchField()->lineEdit(), QStringLiteral(" supplier "));
+        testing_kit::pressKey(h.sidebar->searchField()->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(f.lastQuery("search"), QStringLiteral("supplier"));
+        QTRY_COMPARE(h.sidebar->rows().size(), 1);
+        // The clear icon drops the query, hides the field and reloads.
+        QWidget* clear = h.sidebar->searchField()->clearButton();
+        QVERIFY(clear);
+        testing_kit::click(clear);
+        QTRY_VERIFY(!f.lastHas("search"));
+        QTRY_VERIFY(!h.sidebar->searchField()->isVisible());
+        QTRY_COMPARE(h.sidebar->rows().size(), 25);
+    }
+
+    void rightClickDeletesAfterConfirming()
+    {
+        ShellSidebarFixture f(QStringLiteral("/conversation/conv-1"));
+        SidebarViewHarness h(f);
+        QTRY_COMPARE(h.sidebar->rows().size(), 25);
+        f.fx.clock.advance(10000); // past the throttle, so the reload after the delete runs
+        testing_kit::rightClick(h.sidebar->rows().at(0));
+        QWidget* item = nullptr;
+        QTRY_VERIFY((item = h.window.findChild<QWidget*>(QStringLiteral("CustomPopupRow"))) != nullptr);
+        testing_kit::click(item);
+        QWidget* dialog = nullptr;
+        QTRY_VERIFY((dialog = h.window.findChild<QWidget*>(QStringLiteral("ElegantConfirmDialog"))) != nullptr);
+        auto* body = dialog->findChild<QLabel*>(QStringLiteral("ElegantConfirmBody"));
+        QVERIFY(body);
+        QCOMPARE(body->text(), QStringLiteral("Delete \"Weekly sales summary\"? This cannot be undone."));
+        testing_kit::saveShot(&h.window, sidebarViewShotName(QStringLiteral("delete_dialog")));
+        QVERIFY(testing_kit::clickChild(dialog, QStringLiteral("ElegantConfirmButton")));
+        QTRY_VERIFY(f.fx.service.lastRequest("DELETE", "/conversations/conv-1").has_value());
+        QTRY_COMPARE(f.router.location().value(), QStringLiteral("/dashboard"));
+        QTRY_COMPARE(h.sidebar->rows().at(0)->objectName(), QStringLiteral("SidebarConversation_conv-2"));
+    }
+
+    void shots()
+    {
+        for (const bool dark : { false, true }) {
+            ActiveTheme::instance().setDark(dark, false);
+            {
+                ShellSidebarFixture f(QStringLiteral("/conversation/conv-2"));
+                SidebarViewHarness h(f);
+                QTRY_COMPARE(h.sidebar->rows().size(), 25);
+                h.sidebar->state().toggleSearch();
+                h.settle();
+                testing_kit::saveShot(&h.window, sidebarViewShotName(QStringLiteral("rows")));
+                h.sidebar->state().toggleSourceFilter(ConversationSource::NEW_NEWS);
+                h.sidebar->showFilterPopup();
+                QTRY_VERIFY(!h.sidebar->state().isLoading());
+                QTest::qWait(200); // the popup's 120 ms entry
+                testing_kit::saveShot(&h.window, sidebarViewShotName(QStringLiteral("filter_popup_open")));
+            }
+            {
+                ShellSidebarFixture f;
+                f.fx.service.route("GET", "/conversations", [](const StandInRequest&, StandInReply& reply) {
+                    reply.sendData(QJsonObject { { "items", QJsonArray() } });
+                });
+                SidebarViewHarness h(f);
+                QTRY_VERIFY(h.sidebar->emptyLabel()->isVisible());
+                testing_kit::saveShot(&h.window, sidebarViewShotName(QStringLiteral("empty")));
+            }
+            {
+                // A failed load shows what it showed before: here the placeholders give way to the empty text.
+                ShellSidebarFixture f;
+                f.fx.service.route("GET", "/conversations", [](const StandInRequest&, StandInReply& reply) { reply.sendError(500, "down"); });
+                SidebarViewHarness h(f);
+                QTRY_VERIFY(!h.sidebar->state().isLoading());
+                h.settle();
+                testing_kit::saveShot(&h.window, sidebarViewShotName(QStringLiteral("error")));
+            }
+            {
+                ShellSidebarFixture f;
+                shellSidebarSlowList(f);
+                SidebarViewHarness h(f);
+                h.settle();
+                testing_kit::saveShot(&h.window, sidebarViewShotName(QStringLiteral("loading")));
+                QTRY_VERIFY(!h.sidebar->state().isLoading());
+            }
+        }
+    }
+};
+
+QUENBY_TEST(AppSidebarViewTest)
+
+#include "sidebar_view_test.moc"
