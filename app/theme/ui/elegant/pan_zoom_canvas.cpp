@@ -229,18 +229,18 @@ bool PanZoomCanvas::eventFilter(QObject* watched, QEvent* event)
             return false;
         // Past the slop: the drag belongs to the canvas. The descendant gets a release where it was
         // pressed (so a started selection ends empty) and no further moves.
+        const QPointF down = found->down;
         tracked_.erase(found);
         if (target == this)
             return false;
-        QMouseEvent release(QEvent::MouseButtonRelease, target->mapFromGlobal(mouse->globalPosition()), mouse->globalPosition(),
+        const QPointF downGlobal = mapToGlobal(down);
+        QMouseEvent release(QEvent::MouseButtonRelease, target->mapFromGlobal(downGlobal), downGlobal,
             Qt::LeftButton, Qt::NoButton, mouse->modifiers(), mouse->pointingDevice());
-        stolenFrom_ = target;
         QApplication::sendEvent(target, &release);
-        if (auto* label = qobject_cast<QLabel*>(target))
-            label->setSelection(0, 0);
+        stolenFrom_ = target;
         panning_ = true;
         lastAt_ = at;
-        panBy(at - found->down);
+        panBy(at - down);
         return true;
     }
     case QEvent::MouseButtonRelease: {
