@@ -17,14 +17,14 @@ class NetworkPicture;
 class PanZoomCanvas;
 
 struct InlineImageParams {
-    QString src;
-    QString alt;                       // caption and failure description; may be empty
-    std::optional<qreal> width;
-    std::optional<qreal> height;
-    std::optional<qreal> maxHeight;    // caps the framed image and switches to the compact caption
-    std::function<void()> onTap;       // replaces opening the viewer
-    std::function<void()> onError;     // runs after the frame that shows the failure card
-    std::optional<QString> failureLabel; // shown on the failure card instead of `src`
+    QString src {};
+    QString alt {};                    // caption and failure description; may be empty
+    std::optional<qreal> width {};
+    std::optional<qreal> height {};
+    std::optional<qreal> maxHeight {};    // caps the framed image and switches to the compact caption
+    std::function<void()> onTap {};       // replaces opening the viewer
+    std::function<void()> onError {};     // runs after the frame that shows the failure card
+    std::optional<QString> failureLabel {}; // shown on the failure card instead of `src`
 };
 
 // The card in place of an image that cannot be shown: a picture glyph, the description and the label.
