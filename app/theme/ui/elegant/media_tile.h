@@ -17,8 +17,8 @@ class NetworkPicture;
 struct MediaGlyphs {
     static constexpr char16_t kClose = 0xE1B2;
     static constexpr char16_t kPlay = 0xE13C;
-    static constexpr char16_t kShare = 0xE14E;
-    static constexpr char16_t kSave = 0xE0B2;
+    static constexpr char16_t kShare = 0xE155;
+    static constexpr char16_t kSave = 0xE14D;
     static constexpr char16_t kExternalLink = 0xE0B9;
     static constexpr char16_t kBrokenPicture = 0xE1C0;
 };
