@@ -149,6 +149,8 @@ public:
     const std::optional<User>& currentUser() const { return currentUser_; }
     void setCurrentUser(std::optional<User> user) { currentUser_ = std::move(user); }
     const std::optional<SessionContext>& cachedSessionContext() const { return cachedSessionContext_; }
+    // Tests of callers that read the cached session without a server.
+    void setCachedSessionContextForTesting(std::optional<SessionContext> session) { cachedSessionContext_ = std::move(session); }
     const std::optional<QString>& sessionUserId() const { return sessionUserId_; }
     std::optional<QString> temporaryUserState;
     std::optional<QString> lastAutoLoginError() const { return lastAutoLoginError_; }

@@ -1,5 +1,6 @@
 #include "theme/ui/shell/shell_frame.h"
 
+#include "theme/ui/shell/page_help.h"
 #include "toolkit/route.h"
 #include "toolkit/router.h"
 #include "widgets/update/update_pill.h"
@@ -13,16 +14,6 @@
 #include <QWidget>
 
 namespace {
-
-QString shellFramePathOf(const QString& location)
-{
-    return location.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
-}
-
-bool shellFrameIsHelp(const QString& path)
-{
-    return path == QLatin1String("/help") || path.startsWith(QLatin1String("/help/"));
-}
 
 constexpr int kShellFramePillInset = 16;
 
@@ -96,37 +87,17 @@ QWidget* shellFramePlainBareHelp(QWidget* navigator, const QString& backFallback
 
 bool ShellFrames::isTakeoverLocation(const QString& location)
 {
-    const QString path = shellFramePathOf(location);
-    for (const char* takeover : { "/login", "/switching", "/onboarding", "/collect-email" }) {
-        const QString root = QString::fromLatin1(takeover);
-        if (path == root || path.startsWith(root + QLatin1Char('/')))
-            return true;
-    }
-    return false;
+    return ::isTakeoverLocation(location);
 }
 
 bool ShellFrames::wantsBareHelpChrome(const QString& path, bool expanded, bool signedIn, const QStringList& pageLocations)
 {
-    if (!shellFrameIsHelp(path) || !expanded)
-        return false;
-    if (!signedIn)
-        return true;
-    for (const QString& location : pageLocations) {
-        if (isTakeoverLocation(location))
-            return true;
-    }
-    return false;
+    return ::wantsBareHelpChrome(path, expanded, signedIn, pageLocations);
 }
 
 QString ShellFrames::bareHelpBackFallback(bool signedIn, const QStringList& pageLocations)
 {
-    if (signedIn) {
-        for (const QString& location : pageLocations) {
-            if (isTakeoverLocation(location))
-                return location;
-        }
-    }
-    return QStringLiteral("/login");
+    return ::bareHelpBackFallback(signedIn, pageLocations);
 }
 
 ShellFrames::DesktopShellFactory& ShellFrames::desktopShell()
