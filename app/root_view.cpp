@@ -95,11 +95,7 @@ void RootView::build()
     RouteEnvironment env = RouteEnvironment::standard();
     QPointer<RootView> self(this);
     env.isExpanded = [self] { return rootViewIsExpanded(self); };
-    env.homeRoute = [self] {
-        if (!AuthState::instance().isAuthenticated())
-            return QStringLiteral("/login");
-        return rootViewIsExpanded(self) ? QStringLiteral("/dashboard") : QStringLiteral("/unified-home");
-    };
+    env.homeRoute = [self] { return RouteEnvironment::signedInHome(rootViewIsExpanded(self)); };
     env.guardPermissions(this);
     env.currentPageLocations = [self] {
         QStringList locations;

@@ -2,6 +2,7 @@
 
 #include "config/route_table.h"
 #include "config/service_locator.h"
+#include "services/navigation/navigation_history.h"
 #include "toolkit/router.h"
 
 #include <QDebug>
@@ -23,5 +24,7 @@ QString AppRouter::initialLocation()
 
 Router* AppRouter::createRouter(AppScope& scope, QObject* parent, const RouteEnvironment& env)
 {
-    return new Router(buildRouteTable(scope, env), parent);
+    auto* router = new Router(buildRouteTable(scope, env), parent);
+    NavigationHistory::instance().attach(router);
+    return router;
 }

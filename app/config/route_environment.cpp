@@ -5,6 +5,7 @@
 #include "config/team_context_seam.h"
 #include "services/file_logger.h"
 #include "theme/toast.h"
+#include "theme/ui/shell/role_based_navigation.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "utils/permission_utils.h"
 
@@ -13,7 +14,14 @@
 
 QString RouteEnvironment::breakpointHome() const
 {
-    return isExpanded && isExpanded() ? QStringLiteral("/dashboard") : QStringLiteral("/unified-home");
+    return RoleBasedNavigation::homeForBreakpoint(isExpanded && isExpanded());
+}
+
+QString RouteEnvironment::signedInHome(bool expanded)
+{
+    if (!AuthState::instance().isAuthenticated())
+        return QStringLiteral("/login");
+    return RoleBasedNavigation::homeRouteSync(expanded);
 }
 
 void RouteEnvironment::guardPermissions(QWidget* toastContext)
@@ -51,12 +59,7 @@ RouteEnvironment RouteEnvironment::standard()
     env.takeReturnLocation = &ReturnLocation::take;
     env.refresh = &AuthState::instance();
     env.isExpanded = &routeEnvironmentMainWindowIsExpanded;
-    // Until the cached session tells the user's role, a signed-in user's home is the breakpoint home.
-    env.homeRoute = [] {
-        if (!AuthState::instance().isAuthenticated())
-            return QStringLiteral("/login");
-        return routeEnvironmentMainWindowIsExpanded() ? QStringLiteral("/dashboard") : QStringLiteral("/unified-home");
-    };
+    env.homeRoute = [] { return signedInHome(routeEnvironmentMainWindowIsExpanded()); };
     env.log = &FileLogger::log;
     return env;
 }

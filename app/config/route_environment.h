@@ -42,6 +42,8 @@ struct RouteEnvironment {
 
     // "/dashboard" on the expanded layout, else "/unified-home".
     QString breakpointHome() const;
+    // "/login" when signed out, else the home of the user's role (RoleBasedNavigation::homeRouteSync).
+    static QString signedInHome(bool expanded);
 
     // Installs the permission guard over the current team of the team context: a refused member goes
     // to `homeRoute` and sees the "Not open to you" warning toast over `toastContext`'s window once,

@@ -9,6 +9,7 @@
 #include "pages/debug/fcm_debug_page.h"
 #include "pages/common/not_found_page.h"
 #include "pages/common/studio_missing_artifact_page.h"
+#include "theme/ui/shell/placeholder_page.h"
 #include "theme/ui/shell/shell_frame.h"
 #include "theme/ui/shell/team_switching.h"
 #include "toolkit/app_scope.h"
@@ -203,7 +204,7 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/mentions/current", pending("MentionsCurrentPage"), kFade).withRedirect(guard(env, "/analytics")),
         page("/mentions/reports/:reportId", pending("MentionsDossierReportPage"), kFade).withRedirect(guard(env, "/analytics")),
         page("/audit/:reportId", pending("AuditDetailPage")).withRedirect(guard(env, "/analytics")),
-        page("/automation", pending("PlaceholderPage"), kFade),
+        page("/automation", [](const RouteState&) { return new PlaceholderPage(QStringLiteral("Automation"), PlaceholderPage::kAutomationGlyph); }, kFade),
         page("/settings", pending("SettingsPage"), kFade,
             {
                 page("accounts", pending("AccountsConnectionsPage"), PageTransition::PlatformAware,

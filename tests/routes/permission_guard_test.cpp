@@ -66,6 +66,7 @@ private slots:
         StartupServices::current() = saved_;
         AppModules::setOrchestratorFactory(nullptr);
         TeamContextSeam::resetForTesting();
+        forgetCachedSession();
         resetSignInState();
     }
 
@@ -95,7 +96,7 @@ private slots:
             TeamContextSeam::setCurrentTeam(TeamMembershipView { QStringLiteral("leader-1"), QStringLiteral("Lee"),
                 std::make_shared<PermissionGuardTestFlags>(granted) });
         }
-        AuthState::instance().setAuthenticated(true);
+        signInAsOnboardedOwner();
         window_ = std::make_unique<QWidget>();
         window_->resize(1000, 700); // the expanded layout from the first build: home is "/dashboard"
         auto* root = new RootView(window_.get());

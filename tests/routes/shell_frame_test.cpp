@@ -50,7 +50,11 @@ class ShellFrameTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { resetSignInState(); }
-    void cleanup() { resetSignInState(); }
+    void cleanup()
+    {
+        resetSignInState();
+        forgetCachedSession();
+    }
 
     void helpFrameRule_data()
     {
@@ -104,7 +108,7 @@ private slots:
 
     void notFoundPageShowsTheLocationAndGoesHome()
     {
-        AuthState::instance().setAuthenticated(true);
+        signInAsOnboardedOwner();
         ShellTestWindow shell(true, QSize(1000, 700));
         QVERIFY(testing_kit::showAt(&shell.window, QSize(1000, 700)));
         shell.router->go(QStringLiteral("/no/such/page?from=mail"));

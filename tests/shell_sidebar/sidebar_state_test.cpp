@@ -209,6 +209,7 @@ private slots:
         QVERIFY(state->submittedQuery().isEmpty());
         QTRY_COMPARE(f.listRequests(), 4);
         QVERIFY(!f.lastHas("search"));
+        QTRY_VERIFY(!state->isLoading()); // the request arrived; wait for its answer too
         // With no query the clear icon only hides the field.
         state->toggleSearch();
         state->clearSearch();

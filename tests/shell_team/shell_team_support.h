@@ -27,13 +27,14 @@ inline SessionTeamMembership shellTeamMembership(const QString& leaderId, const 
     return *SessionTeamMembership::fromJson(shellTeamMembershipJson(leaderId, name, email, role));
 }
 
-// The signed-in user u1 with an own workspace (London) and the given memberships (absent when null).
+// The signed-in user u1 with an onboarded own workspace (London) and the given memberships (absent when null).
 inline QJsonObject shellTeamSession(const QJsonValue& memberships = QJsonArray {
                                         shellTeamMembershipJson(QStringLiteral("L1"), QStringLiteral("Lee"), QStringLiteral("lee@example.com")),
                                         shellTeamMembershipJson(QStringLiteral("L2"), QStringLiteral("Mo"), QStringLiteral("mo@example.com"))})
 {
     QJsonObject session {{QStringLiteral("userId"), QStringLiteral("u1")},
                          {QStringLiteral("hasOwnWorkspace"), true},
+                         {QStringLiteral("ownWorkspace"), QJsonObject {{QStringLiteral("onboardingComplete"), true}}},
                          {QStringLiteral("timezone"), QStringLiteral("Europe/London")},
                          {QStringLiteral("timezoneSet"), true}};
     if (!memberships.isNull())

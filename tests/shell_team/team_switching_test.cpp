@@ -99,7 +99,8 @@ private slots:
     }
 
     // A session read that gives nothing (no token) fails with the generic message and puts the own
-    // workspace back, forgetting the saved choice; "Stay on your account" goes home.
+    // workspace back, forgetting the saved choice; "Stay on your account" goes home, which without a
+    // session and without a team is the sign-in page.
     void failedSessionReadRevertsToTheOwnWorkspace()
     {
         fx_->writeSecure(QStringLiteral("access_token"), QString());
@@ -112,7 +113,7 @@ private slots:
         QCOMPARE(page->stayLabel(), QStringLiteral("Stay on your account"));
         shots(QStringLiteral("team-switching-failed"));
         QVERIFY(testing_kit::clickChild(page, QStringLiteral("TeamSwitchingStay")));
-        QTRY_COMPARE(router()->location().value(), QStringLiteral("/dashboard"));
+        QTRY_COMPARE(router()->location().value(), QStringLiteral("/login"));
     }
 
     // A switch that takes longer than 15 s reverts to the team of the first attempt; so does a retry that

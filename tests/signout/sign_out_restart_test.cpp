@@ -60,8 +60,7 @@ private slots:
         fx_->storeTokens(QStringLiteral("a1"), QStringLiteral("r1"), 3600 * 1000);
         AuthService::instance().setCurrentUser(
             User::fromJson(QJsonObject {{QStringLiteral("id"), QStringLiteral("u1")}, {QStringLiteral("email"), QStringLiteral("u1@example.com")}}));
-        AuthState::instance().setAuthenticated(true);
-        AuthState::instance().setAuthenticated(true);
+        signInAsOnboardedOwner();
         QWidget window;
         auto* root = new RootView(&window);
         (new QVBoxLayout(&window))->addWidget(root);

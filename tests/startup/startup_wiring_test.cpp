@@ -31,6 +31,7 @@ QJsonObject wiringTestSession(const QString& leader = {})
 {
     QJsonObject session {{QStringLiteral("userId"), QStringLiteral("u1")},
                          {QStringLiteral("hasOwnWorkspace"), true},
+                         {QStringLiteral("ownWorkspace"), QJsonObject {{QStringLiteral("onboardingComplete"), true}}},
                          {QStringLiteral("timezone"), QStringLiteral("Europe/London")},
                          {QStringLiteral("timezoneSet"), true}};
     if (!leader.isEmpty())

@@ -2,6 +2,7 @@
 // return location remembered.
 #pragma once
 
+#include "services/auth/auth_service.h"
 #include "services/auth/auth_state.h"
 #include "state/return_location.h"
 
@@ -10,4 +11,21 @@ inline void resetSignInState()
     AuthState::instance().setAuthenticated(false);
     AuthState::instance().setCompletingSignIn(false);
     ReturnLocation::clear();
+}
+
+// Signed in as the owner of an onboarded workspace (home: "/dashboard" on a wide window), with that
+// session cached as if it had been read from the server. Undo with forgetCachedSession().
+inline void signInAsOnboardedOwner()
+{
+    SessionContext session;
+    session.userId = QStringLiteral("owner-1");
+    session.hasOwnWorkspace = true;
+    session.ownWorkspace = OwnWorkspace { true, std::nullopt };
+    AuthService::instance().setCachedSessionContextForTesting(session);
+    AuthState::instance().setAuthenticated(true);
+}
+
+inline void forgetCachedSession()
+{
+    AuthService::instance().setCachedSessionContextForTesting(std::nullopt);
 }

@@ -151,6 +151,8 @@ public:
     const std::optional<SessionContext>& cachedSessionContext() const { return cachedSessionContext_; }
     // Forgets the cached session so that the next read asks the server again.
     void dropCachedSessionContext() { cachedSessionContext_.reset(); }
+    // Tests of callers that read the cached session without a server.
+    void setCachedSessionContextForTesting(std::optional<SessionContext> session) { cachedSessionContext_ = std::move(session); }
     const std::optional<QString>& sessionUserId() const { return sessionUserId_; }
     std::optional<QString> temporaryUserState;
     std::optional<QString> lastAutoLoginError() const { return lastAutoLoginError_; }

@@ -334,9 +334,11 @@ QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request)
 }
 
 // The inactivity limits of one running request. Each phase has its own limit; any progress re-arms it.
+// It reads the client's clock each time it arms, so a clock swapped while the request runs (a test's fake
+// clock put back to the system one) is never used after it is gone.
 class HttpClient::Watchdog {
 public:
-    Watchdog(Clock& clock, QNetworkReply* reply, qint64 connectMs, qint64 sendMs, qint64 receiveMs)
+    Watchdog(Clock* const& clock, QNetworkReply* reply, qint64 connectMs, qint64 sendMs, qint64 receiveMs)
         : clock_(clock)
         , reply_(reply)
         , connectMs_(connectMs)
@@ -354,7 +356,7 @@ public:
         timer_.stop();
         if (limit <= 0)
             return;
-        timer_ = clock_.singleShot(limit, reply_, [this, phase] {
+        timer_ = clock_->singleShot(limit, reply_, [this, phase] {
             firedAs_ = phase;
             // Aborting finishes the reply at once and resumes the waiting request; let this callback
             // return first.
@@ -367,7 +369,7 @@ public:
     HttpErrorKind firedAs() const { return firedAs_; }
 
 private:
-    Clock& clock_;
+    Clock* const& clock_;
     QPointer<QNetworkReply> reply_;
     qint64 connectMs_;
     qint64 sendMs_;
@@ -418,7 +420,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 
     QNetworkReply* reply = request.body ? network()->sendCustomRequest(networkRequest, request.method, *request.body)
                                         : network()->sendCustomRequest(networkRequest, request.method);
-    Watchdog watchdog(*clock_, reply, request.connectTimeoutMs.value_or(connectTimeoutMs_),
+    Watchdog watchdog(clock_, reply, request.connectTimeoutMs.value_or(connectTimeoutMs_),
                                 request.sendTimeoutMs.value_or(sendTimeoutMs_),
                                 request.receiveTimeoutMs.value_or(receiveTimeoutMs_));
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&watchdog](qint64 sent, qint64 total) {

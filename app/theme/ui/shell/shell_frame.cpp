@@ -1,11 +1,12 @@
 #include "theme/ui/shell/shell_frame.h"
 
 #include "startup/error_hooks.h"
+#include "theme/ui/shell/page_help.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/frame_scheduler.h"
 #include "toolkit/route.h"
-#include "view_models/shell/team_context_view_model.h"
 #include "toolkit/router.h"
+#include "view_models/shell/team_context_view_model.h"
 #include "widgets/update/update_pill.h"
 #include "widgets/update/update_progress_card.h"
 #include "widgets/update/update_toast_observer.h"
@@ -17,16 +18,6 @@
 #include <QWidget>
 
 namespace {
-
-QString shellFramePathOf(const QString& location)
-{
-    return location.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
-}
-
-bool shellFrameIsHelp(const QString& path)
-{
-    return path == QLatin1String("/help") || path.startsWith(QLatin1String("/help/"));
-}
 
 constexpr int kShellFramePillInset = 16;
 
@@ -100,37 +91,17 @@ QWidget* shellFramePlainBareHelp(QWidget* navigator, const QString& backFallback
 
 bool ShellFrames::isTakeoverLocation(const QString& location)
 {
-    const QString path = shellFramePathOf(location);
-    for (const char* takeover : { "/login", "/switching", "/onboarding", "/collect-email" }) {
-        const QString root = QString::fromLatin1(takeover);
-        if (path == root || path.startsWith(root + QLatin1Char('/')))
-            return true;
-    }
-    return false;
+    return ::isTakeoverLocation(location);
 }
 
 bool ShellFrames::wantsBareHelpChrome(const QString& path, bool expanded, bool signedIn, const QStringList& pageLocations)
 {
-    if (!shellFrameIsHelp(path) || !expanded)
-        return false;
-    if (!signedIn)
-        return true;
-    for (const QString& location : pageLocations) {
-        if (isTakeoverLocation(location))
-            return true;
-    }
-    return false;
+    return ::wantsBareHelpChrome(path, expanded, signedIn, pageLocations);
 }
 
 QString ShellFrames::bareHelpBackFallback(bool signedIn, const QStringList& pageLocations)
 {
-    if (signedIn) {
-        for (const QString& location : pageLocations) {
-            if (isTakeoverLocation(location))
-                return location;
-        }
-    }
-    return QStringLiteral("/login");
+    return ::bareHelpBackFallback(signedIn, pageLocations);
 }
 
 ShellFrames::DesktopShellFactory& ShellFrames::desktopShell()

@@ -1,0 +1,59 @@
+// The frameless window's own small menu bar: the "File" and "View" labels at the left end of the
+// desktop top bar, each opening a popup menu of window and application commands. The shortcut hints
+// in the menus are text only; no keys are bound here.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+// One label of the bar: hover shows the card background and the primary text colour; a click runs
+// `onTap`.
+class WindowsMenuBarLabel : public QWidget {
+    Q_OBJECT
+public:
+    WindowsMenuBarLabel(const QString& text, std::function<void()> onTap, QWidget* parent = nullptr);
+
+    const QString& text() const { return text_; }
+    bool isHovered() const { return hovered_; }
+    QSize sizeHint() const override;
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    std::function<void()> onTap_;
+    bool hovered_ = false;
+};
+
+class WindowsMenuButtons : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 120;
+    static constexpr int kGap = 2;
+    static constexpr int kFileMenuWidth = 240;
+    static constexpr int kViewMenuWidth = 260;
+
+    explicit WindowsMenuButtons(QWidget* parent = nullptr);
+
+    WindowsMenuBarLabel* fileLabel() const { return file_; }
+    WindowsMenuBarLabel* viewLabel() const { return view_; }
+
+    void openFileMenu();
+    void openViewMenu();
+    // The menus' selection handlers: run the command of `value`; anything else is ignored.
+    void runFileCommand(const QString& value);
+    void runViewCommand(const QString& value);
+
+    // "Toggle Document Panel": the artifact panel's visibility toggle, installed by the panel's owner
+    // (nothing happens while none is installed). Given the menu bar as the view context.
+    static std::function<void(QWidget* context)>& documentPanelToggle();
+
+private:
+    WindowsMenuBarLabel* file_;
+    WindowsMenuBarLabel* view_;
+};
