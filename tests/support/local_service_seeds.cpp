@@ -9,6 +9,7 @@ std::span<const LocalSeed> localSeeds()
         {"demo", seedDemo},
         {"sign-in", seedSignIn},
         {"account-deletion", seedAccountDeletion},
+        {"sign-in-pages", seedSignInPages},
     };
     return seeds;
 }

@@ -44,3 +44,5 @@ void seedDemo(StandInService& service, LocalHost host);
 void seedSignIn(StandInService& service, LocalHost host);
 // The account deletion process on the authentication host (seed_account_deletion.h).
 void seedAccountDeletion(StandInService& service, LocalHost host);
+// Password reset, the e-mail code of a temporary account and the contact lead (seed_sign_in_pages.h).
+void seedSignInPages(StandInService& service, LocalHost host);
