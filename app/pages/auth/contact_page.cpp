@@ -15,8 +15,8 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/primary_button.h"
-#include "theme/toast.h"
 #include "theme/ui/elegant/elegant_text_field.h"
+#include "toolkit/context_utils.h"
 #include "toolkit/router.h"
 
 #include <QBoxLayout>
@@ -357,7 +357,7 @@ QCoro::Task<> ContactFormContent::handleSubmit()
     if (failure) {
         error_ = submitFailureText(failure);
     } else {
-        showSuccess(this, QString::fromUtf8(kThanksText));
+        ContextUtils::safeShowToast(QPointer<QWidget>(this), QString::fromUtf8(kThanksText), NoticeStyle::Success);
         if (onSubmitted_) {
             onSubmitted_();
         } else if (Router* router = Router::of(this); router && router->canPop()) {
@@ -380,7 +380,7 @@ void ContactFormContent::handleSendWhatsApp()
         opened = false;
     }
     if (!opened)
-        showError(this, QStringLiteral("Could not open WhatsApp"));
+        ContextUtils::safeShowToast(QPointer<QWidget>(this), QStringLiteral("Could not open WhatsApp"), NoticeStyle::Error);
 }
 
 // ---- page -------------------------------------------------------------------------------------------

@@ -180,10 +180,10 @@ ForgotPasswordScreen::ForgotPasswordScreen(std::function<void()> onBack, QWidget
     params.title = QStringLiteral("Reset Password");
     params.subtitle = QStringLiteral("Enter your email address and we'll send you a link to reset your password");
     params.child = form;
-    params.footer = signInBackToLoginButton([self] {
+    params.footer = signInCentered(signInBackToLoginButton([self] {
         if (self)
             self->backToLogin();
-    });
+    }));
     layout_ = new AuthLayout(params, this);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);

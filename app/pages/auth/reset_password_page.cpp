@@ -78,10 +78,10 @@ ResetPasswordScreen::ResetPasswordScreen(QString email, QString token, std::func
     params.title = QStringLiteral("Set New Password");
     params.subtitle = QStringLiteral("Please enter your new password below");
     params.child = form;
-    params.footer = signInBackToLoginButton([self] {
+    params.footer = signInCentered(signInBackToLoginButton([self] {
         if (self)
             self->handleBackRequest();
-    });
+    }));
     layout_ = new AuthLayout(params, this);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);

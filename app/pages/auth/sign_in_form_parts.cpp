@@ -251,3 +251,14 @@ void installSignInBackKeys(QWidget* page, std::function<void()> onBack)
         QObject::connect(shortcut, &QShortcut::activated, page, onBack);
     }
 }
+
+QWidget* signInCentered(QWidget* child)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(child);
+    layout->addStretch(1);
+    return row;
+}

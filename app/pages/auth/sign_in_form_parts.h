@@ -61,6 +61,9 @@ private:
 // "Back to Login" under the card of the password and collect-email pages: an accent text button.
 TextActionButton* signInBackToLoginButton(std::function<void()> onPressed, QWidget* parent = nullptr);
 
+// `child` centred in a row of its own (the footer under the card).
+QWidget* signInCentered(QWidget* child);
+
 // A hidden-text field with the eye toggle at its end (tooltip "Show" while hidden, "Hide" while shown).
 class SignInSecretField : public QWidget {
     Q_OBJECT
