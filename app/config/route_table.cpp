@@ -4,14 +4,19 @@
 #include "config/route_redirects.h"
 #include "pages/account/account_deletion_page.h"
 #include "pages/account/command_centre_page.h"
+#include "pages/auth/collect_email_page.h"
+#include "pages/auth/contact_page.h"
 #include "pages/auth/login_screen.h"
+#include "pages/auth/reset_password_page.h"
 #include "pages/common/not_available_page.h"
 #include "pages/debug/fcm_debug_page.h"
 #include "pages/common/not_found_page.h"
 #include "pages/common/studio_missing_artifact_page.h"
+#include "startup/error_hooks.h"
 #include "theme/ui/shell/placeholder_page.h"
 #include "theme/ui/shell/shell_frame.h"
 #include "theme/ui/shell/team_switching.h"
+#include "toolkit/context_utils.h"
 #include "toolkit/app_scope.h"
 
 #include <memory>
@@ -89,9 +94,16 @@ std::vector<Route> topLevelRoutes()
     return {
         page("/login", [](const RouteState&) { return new LoginScreen; }),
         page("/compact", pending("CompactAssistantPage"), kFade),
-        page("/collect-email", pending("CollectEmailPage")),
-        page("/contact", pending("ContactUsPage")),
-        page("/reset-password", pending("ResetPasswordScreen")),
+        page("/collect-email", [](const RouteState& s) { return new CollectEmailPage(s.query("state").value_or(QString())); }),
+        page("/contact", [](const RouteState&) { return new ContactUsPage; }),
+        page("/reset-password", [](const RouteState& s) {
+            auto context = std::make_shared<QPointer<QWidget>>();
+            auto* screen = new ResetPasswordScreen(s.query("email").value_or(QString()), s.query("token").value_or(QString()), [context] {
+                ErrorHooks::guardDetached(ContextUtils::safeNavigate(*context, QStringLiteral("/login")));
+            });
+            *context = screen;
+            return screen;
+        }),
         page("/support-join/:cardId", pending("SupportJoinPage")),
         page("/support/join/:cardId", pending("SupportJoinPage")),
         page("/support/enter", pending("SupportUrlEntryPage")),

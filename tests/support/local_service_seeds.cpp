@@ -11,6 +11,7 @@ std::span<const LocalSeed> localSeeds()
         {"account-deletion", seedAccountDeletion},
         {"menu-counts", seedMenuCounts},
         {"conversations", seedConversations},
+        {"sign-in-pages", seedSignInPages},
     };
     return seeds;
 }

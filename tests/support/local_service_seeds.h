@@ -48,3 +48,5 @@ void seedAccountDeletion(StandInService& service, LocalHost host);
 void seedMenuCounts(StandInService& service, LocalHost host);
 // The assistant conversations: the paged list (source filter, title search) and delete.
 void seedConversations(StandInService& service, LocalHost host);
+// Password reset, the e-mail code of a temporary account and the contact lead (seed_sign_in_pages.h).
+void seedSignInPages(StandInService& service, LocalHost host);

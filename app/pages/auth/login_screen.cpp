@@ -3,6 +3,7 @@
 #include "config/product_web_site.h"
 #include "config/team_context_seam.h"
 #include "pages/auth/auth_layout.h"
+#include "pages/auth/forgot_password_page.h"
 #include "pages/auth/post_sign_in_navigation.h"
 #include "pages/auth/sign_in_form_parts.h"
 #include "pages/common/themed_label.h"
@@ -65,27 +66,6 @@ LoginScreen::HomeRouteReader& loginHomeRouteReader()
 {
     static LoginScreen::HomeRouteReader reader;
     return reader;
-}
-
-// Stand-in for the forgot-password page until it is built: the layout with a way back.
-QWidget* loginForgotPasswordFallback(std::function<void()> back)
-{
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    CleanButtonParams backParams;
-    backParams.onPressed = std::move(back);
-    backParams.text = QStringLiteral("Back to Login");
-    backParams.height = 48;
-    backParams.variant = CleanButtonVariant::outline;
-    auto* backButton = new CleanButton(backParams);
-    backButton->setObjectName(QStringLiteral("BackToLogin"));
-    column->addWidget(backButton);
-    AuthLayoutParams params;
-    params.title = QStringLiteral("Forgot password?");
-    params.subtitle = QStringLiteral("Password reset opens here in a later version.");
-    params.child = body;
-    return new AuthLayout(params);
 }
 
 // The home of a session: a team member or an onboarded owner gets the breakpoint home, a supporter
@@ -899,7 +879,7 @@ void LoginScreen::navigateToForgotPassword()
             self->backToLogin();
     };
     const ForgotPasswordBuilder builder = loginForgotPasswordBuilder();
-    QWidget* page = builder ? builder(back) : loginForgotPasswordFallback(back);
+    QWidget* page = builder ? builder(back) : new ForgotPasswordScreen(back);
     page->setObjectName(page->objectName().isEmpty() ? QStringLiteral("ForgotPasswordPage") : page->objectName());
     forgotPage_ = page;
     stack_->addWidget(page);

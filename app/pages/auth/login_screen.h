@@ -98,7 +98,8 @@ public:
     AuthLayout* layoutView() const { return layout_; }
 
     // ---- seams -------------------------------------------------------------------------------------------
-    // The page shown in place of the form after "Forgot password?"; it gets the way back.
+    // The page shown in place of the form after "Forgot password?" (ForgotPasswordScreen unless set); it
+    // gets the way back.
     using ForgotPasswordBuilder = std::function<QWidget*(std::function<void()> back)>;
     static void setForgotPasswordBuilder(ForgotPasswordBuilder builder);
     // Where a signed-in user goes when the session could not be read after signing in: the home of a

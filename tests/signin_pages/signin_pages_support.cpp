@@ -1,0 +1,70 @@
+#include "signin_pages_support.h"
+
+#include "config/route_environment.h"
+#include "config/route_table.h"
+#include "pages/auth/login_screen.h"
+#include "pages/auth/post_sign_in_navigation.h"
+#include "platform/url_launcher.h"
+#include "services/auth/auth_service.h"
+#include "sign_in_reset.h"
+#include "theme/ui/responsive/responsive_utils.h"
+#include "toolkit/app_scope.h"
+#include "toolkit/context_utils.h"
+#include "toolkit/router_view.h"
+#include "widget_helpers.h"
+
+SigninPagesWorld::SigninPagesWorld(const QString& location, QSize size)
+{
+    resetSignInState();
+    AuthService::instance().setCurrentUser(std::nullopt);
+    seedLocalService(fx.service, LocalHost::General);
+    seedLocalService(fx.service, LocalHost::Auth);
+    UrlLauncher::setHandler([this](const QUrl& address) {
+        launched.append(address);
+        return launcherOpens;
+    });
+    ContextUtils::setToastPresenter([this](QWidget*, const Notice& notice) { toasts.append(notice.title); });
+    PostAuthNavigation::resetForTest();
+    LoginScreen::resetForTest();
+
+    window = std::make_unique<QWidget>();
+    window->resize(size);
+    scope = new AppScope(window.get());
+    RouteEnvironment env = RouteEnvironment::standard();
+    QWidget* host = window.get();
+    env.isExpanded = [host] { return ResponsiveUtils::isWindowExpanded(host); };
+    router = new Router(buildRouteTable(*scope, env), window.get());
+    view = new RouterView(router, window.get());
+    view->setTransitionDuration(0);
+    view->resize(size);
+    testing_kit::showAt(window.get(), size);
+    if (location != QLatin1String("/login"))
+        router->go(location);
+}
+
+SigninPagesWorld::~SigninPagesWorld()
+{
+    window.reset();
+    UrlLauncher::setHandler({});
+    ContextUtils::setToastPresenter({});
+    PostAuthNavigation::resetForTest();
+    LoginScreen::resetForTest();
+    AuthService::instance().setCurrentUser(std::nullopt);
+    resetSignInState();
+}
+
+QJsonObject SigninPagesWorld::lastBody(const char* method, const char* path) const
+{
+    const auto request = fx.service.lastRequest(QByteArray(method), QString::fromLatin1(path));
+    return request ? request->json().toObject() : QJsonObject();
+}
+
+int SigninPagesWorld::count(const char* method, const char* path) const
+{
+    return int(fx.service.requestsTo(QByteArray(method), QString::fromLatin1(path)).size());
+}
+
+bool signinPagesPress(QWidget* root, const char* name)
+{
+    return testing_kit::clickChild(root, QString::fromLatin1(name));
+}
