@@ -16,6 +16,8 @@
 #include "services/user_service.h"
 #include "startup/error_hooks.h"
 #include "startup/startup_notices.h"
+#include "theme/image_loader.h"
+#include "theme/ui/elegant/elegant_image_tile_choice.h"
 #include "toolkit/router.h"
 #include "utils/operator_zone.h"
 
@@ -56,6 +58,10 @@ StartupServices StartupServices::standard()
         ErrorHooks::setAppErrorReporter(&startupReportAppError);
         StartupNotices::watchSecureStore(SerializedSecureStorage::instance());
         SignOutSweep::hooks().resetMenuCountsBus = [] { MenuCountsBus::instance().reset(); };
+        SignOutSweep::hooks().clearImageCache = [] {
+            ImageLoader::instance().clear();
+            ElegantTilePictures::clearCache();
+        };
     };
     services.checkForUpdate = [] { ErrorHooks::guardDetached(UpdateService::instance().checkForUpdate()); };
     services.initHttpClient = &startupInitHttpClient;

@@ -11,6 +11,8 @@
 #include "startup/startup_services.h"
 #include "test_registry.h"
 #include "theme/active_theme.h"
+#include "theme/image_loader.h"
+#include "theme/ui/elegant/elegant_image_tile_choice.h"
 #include "theme/toast.h"
 #include "toolkit/preferences.h"
 #include "toolkit/router.h"
@@ -18,6 +20,8 @@
 #include "utils/operator_zone.h"
 #include "widget_helpers.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QVBoxLayout>
@@ -89,6 +93,35 @@ private slots:
                  QByteArrayLiteral("Bearer t1"));
         QCOMPARE(OperatorZone::instance().zoneName(), QStringLiteral("Europe/London"));
         shots(QStringLiteral("startup-signed-in"));
+    }
+
+    // Pictures one user saw do not outlive the session: signing out empties the shared picture caches.
+    void signOutEmptiesThePictureCaches()
+    {
+        QImage served(16, 16, QImage::Format_RGB32);
+        served.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(served.save(&buffer, "PNG"));
+        fx_->service.routeData("GET", "/auth/me", wiringTestSession());
+        fx_->service.route("POST", "/auth/logout", [](const StandInRequest&, StandInReply& reply) { reply.sendData(QJsonObject {}); });
+        fx_->service.route("GET", "/avatars/:name", [png](const StandInRequest&, StandInReply& reply) { reply.send(200, png, "image/png"); });
+        fx_->storeTokens(QStringLiteral("t1"), QStringLiteral("r1"), 3600 * 1000);
+        storeUser();
+        start();
+        const QUrl avatar = fx_->service.url("/avatars/u1.png");
+        const QUrl tile = fx_->service.url("/avatars/tile.png");
+        bool loaded = false;
+        ImageLoader::instance().load(avatar, this, [&loaded](const ImageLoadResult& result) { loaded = result.ok(); });
+        ElegantTilePictures::load(tile, this, {});
+        QTRY_VERIFY(loaded);
+        QTRY_VERIFY(ElegantTilePictures::cached(tile).has_value());
+
+        QVERIFY(fx_->run(AuthService::instance().signOut(QStringLiteral("test"))));
+        QVERIFY(!ImageLoader::instance().cached(avatar).has_value());
+        QVERIFY(!ImageLoader::instance().cached(tile).has_value());
+        QVERIFY(!ElegantTilePictures::cached(tile).has_value());
     }
 
     void noTokensStartsOnTheSignInPage()
