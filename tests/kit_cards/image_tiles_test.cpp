@@ -1,14 +1,17 @@
 #include "test_registry.h"
+#include "stand_in_service.h"
 #include "widget_helpers.h"
 
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
+#include "theme/image_loader.h"
 #include "theme/ui/elegant/control_button.h"
 #include "theme/ui/elegant/elegant_image_tile_choice.h"
 #include "theme/ui/elegant/elegant_tone_chip.h"
 #include "theme/ui/elegant/provider_glyph.h"
 
 #include <QAccessible>
+#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -221,6 +224,36 @@ private slots:
         ElegantImageTileChoice second({ { { 1, QStringLiteral("A"), address } } });
         QVERIFY(second.tileViews()[0]->hasPicture());
         QCOMPARE(loads, 1);
+    }
+
+    // Without a loader of its own the grid fetches web pictures through the shared loader: the picture
+    // served by a real service shows, once fetched it is in both caches, and an address that fails leaves
+    // the placeholder.
+    void webPicturesComeThroughTheSharedLoader()
+    {
+        StandInService service;
+        QVERIFY(service.listen());
+        QImage served(24, 18, QImage::Format_RGB32);
+        served.fill(QColor(20, 120, 200));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(served.save(&buffer, "PNG"));
+        service.route("GET", "/tiles/warm.png", [png](const StandInRequest&, StandInReply& reply) { reply.send(200, png, "image/png"); });
+        service.route("GET", "/tiles/gone.png", [](const StandInRequest&, StandInReply& reply) { reply.sendError(404, "gone"); });
+        ImageLoader::instance().clear();
+
+        const QUrl warm = service.url("/tiles/warm.png");
+        ElegantImageTileChoice grid({ { { 1, QStringLiteral("Warm"), warm }, { 2, QStringLiteral("Gone"), service.url("/tiles/gone.png") } } });
+        QTRY_VERIFY(grid.tileViews()[0]->hasPicture());
+        QCOMPARE(ElegantTilePictures::cached(warm)->size(), QSize(24, 18));
+        QCOMPARE(ElegantTilePictures::cached(warm)->pixelColor(3, 3), QColor(20, 120, 200));
+        QVERIFY(ImageLoader::instance().cached(warm).has_value());
+        QTRY_COMPARE(service.requestsTo("GET", "/tiles/gone.png").size(), 1);
+        QTRY_COMPARE(ImageLoader::instance().pendingCount(), 0);
+        QVERIFY(!grid.tileViews()[1]->hasPicture());
+        QCOMPARE(service.requestsTo("GET", "/tiles/warm.png").size(), 1);
+        ImageLoader::instance().clear();
     }
 
     // A provider missing from the table shows the generic glyph in the same colour and opacity.

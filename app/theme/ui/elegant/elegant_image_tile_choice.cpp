@@ -3,6 +3,7 @@
 #include "theme/animated_value.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/image_loader.h"
 #include "theme/color_math.h"
 #include "theme/ui/elegant/elegant_tone_chip.h"
 #include "theme/ui/elegant/figure_text.h"
@@ -51,14 +52,19 @@ QCache<QString, QImage>& tilePicturesCache()
     return cache;
 }
 
-// Local files and Qt resources; anything else is not to be had without an application loader.
-QImage tilePicturesReadLocal(const QUrl& address)
+// Local files and Qt resources are read here; web addresses go through the shared picture loader (and
+// its cache); anything else is not to be had.
+void tilePicturesBuiltInLoad(const QUrl& address, QObject* guard, ElegantTilePictures::Done done)
 {
-    if (address.isLocalFile())
-        return QImage(address.toLocalFile());
-    if (address.scheme() == QLatin1String("qrc"))
-        return QImage(QLatin1Char(':') + address.path());
-    return QImage();
+    if (address.isLocalFile()) {
+        done(QImage(address.toLocalFile()));
+        return;
+    }
+    if (address.scheme() == QLatin1String("qrc")) {
+        done(QImage(QLatin1Char(':') + address.path()));
+        return;
+    }
+    ImageLoader::instance().load(address, guard, [done = std::move(done)](const ImageLoadResult& result) { done(result.image); });
 }
 
 } // namespace
@@ -89,7 +95,7 @@ void ElegantTilePictures::load(const QUrl& address, QObject* guard, Done done)
     if (const Loader& loader = tilePicturesLoader())
         loader(address, guard, std::move(finish));
     else
-        finish(tilePicturesReadLocal(address));
+        tilePicturesBuiltInLoad(address, guard, std::move(finish));
 }
 
 // ---- one tile ---------------------------------------------------------------------------------------

@@ -30,9 +30,9 @@ struct ElegantImageTile {
     std::optional<QString> badge {};            // a short tag on the picture's top-left corner
 };
 
-// Where tile pictures come from. The built-in loader reads local files and Qt resources; an application
-// loader for network addresses plugs in with setLoader(). Pictures that arrived once are kept in memory
-// and show at once afterwards.
+// Where tile pictures come from. The built-in loader reads local files and Qt resources itself and hands
+// web addresses to the shared ImageLoader; another loader (for every address) plugs in with setLoader().
+// Pictures that arrived once are kept in memory and show at once afterwards.
 class ElegantTilePictures {
 public:
     ElegantTilePictures() = delete;
