@@ -2,6 +2,7 @@
 
 #include "widget_helpers.h"
 
+#include "theme/app_icons.h"
 #include "theme/ui/elegant/popup_menu.h"
 #include "theme/ui/elegant/popup_menu_context.h"
 #include "toolkit/overlay_host.h"
@@ -125,6 +126,50 @@ private slots:
         QVERIFY(handle.isDismissed());
         handle.dismiss(); // later calls do nothing
         QCOMPARE(OverlayHost::of(&window)->overlayCount(), 0);
+    }
+
+    // A label narrower than the room its row leaves is drawn whole. The 26 px icon column is kept only in
+    // menus where some row has an icon (the labels then line up); longer labels end in an ellipsis.
+    void labelsThatFitAreNotCut_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<bool>("iconElsewhere");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("trailing");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("shortcut menu at 260") << 260.0 << false << "Toggle Dark Mode" << "Ctrl+Shift+D" << false;
+        QTest::newRow("long item at 260") << 260.0 << false << "Toggle Document Panel" << "Ctrl+." << false;
+        QTest::newRow("without a hint at 240") << 240.0 << false << "Check for Updates\u2026" << "" << false;
+        QTest::newRow("icon column kept beside an icon row") << 260.0 << true << "Toggle Dark Mode" << "Ctrl+Shift+D" << true;
+        QTest::newRow("too long for any room") << 240.0 << false << "Toggle the Document Panel of this Window" << "Ctrl+." << true;
+    }
+    void labelsThatFitAreNotCut()
+    {
+        QFETCH(qreal, width);
+        QFETCH(bool, iconElsewhere);
+        QFETCH(QString, label);
+        QFETCH(QString, trailing);
+        QFETCH(bool, cut);
+        QWidget window;
+        auto* anchor = new QPushButton(QStringLiteral("View"), &window);
+        anchor->setGeometry(10, 10, 60, 30);
+        QVERIFY(testing_kit::showAt(&window, QSize(800, 600)));
+        QList<ElegantPopupItem<QString>> items { { .value = QStringLiteral("a"), .label = label } };
+        if (!trailing.isEmpty())
+            items[0].trailing = trailing;
+        if (iconElsewhere)
+            items.append({ .value = QStringLiteral("b"), .label = QStringLiteral("Other"), .icon = QChar(AppIcons::kCheck) });
+        ElegantPopupOptions options;
+        options.menuWidth = width;
+        ElegantPopupHandle handle = showElegantPopup<QString>(anchor, &window, items, [](const QString&) {}, options);
+        QVERIFY(handle.menu());
+        QTRY_VERIFY(handle.menu()->isVisible());
+        QCOMPARE(handle.menu()->rowFor(0)->width(), int(width));
+        const QString shown = handle.menu()->shownLabel(0);
+        QCOMPARE(shown != label, cut);
+        if (cut)
+            QVERIFY(shown.endsWith(QChar(0x2026)));
+        handle.dismiss();
     }
 
     void multiSelectTicksAndStaysOpen()

@@ -122,10 +122,14 @@ void popupPaintTintedAsset(QPainter& painter, const QRectF& box, const QString& 
 // One row of the menu.
 class PopupMenuRow : public PopupMenuRowBase {
 public:
-    PopupMenuRow(const ElegantPopupEntry& entry, std::function<bool()> selected, std::function<void()> onTap,
-                 QWidget* parent = nullptr)
+    // `iconColumn`: the 16 px icon square and the 10 px after it are kept (empty when this row has no
+    // icon) so that labels line up with the rows that have one; a menu without icons gives that width
+    // to the labels.
+    PopupMenuRow(const ElegantPopupEntry& entry, bool iconColumn, std::function<bool()> selected,
+                 std::function<void()> onTap, QWidget* parent = nullptr)
         : PopupMenuRowBase(entry.enabled, parent)
         , entry_(entry)
+        , iconColumn_(iconColumn)
         , selected_(std::move(selected))
         , onTap_(std::move(onTap))
     {
@@ -161,34 +165,29 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = rowBox();
         paintHoverWash(painter);
-        qreal x = box.left() + 12;
-        qreal right = box.right() - 12;
-        const QRectF iconBox(x, (height() - 16) / 2.0, 16, 16);
-        if (entry_.iconAsset)
-            popupPaintTintedAsset(painter, iconBox, *entry_.iconAsset, iconColor());
-        else if (!entry_.icon.isNull())
-            AppIcons::paintGlyph(painter, iconBox, entry_.icon, 14, iconColor());
-        x += 16 + 10;
-
-        const bool ticked = selected_();
-        if (ticked) {
-            const QRectF check(right - 14, (height() - 14) / 2.0, 14, 14);
+        const RowLayout layout = rowLayout();
+        if (iconColumn_) {
+            const QRectF iconBox(rowBox().left() + 12, (height() - 16) / 2.0, 16, 16);
+            if (entry_.iconAsset)
+                popupPaintTintedAsset(painter, iconBox, *entry_.iconAsset, iconColor());
+            else if (!entry_.icon.isNull())
+                AppIcons::paintGlyph(painter, iconBox, entry_.icon, 14, iconColor());
+        }
+        if (layout.ticked) {
+            const QRectF check(layout.checkLeft, (height() - 14) / 2.0, 14, 14);
             AppIcons::paintGlyph(painter, check, QChar(AppIcons::kCheck), 14, AppTheme::txtPrimary(this));
-            right -= 14 + 8;
         }
         if (entry_.trailing) {
-            const QFont font = AppTheme::bodySmall().font();
-            const qreal w = QFontMetricsF(font).horizontalAdvance(*entry_.trailing);
-            painter.setFont(font);
+            painter.setFont(AppTheme::bodySmall().font());
             painter.setPen(AppTheme::txtTertiary(this));
-            painter.drawText(QRectF(right - w, 0, w + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, *entry_.trailing);
-            right -= w + 12;
+            painter.drawText(QRectF(layout.trailingLeft, 0, layout.trailingWidth + 1, height()),
+                             Qt::AlignVCenter | Qt::AlignLeft, *entry_.trailing);
         }
-        const qreal textWidth = std::max<qreal>(0, right - x);
-        const QFont labelFont = popupRowLabelStyle(this, ticked).font();
-        const QString label = QFontMetricsF(labelFont).elidedText(entry_.label, Qt::ElideRight, textWidth);
+        const qreal x = layout.textLeft;
+        const qreal textWidth = layout.textWidth;
+        const QFont labelFont = popupRowLabelStyle(this, layout.ticked).font();
+        const QString label = shownLabel();
         painter.setFont(labelFont);
         painter.setPen(labelColor());
         if (entry_.subtitle) {
@@ -206,8 +205,48 @@ protected:
         }
     }
 
+public:
+    // The label as drawn: cut with an ellipsis only when it is wider than the room left for it.
+    QString shownLabel() const
+    {
+        const RowLayout layout = rowLayout();
+        const QFont labelFont = popupRowLabelStyle(this, layout.ticked).font();
+        return QFontMetricsF(labelFont).elidedText(entry_.label, Qt::ElideRight, layout.textWidth);
+    }
+
 private:
+    // Left to right: 12 in, the icon column when kept, the label filling the room, 12, the trailing
+    // text, 8 and the check mark of a ticked row, 12 from the end.
+    struct RowLayout {
+        bool ticked = false;
+        qreal textLeft = 0;
+        qreal textWidth = 0;
+        qreal trailingLeft = 0;
+        qreal trailingWidth = 0;
+        qreal checkLeft = 0;
+    };
+    RowLayout rowLayout() const
+    {
+        RowLayout layout;
+        const QRectF box = rowBox();
+        layout.textLeft = box.left() + 12 + (iconColumn_ ? 16 + 10 : 0);
+        qreal right = box.right() - 12;
+        layout.ticked = selected_();
+        if (layout.ticked) {
+            layout.checkLeft = right - 14;
+            right -= 14 + 8;
+        }
+        if (entry_.trailing) {
+            layout.trailingWidth = QFontMetricsF(AppTheme::bodySmall().font()).horizontalAdvance(*entry_.trailing);
+            layout.trailingLeft = right - layout.trailingWidth;
+            right -= layout.trailingWidth + 12;
+        }
+        layout.textWidth = std::max<qreal>(0, right - layout.textLeft);
+        return layout;
+    }
+
     ElegantPopupEntry entry_;
+    bool iconColumn_;
     std::function<bool()> selected_;
     std::function<void()> onTap_;
 };
@@ -371,6 +410,12 @@ QWidget* ElegantPopupMenu::rowFor(int index) const
 
 qreal ElegantPopupMenu::entryProgress() const { return entry_->value(); }
 
+QString ElegantPopupMenu::shownLabel(int index) const
+{
+    const auto* row = dynamic_cast<const PopupMenuRow*>(rowFor(index));
+    return row ? row->shownLabel() : QString();
+}
+
 void ElegantPopupMenu::choose(int index)
 {
     if (!shown_.contains(index) || !params_.entries[index].enabled)
@@ -421,6 +466,10 @@ void ElegantPopupMenu::refilter()
         rowsLayout_->addWidget(none);
     }
 
+    // Every row keeps the icon column when any entry has an icon, so that the labels line up.
+    const bool iconColumn = std::any_of(params_.entries.begin(), params_.entries.end(), [](const ElegantPopupEntry& entry) {
+        return entry.iconAsset.has_value() || !entry.icon.isNull();
+    });
     bool first = true;
     for (int index : shown_) {
         const ElegantPopupEntry& entry = params_.entries[index];
@@ -445,7 +494,8 @@ void ElegantPopupMenu::refilter()
             holderLayout->addWidget(section);
             rowsLayout_->addWidget(holder);
         }
-        auto* row = new PopupMenuRow(entry, [this, index] { return isTicked(index); }, [this, index] { choose(index); }, rows_);
+        auto* row = new PopupMenuRow(entry, iconColumn, [this, index] { return isTicked(index); },
+                                     [this, index] { choose(index); }, rows_);
         rowsLayout_->addWidget(row);
         rowWidgets_.append(row);
         first = false;

@@ -128,6 +128,8 @@ public:
     void choose(int index);
     // The row widget of entry `index`, when shown.
     QWidget* rowFor(int index) const;
+    // The label of entry `index` as its row draws it (with an ellipsis when cut); empty when not shown.
+    QString shownLabel(int index) const;
     // The scrolling part holding the rows.
     QScrollArea* rowsArea() const { return scroll_; }
     qreal entryProgress() const;
