@@ -2,7 +2,10 @@
 
 #include "signin_page_support.h"
 #include "theme/active_theme.h"
+#include "theme/app_theme.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 // Pictures of the sign-in page in both themes (saved only with QUENBY_SHOTS_DIR set): empty, with an
@@ -63,6 +66,26 @@ private slots:
         w.page()->setLoopbackCardExpanded(true);
         w.page()->cancelLoopbackWait();
         QTRY_VERIFY(!w.page()->isLoading());
+    }
+
+    // In a short window the page scrolls; its bar wears the theme, switched after the page was built too.
+    void shortWindowScrollsWithAThemedBar()
+    {
+        SigninPageWorld w(QSize(900, 500));
+        QVERIFY(w.pageReady());
+        auto* area = w.window->findChild<QScrollArea*>(QStringLiteral("AuthScroll"));
+        QVERIFY(area);
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        for (const bool dark : { true, false, true }) {
+            ActiveTheme::instance().setDark(dark, false);
+            QCOMPARE(area->verticalScrollBar()->palette().color(QPalette::Window),
+                     (dark ? AppTheme::darkTheme() : AppTheme::lightTheme()).palette().color(QPalette::Window));
+        }
+        QTest::qWait(50);
+        testing_kit::saveShot(w.window.get(), QStringLiteral("signin_short_dark"));
+        ActiveTheme::instance().setDark(false, false);
+        QTest::qWait(50);
+        testing_kit::saveShot(w.window.get(), QStringLiteral("signin_short_light"));
     }
 };
 QUENBY_TEST(SigninPageShotsTest)

@@ -11,6 +11,7 @@
 #include "theme/app_theme.h"
 #include "theme/primary_button.h"
 #include "theme/shadow_caster.h"
+#include "theme/themed_scroll_bars.h"
 #include "theme/ui/elegant/elegant_icon_button.h"
 #include "theme/ui/elegant/elegant_sheet.h"
 #include "theme/ui/elegant/text_action_button.h"
@@ -296,6 +297,7 @@ AuthLayout::AuthLayout(AuthLayoutParams params, QWidget* parent)
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setAutoFillBackground(false);
     scroll_->viewport()->setAutoFillBackground(false);
+    ThemedScrollBars::follow(scroll_);
     page->addWidget(scroll_, 1);
 
     auto* holder = new AuthColumn;

@@ -1,5 +1,7 @@
 #include "theme/ui/centred_scroll_page.h"
 
+#include "theme/themed_scroll_bars.h"
+
 #include <QFrame>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -13,6 +15,7 @@ QVBoxLayout* addCentredScrollPage(QWidget* host, int margin)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    ThemedScrollBars::follow(scroll);
     outer->addWidget(scroll);
 
     auto* page = new QWidget;

@@ -4,6 +4,7 @@
 #include "theme/active_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/themed_scroll_bars.h"
 #include "theme/ui/elegant/elegant_button_accessible.h"
 #include "theme/ui/elegant/elegant_card.h"
 #include "toolkit/clock.h"
@@ -98,6 +99,7 @@ CopyableCodeBlock::CopyableCodeBlock(QString code, QString label, QString copied
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->viewport()->setAutoFillBackground(false);
+    ThemedScrollBars::follow(area_);
     auto* text = new CodeBlockText(code_);
     text->adjustSize();
     area_->setWidget(text);

@@ -2,6 +2,7 @@
 
 #include "state/modal_presence.h"
 #include "theme/app_theme.h"
+#include "theme/themed_scroll_bars.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "toolkit/overlay_host.h"
 
@@ -358,6 +359,7 @@ QWidget* sheetDraggableStage(QWidget* context, const ElegantSheetBodyBuilder& bu
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->viewport()->setAutoFillBackground(false);
+    ThemedScrollBars::follow(scroller);
     QWidget* body = builder ? builder(scroller) : scroller;
     if (body != scroller && !scroller->parent())
         delete scroller;

@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "theme/primary_button.h"
 #include "theme/shadow_caster.h"
+#include "theme/themed_scroll_bars.h"
 #include "theme/ui/elegant/elegant_dialog_parts.h"
 #include "theme/ui/elegant/elegant_icon_button.h"
 #include "theme/ui/elegant/search_field.h"
@@ -216,6 +217,7 @@ ElegantSheetFrame::ElegantSheetFrame(QWidget* body, ElegantSheetFrameParams para
         scroll_->setWidgetResizable(true);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll_->viewport()->setAutoFillBackground(false);
+        ThemedScrollBars::follow(scroll_);
         scroll_->setWidget(body_);
         body_->setAutoFillBackground(false); // setWidget turns it on
         layout->addWidget(scroll_, 1);

@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/shadow_caster.h"
+#include "theme/themed_scroll_bars.h"
 #include "toolkit/overlay_host.h"
 
 #include <QEvent>
@@ -237,7 +238,7 @@ QScrollArea* listPickerBody(const QStringList& titles, const QList<bool>& curren
     scroll->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
-    scroll->verticalScrollBar()->setPalette(AppTheme::of(nullptr).palette());
+    ThemedScrollBars::follow(scroll);
     return scroll;
 }
 

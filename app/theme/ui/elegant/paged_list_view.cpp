@@ -2,9 +2,10 @@
 
 #include "theme/app_theme.h"
 #include "theme/circular_loader.h"
+#include "theme/themed_scroll_bars.h"
+#include "theme/ui/elegant/friendly_error_view.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "theme/ui/responsive/width_band.h"
-#include "theme/ui/elegant/friendly_error_view.h"
 
 #include <QEvent>
 #include <QScrollArea>
@@ -298,7 +299,8 @@ void PaginatedListCore::showForState()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setPalette(AppTheme::of(this).palette()); // stock scroll bars get no application palette
+    scroll->setPalette(AppTheme::of(this).palette());
+    ThemedScrollBars::follow(scroll);
     auto* canvas = new PagedListCanvas(this, scroll, inside);
     scroll->setWidget(canvas);
     canvas->setAutoFillBackground(false); // the page's ground shows through

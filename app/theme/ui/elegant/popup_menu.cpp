@@ -7,6 +7,7 @@
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/shadow_caster.h"
+#include "theme/themed_scroll_bars.h"
 #include "theme/ui/elegant/popup_menu_row.h"
 #include "toolkit/overlay_host.h"
 
@@ -361,6 +362,7 @@ ElegantPopupMenu::ElegantPopupMenu(Params params, QWidget* parent)
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
     scroll_->setPalette(AppTheme::of(this).palette());
+    ThemedScrollBars::follow(scroll_);
     rows_ = new QWidget;
     rows_->setAutoFillBackground(false);
     rowsLayout_ = new QVBoxLayout(rows_);

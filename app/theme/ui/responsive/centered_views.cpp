@@ -1,5 +1,6 @@
 #include "theme/ui/responsive/centered_views.h"
 
+#include "theme/themed_scroll_bars.h"
 #include "theme/ui/responsive/composer_clearance.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "theme/ui/responsive/width_band.h"
@@ -20,6 +21,7 @@ void centeredViewsMakeTransparent(QScrollArea* area)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
+    ThemedScrollBars::follow(area);
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+// Stock scroll bars draw from their own palette, which an explicit palette higher up or a theme scope can
+// keep from following the theme. follow() gives a scroll area's two bars the theme's palette (the record
+// of the area's theme scope, else the application's) now and again on every theme change, for as long
+// as the area lives.
+//
+//     ThemedScrollBars::follow(scroll_);
+#pragma once
+
+class QAbstractScrollArea;
+
+namespace ThemedScrollBars {
+
+void follow(QAbstractScrollArea* area);
+// Once, without following later changes.
+void apply(QAbstractScrollArea* area);
+
+} // namespace ThemedScrollBars
