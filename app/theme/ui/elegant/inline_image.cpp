@@ -5,6 +5,7 @@
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/page_transitions.h"
+#include "theme/ui/elegant/full_window_holder.h"
 #include "theme/ui/elegant/highlighted_text.h"
 #include "theme/ui/elegant/network_picture.h"
 #include "theme/ui/elegant/pan_zoom_canvas.h"
@@ -95,23 +96,6 @@ private:
     std::optional<qreal> height_;
     std::optional<qreal> maxHeight_;
     NetworkPicture* picture_;
-};
-
-// Holds the viewer page so that the dialog layer gives it the whole window.
-class InlineFullWindowHolder : public QWidget {
-public:
-    explicit InlineFullWindowHolder(QWidget* page)
-        : page_(page)
-    {
-        page_->setParent(this);
-    }
-    QSize sizeHint() const override { return QSize(1 << 15, 1 << 15); }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { page_->setGeometry(rect()); }
-
-private:
-    QWidget* page_;
 };
 
 } // namespace
@@ -272,7 +256,7 @@ QCoro::Task<> InlineImage::openViewer(QWidget* context, QString src)
     route.opaque = false;
     route.builder = [src] { return new InlineImageViewer(src); };
     QWidget* page = route.build();
-    QWidget* holder = new InlineFullWindowHolder(page);
+    QWidget* holder = new FullWindowHolder(page);
     auto* viewer = page->findChild<InlineImageViewer*>();
     if (viewer) {
         QPointer<QWidget> guard(holder);

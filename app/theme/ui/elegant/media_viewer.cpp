@@ -10,6 +10,7 @@
 #include "theme/pressable_widget.h"
 #include "theme/toast.h"
 #include "theme/ui/elegant/elegant_icon_button.h"
+#include "theme/ui/elegant/full_window_holder.h"
 #include "theme/ui/elegant/media_tile.h"
 #include "theme/ui/elegant/network_picture.h"
 #include "theme/ui/elegant/pan_zoom_canvas.h"
@@ -289,22 +290,6 @@ void mediaOpenExternally(const QString& url)
     }
 }
 
-// Gives the viewer the whole window inside the dialog layer.
-class MediaFullWindowHolder : public QWidget {
-public:
-    explicit MediaFullWindowHolder(QWidget* page)
-        : page_(page)
-    {
-        page_->setParent(this);
-    }
-    QSize sizeHint() const override { return QSize(1 << 15, 1 << 15); }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { page_->setGeometry(rect()); }
-
-private:
-    QWidget* page_;
-};
 
 ElegantIconButtonParams mediaBarButton(char16_t glyph, const QString& tooltip, std::function<void()> onPressed)
 {
@@ -677,7 +662,7 @@ QCoro::Task<> MediaViewer::open(QWidget* context, QList<MediaAsset> assets, int 
     route.fullscreenDialog = true;
     route.builder = [assets, startIndex] { return new MediaViewer(assets, startIndex); };
     QWidget* page = route.build();
-    QWidget* holder = new MediaFullWindowHolder(page);
+    QWidget* holder = new FullWindowHolder(page);
     if (auto* viewer = page->findChild<MediaViewer*>()) {
         QPointer<QWidget> guard(holder);
         QObject::connect(viewer, &MediaViewer::closeRequested, holder, [guard] {
