@@ -419,7 +419,7 @@ QStringList AccountMenu::rowLabels() const
 
 int AccountMenu::dividerCount() const
 {
-    return card_ ? int(card_->findChildren<AccountMenuDivider*>().size()) : 0;
+    return card_ ? int(card_->findChildren<QWidget*>(QStringLiteral("AccountMenuDivider")).size()) : 0;
 }
 
 QSize AccountMenu::sizeHint() const
