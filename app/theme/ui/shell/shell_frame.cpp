@@ -2,6 +2,7 @@
 
 #include "startup/error_hooks.h"
 #include "theme/ui/shell/page_help.h"
+#include "theme/ui/shell/page_top_bar.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/frame_scheduler.h"
 #include "toolkit/route.h"
@@ -12,8 +13,6 @@
 #include "widgets/update/update_toast_observer.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -47,7 +46,7 @@ private:
     QWidget* pill_;
 };
 
-// The plain desktop frame: the shell's pages fill it; the update notices float over them (the toast
+// The plain desktop frame: the main pane's top bar over the shell's pages; the update notices float over them (the toast
 // observer, the progress card in the lower right corner, the update pill in the lower left corner).
 QWidget* shellFramePlainDesktop(QWidget* navigator)
 {
@@ -55,35 +54,12 @@ QWidget* shellFramePlainDesktop(QWidget* navigator)
     frame->setObjectName(QStringLiteral("DesktopShellFrame"));
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(navigator);
+    layout->setSpacing(0);
+    layout->addWidget(new DesktopMainPaneTopBar);
+    layout->addWidget(navigator, 1);
     new UpdateToastObserver(frame);
     new UpdateProgressCard(frame);
     new ShellFramePillPin(frame, new UpdatePill(frame));
-    return frame;
-}
-
-// The plain bare help frame: a back control to the fallback location above the help pages.
-QWidget* shellFramePlainBareHelp(QWidget* navigator, const QString& backFallback)
-{
-    auto* frame = new QWidget;
-    frame->setObjectName(QStringLiteral("BareHelpFrame"));
-    frame->setProperty("backFallback", backFallback);
-    auto* layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(12, 8, 12, 8);
-    auto* back = new QPushButton(QObject::tr("Back"), frame);
-    back->setObjectName(QStringLiteral("BareHelpBack"));
-    back->setFlat(true);
-    QObject::connect(back, &QPushButton::clicked, frame, [frame, backFallback] {
-        if (Router* router = Router::of(frame))
-            router->go(backFallback);
-    });
-    bar->addWidget(back);
-    bar->addStretch(1);
-    layout->addLayout(bar);
-    layout->addWidget(navigator, 1);
     return frame;
 }
 
@@ -112,7 +88,9 @@ ShellFrames::DesktopShellFactory& ShellFrames::desktopShell()
 
 ShellFrames::BareHelpFactory& ShellFrames::bareHelpChrome()
 {
-    static BareHelpFactory factory = &shellFramePlainBareHelp;
+    static BareHelpFactory factory = [](QWidget* navigator, const QString& backFallback) -> QWidget* {
+        return new BareHelpChrome(navigator, backFallback);
+    };
     return factory;
 }
 

@@ -3,6 +3,7 @@
 #include "theme/active_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/shell/window_management.h"
 
 #include <QApplication>
@@ -91,8 +92,7 @@ private:
 
 ValueNotifier<int>& PageTopBarMountSeam::mountedCount()
 {
-    static ValueNotifier<int> own(0);
-    return captionCountOverride() ? *captionCountOverride() : own;
+    return captionCountOverride() ? *captionCountOverride() : PageTopBar::mountedCount();
 }
 
 void PageTopBarMountSeam::setMountedCount(ValueNotifier<int>* count)

@@ -13,8 +13,8 @@
 
 class WindowManagement;
 
-// How many page top bars are mounted. The page top bar keeps the count; until it does, this seam holds
-// a count of its own (0: the caption draws its drag strip).
+// How many page top bars are mounted: PageTopBar::mountedCount() unless another count is set (0: the
+// caption draws its drag strip).
 class PageTopBarMountSeam {
 public:
     PageTopBarMountSeam() = delete;
