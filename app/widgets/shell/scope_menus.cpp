@@ -322,8 +322,12 @@ void ScopeMenuColumn::go(const QString& location)
 void ScopeMenuColumn::rebuild()
 {
     while (QLayoutItem* item = list_->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        // A row may be rebuilt away from inside its own tap: it leaves the tree now and is deleted later.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
+        }
         delete item;
     }
     const QList<DashboardPickGroup> bands = model_ ? model_->bands() : QList<DashboardPickGroup>();
