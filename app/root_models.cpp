@@ -4,6 +4,7 @@
 #include "state/theme_provider.h"
 #include "state/zoom_provider.h"
 #include "toolkit/app_scope.h"
+#include "view_models/shell/scope_context_view_model.h"
 #include "view_models/shell/team_context_view_model.h"
 
 namespace {
@@ -26,7 +27,7 @@ const std::vector<RootModelSlot>& rootModelSlots()
 {
     static const std::vector<RootModelSlot> table {
         rootModel<TeamContextViewModel>("TeamContextViewModel"),
-        rootModelNotBuilt("ScopeContextViewModel"),
+        rootModel<ScopeContextViewModel>("ScopeContextViewModel"),
         rootModelNotBuilt("ArtifactPanelController"),
         rootModel<ThemeProvider>("ThemeProvider"),
         rootModel<ZoomProvider>("ZoomProvider"),

@@ -18,6 +18,7 @@
 #include "toolkit/router.h"
 #include "toolkit/router_view.h"
 #include "utils/url_helpers.h"
+#include "view_models/shell/scope_context_view_model.h"
 #include "view_models/shell/team_context_view_model.h"
 
 #include <QGuiApplication>
@@ -87,9 +88,14 @@ void RootView::build()
 {
     scope_ = new AppScope(this);
     installRootModels(*scope_);
-    // The team context is made with the tree: the router's permission guard reads the live one. The scope
-    // context's onActiveTeamChanged hook goes on it once the scope context is part of the tree.
-    scope_->model<TeamContextViewModel>();
+    // The team context is made with the tree: the router's permission guard reads the live one. Every
+    // change of the active team empties the scope context and restores the new workspace's pick.
+    auto* team = scope_->model<TeamContextViewModel>();
+    QPointer<ScopeContextViewModel> scopeContext = scope_->model<ScopeContextViewModel>();
+    team->onActiveTeamChanged = [scopeContext] {
+        if (scopeContext)
+            ErrorHooks::guardDetached(scopeContext->onActiveTeamChanged());
+    };
     followThemeMode();
 
     RouteEnvironment env = RouteEnvironment::standard();

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -40,6 +41,25 @@ public:
     virtual QCoro::Task<> resetForSignOut() { co_return; }
     // Team switch: forgets what the dashboard holds for the team being left.
     virtual QCoro::Task<> resetForTeamSwitch() { co_return; }
+
+    // Narrows the dashboard to the pick `token` (nothing: the whole business) and fetches it again; the
+    // same token as now does nothing.
+    virtual QCoro::Task<> setScope(std::optional<QString> token)
+    {
+        Q_UNUSED(token);
+        co_return;
+    }
+    // Fetches the dashboard again under the current pick (after the units it covers changed).
+    virtual QCoro::Task<> refetchUnderPick() { co_return; }
+
+    // Called with the current pick token when the server refused the dashboard under that pick. The
+    // scope context sets it on every push; the orchestrator calls it (when set) and keeps no other record.
+    using ScopeRefusalHandler = std::function<void(const QString& token)>;
+    void setScopeRefusalHandler(ScopeRefusalHandler handler) { scopeRefusalHandler_ = std::move(handler); }
+    const ScopeRefusalHandler& scopeRefusalHandler() const { return scopeRefusalHandler_; }
+
+private:
+    ScopeRefusalHandler scopeRefusalHandler_;
 };
 
 // The orchestrator was not registered in time.

@@ -50,3 +50,5 @@ void seedMenuCounts(StandInService& service, LocalHost host);
 void seedConversations(StandInService& service, LocalHost host);
 // Password reset, the e-mail code of a temporary account and the contact lead (seed_sign_in_pages.h).
 void seedSignInPages(StandInService& service, LocalHost host);
+// The dashboard picks and the operated subjects on the general API host (seed_scope.h).
+void seedScope(StandInService& service, LocalHost host);

@@ -75,6 +75,15 @@ Subject scopeSubjectOf(const HttpResponse& answer, const char* operation)
     return scopeReadSubject(data.toObject());
 }
 
+// The pick options and the operated subjects are read in the background: a failure is logged and the
+// caller keeps what it shows, so the global error toast stays silent.
+HttpRequestOptions scopeBackgroundRead()
+{
+    HttpRequestOptions options;
+    options.extras.suppressErrorToast = true;
+    return options;
+}
+
 } // namespace
 
 CanonicalConstituency CanonicalConstituency::fromJson(const QJsonObject& object)
@@ -104,7 +113,7 @@ QCoro::Task<std::optional<DashboardPickOptions>> ScopeService::fetchPickOptions(
     std::optional<DashboardPickOptions> options;
     std::exception_ptr failure;
     try {
-        const HttpResponse answer = co_await http.get(ApiHttpClient::url(QStringLiteral("/dashboard/scopes")));
+        const HttpResponse answer = co_await http.get(ApiHttpClient::url(QStringLiteral("/dashboard/scopes")), scopeBackgroundRead());
         HttpFailure::throwIfFailed(answer);
         const QJsonValue body = answer.data();
         options = body.isObject() ? DashboardPickOptions::fromJson(body.toObject()) : DashboardPickOptions();
@@ -126,7 +135,7 @@ QCoro::Task<QList<Subject>> ScopeService::fetchOperatesSubjects()
     HttpClient& http = *http_;
     QList<Subject> subjects;
     try {
-        const HttpResponse answer = co_await http.get(ApiHttpClient::url(kScopeSubjectsPath));
+        const HttpResponse answer = co_await http.get(ApiHttpClient::url(kScopeSubjectsPath), scopeBackgroundRead());
         HttpFailure::throwIfFailed(answer);
         for (const QJsonObject& object : scopeObjectsOf(scopeAnswerData(answer)))
             subjects.append(scopeReadSubject(object));

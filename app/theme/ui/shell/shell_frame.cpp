@@ -7,18 +7,30 @@
 #include "toolkit/frame_scheduler.h"
 #include "toolkit/route.h"
 #include "toolkit/router.h"
+#include "view_models/shell/scope_context_view_model.h"
 #include "view_models/shell/team_context_view_model.h"
 #include "widgets/update/update_pill.h"
 #include "widgets/update/update_progress_card.h"
 #include "widgets/update/update_toast_observer.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
 
 constexpr int kShellFramePillInset = 16;
+
+QCoro::Task<> shellFrameRestoreContexts(QPointer<TeamContextViewModel> team, QPointer<ScopeContextViewModel> scope)
+{
+    if (team)
+        co_await team->restoreFromStorage();
+    if (scope)
+        co_await scope->restoreFromStorage();
+}
 
 // Keeps the update pill in the frame's lower left corner, above the pages (where the left rail's foot will be).
 class ShellFramePillPin : public QObject {
@@ -102,11 +114,14 @@ QWidget* ShellFrames::build(const RouteEnvironment& env, const RouteState& state
     if (wantsBareHelpChrome(state.path, expanded, signedIn, pages))
         return bareHelpChrome()(navigator, bareHelpBackFallback(signedIn, pages));
     QWidget* frame = desktopShell()(navigator);
-    // The session guard: after the shell's first frame the team context brings back the confirmed team.
+    // The session guard: after the shell's first frame the team context brings back the confirmed team,
+    // then the scope context the pick saved for that workspace.
     FrameScheduler::afterFrame(frame, [frame] {
         AppScope* scope = AppScope::of(frame);
-        if (auto* team = scope ? scope->model<TeamContextViewModel>() : nullptr)
-            ErrorHooks::guardDetached(team->restoreFromStorage());
+        if (!scope)
+            return;
+        ErrorHooks::guardDetached(shellFrameRestoreContexts(scope->model<TeamContextViewModel>(),
+                                                            scope->model<ScopeContextViewModel>()));
     });
     return frame;
 }
