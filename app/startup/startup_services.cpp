@@ -10,6 +10,7 @@
 #include "services/http/root_notice_sink.h"
 #include "services/notifications/notification_service.h"
 #include "services/secure_storage.h"
+#include "services/dashboard/area_freshness_bus.h"
 #include "services/shell/menu_counts_bus.h"
 #include "services/auth/sign_out_sweep.h"
 #include "services/update/update_service.h"
@@ -56,6 +57,7 @@ StartupServices StartupServices::standard()
         ErrorHooks::setAppErrorReporter(&startupReportAppError);
         StartupNotices::watchSecureStore(SerializedSecureStorage::instance());
         SignOutSweep::hooks().resetMenuCountsBus = [] { MenuCountsBus::instance().reset(); };
+        SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().reset(); };
     };
     services.checkForUpdate = [] { ErrorHooks::guardDetached(UpdateService::instance().checkForUpdate()); };
     services.initHttpClient = &startupInitHttpClient;
