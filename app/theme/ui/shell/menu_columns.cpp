@@ -42,6 +42,13 @@ QString menuRouteBase(const QString& route)
     return q < 0 ? route : route.left(q);
 }
 
+// A query text decoded as the router decodes it ("+" is a space).
+QList<QPair<QString, QString>> menuDecodeQuery(QString text)
+{
+    text.replace(QLatin1Char('+'), QStringLiteral("%20"));
+    return QUrlQuery(text).queryItems(QUrl::FullyDecoded);
+}
+
 bool menuPathIsAtOrBelow(const QString& path, const QString& base)
 {
     return path == base || path.startsWith(base + QLatin1Char('/'));
@@ -53,7 +60,7 @@ std::optional<QList<QPair<QString, QString>>> menuRouteQuery(const QString& rout
     const qsizetype q = route.indexOf(QLatin1Char('?'));
     if (q < 0)
         return std::nullopt;
-    return QUrlQuery(route.mid(q + 1)).queryItems(QUrl::FullyDecoded);
+    return menuDecodeQuery(route.mid(q + 1));
 }
 
 bool menuQueryMatches(const QList<QPair<QString, QString>>& pairs, const MenuQuery& query)
@@ -112,7 +119,7 @@ MenuQuery menuLocationQuery(const QString& location)
     const qsizetype hash = text.indexOf(QLatin1Char('#'));
     if (hash >= 0)
         text.truncate(hash);
-    for (const auto& [key, value] : QUrlQuery(text).queryItems(QUrl::FullyDecoded))
+    for (const auto& [key, value] : menuDecodeQuery(text))
         query.insert(key, value);
     return query;
 }
