@@ -382,6 +382,7 @@ void MenuListColumn::rebuild()
     }
     column->addStretch(1);
     scroll_->setWidget(content); // deletes the previous content
+    content->setAutoFillBackground(false); // the column paints the sidebar ground itself
     content_ = content;
     scroll_->verticalScrollBar()->setValue(scrollY);
 }
