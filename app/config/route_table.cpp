@@ -3,6 +3,7 @@
 #include "config/app_router.h"
 #include "config/route_redirects.h"
 #include "pages/account/account_deletion_page.h"
+#include "pages/settings/settings_page.h"
 #include "pages/account/command_centre_page.h"
 #include "pages/auth/collect_email_page.h"
 #include "pages/auth/contact_page.h"
@@ -217,7 +218,7 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/mentions/reports/:reportId", pending("MentionsDossierReportPage"), kFade).withRedirect(guard(env, "/analytics")),
         page("/audit/:reportId", pending("AuditDetailPage")).withRedirect(guard(env, "/analytics")),
         page("/automation", [](const RouteState&) { return new PlaceholderPage(QStringLiteral("Automation"), PlaceholderPage::kAutomationGlyph); }, kFade),
-        page("/settings", pending("SettingsPage"), kFade,
+        page("/settings", [](const RouteState&) { return new SettingsPage; }, kFade,
             {
                 page("accounts", pending("AccountsConnectionsPage"), PageTransition::PlatformAware,
                     {

@@ -10,6 +10,7 @@
 #include "services/http/root_notice_sink.h"
 #include "services/notifications/notification_service.h"
 #include "services/secure_storage.h"
+#include "services/dashboard/area_freshness_bus.h"
 #include "services/shell/menu_counts_bus.h"
 #include "services/auth/sign_out_sweep.h"
 #include "services/update/update_service.h"
@@ -62,6 +63,7 @@ StartupServices StartupServices::standard()
             ImageLoader::instance().clear();
             ElegantTilePictures::clearCache();
         };
+        SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().reset(); };
     };
     services.checkForUpdate = [] { ErrorHooks::guardDetached(UpdateService::instance().checkForUpdate()); };
     services.initHttpClient = &startupInitHttpClient;
