@@ -169,10 +169,10 @@ void CameraFeedView::onMetaData()
     if (status >= 300 && status < 400)
         return; // a redirect the manager follows
     if (status >= 400) {
-        const int code = status;
-        dropReply();
-        settled_ = true;
-        emit httpError(code);
+        if (!settled_) {
+            settled_ = true; // the rest of the answer is ignored when it finishes
+            emit httpError(status);
+        }
         return;
     }
     const QByteArray contentType = reply_->header(QNetworkRequest::ContentTypeHeader).toByteArray();
@@ -189,7 +189,7 @@ void CameraFeedView::onReadyRead()
 {
     if (body_ == Body::unknown)
         onMetaData();
-    if (!reply_)
+    if (!reply_ || (settled_ && !loaded_))
         return;
     buffer_.append(reply_->readAll());
     if (body_ == Body::multipart)
