@@ -134,6 +134,17 @@ void EnvironmentRailChip::setSelected(bool selected, bool animate)
     update();
 }
 
+QColor EnvironmentRailChip::labelColor() const
+{
+    // The selected fill is light in both themes: on a dark theme the label moves to the light theme's ink
+    // with the fill, so that it stays readable.
+    const QColor ink = AppTheme::txtPrimary(this);
+    if (!AppTheme::isDark(this))
+        return ink;
+    static const QColor lightInk = AppTheme::lightTheme().orloTokens ? AppTheme::lightTheme().orloTokens->txtPrimary : QColor(Qt::black);
+    return ColorMath::lerp(ink, lightInk, selection_->value());
+}
+
 qreal EnvironmentRailChip::selection() const { return selection_->value(); }
 
 bool EnvironmentRailChip::isAnimating() const { return selection_->isRunning(); }
@@ -181,7 +192,7 @@ void EnvironmentRailChip::paintEvent(QPaintEvent*)
     painter.drawEllipse(QRectF(12, (height() - 7) / 2.0, 7, 7));
 
     painter.setFont(labelStyle.font());
-    painter.setPen(AppTheme::txtPrimary(this));
+    painter.setPen(labelColor());
     painter.drawText(QRectF(textLeft, top, textWidth, labelHeight), Qt::AlignVCenter | Qt::AlignLeft,
                      QFontMetricsF(labelStyle.font()).elidedText(item_.label, Qt::ElideRight, textWidth));
     painter.setFont(detailStyle.font());

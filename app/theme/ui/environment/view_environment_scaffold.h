@@ -64,6 +64,7 @@ public:
     bool isAnimating() const;
     int labelWeight() const;
     QColor fillColor() const;
+    QColor labelColor() const;
 
     QSize sizeHint() const override;
 
