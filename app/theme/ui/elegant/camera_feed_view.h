@@ -1,0 +1,91 @@
+// The view that shows a camera feed inside a live camera tile, in place of an in-app browser (none ships
+// with the application). It fetches over HTTP(S) only:
+// - loadUrl(address): a single picture, a multipart picture stream (MJPEG) or a web page. A picture or a
+//   stream is drawn; a web page counts as loaded but is drawn as a black ground (web pages are not rendered).
+// - loadHtml(document, base): a document of one picture; the first <img> source is resolved against the
+//   base address and drawn filling the view ("cover").
+// Reports mirror a browser view: loadStopped once something is shown, loadError for transport failures or
+// an undecodable answer, httpError for an error status. Nothing is retried; reload() starts over.
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+class CameraFeedView : public QWidget {
+    Q_OBJECT
+public:
+    // Bytes of a stream held while waiting for one whole picture; beyond it the stream counts as broken.
+    static constexpr qsizetype kMaxPendingBytes = 8 * 1024 * 1024;
+
+    explicit CameraFeedView(QWidget* parent = nullptr);
+    ~CameraFeedView() override;
+
+    void loadUrl(const QUrl& url);
+    void loadHtml(const QString& html, const QUrl& baseUrl);
+    // Starts the last load again from scratch.
+    void reload();
+    // Style rules for the page; kept (a web page is not rendered, so they change nothing drawn).
+    void injectStyleSheet(const QString& css);
+    const QStringList& injectedStyleSheets() const { return styleSheets_; }
+
+    // The address fetched (for a document, its picture); empty when the document names none.
+    QUrl fetchedUrl() const { return fetched_; }
+    QImage currentFrame() const { return frame_; }
+    int frameCount() const { return frameCount_; }
+    bool isLoaded() const { return loaded_; }
+    int loadCount() const { return loadCount_; }
+
+    void setCornerRadius(qreal radius);
+
+    // The first <img> source of `html`, its attribute escapes undone, resolved against `base`.
+    static QUrl pictureOfDocument(const QString& html, const QUrl& base);
+
+signals:
+    void loadStopped();
+    void loadError(const QString& description);
+    void httpError(int status);
+    void frameChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    enum class Mode { none, page, document };
+    enum class Body { unknown, multipart, single };
+
+    void start();
+    void fetch(const QUrl& url);
+    void onMetaData();
+    void onReadyRead();
+    void onFinished();
+    void takeMultipartFrames();
+    void showFrame(const QImage& image);
+    void settleLoaded();
+    void fail(const QString& description);
+    void dropReply();
+
+    static QNetworkAccessManager* network();
+
+    Mode mode_ = Mode::none;
+    QUrl pageUrl_;
+    QString html_;
+    QUrl base_;
+    QUrl fetched_;
+    QPointer<QNetworkReply> reply_;
+    Body body_ = Body::unknown;
+    QByteArray boundary_;
+    QByteArray buffer_;
+    bool contentIsHtml_ = false;
+    QImage frame_;
+    int frameCount_ = 0;
+    bool loaded_ = false;
+    bool settled_ = false;
+    int loadCount_ = 0;
+    qreal radius_ = 0;
+    QStringList styleSheets_;
+};

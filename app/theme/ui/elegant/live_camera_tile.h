@@ -1,0 +1,119 @@
+// One live camera feed in a rounded 16:9 tile: a loading spinner, a failure card with "Reload", and a
+// bottom bar of controls (reload, wide view, full screen, open in browser, copy the embed address).
+// The feed is the embed page, or the direct stream when one is given (shown through a one-picture document).
+// A load that has not finished after 10 seconds counts as failed; returning to the application reloads.
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "toolkit/clock.h"
+
+class AnimatedValue;
+class AppLifecycle;
+class CameraFeedView;
+class CircularLoader;
+class ControlButton;
+class LiveCameraControlBar;
+class LiveCameraFailure;
+class QGraphicsOpacityEffect;
+enum class AppLifecycleState;
+
+struct LiveCameraTileParams {
+    QString url;                          // the embed page; also what is opened and copied
+    QString streamUrl;                    // a direct stream; empty counts as absent
+    QString label;
+    QColor accent = QColor::fromRgba(0xFFD97548);
+    qreal aspectRatio = 16.0 / 9.0;
+    bool wide = false;
+    std::function<void()> onToggleWide;   // empty: no wide-view button
+    std::function<void()> onFullScreen;   // empty: no full-screen button
+    bool autoHideChrome = false;
+    bool showChrome = true;
+    // Seams: the clock of the watchdog and the lifecycle followed (defaults: the system's).
+    Clock* clock = nullptr;
+    AppLifecycle* lifecycle = nullptr;
+};
+
+class LiveCameraTile : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWatchdogMs = 10000;
+    static constexpr qreal kCornerRadius = 6;
+    static constexpr int kChromeFadeMs = 160;
+
+    explicit LiveCameraTile(LiveCameraTileParams params, QWidget* parent = nullptr);
+    ~LiveCameraTile() override;
+
+    const LiveCameraTileParams& params() const { return params_; }
+
+    // The stream when `streamUrl` is non-empty; the source is the stream, else `url`.
+    QString stream() const { return params_.streamUrl; }
+    bool hasStream() const { return !params_.streamUrl.isEmpty(); }
+    QString source() const { return hasStream() ? params_.streamUrl : params_.url; }
+    // "camera-" + source + "-" + reload count: a new value means a fresh feed view.
+    QString feedKey() const;
+
+    bool isLoading() const { return loading_; }
+    bool isFailed() const { return failed_; }
+    bool isHovered() const { return hovered_; }
+    int reloadCount() const { return reloadCount_; }
+    bool isWatchdogRunning() const { return watchdog_.isActive(); }
+    bool isChromeVisible() const;
+    // The shown feed view (none while failed).
+    CameraFeedView* feedView() const;
+    QWidget* controlBar() const;
+
+    void reload();
+    void copyUrl();
+    void openExternal();
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+    // The one-picture document that shows a stream filling the tile.
+    static QString directStreamDocument(const QString& streamUrl);
+    // scheme://authority/ of `url` when it parses with an authority, else `url` itself.
+    static QString originOf(const QString& url);
+    // The style sheet injected into an embed page to hide its own chrome.
+    static QString embedStyleSheet();
+    static QString escapeAttribute(const QString& text);
+
+signals:
+    void stateChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void buildFeed();
+    void startWatchdog();
+    void settleLoaded();
+    void settleFailed();
+    void setHovered(bool hovered);
+    void refresh();
+    void layoutChildren();
+    void onLifecycle(AppLifecycleState state);
+    Clock& clock() const;
+
+    LiveCameraTileParams params_;
+    bool loading_ = true;
+    bool failed_ = false;
+    int reloadCount_ = 0;
+    bool hovered_ = false;
+    bool lastResumed_ = false;
+    ClockTimer watchdog_;
+    QPointer<CameraFeedView> feed_;
+    CircularLoader* spinner_ = nullptr;
+    LiveCameraFailure* failure_ = nullptr;
+    LiveCameraControlBar* bar_ = nullptr;
+};
