@@ -113,6 +113,21 @@ private slots:
         QVERIFY(scaffoldHasAncestor(views.body, page.centeredBody()));
     }
 
+    // A page made and shown wide never makes the narrow line, so its first visit stays unspent.
+    void wideLeavesTheFirstVisit()
+    {
+        ScaffoldViews views;
+        {
+            AppScaffold page(scaffoldParams(views));
+            QVERIFY(testing_kit::showAt(&page, QSize(1100, 700)));
+            QVERIFY(!page.introLine());
+        }
+        ScaffoldViews again;
+        AppScaffold narrow(scaffoldParams(again));
+        QVERIFY(testing_kit::showAt(&narrow, QSize(500, 700)));
+        QVERIFY(narrow.introLine() && narrow.introLine()->isVisible());
+    }
+
     // The heading's gap is 8 under a breadcrumb trail and 16 without one; a full-width body is placed
     // unchanged; without `scrollable` the band sits in scroll gutters.
     void wideBodyVariants()
@@ -167,6 +182,12 @@ private slots:
         QCOMPARE(line->card().id, QStringLiteral("scaffold.test"));
         QVERIFY(!views.intro->isVisible());
         QVERIFY(page.narrowScrollArea());
+
+        // A rebuild keeps the line: it is shown on the first visit only and this is still that visit.
+        QVERIFY(line->isVisible());
+        page.setParams(scaffoldParams(views));
+        QCOMPARE(page.introLine(), line);
+        QVERIFY(line->isVisible());
 
         // An intro that is not a PageIntroCard gives no line.
         AppScaffoldParams params = scaffoldParams(views);

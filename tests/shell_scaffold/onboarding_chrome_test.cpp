@@ -94,6 +94,7 @@ private slots:
         QVERIFY(dir_.isValid());
         Preferences::instance().useFile(dir_.filePath(QStringLiteral("prefs-%1.ini").arg(++run_)));
         fx_ = std::make_unique<ApiSessionFixture>(false);
+        fx_->storeTokens(QStringLiteral("access"), QStringLiteral("refresh"), 3600 * 1000);
     }
     void cleanup() { fx_.reset(); }
     void cleanupTestCase() { Preferences::instance().useFile(QString()); }

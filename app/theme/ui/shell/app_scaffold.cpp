@@ -117,8 +117,15 @@ AppScaffoldCenteredBody::AppScaffoldCenteredBody(QWidget* child, std::optional<i
     if (scrollable) {
         scroll_ = new QScrollArea;
         scaffoldMakeTransparent(scroll_);
-        band->setAutoFillBackground(false);
-        scroll_->setWidget(band);
+        // The band takes the body's own height; the rest of the viewport stays empty below it.
+        auto* content = new QWidget;
+        content->setAutoFillBackground(false);
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(band);
+        column->addStretch(1);
+        scroll_->setWidget(content);
         layout->addWidget(scroll_);
     } else {
         layout->addWidget(new ScrollGutters(band));
@@ -153,8 +160,8 @@ AppScaffold::AppScaffold(AppScaffoldParams params, QWidget* parent)
     for (QWidget* action : params_.actions)
         chromeActions_.append(action);
 
-    wide_ = ResponsiveUtils::isExpanded(this);
-    rebuild();
+    // The frame is built once the layout is known (a new parent, a size, or being shown): building the
+    // narrow one too early would spend the intro's first-visit line.
     new HostWindowWatch(this, [this] { resolve(); });
     connect(&ComposerClearance::instance(), &ChangeNotifier::changed, this, [this] {
         if (narrowScrollContent_)
@@ -198,7 +205,8 @@ void AppScaffold::setParams(AppScaffoldParams params)
         view->deleteLater();
     }
     frame_ = nullptr;
-    rebuild();
+    if (built_)
+        rebuild();
     if (old)
         old->deleteLater();
     publishInfo();
@@ -252,16 +260,27 @@ void AppScaffold::runBack()
     defaultBack(this);
 }
 
+void AppScaffold::setVisible(bool visible)
+{
+    // Settle the layout before the children are shown, so that views of the other layout (the intro's
+    // one-line form marks itself seen when shown) never appear.
+    if (visible)
+        resolve(true);
+    QWidget::setVisible(visible);
+}
+
 void AppScaffold::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     resolve();
 }
 
-void AppScaffold::resolve()
+void AppScaffold::resolve(bool force)
 {
+    if (!force && !parentWidget() && !built_ && !testAttribute(Qt::WA_Resized))
+        return; // not placed anywhere yet
     const bool expanded = ResponsiveUtils::isExpanded(this);
-    if (expanded == wide_)
+    if (built_ && expanded == wide_)
         return;
     wide_ = expanded;
     park();
@@ -281,6 +300,7 @@ void AppScaffold::park()
 {
     if (centered_)
         centered_->takeChild();
+    parkWidget(phoneLine_);
     parkWidget(params_.body);
     parkWidget(params_.introCard);
     parkWidget(params_.floatingActionButton);
@@ -408,10 +428,18 @@ void AppScaffold::buildNarrow(QVBoxLayout* column)
     appBar_ = bar;
     column->addWidget(bar);
 
+    // One line per intro card for the page's life: the line reads and spends its first-visit flag
+    // when it is made, so rebuilds reuse it.
     if (auto* card = qobject_cast<PageIntroCard*>(params_.introCard)) {
-        auto* line = new PageIntroPhoneLine(card->params(), params_.title);
-        line->setObjectName(QStringLiteral("AppScaffoldIntroLine:%1").arg(card->params().id));
-        introLine_ = line;
+        if (!phoneLine_ || phoneLineCard_ != card) {
+            delete phoneLine_;
+            phoneLine_ = new PageIntroPhoneLine(card->params(), params_.title);
+            phoneLine_->setObjectName(QStringLiteral("AppScaffoldIntroLine:%1").arg(card->params().id));
+            phoneLineCard_ = card;
+        }
+        introLine_ = phoneLine_;
+    } else {
+        delete phoneLine_;
     }
 
     if (params_.scrollable) {
@@ -422,8 +450,10 @@ void AppScaffold::buildNarrow(QVBoxLayout* column)
         auto* inner = new QVBoxLayout(content);
         inner->setContentsMargins(0, 0, 0, ComposerClearance::instance().of(this));
         inner->setSpacing(0);
-        if (introLine_)
+        if (introLine_) {
             inner->addWidget(introLine_);
+            introLine_->setVisible(phoneLine_->firstVisit().value_or(false));
+        }
         if (params_.body) {
             inner->addWidget(params_.body);
             params_.body->show();
@@ -435,8 +465,10 @@ void AppScaffold::buildNarrow(QVBoxLayout* column)
         column->addWidget(scroll, 1);
         return;
     }
-    if (introLine_)
+    if (introLine_) {
         column->addWidget(introLine_);
+        introLine_->setVisible(phoneLine_->firstVisit().value_or(false));
+    }
     if (params_.body) {
         column->addWidget(params_.body, 1);
         params_.body->show();

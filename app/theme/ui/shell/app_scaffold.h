@@ -83,6 +83,7 @@ public:
     const AppScaffoldParams& params() const { return params_; }
 
     bool isWideLayout() const { return wide_; }
+    void setVisible(bool visible) override;
 
     // The narrow app bar's rules, pure.
     enum class Leading { back, cancelSelection };
@@ -113,7 +114,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void resolve();
+    void resolve(bool force = false);
     void rebuild();
     void park();
     void parkWidget(QWidget* widget);
@@ -138,6 +139,8 @@ private:
     QPointer<ThemedLabel> appBarTitle_;
     QPointer<QWidget> help_;
     QPointer<QWidget> introLine_;
+    QPointer<class PageIntroPhoneLine> phoneLine_;
+    QPointer<QWidget> phoneLineCard_;
     QPointer<ElegantBreadcrumbs> crumbs_;
     QPointer<ElegantPageTitle> heading_;
     QPointer<AppScaffoldCenteredBody> centered_;
