@@ -1,7 +1,9 @@
 #include "api_session_fixture.h"
+#include "local_service_seeds.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
+#include "services/http/api_http_client.h"
 #include "services/onboarding/onboarding_walker_api.h"
 #include "theme/ui/shell/onboarding_chrome.h"
 #include "toolkit/context_utils.h"
@@ -79,6 +81,17 @@ void onboardingServeState(StandInService& service, const QStringList& order, con
     });
 }
 
+// Runs the walker's skip and tells whether it failed.
+QCoro::Task<bool> onboardingSkipFails(OnboardingWalkerApi& api, QString reason)
+{
+    try {
+        co_await api.skip(reason);
+    } catch (...) {
+        co_return true;
+    }
+    co_return false;
+}
+
 bool onboardingHasBackControl(QWidget* bar)
 {
     return bar && bar->findChild<QWidget*>(QStringLiteral("BackControl"));
@@ -115,6 +128,22 @@ private slots:
         QCOMPARE(routeForBeat("walker"), std::nullopt);
         const WalkerState read = WalkerState::fromJson(QJsonObject { { "beatOrder", QJsonArray { "a", 3, "b" } } });
         QCOMPARE(read.beatOrder, QStringList({ "a", "b" }));
+    }
+
+    // The client against the local service: the state's order and revisitable beats, the reason sent,
+    // and a refused completion raised to the caller.
+    void walkerClientAgainstLocalService()
+    {
+        seedLocalService(fx_->service, LocalHost::General);
+        OnboardingWalkerApi api(ApiHttpClient::http());
+        const WalkerState state = fx_->run(api.getState());
+        QCOMPARE(state.beatOrder.size(), 9);
+        QCOMPARE(state.previousBeatBefore("brand-kit"), std::optional<QString>("rules"));
+        QCOMPARE(state.previousBeatBefore("research"), std::optional<QString>("intro"));
+        QVERIFY(!fx_->run(onboardingSkipFails(api, "user_already_done")));
+        QCOMPARE(fx_->service.lastRequest("PUT", "/onboarding/complete")->json().toObject().value("reason").toString(),
+                 QStringLiteral("user_already_done"));
+        QVERIFY(fx_->run(onboardingSkipFails(api, QString())));
     }
 
     void backRule_data()

@@ -105,10 +105,12 @@ private slots:
             OnboardingChromeShellParams params;
             auto* content = new QWidget;
             auto* column = new QVBoxLayout(content);
-            column->setContentsMargins(48, 32, 48, 32);
+            column->setContentsMargins(24, 24, 24, 24);
             column->addWidget(new ThemedLabel(QStringLiteral("Your brand kit"), &AppTheme::headingMediumOf, &AppTheme::txtPrimary));
-            column->addWidget(new ThemedLabel(QStringLiteral("Colours, fonts and the logo I use when I make things for you."),
-                                              [](const QWidget*) { return AppTheme::bodyMedium(); }, &AppTheme::txtSecondary));
+            auto* lead = new ThemedLabel(QStringLiteral("Colours, fonts and the logo I use when I make things for you."),
+                                         [](const QWidget*) { return AppTheme::bodyMedium(); }, &AppTheme::txtSecondary);
+            lead->setWordWrap(true);
+            column->addWidget(lead);
             column->addStretch(1);
             params.child = content;
             params.beat = QStringLiteral("brand-kit");

@@ -12,6 +12,7 @@ std::span<const LocalSeed> localSeeds()
         {"menu-counts", seedMenuCounts},
         {"conversations", seedConversations},
         {"sign-in-pages", seedSignInPages},
+        {"onboarding-walker", seedOnboardingWalker},
     };
     return seeds;
 }

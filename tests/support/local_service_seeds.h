@@ -50,3 +50,5 @@ void seedMenuCounts(StandInService& service, LocalHost host);
 void seedConversations(StandInService& service, LocalHost host);
 // Password reset, the e-mail code of a temporary account and the contact lead (seed_sign_in_pages.h).
 void seedSignInPages(StandInService& service, LocalHost host);
+// The onboarding walker's state and PUT /onboarding/complete on the general API host.
+void seedOnboardingWalker(StandInService& service, LocalHost host);

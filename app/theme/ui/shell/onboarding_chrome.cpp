@@ -107,16 +107,13 @@ public:
 class OnboardingThemeToggle : public ElegantIconButton {
 public:
     OnboardingThemeToggle()
-        : ElegantIconButton(onboardingBarButton(kOnboardingSystemGlyph, QStringLiteral("Theme: System"), {}))
-    {
-        setObjectName(QStringLiteral("ThemeToggleAction"));
-        auto params = this->params();
-        params.onPressed = [this] {
+        : ElegantIconButton(onboardingBarButton(kOnboardingSystemGlyph, QStringLiteral("Theme: System"), [this] {
             if (ThemeProvider* mode = provider())
                 mode->cycle();
             refresh();
-        };
-        setParams(params);
+        }))
+    {
+        setObjectName(QStringLiteral("ThemeToggleAction"));
     }
 
 protected:
@@ -226,11 +223,10 @@ std::function<void()> onboardingMarkBusy(QPointer<OnboardingSkipAction> button)
 // ---------------------------------------------------------------------------------------------------
 
 OnboardingSkipAction::OnboardingSkipAction(QWidget* parent)
-    : ElegantIconButton(onboardingBarButton(kOptionsGlyph, QStringLiteral("Onboarding options"), {}), parent)
+    : ElegantIconButton(onboardingBarButton(kOptionsGlyph, QStringLiteral("Onboarding options"), [this] { showMenu(); }), parent)
     , walker_(std::make_unique<OnboardingWalkerApi>(ApiHttpClient::http()))
 {
     setObjectName(QStringLiteral("OnboardingSkipAction"));
-    setBusy(false);
 }
 
 OnboardingSkipAction::~OnboardingSkipAction() = default;
@@ -249,7 +245,6 @@ void OnboardingSkipAction::setBusy(bool busy)
 {
     busy_ = busy;
     auto params = this->params();
-    params.filled = true;
     if (busy)
         params.onPressed = nullptr;
     else
