@@ -67,16 +67,16 @@ void onboardingRun(QCoro::Task<> task, QObject* owner)
 // The plain top bar used until the shell's own is installed: back at the left, actions at the right.
 class OnboardingPlainTopBar : public QWidget {
 public:
-    explicit OnboardingPlainTopBar(const PageTopBarSpec& spec)
+    explicit OnboardingPlainTopBar(const PageTopBarRequest& request)
     {
         setObjectName(QStringLiteral("PageTopBar"));
         setFixedHeight(PageTopBarFactory::kPlainBarHeight);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 4, 12, 4);
         row->setSpacing(4);
-        if (spec.showBack) {
-            const auto onBack = spec.onBack;
-            const QString fallback = spec.backFallbackRoute;
+        if (request.showBack) {
+            const auto onBack = request.onBack;
+            const QString fallback = request.backFallbackRoute;
             auto* back = new ElegantIconButton(onboardingBarButton(kOnboardingBackGlyph, QStringLiteral("Back"), [this, onBack, fallback] {
                 if (onBack) {
                     onBack();
@@ -94,7 +94,7 @@ public:
             row->addWidget(back);
         }
         row->addStretch(1);
-        for (QWidget* action : spec.actions) {
+        for (QWidget* action : request.actions) {
             if (!action)
                 continue;
             row->addWidget(action);
@@ -199,11 +199,11 @@ protected:
 
 // ---------------------------------------------------------------------------------------------------
 
-QWidget* PageTopBarFactory::build(const PageTopBarSpec& spec)
+QWidget* PageTopBarFactory::build(const PageTopBarRequest& request)
 {
     if (const auto& factory = onboardingTopBarFactory())
-        return factory(spec);
-    return new OnboardingPlainTopBar(spec);
+        return factory(request);
+    return new OnboardingPlainTopBar(request);
 }
 
 void PageTopBarFactory::setFactory(Factory factory)
@@ -440,17 +440,17 @@ void OnboardingChromeShell::rebuildTopBar()
             action->hide();
             action->setParent(parking_);
         }
-    PageTopBarSpec spec;
-    spec.showBack = isBackShown();
+    PageTopBarRequest request;
+    request.showBack = isBackShown();
     QPointer<OnboardingChromeShell> self(this);
-    spec.onBack = [self] {
+    request.onBack = [self] {
         if (self)
             self->goBack();
     };
-    spec.backFallbackRoute = QStringLiteral("/dashboard");
-    spec.showMenuLabels = false;
-    spec.actions = topBarActions();
-    QWidget* bar = PageTopBarFactory::build(spec);
+    request.backFallbackRoute = QStringLiteral("/dashboard");
+    request.showMenuLabels = false;
+    request.actions = topBarActions();
+    QWidget* bar = PageTopBarFactory::build(request);
     if (topBar_) {
         column_->replaceWidget(topBar_, bar);
         topBar_->hide();

@@ -26,7 +26,7 @@
 class OnboardingWalkerApi;
 
 // What a page top bar is asked to show.
-struct PageTopBarSpec {
+struct PageTopBarRequest {
     bool showBack = true;
     std::function<void()> onBack;       // empty: the bar's own back
     QString backFallbackRoute;          // where its back goes when there is nothing to go back to
@@ -36,8 +36,8 @@ struct PageTopBarSpec {
 
 class PageTopBarFactory {
 public:
-    using Factory = std::function<QWidget*(const PageTopBarSpec& spec)>;
-    static QWidget* build(const PageTopBarSpec& spec);
+    using Factory = std::function<QWidget*(const PageTopBarRequest& request)>;
+    static QWidget* build(const PageTopBarRequest& request);
     // Installs the real top bar; an empty factory brings back the plain bar.
     static void setFactory(Factory factory);
     static constexpr int kPlainBarHeight = 52;
