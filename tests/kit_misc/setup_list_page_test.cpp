@@ -140,6 +140,7 @@ private slots:
         SetupListPageParams params = setupParams(&refreshes);
         params.pageTitle = QStringLiteral("Brand kit");
         SetupListPage page(params);
+        QVERIFY(testing_kit::showAt(&page, QSize(1000, 600))); // the big title shows on wide windows
         QCOMPARE(page.chromePageTitle(), std::optional<QString>(QStringLiteral("Brand kit")));
         QVERIFY(!page.titleBlock());
         QVERIFY(page.chromeTitleLabel());

@@ -13,6 +13,7 @@ std::span<const LocalSeed> localSeeds()
         {"conversations", seedConversations},
         {"sign-in-pages", seedSignInPages},
         {"scope", seedScope},
+        {"onboarding-walker", seedOnboardingWalker},
     };
     return seeds;
 }

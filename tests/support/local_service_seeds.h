@@ -52,3 +52,5 @@ void seedConversations(StandInService& service, LocalHost host);
 void seedSignInPages(StandInService& service, LocalHost host);
 // The dashboard picks and the operated subjects on the general API host (seed_scope.h).
 void seedScope(StandInService& service, LocalHost host);
+// The onboarding walker's state and PUT /onboarding/complete on the general API host.
+void seedOnboardingWalker(StandInService& service, LocalHost host);

@@ -10,13 +10,10 @@
 #include "theme/ui/elegant/list_controls.h"
 #include "theme/ui/elegant/page_title.h"
 #include "theme/ui/elegant/page_intro_card.h"
-#include "theme/ui/elegant/page_intro_phone_line.h"
 #include "theme/ui/responsive/centered_views.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "theme/ui/responsive/width_band.h"
-#include "theme/ui/shell/page_help_from_intro.h"
-#include "theme/ui/shell/page_info_binder.h"
-#include "theme/ui/shell/page_scaffold.h"
+#include "theme/ui/shell/app_scaffold.h"
 
 #include <QCoroCore>
 #include <QHBoxLayout>
@@ -54,27 +51,15 @@ SetupListPage::SetupListPage(SetupListPageParams params, QWidget* parent)
     : QWidget(parent)
     , params_(std::move(params))
 {
-    auto* content = new QWidget;
-    column_ = new QVBoxLayout(content);
+    content_ = new QWidget;
+    column_ = new QVBoxLayout(content_);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    introHolder_ = new QWidget;
-    introLayout_ = new QVBoxLayout(introHolder_);
-    introLayout_->setContentsMargins(0, 0, 0, 0);
-    column_->addWidget(introHolder_);
-
-    PageChrome chrome;
-    chrome.title = params_.title;
-    if (params_.onBack)
-        chrome.onBack = std::make_shared<const std::function<void()>>(params_.onBack);
-    scaffold_ = new PageScaffold(content, chrome);
-    const PageIntroCard helpProbe(setupListIntro(params_));
-    binder_ = new PageInfoBinder(scaffold_, params_.title, pageHelpFromIntro(&helpProbe));
+    applyFrame(true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(binder_);
-
-    rebuildIntro();
+    outer->addWidget(frame_);
+    bodyExpanded_ = ResponsiveUtils::isExpanded(this);
     rebuildBody();
 }
 
@@ -82,23 +67,29 @@ void SetupListPage::setParams(SetupListPageParams params)
 {
     const bool introChanged = params.introId != params_.introId || params.introTitle != params_.introTitle
         || params.introDescription != params_.introDescription || params.introLead != params_.introLead
-        || params.introExample != params_.introExample || params.introShort != params_.introShort
-        || params.title != params_.title;
+        || params.introExample != params_.introExample || params.introShort != params_.introShort;
     params_ = std::move(params);
-    PageChrome chrome = scaffold_->chrome();
-    chrome.title = params_.title;
-    if (params_.onBack)
-        chrome.onBack = std::make_shared<const std::function<void()>>(params_.onBack);
-    else
-        chrome.onBack.reset();
-    scaffold_->setChrome(chrome);
-    if (introChanged) {
-        const PageIntroCard helpProbe(setupListIntro(params_));
-        binder_->setInfo(params_.title, pageHelpFromIntro(&helpProbe));
-        delete intro_;
-        rebuildIntro();
-    }
+    applyFrame(introChanged);
     rebuildBody();
+}
+
+// The page frame: title, intro card, the big title when the frame does not draw it, the back action and
+// the help action; the body goes through unchanged (the rows centre themselves).
+void SetupListPage::applyFrame(bool introChanged)
+{
+    AppScaffoldParams frame;
+    frame.title = params_.title;
+    frame.body = content_;
+    frame.introCard = introChanged || !intro_ ? new PageIntroCard(setupListIntro(params_)) : intro_.data();
+    intro_ = frame.introCard;
+    frame.heading = chromePageTitle();
+    frame.onBack = params_.onBack;
+    frame.scrollable = false;
+    frame.fullWidthBody = true;
+    if (frame_)
+        frame_->setParams(std::move(frame));
+    else
+        frame_ = new AppScaffold(std::move(frame));
 }
 
 std::optional<QString> SetupListPage::chromePageTitle() const
@@ -108,23 +99,32 @@ std::optional<QString> SetupListPage::chromePageTitle() const
     return std::nullopt;
 }
 
-void SetupListPage::rebuildIntro()
+QWidget* SetupListPage::chromeTitleLabel() const
 {
-    delete intro_;
-    introExpanded_ = ResponsiveUtils::isExpanded(this);
-    if (introExpanded_)
-        intro_ = new PageIntroCard(setupListIntro(params_));
-    else
-        intro_ = new PageIntroPhoneLine(setupListIntro(params_), params_.title);
-    introLayout_->addWidget(intro_);
+    return frame_->headingBlock();
+}
+
+QWidget* SetupListPage::introView() const
+{
+    return frame_->isWideLayout() ? intro_.data() : frame_->introLine();
+}
+
+PageInfoBinder* SetupListPage::infoBinder() const
+{
+    return frame_->infoBinder();
+}
+
+PageScaffold* SetupListPage::scaffold() const
+{
+    return frame_->pageScaffold();
 }
 
 void SetupListPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (ResponsiveUtils::isExpanded(this) != introExpanded_) {
-        rebuildIntro();
-        rebuildBody(); // the toolbar's padding follows the layout too
+    if (ResponsiveUtils::isExpanded(this) != bodyExpanded_) {
+        bodyExpanded_ = !bodyExpanded_;
+        rebuildBody(); // the toolbar's padding follows the layout
     }
 }
 
@@ -188,23 +188,11 @@ void SetupListPage::rebuildBody()
     list_ = nullptr;
     toolbarSlot_ = nullptr;
     titleBlock_ = nullptr;
-    if (chromeTitle_)
-        chromeTitle_->deleteLater(), chromeTitle_->hide();
 
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-
-    // The chrome's big title stands in the body's place on top when the frame does not draw it.
-    if (const auto title = chromePageTitle()) {
-        auto* label = new ThemedLabel(*title, &AppTheme::headingMediumOf, &AppTheme::txtPrimary);
-        label->setObjectName(QStringLiteral("setupListChromeTitle"));
-        auto* band = new WidthBand(label);
-        band->setContentsMargins(0, 16, 0, 0);
-        chromeTitle_ = band;
-        layout->addWidget(band);
-    }
 
     if (params_.pageTitle && params_.pageTitleTrailing) {
         ElegantPageTitleParams title;

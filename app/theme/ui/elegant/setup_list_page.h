@@ -15,6 +15,7 @@
 class CenteredListView;
 class ElegantListControls;
 class PageInfoBinder;
+class AppScaffold;
 class PageScaffold;
 class QVBoxLayout;
 
@@ -59,11 +60,14 @@ public:
     bool isToolbarShown() const { return toolbarSlot_ != nullptr; }
     QWidget* toolbarSlot() const { return toolbarSlot_; }
     QWidget* titleBlock() const { return titleBlock_; }
-    QWidget* chromeTitleLabel() const { return chromeTitle_; }
+    // The chrome's big title as the page frame draws it (wide windows only).
+    QWidget* chromeTitleLabel() const;
     CenteredListView* listView() const { return list_; }
-    QWidget* introView() const { return intro_; }
-    PageInfoBinder* infoBinder() const { return binder_; }
-    PageScaffold* scaffold() const { return scaffold_; }
+    // The intro card on wide windows, its one-line form on narrow ones.
+    QWidget* introView() const;
+    PageInfoBinder* infoBinder() const;
+    PageScaffold* scaffold() const;
+    AppScaffold* appScaffold() const { return frame_; }
 
     // Pull to refresh: runs onRefresh once at a time; true while it runs.
     void refresh();
@@ -74,20 +78,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void rebuildIntro();
     void rebuildBody();
+    void applyFrame(bool introChanged);
     QWidget* buildRows(int count, std::function<QWidget*(QWidget*, int)> builder);
     QWidget* buildError(const QString& error);
 
     SetupListPageParams params_;
-    PageInfoBinder* binder_;
-    PageScaffold* scaffold_;
+    AppScaffold* frame_ = nullptr;
+    QWidget* content_;
     QVBoxLayout* column_;
-    QWidget* introHolder_;
-    QVBoxLayout* introLayout_;
     QPointer<QWidget> intro_;
-    bool introExpanded_ = false;
-    QPointer<QWidget> chromeTitle_;
+    bool bodyExpanded_ = false;
     QPointer<QWidget> body_;
     QPointer<QWidget> titleBlock_;
     QPointer<QWidget> toolbarSlot_;
