@@ -292,6 +292,34 @@ private slots:
         QCOMPARE(ArtifactPanelWidths::displayWidth(window, 100.0), 430.0);
     }
 
+    void composerPaddingOfThePage()
+    {
+        QCOMPARE(DesktopShellV2::composerPagePadding(0), 88);
+        QCOMPARE(DesktopShellV2::composerPagePadding(20), 8);
+        QCOMPARE(DesktopShellV2::composerPagePadding(100), 80);
+
+        bool modal = false;
+        FloatingComposerHooks::instance().hostFactory = [](QWidget* parent) {
+            auto* host = new QWidget(parent);
+            host->setFixedHeight(100);
+            return host;
+        };
+        FloatingComposerHooks::instance().modalOpen = [&modal] { return modal; };
+        ShellLayoutWindow w(QStringLiteral("/tasks"));
+        QVERIFY(w.show(QSize(1280, 800)));
+        DesktopShellV2* shell = w.shell();
+        auto* page = shell->mainPane()->findChild<QLabel*>();
+        QWidget* navigator = page->parentWidget();
+        while (navigator->parentWidget() != shell->mainPane())
+            navigator = navigator->parentWidget();
+        QCOMPARE(navigator->height(), shell->mainPane()->height() - 80);
+        // While a dialog is open the page keeps the whole pane.
+        modal = true;
+        shell->rebuild();
+        QCOMPARE(navigator->height(), shell->mainPane()->height());
+        FloatingComposerHooks::instance() = {};
+    }
+
     void guardClearsTheConversationOnLeavingIt_data()
     {
         QTest::addColumn<QString>("location");

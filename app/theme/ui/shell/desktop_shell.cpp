@@ -252,6 +252,11 @@ QWidget* DesktopShellV2::middleColumnForMode(std::optional<ShellMode> mode)
     return nullptr;
 }
 
+int DesktopShellV2::composerPagePadding(int composerHeight)
+{
+    return composerHeight > 0 ? std::max(composerHeight - 28, 0) + 8 : 88;
+}
+
 DesktopShellV2::DesktopShellV2(QWidget* navigator, QWidget* parent)
     : QWidget(parent)
     , navigator_(navigator)
@@ -497,12 +502,16 @@ void DesktopShellV2::applyConsole()
 void DesktopShellV2::layoutMainPane()
 {
     const QRect pane = mainPane_->rect();
-    navigator_->setGeometry(pane);
+    QRect page = pane;
     if (composer_ && !composer_->isHidden()) {
         const int h = std::max(composer_->sizeHint().height(), composer_->minimumHeight());
         composer_->setGeometry(0, pane.height() - h, pane.width(), h);
         composer_->raise();
+        const bool modal = FloatingComposerHooks::instance().modalOpen && FloatingComposerHooks::instance().modalOpen();
+        if (form_ == Form::Wide && !modal)
+            page.setHeight(std::max(pane.height() - composerPagePadding(h), 0));
     }
+    navigator_->setGeometry(page);
     if (middle_)
         middle_->setGeometry(0, 0, kMiddleColumnWidth, middleBox_->height());
 }

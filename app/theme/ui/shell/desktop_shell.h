@@ -40,6 +40,8 @@ struct ArtifactPanelHooks {
 // The floating composer host over the main pane; none until the composer is built.
 struct FloatingComposerHooks {
     std::function<QWidget*(QWidget* parent)> hostFactory;
+    // A modal dialog is open (the page then loses the composer's padding).
+    std::function<bool()> modalOpen;
     static FloatingComposerHooks& instance();
 };
 
@@ -106,6 +108,9 @@ public:
     static std::optional<ShellMode> modeForPath(const QString& path);
     // A new middle column for `mode`, or null (none and dashboard).
     static QWidget* middleColumnForMode(std::optional<ShellMode> mode);
+    // The page's bottom padding under a composer measured `composerHeight` high: max(h - 28, 0) + 8, or
+    // 88 before the composer has been measured.
+    static int composerPagePadding(int composerHeight);
 
     // Rebuilds the form from the router's location and the window width (done on every navigation).
     void rebuild();
