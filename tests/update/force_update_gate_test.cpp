@@ -1,4 +1,5 @@
 #include "test_registry.h"
+#include "theme/ui/shell/left_rail.h"
 
 #include "update_service_fixture.h"
 #include "widget_helpers.h"
@@ -222,7 +223,10 @@ private slots:
         QVERIFY(card && card->isVisible());
         QVERIFY(pill && pill->isVisible());
         QCOMPARE(card->geometry().right() + 1, 1000 - UpdateProgressCard::kRightInset);
-        QCOMPARE(pill->geometry().bottom() + 1, 700 - 16);
+        // The pill sits at the foot of the left rail.
+        const QRect pillInFrame(pill->mapTo(frame.get(), QPoint(0, 0)), pill->size());
+        QVERIFY(pillInFrame.right() < LeftRail::kWidth);
+        QVERIFY(pillInFrame.top() > 700 / 2);
     }
 };
 

@@ -1,0 +1,410 @@
+#include "test_registry.h"
+#include "widget_helpers.h"
+
+#include "services/auth/auth_state.h"
+#include "state/shell_chrome_state.h"
+#include "theme/active_theme.h"
+#include "theme/ui/shell/app_sidebar.h"
+#include "theme/ui/shell/desktop_shell.h"
+#include "theme/ui/shell/left_rail.h"
+#include "theme/ui/shell/menu_columns.h"
+#include "theme/ui/shell/page_top_bar.h"
+#include "toolkit/app_scope.h"
+#include "toolkit/router.h"
+#include "toolkit/router_view.h"
+#include "view_models/shell/scope_context_view_model.h"
+#include "widgets/console/debug_console.h"
+#include "widgets/shell/scope_menus.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kShellLayoutPaths[] = { "/dashboard", "/unified-home", "/chat/abc", "/notifications", "/settings",
+                                          "/settings/accounts", "/analytics/campaigns", "/analytics", "/tasks",
+                                          "/scope", "/team-selector", "/switching", "/onboarding/walker",
+                                          "/documents/video/42/editor" };
+
+// A window holding a router whose shell route is the desktop shell, over plain labelled pages.
+struct ShellLayoutWindow {
+    QWidget window;
+    AppScope* scope = new AppScope(&window);
+    Router* router = nullptr;
+    RouterView* view = nullptr;
+
+    explicit ShellLayoutWindow(const QString& initial)
+    {
+        RouterConfig config;
+        config.initialLocation = initial;
+        std::vector<Route> pages;
+        for (const char* path : kShellLayoutPaths)
+            pages.push_back(Route::page(QString::fromLatin1(path), [](const RouteState& state) -> QWidget* {
+                auto* page = new QLabel(state.path);
+                page->setAlignment(Qt::AlignCenter);
+                return page;
+            }));
+        config.routes.push_back(Route::shell([](const RouteState&, QWidget* navigator) -> QWidget* {
+            return new DesktopShellV2(navigator);
+        }, std::move(pages)));
+        router = new Router(config, &window);
+        view = new RouterView(router, &window);
+        view->setTransitionDuration(0);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+    }
+
+    DesktopShellV2* shell() const { return window.findChild<DesktopShellV2*>(); }
+    bool show(QSize size) { return testing_kit::showAt(&window, size); }
+};
+
+// Records what the shell asks of the artifact panel.
+struct ShellLayoutPanelProbe {
+    bool open = true;
+    bool shown = true;
+    int closes = 0;
+    int toggles = 0;
+    int clears = 0;
+
+    ShellLayoutPanelProbe()
+    {
+        auto& hooks = ArtifactPanelHooks::instance();
+        hooks.isShown = [] { return false; };
+        hooks.hasOpenArtifact = [this] { return open; };
+        hooks.close = [this] { ++closes; };
+        hooks.toggleVisibility = [this] { ++toggles; };
+        hooks.clearActiveConversation = [this] { ++clears; };
+    }
+    ~ShellLayoutPanelProbe() { ArtifactPanelHooks::instance() = {}; }
+};
+
+void shellLayoutSettle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(5);
+    }
+}
+
+} // namespace
+
+// The desktop shell: the column of each mode, the rail following navigation, the forms by width and
+// location, the collapsible column, the console slot, the shortcuts and the session guard.
+class DesktopShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        ShellChromeState::middleColumnCollapsed().setValue(false);
+        ShellChromeState::consoleVisible().setValue(false);
+        ShellChromeState::consoleHeight().setValue(ShellChromeState::kDefaultConsoleHeight);
+        AuthState::instance().setAuthenticated(true);
+    }
+    void cleanup()
+    {
+        init();
+        AuthState::instance().setAuthenticated(false);
+        ActiveTheme::instance().setDark(false, false);
+    }
+
+    void middleColumnAndRailFollowTheLocation_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("column"); // empty: no column
+        QTest::addColumn<int>("mode");       // -1: none
+        QTest::newRow("dashboard") << "/dashboard" << "" << int(ShellMode::Dashboard);
+        QTest::newRow("conversation") << "/chat/abc" << "AppSidebar" << int(ShellMode::Conversation);
+        QTest::newRow("notifications") << "/notifications" << "MenuListColumn" << int(ShellMode::Notifications);
+        QTest::newRow("campaigns") << "/analytics/campaigns" << "MenuListColumn" << int(ShellMode::Notifications);
+        QTest::newRow("accounts") << "/settings/accounts" << "SetupMenuColumn" << int(ShellMode::Setup);
+        QTest::newRow("analytics") << "/analytics" << "MenuListColumn" << int(ShellMode::CommandCenter);
+        QTest::newRow("settings") << "/settings" << "MenuListColumn" << int(ShellMode::Settings);
+        QTest::newRow("scope") << "/scope" << "ScopeMenuColumn" << int(ShellMode::Scope);
+        QTest::newRow("outside every mode") << "/team-selector" << "" << -1;
+    }
+    void middleColumnAndRailFollowTheLocation()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, column);
+        QFETCH(int, mode);
+        ShellLayoutWindow w(QStringLiteral("/dashboard"));
+        QVERIFY(w.show(QSize(1280, 800)));
+        DesktopShellV2* shell = w.shell();
+        QVERIFY(shell);
+        QCOMPARE(shell->form(), DesktopShellV2::Form::Wide);
+        QVERIFY(!shell->middleColumn());
+        w.router->go(location);
+        shellLayoutSettle();
+        QCOMPARE(w.shell(), shell); // navigation keeps the shell
+        const std::optional<ShellMode> expected = mode < 0 ? std::nullopt : std::optional<ShellMode>(ShellMode(mode));
+        QCOMPARE(shell->mode(), expected);
+        QCOMPARE(shell->rail()->selectedMode(), expected == ShellMode::Scope ? std::nullopt : expected);
+        if (column.isEmpty()) {
+            QVERIFY(!shell->middleColumn());
+            QCOMPARE(shell->middleColumnBox()->width(), 0);
+        } else {
+            QVERIFY(shell->middleColumn());
+            QCOMPARE(QString::fromLatin1(shell->middleColumn()->metaObject()->className()), column);
+            QCOMPARE(shell->middleColumnBox()->width(), DesktopShellV2::kMiddleColumnWidth);
+            QCOMPARE(shell->middleColumn()->width(), DesktopShellV2::kMiddleColumnWidth);
+        }
+        // The page sits in the main pane, right of the rail and the column, under the top bar.
+        auto* page = shell->mainPane()->findChild<QLabel*>();
+        QVERIFY(page && page->isVisible());
+        QCOMPARE(shell->mainPane()->mapTo(shell, QPoint(0, 0)),
+                 QPoint(LeftRail::kWidth + shell->middleColumnBox()->width(), shell->topBar()->height()));
+        QVERIFY(shell->topBar()->isVisible());
+        QCOMPARE(shell->rail()->width(), LeftRail::kWidth);
+    }
+
+    void formsByWidthAndLocation_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("form");
+        QTest::newRow("wide") << "/tasks" << 1000 << int(DesktopShellV2::Form::Wide);
+        QTest::newRow("switching, wide") << "/switching" << 1000 << int(DesktopShellV2::Form::PageOnly);
+        QTest::newRow("onboarding, wide") << "/onboarding/walker" << 1000 << int(DesktopShellV2::Form::PageOnly);
+        QTest::newRow("switching, narrow") << "/switching" << 700 << int(DesktopShellV2::Form::Narrow);
+        QTest::newRow("narrow") << "/tasks" << 839 << int(DesktopShellV2::Form::Narrow);
+    }
+    void formsByWidthAndLocation()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, width);
+        QFETCH(int, form);
+        FloatingComposerHooks::instance().hostFactory = [](QWidget* parent) {
+            auto* host = new QWidget(parent);
+            host->setObjectName(QStringLiteral("composerHost"));
+            host->setFixedHeight(60);
+            return host;
+        };
+        DesktopContextShellHooks::instance().statusPillFactory = [](QWidget* parent) { return new QLabel(QStringLiteral("Watching"), parent); };
+        ShellLayoutWindow w(location);
+        QVERIFY(w.show(QSize(width, 700)));
+        FloatingComposerHooks::instance() = {};
+        DesktopContextShellHooks::instance().statusPillFactory = {};
+        DesktopShellV2* shell = w.shell();
+        QCOMPARE(int(shell->form()), form);
+        const bool wide = form == int(DesktopShellV2::Form::Wide);
+        const bool narrow = form == int(DesktopShellV2::Form::Narrow);
+        QCOMPARE(shell->rail()->isVisible(), wide);
+        QCOMPARE(shell->topBar()->isVisible(), wide);
+        QCOMPARE(shell->sessionGuard() != nullptr, wide);
+        QVERIFY(!shell->middleColumn() || wide);
+        QCOMPARE(shell->composerHost() && shell->composerHost()->isVisible(), form != int(DesktopShellV2::Form::PageOnly));
+        QCOMPARE(shell->statusPill() && shell->statusPill()->isVisible(), narrow);
+        if (narrow) {
+            QCOMPARE(shell->statusPill()->geometry().right() + 1, width - 12);
+            QCOMPARE(shell->statusPill()->y(), 8);
+            QCOMPARE(shell->composerHost()->geometry().bottom() + 1, shell->mainPane()->height());
+        }
+        // Widening the window brings the wide form back (unless the location keeps the page alone).
+        w.window.resize(1200, 700);
+        shellLayoutSettle();
+        QCOMPARE(shell->form() == DesktopShellV2::Form::Wide, location == QLatin1String("/tasks"));
+    }
+
+    void collapsingTheColumnAnimatesItsBox()
+    {
+        ShellLayoutWindow w(QStringLiteral("/notifications"));
+        QVERIFY(w.show(QSize(1280, 800)));
+        DesktopShellV2* shell = w.shell();
+        QWidget* column = shell->middleColumn();
+        QVERIFY(column);
+        ShellChromeState::toggleMiddleColumn();
+        QTest::qWait(60);
+        QVERIFY(shell->middleColumnBox()->width() < DesktopShellV2::kMiddleColumnWidth);
+        QCOMPARE(column->width(), DesktopShellV2::kMiddleColumnWidth); // laid out whole, clipped by the box
+        QTRY_COMPARE(shell->middleColumnBox()->width(), 0);
+        QCOMPARE(shell->middleColumn(), column);
+        ShellChromeState::toggleMiddleColumn();
+        QTRY_COMPARE(shell->middleColumnBox()->width(), DesktopShellV2::kMiddleColumnWidth);
+    }
+
+    void consoleSlotFollowsTheChromeState()
+    {
+        ShellLayoutWindow w(QStringLiteral("/tasks"));
+        QVERIFY(w.show(QSize(1280, 800)));
+        DesktopShellV2* shell = w.shell();
+        QVERIFY(!shell->console());
+        ShellChromeState::toggleConsole();
+        QVERIFY(shell->console() && shell->console()->isVisible());
+        QCOMPARE(shell->console()->params().height, 240.0);
+        QTRY_COMPARE(shell->console()->height(), 240);
+        // The console's height changes go back into the chrome state, which sizes the slot.
+        shell->console()->params().onHeightChanged(320);
+        QCOMPARE(ShellChromeState::consoleHeight().value(), 320.0);
+        QTRY_COMPARE(shell->console()->height(), 320);
+        shell->console()->params().onClose();
+        QVERIFY(!ShellChromeState::consoleVisible().value());
+        QVERIFY(!shell->console());
+    }
+
+    void shortcuts()
+    {
+        ShellLayoutPanelProbe probe;
+        ShellLayoutWindow w(QStringLiteral("/tasks"));
+        QVERIFY(w.show(QSize(1280, 800)));
+        DesktopShellV2* shell = w.shell();
+        w.window.activateWindow();
+        shell->setFocus();
+        QTRY_VERIFY(shell->hasFocus());
+        QTest::keyClick(shell, Qt::Key_QuoteLeft, Qt::ControlModifier);
+        QVERIFY(ShellChromeState::consoleVisible().value());
+        QTest::keyClick(shell, Qt::Key_QuoteLeft, Qt::ControlModifier);
+        QVERIFY(!ShellChromeState::consoleVisible().value());
+        QTest::keyClick(shell, Qt::Key_Period, Qt::ControlModifier);
+        QCOMPARE(probe.toggles, 1);
+        QTest::keyClick(shell, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier); // consumed, does nothing
+        QCOMPARE(w.router->location().value(), QStringLiteral("/tasks"));
+        QTest::keyClick(shell, Qt::Key_Comma, Qt::ControlModifier);
+        QCOMPARE(w.router->location().value(), QStringLiteral("/settings/accounts"));
+        QVERIFY(shell->shortcuts().size() == 5);
+
+        // Not in the narrow form.
+        w.window.resize(700, 800);
+        shellLayoutSettle();
+        shell->setFocus();
+        QTest::keyClick(shell, Qt::Key_QuoteLeft, Qt::ControlModifier);
+        QVERIFY(!ShellChromeState::consoleVisible().value());
+    }
+
+    void panelWidths_data()
+    {
+        QTest::addColumn<double>("window");
+        QTest::addColumn<double>("defaultWidth");
+        QTest::addColumn<double>("widest");
+        QTest::newRow("1200") << 1200.0 << 430.0 << 678.0;
+        QTest::newRow("1920") << 1920.0 << 730.8 << 1218.0;
+        QTest::newRow("narrower than the minimum") << 700.0 << 430.0 << 430.0;
+    }
+    void panelWidths()
+    {
+        QFETCH(double, window);
+        QFETCH(double, defaultWidth);
+        QFETCH(double, widest);
+        QCOMPARE(ArtifactPanelWidths::defaultWidth(window), defaultWidth);
+        QCOMPARE(ArtifactPanelWidths::widest(window), widest);
+        QCOMPARE(ArtifactPanelWidths::displayWidth(window, 5000.0), widest);
+        QCOMPARE(ArtifactPanelWidths::displayWidth(window, 100.0), 430.0);
+    }
+
+    void composerPaddingOfThePage()
+    {
+        QCOMPARE(DesktopShellV2::composerPagePadding(0), 88);
+        QCOMPARE(DesktopShellV2::composerPagePadding(20), 8);
+        QCOMPARE(DesktopShellV2::composerPagePadding(100), 80);
+
+        bool modal = false;
+        FloatingComposerHooks::instance().hostFactory = [](QWidget* parent) {
+            auto* host = new QWidget(parent);
+            host->setFixedHeight(100);
+            return host;
+        };
+        FloatingComposerHooks::instance().modalOpen = [&modal] { return modal; };
+        ShellLayoutWindow w(QStringLiteral("/tasks"));
+        QVERIFY(w.show(QSize(1280, 800)));
+        DesktopShellV2* shell = w.shell();
+        auto* page = shell->mainPane()->findChild<QLabel*>();
+        QWidget* navigator = page->parentWidget();
+        while (navigator->parentWidget() != shell->mainPane())
+            navigator = navigator->parentWidget();
+        QCOMPARE(navigator->height(), shell->mainPane()->height() - 80);
+        // While a dialog is open the page keeps the whole pane.
+        modal = true;
+        shell->rebuild();
+        QCOMPARE(navigator->height(), shell->mainPane()->height());
+        FloatingComposerHooks::instance() = {};
+    }
+
+    void guardClearsTheConversationOnLeavingIt_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("clears");
+        QTest::newRow("document editor keeps it") << "/documents/video/42/editor" << 0;
+        QTest::newRow("tasks") << "/tasks" << 1;
+        QTest::newRow("home without a conversation") << "/unified-home" << 1;
+        QTest::newRow("home with a conversation") << "/unified-home?conversationId=c1" << 0;
+    }
+    void guardClearsTheConversationOnLeavingIt()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, clears);
+        ShellLayoutPanelProbe probe;
+        ShellLayoutWindow w(QStringLiteral("/chat/abc"));
+        QVERIFY(w.show(QSize(1280, 800)));
+        shellLayoutSettle();
+        w.router->go(location);
+        shellLayoutSettle();
+        QCOMPARE(probe.clears, clears);
+    }
+
+    void guardClosesAnOpenArtifactOnSignOut_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("closes");
+        QTest::newRow("open artifact") << true << 1280 << 1;
+        QTest::newRow("only loading") << false << 1280 << 0;
+        QTest::newRow("narrow window") << true << 700 << 0;
+    }
+    void guardClosesAnOpenArtifactOnSignOut()
+    {
+        QFETCH(bool, open);
+        QFETCH(int, width);
+        QFETCH(int, closes);
+        ShellLayoutPanelProbe probe;
+        probe.open = open;
+        int signIns = 0;
+        DesktopContextShellHooks::instance().onSignedIn = [&signIns] { ++signIns; };
+        ShellLayoutWindow w(QStringLiteral("/tasks"));
+        QVERIFY(w.show(QSize(width, 800)));
+        shellLayoutSettle();
+        QCOMPARE(signIns, width >= 840 ? 1 : 0); // the wide form's first frame, signed in
+        if (width >= 840)
+            QVERIFY(DesktopContextShellHooks::compactHotkeyRegistered());
+        AuthState::instance().setAuthenticated(false);
+        shellLayoutSettle();
+        QCOMPARE(probe.closes, closes);
+        // Widening later closes nothing either.
+        w.window.resize(1280, 800);
+        shellLayoutSettle();
+        QCOMPARE(probe.closes, closes);
+        AuthState::instance().setAuthenticated(true);
+        QCOMPARE(signIns, width >= 840 ? 2 : 1);
+        DesktopContextShellHooks::instance().onSignedIn = {};
+    }
+
+    void shots_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("conversation light") << "/chat/abc" << false << "shell_conversation_light";
+        QTest::newRow("conversation dark") << "/chat/abc" << true << "shell_conversation_dark";
+        QTest::newRow("menu light") << "/notifications" << false << "shell_menu_light";
+        QTest::newRow("menu dark") << "/notifications" << true << "shell_menu_dark";
+        QTest::newRow("settings light") << "/settings" << false << "shell_settings_light";
+        QTest::newRow("settings dark") << "/settings" << true << "shell_settings_dark";
+    }
+    void shots()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, dark);
+        QFETCH(QString, name);
+        ActiveTheme::instance().setDark(dark, false);
+        ShellLayoutWindow w(location);
+        w.window.setAutoFillBackground(true);
+        QVERIFY(w.show(QSize(1440, 900)));
+        shellLayoutSettle();
+        QTest::qWait(300);
+        testing_kit::saveShot(&w.window, name);
+    }
+};
+
+QUENBY_TEST(DesktopShellTest)
+
+#include "desktop_shell_test.moc"
