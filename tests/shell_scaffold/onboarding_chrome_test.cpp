@@ -6,6 +6,7 @@
 #include "services/http/api_http_client.h"
 #include "services/onboarding/onboarding_walker_api.h"
 #include "theme/ui/shell/onboarding_chrome.h"
+#include "theme/ui/shell/page_top_bar.h"
 #include "toolkit/context_utils.h"
 #include "toolkit/preferences.h"
 #include "toolkit/route.h"
@@ -94,7 +95,8 @@ QCoro::Task<bool> onboardingSkipFails(OnboardingWalkerApi& api, QString reason)
 
 bool onboardingHasBackControl(QWidget* bar)
 {
-    return bar && bar->findChild<QWidget*>(QStringLiteral("BackControl"));
+    auto* topBar = qobject_cast<PageTopBar*>(bar);
+    return topBar && topBar->backButton();
 }
 
 } // namespace
@@ -182,6 +184,12 @@ private slots:
         QCOMPARE(names, QStringList({ "OnboardingSkipAction", "ThemeToggleAction", "TerminalToggleAction", "HelpAction",
                                       "PageHelpAction" }));
         QCOMPARE(world.shell->skipAction()->params().tooltip, QStringLiteral("Onboarding options"));
+        // The bar is the shell's own top bar and counts as one on screen.
+        auto* bar = qobject_cast<PageTopBar*>(world.shell->topBar());
+        QVERIFY(bar);
+        QVERIFY(bar->actionsRow()->isAncestorOf(world.shell->skipAction()));
+        QTRY_VERIFY(bar->mountSignal()->isCounted());
+        QVERIFY(PageTopBar::mountedCount().value() >= 1);
 
         world.params.showSkip = false;
         world.params.showBack = false;

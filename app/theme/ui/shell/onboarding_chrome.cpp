@@ -13,6 +13,7 @@
 #include "theme/ui/responsive/host_window_watch.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "theme/ui/shell/page_help.h"
+#include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/shell/role_based_navigation.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/router.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr char16_t kOnboardingBackGlyph = 0xE048;     // arrow-left
 constexpr char16_t kOnboardingSkipGlyph = 0xE0BD;     // fast-forward
 constexpr char16_t kOnboardingHideGlyph = 0xE0BB;     // eye-off
 constexpr char16_t kOnboardingDoneGlyph = 0xE07C;     // check-circle
@@ -63,45 +63,6 @@ void onboardingRun(QCoro::Task<> task, QObject* owner)
 {
     QCoro::connect(std::move(task), owner, [] { });
 }
-
-// The plain top bar used until the shell's own is installed: back at the left, actions at the right.
-class OnboardingPlainTopBar : public QWidget {
-public:
-    explicit OnboardingPlainTopBar(const PageTopBarRequest& request)
-    {
-        setObjectName(QStringLiteral("PageTopBar"));
-        setFixedHeight(PageTopBarFactory::kPlainBarHeight);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 4, 12, 4);
-        row->setSpacing(4);
-        if (request.showBack) {
-            const auto onBack = request.onBack;
-            const QString fallback = request.backFallbackRoute;
-            auto* back = new ElegantIconButton(onboardingBarButton(kOnboardingBackGlyph, QStringLiteral("Back"), [this, onBack, fallback] {
-                if (onBack) {
-                    onBack();
-                    return;
-                }
-                Router* router = Router::of(this);
-                if (!router)
-                    return;
-                if (router->canPop())
-                    router->pop();
-                else
-                    router->go(fallback);
-            }));
-            back->setObjectName(QStringLiteral("BackControl"));
-            row->addWidget(back);
-        }
-        row->addStretch(1);
-        for (QWidget* action : request.actions) {
-            if (!action)
-                continue;
-            row->addWidget(action);
-            action->show();
-        }
-    }
-};
 
 // Cycles the theme mode (system, light, dark); the glyph shows the mode in force.
 class OnboardingThemeToggle : public ElegantIconButton {
@@ -203,7 +164,15 @@ QWidget* PageTopBarFactory::build(const PageTopBarRequest& request)
 {
     if (const auto& factory = onboardingTopBarFactory())
         return factory(request);
-    return new OnboardingPlainTopBar(request);
+    PageTopBarParams params;
+    params.showBack = request.showBack;
+    params.onBack = request.onBack;
+    if (!request.backFallbackRoute.isEmpty())
+        params.backFallback = request.backFallbackRoute;
+    for (QWidget* action : request.actions)
+        if (action)
+            params.actions.append(action);
+    return new PageTopBar(std::move(params));
 }
 
 void PageTopBarFactory::setFactory(Factory factory)
