@@ -5,6 +5,7 @@
 
 #include "services/http/api_http_client.h"
 #include "services/onboarding/onboarding_walker_api.h"
+#include "theme/ui/shell/account_menu.h"
 #include "theme/ui/shell/onboarding_chrome.h"
 #include "theme/ui/shell/page_top_bar.h"
 #include "toolkit/context_utils.h"
@@ -183,6 +184,8 @@ private slots:
             names.append(action->objectName());
         QCOMPARE(names, QStringList({ "OnboardingSkipAction", "ThemeToggleAction", "TerminalToggleAction", "HelpAction",
                                       "PageHelpAction" }));
+        QVERIFY(qobject_cast<ThemeToggleAction*>(world.shell->topBarActions().at(1)));
+        QVERIFY(qobject_cast<TerminalToggleAction*>(world.shell->topBarActions().at(2)));
         QCOMPARE(world.shell->skipAction()->params().tooltip, QStringLiteral("Onboarding options"));
         // The bar is the shell's own top bar and counts as one on screen.
         auto* bar = qobject_cast<PageTopBar*>(world.shell->topBar());

@@ -4,18 +4,16 @@
 #include "services/auth/confirm_sign_out.h"
 #include "services/http/api_http_client.h"
 #include "services/onboarding/onboarding_walker_api.h"
-#include "state/shell_chrome_state.h"
-#include "state/theme_provider.h"
 #include "theme/app_theme.h"
 #include "toolkit/context_utils.h"
 #include "theme/ui/elegant/popup_menu.h"
 #include "theme/ui/elegant/signal_background.h"
 #include "theme/ui/responsive/host_window_watch.h"
 #include "theme/ui/responsive/responsive_utils.h"
+#include "theme/ui/shell/account_menu.h"
 #include "theme/ui/shell/page_help.h"
 #include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/shell/role_based_navigation.h"
-#include "toolkit/app_scope.h"
 #include "toolkit/router.h"
 #include "widgets/console/debug_console.h"
 
@@ -32,10 +30,6 @@ constexpr char16_t kOnboardingSkipGlyph = 0xE0BD;     // fast-forward
 constexpr char16_t kOnboardingHideGlyph = 0xE0BB;     // eye-off
 constexpr char16_t kOnboardingDoneGlyph = 0xE07C;     // check-circle
 constexpr char16_t kOnboardingSignOutGlyph = 0xE10E;  // log-out
-constexpr char16_t kOnboardingSystemGlyph = 0xE11D;   // monitor
-constexpr char16_t kOnboardingLightGlyph = 0xE178;    // sun
-constexpr char16_t kOnboardingDarkGlyph = 0xE11E;     // moon
-constexpr char16_t kOnboardingConsoleGlyph = 0xE181;  // terminal
 
 PageTopBarFactory::Factory& onboardingTopBarFactory()
 {
@@ -63,80 +57,6 @@ void onboardingRun(QCoro::Task<> task, QObject* owner)
 {
     QCoro::connect(std::move(task), owner, [] { });
 }
-
-// Cycles the theme mode (system, light, dark); the glyph shows the mode in force.
-class OnboardingThemeToggle : public ElegantIconButton {
-public:
-    OnboardingThemeToggle()
-        : ElegantIconButton(onboardingBarButton(kOnboardingSystemGlyph, QStringLiteral("Theme: System"), [this] {
-            if (ThemeProvider* mode = provider())
-                mode->cycle();
-            refresh();
-        }))
-    {
-        setObjectName(QStringLiteral("ThemeToggleAction"));
-    }
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        ElegantIconButton::showEvent(event);
-        if (ThemeProvider* mode = provider(); mode && mode != watched_) {
-            watched_ = mode;
-            connect(mode, &ChangeNotifier::changed, this, [this] { refresh(); });
-        }
-        refresh();
-    }
-
-private:
-    ThemeProvider* provider() const
-    {
-        AppScope* scope = AppScope::of(this);
-        return scope ? scope->model<ThemeProvider>() : nullptr;
-    }
-    void refresh()
-    {
-        const ThemeProvider* mode = provider();
-        const ThemeMode current = mode ? mode->themeMode() : ThemeMode::System;
-        auto params = this->params();
-        switch (current) {
-        case ThemeMode::Light:
-            params.icon = kOnboardingLightGlyph, params.tooltip = QStringLiteral("Theme: Light");
-            break;
-        case ThemeMode::Dark:
-            params.icon = kOnboardingDarkGlyph, params.tooltip = QStringLiteral("Theme: Dark");
-            break;
-        case ThemeMode::System:
-            params.icon = kOnboardingSystemGlyph, params.tooltip = QStringLiteral("Theme: System");
-            break;
-        }
-        setParams(params);
-    }
-
-    QPointer<ThemeProvider> watched_;
-};
-
-// Shows or hides the in-app console.
-class OnboardingConsoleToggle : public ElegantIconButton {
-public:
-    OnboardingConsoleToggle()
-        : ElegantIconButton(onboardingBarButton(kOnboardingConsoleGlyph, QStringLiteral("Show console"),
-                                                [] { ShellChromeState::toggleConsole(); }))
-    {
-        setObjectName(QStringLiteral("TerminalToggleAction"));
-        connect(&ShellChromeState::consoleVisible(), &ChangeNotifier::changed, this, [this] { refresh(); });
-        refresh();
-    }
-
-private:
-    void refresh()
-    {
-        auto params = this->params();
-        params.active = ShellChromeState::consoleVisible().value();
-        params.tooltip = params.active ? QStringLiteral("Hide console") : QStringLiteral("Show console");
-        setParams(params);
-    }
-};
 
 // The tinted ground of the onboarding pages, under their column.
 class OnboardingTintLayer : public QWidget {
@@ -339,8 +259,8 @@ OnboardingChromeShell::OnboardingChromeShell(OnboardingChromeShellParams params,
         skip_ = new OnboardingSkipAction;
         actions_.append(skip_.data());
     }
-    actions_.append(new OnboardingThemeToggle);
-    actions_.append(new OnboardingConsoleToggle);
+    actions_.append(new ThemeToggleAction);
+    actions_.append(new TerminalToggleAction);
     actions_.append(new HelpAction);
     actions_.append(new PageHelpAction(true));
     for (const auto& action : actions_)
