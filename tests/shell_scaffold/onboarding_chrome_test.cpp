@@ -1,5 +1,6 @@
 #include "api_session_fixture.h"
 #include "local_service_seeds.h"
+#include "routed_app_window.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -37,27 +38,15 @@ struct OnboardingWorld {
         ContextUtils::setToastPresenter([this](QWidget*, const Notice& notice) { toasts.append(notice.title); });
         RouterConfig config;
         config.initialLocation = QStringLiteral("/start");
-        auto label = [](const RouteState& s) -> QWidget* { return new QLabel(s.location); };
-        config.routes = {
-            Route::page(QStringLiteral("/start"), label),
-            Route::page(QStringLiteral("/login"), label),
-            Route::page(QStringLiteral("/dashboard"), label),
-            Route::page(QStringLiteral("/unified-home"), label),
-            Route::page(QStringLiteral("/onboarding/walker"), label),
-            Route::page(QStringLiteral("/onboarding/footprint"), label),
-            Route::page(QStringLiteral("/onboarding/brand-kit"), [this](const RouteState&) -> QWidget* {
-                OnboardingChromeShellParams copy = params;
-                copy.child = new QLabel(QStringLiteral("brand kit"));
-                shell = new OnboardingChromeShell(copy);
-                return shell;
-            }),
-        };
-        router = new Router(std::move(config), &window);
-        auto* view = new RouterView(router, &window);
-        view->setTransitionDuration(0);
-        (new QVBoxLayout(&window))->addWidget(view);
-        window.resize(size);
-        window.show();
+        config.routes = locationPages({ "/start", "/login", "/dashboard", "/unified-home", "/onboarding/walker",
+                                        "/onboarding/footprint" });
+        config.routes.push_back(Route::page(QStringLiteral("/onboarding/brand-kit"), [this](const RouteState&) -> QWidget* {
+            OnboardingChromeShellParams copy = params;
+            copy.child = new QLabel(QStringLiteral("brand kit"));
+            shell = new OnboardingChromeShell(copy);
+            return shell;
+        }));
+        router = showRoutes(window, std::move(config), size);
     }
     ~OnboardingWorld() { ContextUtils::setToastPresenter({}); }
 

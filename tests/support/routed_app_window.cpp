@@ -7,6 +7,9 @@
 #include "toolkit/router_view.h"
 #include "widget_helpers.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
+
 void RoutedAppWindow::openRoutedWindow(QSize size)
 {
     window = std::make_unique<QWidget>();
@@ -20,4 +23,25 @@ void RoutedAppWindow::openRoutedWindow(QSize size)
     view->setTransitionDuration(0);
     view->resize(size);
     testing_kit::showAt(window.get(), size);
+}
+
+std::vector<Route> locationPages(const QStringList& paths)
+{
+    std::vector<Route> pages;
+    for (const QString& path : paths)
+        pages.push_back(Route::page(path, [](const RouteState& state) -> QWidget* { return new QLabel(state.location); }));
+    return pages;
+}
+
+Router* showRoutes(QWidget& window, RouterConfig config, QSize size, RouterView** view)
+{
+    auto* router = new Router(std::move(config), &window);
+    auto* shown = new RouterView(router, &window);
+    shown->setTransitionDuration(0);
+    (new QVBoxLayout(&window))->addWidget(shown);
+    window.resize(size);
+    window.show();
+    if (view)
+        *view = shown;
+    return router;
 }

@@ -1,8 +1,12 @@
-// The real route table in a top-level window, built as the app builds it: an app scope, the router on
-// the standard route environment (expanded by the window's own width) and its view without transitions.
+// Routers in windows for the tests: the real route table in a top-level window, built as the app builds
+// it (an app scope, the router on the standard route environment expanded by the window's own width, its
+// view without transitions), and small routers of the tests' own pages.
 #pragma once
 
+#include "toolkit/route.h"
 #include "toolkit/router.h"
+
+#include <QStringList>
 
 #include <QList>
 #include <QSize>
@@ -10,9 +14,15 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class AppScope;
 class RouterView;
+
+// Pages at `paths` that each show their location in a label.
+std::vector<Route> locationPages(const QStringList& paths);
+// Fills `window` with a view (no transitions) of a router on `config`, sizes it and shows it.
+Router* showRoutes(QWidget& window, RouterConfig config, QSize size, RouterView** view = nullptr);
 
 class RoutedAppWindow {
 public:
