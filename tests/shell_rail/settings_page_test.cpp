@@ -4,6 +4,7 @@
 #include "config/route_environment.h"
 #include "config/route_redirects.h"
 #include "pages/settings/settings_page.h"
+#include "theme/ui/shell/app_scaffold.h"
 #include "theme/active_theme.h"
 #include "toolkit/router.h"
 #include "toolkit/router_view.h"
@@ -49,6 +50,10 @@ private slots:
         QCOMPARE(page->rows()[1]->entry().subtitle, QStringLiteral("Upload logs, copy IDs, help"));
         QVERIFY(!page->rows()[0]->isExpandedLayout());
         QCOMPARE(page->rows()[0]->iconBoxSide(), 44);
+        auto* scaffold = page->findChild<AppScaffold*>();
+        QVERIFY(scaffold);
+        QCOMPARE(scaffold->appBarTitle()->text(), QStringLiteral("Settings"));
+        QVERIFY(scaffold->helpAction());
         testing_kit::saveShot(&view, QStringLiteral("settings_index_light"));
         ActiveTheme::instance().setDark(true, false);
         testing_kit::saveShot(&view, QStringLiteral("settings_index_dark"));

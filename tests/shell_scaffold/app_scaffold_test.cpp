@@ -1,3 +1,4 @@
+#include "routed_app_window.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -55,25 +56,16 @@ struct ScaffoldRouterWorld {
     {
         RouterConfig config;
         config.initialLocation = QStringLiteral("/start");
-        auto label = [](const RouteState& s) -> QWidget* { return new QLabel(s.location); };
-        config.routes = {
-            Route::page(QStringLiteral("/start"), label),
-            Route::page(QStringLiteral("/login"), label),
-            Route::page(QStringLiteral("/rules"), [this](const RouteState&) -> QWidget* {
-                AppScaffoldParams params;
-                params.title = QStringLiteral("Rules");
-                params.body = new QLabel(QStringLiteral("rules"));
-                params.onBack = onBack;
-                scaffold = new AppScaffold(params);
-                return scaffold;
-            }),
-        };
-        router = new Router(std::move(config), &window);
-        auto* view = new RouterView(router, &window);
-        view->setTransitionDuration(0);
-        (new QVBoxLayout(&window))->addWidget(view);
-        window.resize(size);
-        window.show();
+        config.routes = locationPages({ "/start", "/login" });
+        config.routes.push_back(Route::page(QStringLiteral("/rules"), [this](const RouteState&) -> QWidget* {
+            AppScaffoldParams params;
+            params.title = QStringLiteral("Rules");
+            params.body = new QLabel(QStringLiteral("rules"));
+            params.onBack = onBack;
+            scaffold = new AppScaffold(params);
+            return scaffold;
+        }));
+        router = showRoutes(window, std::move(config), size);
     }
 };
 

@@ -1,11 +1,14 @@
 #include "api_session_fixture.h"
 #include "local_service_seeds.h"
+#include "routed_app_window.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
 #include "services/http/api_http_client.h"
 #include "services/onboarding/onboarding_walker_api.h"
+#include "theme/ui/shell/account_menu.h"
 #include "theme/ui/shell/onboarding_chrome.h"
+#include "theme/ui/shell/page_top_bar.h"
 #include "toolkit/context_utils.h"
 #include "toolkit/preferences.h"
 #include "toolkit/route.h"
@@ -35,27 +38,15 @@ struct OnboardingWorld {
         ContextUtils::setToastPresenter([this](QWidget*, const Notice& notice) { toasts.append(notice.title); });
         RouterConfig config;
         config.initialLocation = QStringLiteral("/start");
-        auto label = [](const RouteState& s) -> QWidget* { return new QLabel(s.location); };
-        config.routes = {
-            Route::page(QStringLiteral("/start"), label),
-            Route::page(QStringLiteral("/login"), label),
-            Route::page(QStringLiteral("/dashboard"), label),
-            Route::page(QStringLiteral("/unified-home"), label),
-            Route::page(QStringLiteral("/onboarding/walker"), label),
-            Route::page(QStringLiteral("/onboarding/footprint"), label),
-            Route::page(QStringLiteral("/onboarding/brand-kit"), [this](const RouteState&) -> QWidget* {
-                OnboardingChromeShellParams copy = params;
-                copy.child = new QLabel(QStringLiteral("brand kit"));
-                shell = new OnboardingChromeShell(copy);
-                return shell;
-            }),
-        };
-        router = new Router(std::move(config), &window);
-        auto* view = new RouterView(router, &window);
-        view->setTransitionDuration(0);
-        (new QVBoxLayout(&window))->addWidget(view);
-        window.resize(size);
-        window.show();
+        config.routes = locationPages({ "/start", "/login", "/dashboard", "/unified-home", "/onboarding/walker",
+                                        "/onboarding/footprint" });
+        config.routes.push_back(Route::page(QStringLiteral("/onboarding/brand-kit"), [this](const RouteState&) -> QWidget* {
+            OnboardingChromeShellParams copy = params;
+            copy.child = new QLabel(QStringLiteral("brand kit"));
+            shell = new OnboardingChromeShell(copy);
+            return shell;
+        }));
+        router = showRoutes(window, std::move(config), size);
     }
     ~OnboardingWorld() { ContextUtils::setToastPresenter({}); }
 
@@ -94,7 +85,8 @@ QCoro::Task<bool> onboardingSkipFails(OnboardingWalkerApi& api, QString reason)
 
 bool onboardingHasBackControl(QWidget* bar)
 {
-    return bar && bar->findChild<QWidget*>(QStringLiteral("BackControl"));
+    auto* topBar = qobject_cast<PageTopBar*>(bar);
+    return topBar && topBar->backButton();
 }
 
 } // namespace
@@ -181,7 +173,15 @@ private slots:
             names.append(action->objectName());
         QCOMPARE(names, QStringList({ "OnboardingSkipAction", "ThemeToggleAction", "TerminalToggleAction", "HelpAction",
                                       "PageHelpAction" }));
+        QVERIFY(qobject_cast<ThemeToggleAction*>(world.shell->topBarActions().at(1)));
+        QVERIFY(qobject_cast<TerminalToggleAction*>(world.shell->topBarActions().at(2)));
         QCOMPARE(world.shell->skipAction()->params().tooltip, QStringLiteral("Onboarding options"));
+        // The bar is the shell's own top bar and counts as one on screen.
+        auto* bar = qobject_cast<PageTopBar*>(world.shell->topBar());
+        QVERIFY(bar);
+        QVERIFY(bar->actionsRow()->isAncestorOf(world.shell->skipAction()));
+        QTRY_VERIFY(bar->mountSignal()->isCounted());
+        QVERIFY(PageTopBar::mountedCount().value() >= 1);
 
         world.params.showSkip = false;
         world.params.showBack = false;

@@ -80,17 +80,7 @@ SigninPageWorld::SigninPageWorld(QSize size)
     PostAuthNavigation::resetForTest();
     LoginScreen::resetForTest();
 
-    window = std::make_unique<QWidget>();
-    window->resize(size);
-    scope = new AppScope(window.get());
-    RouteEnvironment env = RouteEnvironment::standard();
-    QWidget* host = window.get();
-    env.isExpanded = [host] { return ResponsiveUtils::isWindowExpanded(host); };
-    router = new Router(buildRouteTable(*scope, env), window.get());
-    view = new RouterView(router, window.get());
-    view->setTransitionDuration(0);
-    view->resize(size);
-    testing_kit::showAt(window.get(), size);
+    openRoutedWindow(size);
 }
 
 SigninPageWorld::~SigninPageWorld()
@@ -106,12 +96,9 @@ SigninPageWorld::~SigninPageWorld()
 
 LoginScreen* SigninPageWorld::page() const
 {
-    const QList<LoginScreen*> pages = window->findChildren<LoginScreen*>();
-    for (LoginScreen* candidate : pages) {
-        if (candidate->isVisible())
-            return candidate;
-    }
-    return pages.isEmpty() ? nullptr : pages.first();
+    if (LoginScreen* shown = visiblePage<LoginScreen>())
+        return shown;
+    return window->findChild<LoginScreen*>();
 }
 
 bool SigninPageWorld::pageReady()

@@ -11,6 +11,7 @@
 #include "platform/local_authentication.h"
 #include "platform/url_launcher.h"
 #include "services/auth/browser_sign_in.h"
+#include "routed_app_window.h"
 #include "sign_in_reset.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/context_utils.h"
@@ -65,7 +66,7 @@ public:
 
 // The local service on every host, the real route table in a window at "/login", a recording browser
 // and verification fake. One per test function.
-class SigninPageWorld {
+class SigninPageWorld : public RoutedAppWindow {
 public:
     explicit SigninPageWorld(QSize size = QSize(1200, 1000));
     ~SigninPageWorld();
@@ -75,12 +76,6 @@ public:
     QList<QUrl> opened;                 // addresses handed to the browser
     QList<QUrl> launched;               // addresses handed to the URL launcher
     bool followBrowser = false;         // the browser goes to the opened start page (and on to the listener)
-    std::unique_ptr<QWidget> window;
-    AppScope* scope = nullptr;
-    Router* router = nullptr;
-    RouterView* view = nullptr;
-
-    QString location() const { return router->location().value(); }
     LoginScreen* page() const;
     // Waits for the quick sign-in check of the first build.
     bool pageReady();

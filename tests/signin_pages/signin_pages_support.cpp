@@ -27,17 +27,7 @@ SigninPagesWorld::SigninPagesWorld(const QString& location, QSize size)
     PostAuthNavigation::resetForTest();
     LoginScreen::resetForTest();
 
-    window = std::make_unique<QWidget>();
-    window->resize(size);
-    scope = new AppScope(window.get());
-    RouteEnvironment env = RouteEnvironment::standard();
-    QWidget* host = window.get();
-    env.isExpanded = [host] { return ResponsiveUtils::isWindowExpanded(host); };
-    router = new Router(buildRouteTable(*scope, env), window.get());
-    view = new RouterView(router, window.get());
-    view->setTransitionDuration(0);
-    view->resize(size);
-    testing_kit::showAt(window.get(), size);
+    openRoutedWindow(size);
     if (location != QLatin1String("/login"))
         router->go(location);
 }

@@ -6,7 +6,7 @@
 #include "local_service_seeds.h"
 #include "seed_sign_in.h"
 #include "seed_sign_in_pages.h"
-#include "toolkit/router.h"
+#include "routed_app_window.h"
 
 #include <QList>
 #include <QPointer>
@@ -15,10 +15,7 @@
 
 #include <memory>
 
-class AppScope;
-class RouterView;
-
-class SigninPagesWorld {
+class SigninPagesWorld : public RoutedAppWindow {
 public:
     explicit SigninPagesWorld(const QString& location = QStringLiteral("/login"), QSize size = QSize(1100, 1000));
     ~SigninPagesWorld();
@@ -27,22 +24,9 @@ public:
     QList<QUrl> launched;        // addresses handed to the URL launcher
     bool launcherOpens = true;   // what the URL launcher answers
     QStringList toasts;          // titles of the toasts shown
-    std::unique_ptr<QWidget> window;
-    AppScope* scope = nullptr;
-    Router* router = nullptr;
-    RouterView* view = nullptr;
-
-    QString location() const { return router->location().value(); }
     // The visible page of type T (the top one).
     template <typename T>
-    T* page() const
-    {
-        const QList<T*> pages = window->findChildren<T*>();
-        for (T* candidate : pages)
-            if (candidate->isVisible())
-                return candidate;
-        return nullptr;
-    }
+    T* page() const { return visiblePage<T>(); }
     // The body of the last request to `path`.
     QJsonObject lastBody(const char* method, const char* path) const;
     int count(const char* method, const char* path) const;

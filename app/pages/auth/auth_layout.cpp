@@ -4,8 +4,6 @@
 #include "config/product_web_site.h"
 #include "pages/common/themed_label.h"
 #include "platform/url_launcher.h"
-#include "state/shell_chrome_state.h"
-#include "state/theme_provider.h"
 #include "theme/active_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -16,7 +14,7 @@
 #include "theme/ui/elegant/elegant_sheet.h"
 #include "theme/ui/elegant/text_action_button.h"
 #include "theme/ui/elegant/version_footer.h"
-#include "toolkit/app_scope.h"
+#include "theme/ui/shell/account_menu.h"
 #include "toolkit/context_utils.h"
 #include "toolkit/router.h"
 #include "utils/url_helpers.h"
@@ -39,38 +37,8 @@
 namespace {
 
 constexpr char16_t kAuthBackGlyph = 0xE048;     // arrow-left
-constexpr char16_t kAuthSystemGlyph = 0xE11D;   // monitor
-constexpr char16_t kAuthLightGlyph = 0xE178;    // sun
-constexpr char16_t kAuthDarkGlyph = 0xE11E;     // moon
-constexpr char16_t kAuthConsoleGlyph = 0xE181;  // terminal
 constexpr char16_t kAuthContactGlyph = 0xE575;  // message
 constexpr char16_t kAuthHelpGlyph = 0xE082;     // circle-help
-
-QString authThemeTooltip(ThemeMode mode)
-{
-    switch (mode) {
-    case ThemeMode::Light:
-        return QStringLiteral("Theme: Light");
-    case ThemeMode::Dark:
-        return QStringLiteral("Theme: Dark");
-    case ThemeMode::System:
-        break;
-    }
-    return QStringLiteral("Theme: System");
-}
-
-char16_t authThemeGlyph(ThemeMode mode)
-{
-    switch (mode) {
-    case ThemeMode::Light:
-        return kAuthLightGlyph;
-    case ThemeMode::Dark:
-        return kAuthDarkGlyph;
-    case ThemeMode::System:
-        break;
-    }
-    return kAuthSystemGlyph;
-}
 
 ElegantIconButtonParams authTopBarAction(char16_t glyph, const QString& tooltip, std::function<void()> onPressed)
 {
@@ -101,19 +69,8 @@ public:
         }
         row->addStretch(1);
 
-        theme_ = new ElegantIconButton(authTopBarAction(kAuthSystemGlyph, authThemeTooltip(ThemeMode::System), [this] {
-            if (auto* mode = themeProvider())
-                mode->cycle();
-            refreshTheme();
-        }), this);
-        theme_->setObjectName(QStringLiteral("ThemeToggleAction"));
-        row->addWidget(theme_);
-
-        console_ = new ElegantIconButton(authTopBarAction(kAuthConsoleGlyph, {}, [] { ShellChromeState::toggleConsole(); }), this);
-        console_->setObjectName(QStringLiteral("TerminalToggleAction"));
-        row->addWidget(console_);
-        connect(&ShellChromeState::consoleVisible(), &ChangeNotifier::changed, this, [this] { refreshConsole(); });
-        refreshConsole();
+        row->addWidget(new ThemeToggleAction(this));
+        row->addWidget(new TerminalToggleAction(this));
 
         if (onContact) {
             auto* contact = new ElegantIconButton(authTopBarAction(kAuthContactGlyph, QStringLiteral("Contact us"), std::move(onContact)), this);
@@ -129,17 +86,6 @@ public:
         row->addWidget(help);
     }
 
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QWidget::showEvent(event);
-        if (auto* mode = themeProvider(); mode && !watched_) {
-            watched_ = mode;
-            connect(mode, &ChangeNotifier::changed, this, [this] { refreshTheme(); });
-        }
-        refreshTheme();
-    }
-
 private:
     // The push's result is not needed; the task is kept until it ends.
     static void detachPush(QCoro::Task<QVariant> task)
@@ -147,27 +93,6 @@ private:
         [](QCoro::Task<QVariant> running) -> QCoro::Task<> { co_await std::move(running); }(std::move(task));
     }
 
-    ThemeProvider* themeProvider() const
-    {
-        AppScope* scope = AppScope::of(this);
-        return scope ? scope->model<ThemeProvider>() : nullptr;
-    }
-    void refreshTheme()
-    {
-        const ThemeProvider* mode = themeProvider();
-        const ThemeMode current = mode ? mode->themeMode() : ThemeMode::System;
-        ElegantIconButtonParams params = theme_->params();
-        params.icon = authThemeGlyph(current);
-        params.tooltip = authThemeTooltip(current);
-        theme_->setParams(params);
-    }
-    void refreshConsole()
-    {
-        ElegantIconButtonParams params = console_->params();
-        params.tooltip = ShellChromeState::consoleVisible().value() ? QStringLiteral("Hide console") : QStringLiteral("Show console");
-        params.active = ShellChromeState::consoleVisible().value();
-        console_->setParams(params);
-    }
     void goBack()
     {
         Router* router = Router::of(this);
@@ -178,10 +103,6 @@ private:
         else
             router->go(QStringLiteral("/login"));
     }
-
-    ElegantIconButton* theme_;
-    ElegantIconButton* console_;
-    QPointer<ThemeProvider> watched_;
 };
 
 // The brand logo, 120 by 120, tinted with the primary text colour, drawn from an image decoded at the
@@ -555,6 +476,22 @@ QString RequestAccessPrompt::linkText() const
 void RequestAccessPrompt::activateLink()
 {
     openRequestAccessForm(this);
+}
+
+QWidget* authHairline(QWidget* parent)
+{
+    auto* rule = new QWidget(parent);
+    rule->setFixedHeight(1);
+    rule->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    rule->setAutoFillBackground(true);
+    auto repaint = [rule] {
+        QPalette palette = rule->palette();
+        palette.setColor(QPalette::Window, AppTheme::bdrNeutral(rule));
+        rule->setPalette(palette);
+    };
+    repaint();
+    QObject::connect(&ActiveTheme::instance(), &ActiveTheme::changed, rule, repaint);
+    return rule;
 }
 
 QCoro::Task<> openRequestAccessForm(QPointer<QWidget> context)

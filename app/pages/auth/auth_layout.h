@@ -122,6 +122,10 @@ private:
     QString linkText_;
 };
 
+// A full-width hairline 1 high in the neutral border colour, following the theme (the "or" rules of
+// the sign-in forms).
+QWidget* authHairline(QWidget* parent = nullptr);
+
 // Opens the web site's sign-up page in the browser; when that fails, tells the user where to go with the
 // "Visit <host> to sign up." toast (while `context` exists).
 QCoro::Task<> openRequestAccessForm(QPointer<QWidget> context);

@@ -37,23 +37,6 @@ constexpr char16_t kContactPhoneGlyph = 0xE133;    // phone
 constexpr char16_t kContactMessageGlyph = 0xE117;  // message-square
 constexpr char16_t kContactSendGlyph = 0xE152;     // send
 
-// A hairline across the form.
-QWidget* contactRule()
-{
-    auto* rule = new QWidget;
-    rule->setFixedHeight(1);
-    rule->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    rule->setAutoFillBackground(true);
-    auto repaint = [rule] {
-        QPalette palette = rule->palette();
-        palette.setColor(QPalette::Window, AppTheme::bdrNeutral(rule));
-        rule->setPalette(palette);
-    };
-    repaint();
-    QObject::connect(&ActiveTheme::instance(), &ActiveTheme::changed, rule, repaint);
-    return rule;
-}
-
 } // namespace
 
 // The outline button with an SVG mark before its label (the WhatsApp action).
@@ -267,11 +250,11 @@ ContactFormContent::ContactFormContent(std::function<void()> onSubmitted, QWidge
 
     auto* divider = new QHBoxLayout;
     divider->setSpacing(12);
-    divider->addWidget(contactRule(), 1, Qt::AlignVCenter);
+    divider->addWidget(authHairline(), 1, Qt::AlignVCenter);
     auto* caption = new ThemedLabel(QStringLiteral("SEND VIA"),
         [](const QWidget*) { return AppTheme::caption().withSize(12).withWeight(500).withLetterSpacing(0.5); }, AppTheme::txtTertiary);
     divider->addWidget(caption);
-    divider->addWidget(contactRule(), 1, Qt::AlignVCenter);
+    divider->addWidget(authHairline(), 1, Qt::AlignVCenter);
     column->addLayout(divider);
     column->addSpacing(16);
 

@@ -244,12 +244,8 @@ QCoro::Task<> ForgotPasswordScreen::sendCode()
     error_.reset();
     offerAccessRequest_ = false;
     refresh();
-    std::optional<AuthOutcome> outcome;
-    try {
-        outcome = co_await AuthService::instance().requestPasswordReset(email);
-    } catch (...) {
-        outcome.reset();
-    }
+    auto call = settledAuthOutcome(AuthService::instance().requestPasswordReset(email));
+    const std::optional<AuthOutcome> outcome = co_await std::move(call);
     if (!self)
         co_return;
     if (!outcome) {
@@ -279,12 +275,8 @@ QCoro::Task<> ForgotPasswordScreen::resetPassword()
     loading_ = true;
     error_.reset();
     refresh();
-    std::optional<AuthOutcome> outcome;
-    try {
-        outcome = co_await AuthService::instance().resetPassword(email_->text().trimmed(), password_->text(), code_->text().trimmed());
-    } catch (...) {
-        outcome.reset();
-    }
+    auto call = settledAuthOutcome(AuthService::instance().resetPassword(email_->text().trimmed(), password_->text(), code_->text().trimmed()));
+    const std::optional<AuthOutcome> outcome = co_await std::move(call);
     if (!self)
         co_return;
     if (!outcome) {

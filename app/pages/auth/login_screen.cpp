@@ -472,20 +472,7 @@ QWidget* LoginScreen::buildFooter()
 
     auto* divider = new QHBoxLayout;
     divider->setSpacing(16);
-    auto line = [footer] {
-        auto* rule = new ThemedLabel(QString(), [](const QWidget*) { return AppTheme::caption(); }, AppTheme::bdrNeutral, footer);
-        rule->setFixedHeight(1);
-        rule->setAutoFillBackground(true);
-        rule->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        auto repaint = [rule] {
-            QPalette palette = rule->palette();
-            palette.setColor(QPalette::Window, AppTheme::bdrNeutral(rule));
-            rule->setPalette(palette);
-        };
-        repaint();
-        QObject::connect(&ActiveTheme::instance(), &ActiveTheme::changed, rule, repaint);
-        return rule;
-    };
+    auto line = [footer] { return authHairline(footer); };
     divider->addWidget(line(), 1, Qt::AlignVCenter);
     auto* caption = new ThemedLabel(QStringLiteral("SIGN IN WITH YOUR ACCOUNT"),
         [](const QWidget*) { return AppTheme::caption().withSize(12).withWeight(500).withLetterSpacing(0.5); },

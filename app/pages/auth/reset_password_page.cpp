@@ -125,12 +125,8 @@ QCoro::Task<> ResetPasswordScreen::resetPassword()
     loading_ = true;
     error_.reset();
     refresh();
-    std::optional<AuthOutcome> outcome;
-    try {
-        outcome = co_await AuthService::instance().resetPassword(email_, password_->text(), token_);
-    } catch (...) {
-        outcome.reset();
-    }
+    auto call = settledAuthOutcome(AuthService::instance().resetPassword(email_, password_->text(), token_));
+    const std::optional<AuthOutcome> outcome = co_await std::move(call);
     if (!self)
         co_return;
     if (!outcome) {

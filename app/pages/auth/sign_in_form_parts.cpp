@@ -262,3 +262,14 @@ QWidget* signInCentered(QWidget* child)
     layout->addStretch(1);
     return row;
 }
+
+QCoro::Task<std::optional<AuthOutcome>> settledAuthOutcome(QCoro::Task<AuthOutcome> call)
+{
+    std::optional<AuthOutcome> outcome;
+    try {
+        outcome = co_await std::move(call);
+    } catch (...) {
+        outcome.reset();
+    }
+    co_return outcome;
+}

@@ -2,14 +2,22 @@
 // their single-line fields.
 #pragma once
 
+#include "services/auth/auth_outcome.h"
 #include "theme/clean_button.h"
 #include "theme/ui/elegant/elegant_text_field.h"
 
+#include <QCoroTask>
+
 #include <functional>
+#include <optional>
 
 #include <QWidget>
 
 class ThemedLabel;
+
+// The outcome of an authentication call, or none when the call threw (the forms then show their
+// "something went wrong" text).
+QCoro::Task<std::optional<AuthOutcome>> settledAuthOutcome(QCoro::Task<AuthOutcome> call);
 
 // A red-tinted box (radius 8, 12 padding) with an alert icon and the wrapped message.
 class SignInErrorBox : public QWidget {

@@ -9,13 +9,11 @@
 #include "theme/ui/elegant/clean_container.h"
 #include "theme/ui/elegant/figure_text.h"
 #include "theme/ui/responsive/responsive_utils.h"
-#include "theme/ui/shell/page_help.h"
-#include "theme/ui/shell/page_scaffold.h"
+#include "theme/ui/shell/app_scaffold.h"
 #include "toolkit/router.h"
 
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -156,20 +154,14 @@ SettingsPage::SettingsPage(QWidget* parent)
     padding_->addWidget(content_, 1, Qt::AlignHCenter);
     content_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(holder);
-
-    PageChrome chrome;
-    chrome.title = QStringLiteral("Settings");
-    chrome.actions = { QPointer<QWidget>(new PageHelpAction) };
-    auto* scaffold = new PageScaffold(scroll, chrome);
+    // The scaffold scrolls the padded list as a whole in its centred band and brings the help action.
+    AppScaffoldParams params;
+    params.title = QStringLiteral("Settings");
+    params.body = holder;
+    params.scrollable = true;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scaffold);
+    layout->addWidget(new AppScaffold(std::move(params)));
 
     setPalette(AppTheme::of(this).palette());
     connect(&ActiveTheme::instance(), &ActiveTheme::changed, this, [this] {

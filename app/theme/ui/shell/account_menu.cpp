@@ -437,23 +437,18 @@ QSize AccountMenu::sizeHint() const
 void AccountMenu::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    TeamContextViewModel* team = teamPickerContextOf(this);
-    if (team != followed_) {
-        if (followed_)
-            disconnect(followed_, nullptr, this, nullptr);
-        followed_ = team;
-        if (team)
-            connect(team, &ChangeNotifier::changed, this, [this] {
-                if (rebuildQueued_)
-                    return;
-                rebuildQueued_ = true;
-                FrameScheduler::afterFrame(this, [this] {
-                    rebuildQueued_ = false;
-                    rebuild();
-                });
-            });
+    // A burst of team changes rebuilds once, after the frame.
+    const bool changed = followTeamContext(this, followed_, [this] {
+        if (rebuildQueued_)
+            return;
+        rebuildQueued_ = true;
+        FrameScheduler::afterFrame(this, [this] {
+            rebuildQueued_ = false;
+            rebuild();
+        });
+    });
+    if (changed)
         rebuild();
-    }
 }
 
 bool AccountMenu::event(QEvent* event)
@@ -730,23 +725,18 @@ QString UserAvatarSlot::accessibleLabel() const
 void UserAvatarSlot::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    TeamContextViewModel* team = teamPickerContextOf(this);
-    if (team == followed_)
-        return;
-    if (followed_)
-        disconnect(followed_, nullptr, this, nullptr);
-    followed_ = team;
-    if (team)
-        connect(team, &ChangeNotifier::changed, this, [this] {
-            if (rebuildQueued_)
-                return;
-            rebuildQueued_ = true;
-            FrameScheduler::afterFrame(this, [this] {
-                rebuildQueued_ = false;
-                rebuild();
-            });
+    // A burst of team changes rebuilds once, after the frame.
+    const bool changed = followTeamContext(this, followed_, [this] {
+        if (rebuildQueued_)
+            return;
+        rebuildQueued_ = true;
+        FrameScheduler::afterFrame(this, [this] {
+            rebuildQueued_ = false;
+            rebuild();
         });
-    rebuild();
+    });
+    if (changed)
+        rebuild();
 }
 
 void UserAvatarSlot::rebuild()

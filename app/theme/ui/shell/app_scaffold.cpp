@@ -126,6 +126,7 @@ AppScaffoldCenteredBody::AppScaffoldCenteredBody(QWidget* child, std::optional<i
         column->addWidget(band);
         column->addStretch(1);
         scroll_->setWidget(content);
+        content->setAutoFillBackground(false);   // setWidget turns it on; the ground shows through
         layout->addWidget(scroll_);
     } else {
         layout->addWidget(new ScrollGutters(band));
@@ -460,6 +461,7 @@ void AppScaffold::buildNarrow(QVBoxLayout* column)
         }
         inner->addStretch(1);
         scroll->setWidget(content);
+        content->setAutoFillBackground(false);   // setWidget turns it on; the ground shows through
         narrowScroll_ = scroll;
         narrowScrollContent_ = content;
         column->addWidget(scroll, 1);

@@ -4,17 +4,16 @@
 #include "services/auth/confirm_sign_out.h"
 #include "services/http/api_http_client.h"
 #include "services/onboarding/onboarding_walker_api.h"
-#include "state/shell_chrome_state.h"
-#include "state/theme_provider.h"
 #include "theme/app_theme.h"
 #include "toolkit/context_utils.h"
 #include "theme/ui/elegant/popup_menu.h"
 #include "theme/ui/elegant/signal_background.h"
 #include "theme/ui/responsive/host_window_watch.h"
 #include "theme/ui/responsive/responsive_utils.h"
+#include "theme/ui/shell/account_menu.h"
 #include "theme/ui/shell/page_help.h"
+#include "theme/ui/shell/page_top_bar.h"
 #include "theme/ui/shell/role_based_navigation.h"
-#include "toolkit/app_scope.h"
 #include "toolkit/router.h"
 #include "widgets/console/debug_console.h"
 
@@ -27,15 +26,10 @@
 
 namespace {
 
-constexpr char16_t kOnboardingBackGlyph = 0xE048;     // arrow-left
 constexpr char16_t kOnboardingSkipGlyph = 0xE0BD;     // fast-forward
 constexpr char16_t kOnboardingHideGlyph = 0xE0BB;     // eye-off
 constexpr char16_t kOnboardingDoneGlyph = 0xE07C;     // check-circle
 constexpr char16_t kOnboardingSignOutGlyph = 0xE10E;  // log-out
-constexpr char16_t kOnboardingSystemGlyph = 0xE11D;   // monitor
-constexpr char16_t kOnboardingLightGlyph = 0xE178;    // sun
-constexpr char16_t kOnboardingDarkGlyph = 0xE11E;     // moon
-constexpr char16_t kOnboardingConsoleGlyph = 0xE181;  // terminal
 
 PageTopBarFactory::Factory& onboardingTopBarFactory()
 {
@@ -64,119 +58,6 @@ void onboardingRun(QCoro::Task<> task, QObject* owner)
     QCoro::connect(std::move(task), owner, [] { });
 }
 
-// The plain top bar used until the shell's own is installed: back at the left, actions at the right.
-class OnboardingPlainTopBar : public QWidget {
-public:
-    explicit OnboardingPlainTopBar(const PageTopBarRequest& request)
-    {
-        setObjectName(QStringLiteral("PageTopBar"));
-        setFixedHeight(PageTopBarFactory::kPlainBarHeight);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 4, 12, 4);
-        row->setSpacing(4);
-        if (request.showBack) {
-            const auto onBack = request.onBack;
-            const QString fallback = request.backFallbackRoute;
-            auto* back = new ElegantIconButton(onboardingBarButton(kOnboardingBackGlyph, QStringLiteral("Back"), [this, onBack, fallback] {
-                if (onBack) {
-                    onBack();
-                    return;
-                }
-                Router* router = Router::of(this);
-                if (!router)
-                    return;
-                if (router->canPop())
-                    router->pop();
-                else
-                    router->go(fallback);
-            }));
-            back->setObjectName(QStringLiteral("BackControl"));
-            row->addWidget(back);
-        }
-        row->addStretch(1);
-        for (QWidget* action : request.actions) {
-            if (!action)
-                continue;
-            row->addWidget(action);
-            action->show();
-        }
-    }
-};
-
-// Cycles the theme mode (system, light, dark); the glyph shows the mode in force.
-class OnboardingThemeToggle : public ElegantIconButton {
-public:
-    OnboardingThemeToggle()
-        : ElegantIconButton(onboardingBarButton(kOnboardingSystemGlyph, QStringLiteral("Theme: System"), [this] {
-            if (ThemeProvider* mode = provider())
-                mode->cycle();
-            refresh();
-        }))
-    {
-        setObjectName(QStringLiteral("ThemeToggleAction"));
-    }
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        ElegantIconButton::showEvent(event);
-        if (ThemeProvider* mode = provider(); mode && mode != watched_) {
-            watched_ = mode;
-            connect(mode, &ChangeNotifier::changed, this, [this] { refresh(); });
-        }
-        refresh();
-    }
-
-private:
-    ThemeProvider* provider() const
-    {
-        AppScope* scope = AppScope::of(this);
-        return scope ? scope->model<ThemeProvider>() : nullptr;
-    }
-    void refresh()
-    {
-        const ThemeProvider* mode = provider();
-        const ThemeMode current = mode ? mode->themeMode() : ThemeMode::System;
-        auto params = this->params();
-        switch (current) {
-        case ThemeMode::Light:
-            params.icon = kOnboardingLightGlyph, params.tooltip = QStringLiteral("Theme: Light");
-            break;
-        case ThemeMode::Dark:
-            params.icon = kOnboardingDarkGlyph, params.tooltip = QStringLiteral("Theme: Dark");
-            break;
-        case ThemeMode::System:
-            params.icon = kOnboardingSystemGlyph, params.tooltip = QStringLiteral("Theme: System");
-            break;
-        }
-        setParams(params);
-    }
-
-    QPointer<ThemeProvider> watched_;
-};
-
-// Shows or hides the in-app console.
-class OnboardingConsoleToggle : public ElegantIconButton {
-public:
-    OnboardingConsoleToggle()
-        : ElegantIconButton(onboardingBarButton(kOnboardingConsoleGlyph, QStringLiteral("Show console"),
-                                                [] { ShellChromeState::toggleConsole(); }))
-    {
-        setObjectName(QStringLiteral("TerminalToggleAction"));
-        connect(&ShellChromeState::consoleVisible(), &ChangeNotifier::changed, this, [this] { refresh(); });
-        refresh();
-    }
-
-private:
-    void refresh()
-    {
-        auto params = this->params();
-        params.active = ShellChromeState::consoleVisible().value();
-        params.tooltip = params.active ? QStringLiteral("Hide console") : QStringLiteral("Show console");
-        setParams(params);
-    }
-};
-
 // The tinted ground of the onboarding pages, under their column.
 class OnboardingTintLayer : public QWidget {
 public:
@@ -203,7 +84,15 @@ QWidget* PageTopBarFactory::build(const PageTopBarRequest& request)
 {
     if (const auto& factory = onboardingTopBarFactory())
         return factory(request);
-    return new OnboardingPlainTopBar(request);
+    PageTopBarParams params;
+    params.showBack = request.showBack;
+    params.onBack = request.onBack;
+    if (!request.backFallbackRoute.isEmpty())
+        params.backFallback = request.backFallbackRoute;
+    for (QWidget* action : request.actions)
+        if (action)
+            params.actions.append(action);
+    return new PageTopBar(std::move(params));
 }
 
 void PageTopBarFactory::setFactory(Factory factory)
@@ -370,8 +259,8 @@ OnboardingChromeShell::OnboardingChromeShell(OnboardingChromeShellParams params,
         skip_ = new OnboardingSkipAction;
         actions_.append(skip_.data());
     }
-    actions_.append(new OnboardingThemeToggle);
-    actions_.append(new OnboardingConsoleToggle);
+    actions_.append(new ThemeToggleAction);
+    actions_.append(new TerminalToggleAction);
     actions_.append(new HelpAction);
     actions_.append(new PageHelpAction(true));
     for (const auto& action : actions_)

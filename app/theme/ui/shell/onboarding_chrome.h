@@ -7,8 +7,8 @@
 //     params.showSkip = true;
 //     auto* page = new OnboardingChromeShell(std::move(params));
 //
-// The page top bar is made through PageTopBarFactory (a plain bar stands in until the shell's own top
-// bar installs itself); the standard setup-progress strip through setProgressStripFactory.
+// The page top bar is made through PageTopBarFactory (a PageTopBar unless a test installs its own);
+// the standard setup-progress strip through setProgressStripFactory.
 #pragma once
 
 #include "theme/ui/elegant/elegant_icon_button.h"
@@ -38,9 +38,8 @@ class PageTopBarFactory {
 public:
     using Factory = std::function<QWidget*(const PageTopBarRequest& request)>;
     static QWidget* build(const PageTopBarRequest& request);
-    // Installs the real top bar; an empty factory brings back the plain bar.
+    // Replaces the bar that is made; an empty factory brings back the PageTopBar.
     static void setFactory(Factory factory);
-    static constexpr int kPlainBarHeight = 52;
 };
 
 struct OnboardingChromeShellParams {

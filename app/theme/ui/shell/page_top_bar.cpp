@@ -274,47 +274,22 @@ void PageTopBar::paintEvent(QPaintEvent*)
 
 void PageTopBar::mousePressEvent(QMouseEvent* event)
 {
-    event->accept();
-    if (event->button() == Qt::LeftButton)
-        pressAt_ = event->position().toPoint();
+    drag_.press(event);
 }
 
 void PageTopBar::mouseMoveEvent(QMouseEvent* event)
 {
-    event->accept();
-    if (!pressAt_ || !(event->buttons() & Qt::LeftButton))
-        return;
-    if ((event->position().toPoint() - *pressAt_).manhattanLength() < QApplication::startDragDistance())
-        return;
-    pressAt_.reset();
-    WindowManagement* wm = windowManagement();
-    if (wm && !wm->isFullScreen())
-        wm->startDragging();
+    drag_.move(event, [this] { return windowManagement(); });
 }
 
 void PageTopBar::mouseReleaseEvent(QMouseEvent* event)
 {
-    event->accept();
-    pressAt_.reset();
+    drag_.release(event);
 }
 
 void PageTopBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    event->accept();
-    pressAt_.reset();
-    if (event->button() != Qt::LeftButton)
-        return;
-    QPointer<WindowManagement> wm(windowManagement());
-    if (!wm)
-        return;
-    QCoro::connect(wm->isMaximized(), wm.data(), [wm](bool maximized) {
-        if (!wm)
-            return;
-        if (maximized)
-            wm->restore();
-        else
-            wm->maximize();
-    });
+    drag_.doubleClick(event, [this] { return windowManagement(); });
 }
 
 // ---- artifact panel seam ----

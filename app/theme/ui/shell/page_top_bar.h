@@ -14,6 +14,7 @@
 
 #include "theme/pressable_widget.h"
 #include "theme/ui/shell/page_chrome.h"
+#include "theme/ui/shell/window_management.h"
 #include "toolkit/value_notifier.h"
 
 #include <QList>
@@ -27,7 +28,6 @@
 class ElegantIconButton;
 class QHBoxLayout;
 class QLabel;
-class WindowManagement;
 
 struct PageTopBarParams {
     std::optional<QString> title;          // shown as "<title> | <app name>"
@@ -126,7 +126,7 @@ private:
     QWidget* actionsRow_ = nullptr;
     PageTopBarMountSignal* mount_;
     WindowManagement* wm_ = nullptr;
-    std::optional<QPoint> pressAt_;
+    WindowDragGesture drag_;
 };
 
 // What the top bar reads of the artifact side panel: the conversation the pane shows, whether an

@@ -298,6 +298,19 @@ TeamContextViewModel* teamPickerContextOf(const QWidget* widget)
     return scope ? scope->model<TeamContextViewModel>() : nullptr;
 }
 
+bool followTeamContext(QWidget* owner, QPointer<TeamContextViewModel>& followed, std::function<void()> onChange)
+{
+    TeamContextViewModel* context = teamPickerContextOf(owner);
+    if (context == followed)
+        return false;
+    if (followed)
+        QObject::disconnect(followed, nullptr, owner, nullptr);
+    followed = context;
+    if (context)
+        QObject::connect(context, &ChangeNotifier::changed, owner, std::move(onChange));
+    return true;
+}
+
 QList<SessionTeamMembership> filterTeamMemberships(const QList<SessionTeamMembership>& memberships, const QString& query)
 {
     const QString needle = query.trimmed().toLower();
@@ -487,15 +500,8 @@ QString TeamSwitcherPanel::emptyText() const
 
 void TeamSwitcherPanel::follow()
 {
-    TeamContextViewModel* context = teamPickerContextOf(this);
-    if (context == followed_)
-        return;
-    if (followed_)
-        disconnect(followed_, nullptr, this, nullptr);
-    followed_ = context;
-    if (context)
-        connect(context, &ChangeNotifier::changed, this, &TeamSwitcherPanel::rebuild);
-    rebuild();
+    if (followTeamContext(this, followed_, [this] { rebuild(); }))
+        rebuild();
 }
 
 void TeamSwitcherPanel::showEvent(QShowEvent* event)
@@ -636,15 +642,8 @@ QString TeamSwitchModal::emptyText() const
 
 void TeamSwitchModal::follow()
 {
-    TeamContextViewModel* context = teamPickerContextOf(this);
-    if (context == followed_)
-        return;
-    if (followed_)
-        disconnect(followed_, nullptr, this, nullptr);
-    followed_ = context;
-    if (context)
-        connect(context, &ChangeNotifier::changed, this, &TeamSwitchModal::rebuild);
-    rebuild();
+    if (followTeamContext(this, followed_, [this] { rebuild(); }))
+        rebuild();
 }
 
 void TeamSwitchModal::showEvent(QShowEvent* event)
@@ -757,18 +756,13 @@ QSize TeamPill::sizeHint() const
 
 void TeamPill::follow()
 {
-    TeamContextViewModel* context = teamPickerContextOf(this);
-    if (context == followed_)
+    const bool changed = followTeamContext(this, followed_, [this] {
+        updateGeometry();
+        setFixedSize(sizeHint());
+        update();
+    });
+    if (!changed)
         return;
-    if (followed_)
-        disconnect(followed_, nullptr, this, nullptr);
-    followed_ = context;
-    if (context)
-        connect(context, &ChangeNotifier::changed, this, [this] {
-            updateGeometry();
-            setFixedSize(sizeHint());
-            update();
-        });
     setFixedSize(sizeHint());
     update();
 }

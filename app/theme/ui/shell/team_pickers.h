@@ -81,6 +81,10 @@ private:
 
 // The team context of `widget`'s tree, or null.
 TeamContextViewModel* teamPickerContextOf(const QWidget* widget);
+// Points `followed` at the team context of `owner`'s tree. When that is another one, drops the old
+// one's connections to `owner`, runs `onChange` on every change of the new one and returns true (the
+// owner then refreshes); returns false when it is the same.
+bool followTeamContext(QWidget* owner, QPointer<TeamContextViewModel>& followed, std::function<void()> onChange);
 // The query's filter shared by the panel and the modal: trimmed, lower case; empty keeps all in order;
 // otherwise a membership stays when its name or e-mail address contains the query (any case).
 QList<SessionTeamMembership> filterTeamMemberships(const QList<SessionTeamMembership>& memberships, const QString& query);

@@ -1,6 +1,8 @@
 #include "theme/ui/shell/window_management.h"
 
+#include <QApplication>
 #include <QCoroTimer>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -115,4 +117,51 @@ void QtWindowManagement::startDragging()
 {
     if (QWindow* current = handle())
         current->startSystemMove();
+}
+
+// ---- drag gesture ----
+
+void WindowDragGesture::press(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        pressAt_ = event->position().toPoint();
+}
+
+void WindowDragGesture::move(QMouseEvent* event, const Facility& facility)
+{
+    event->accept();
+    if (!pressAt_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    if ((event->position().toPoint() - *pressAt_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    pressAt_.reset();
+    WindowManagement* wm = facility();
+    if (wm && !wm->isFullScreen())
+        wm->startDragging();
+}
+
+void WindowDragGesture::release(QMouseEvent* event)
+{
+    event->accept();
+    pressAt_.reset();
+}
+
+void WindowDragGesture::doubleClick(QMouseEvent* event, const Facility& facility)
+{
+    event->accept();
+    pressAt_.reset();
+    if (event->button() != Qt::LeftButton)
+        return;
+    QPointer<WindowManagement> wm(facility());
+    if (!wm)
+        return;
+    QCoro::connect(wm->isMaximized(), wm.data(), [wm](bool maximized) {
+        if (!wm)
+            return;
+        if (maximized)
+            wm->restore();
+        else
+            wm->maximize();
+    });
 }

@@ -8,8 +8,12 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
+#include <QPoint>
 
+#include <functional>
+#include <optional>
+
+class QMouseEvent;
 class QWidget;
 class QWindow;
 
@@ -65,4 +69,20 @@ private:
     QPointer<QWidget> window_;
     QPointer<QWindow> followed_;
     bool wasMaximized_ = false;
+};
+
+// The gesture of a custom title area, fed its mouse events (it accepts them all): a left press then a
+// move past the drag distance moves the window (never in full screen); a left double click maximizes or
+// restores it. The facility is asked for only when one is needed.
+class WindowDragGesture {
+public:
+    using Facility = std::function<WindowManagement*()>;
+
+    void press(QMouseEvent* event);
+    void move(QMouseEvent* event, const Facility& facility);
+    void release(QMouseEvent* event);
+    void doubleClick(QMouseEvent* event, const Facility& facility);
+
+private:
+    std::optional<QPoint> pressAt_;
 };

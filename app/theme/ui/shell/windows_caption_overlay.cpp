@@ -41,51 +41,14 @@ public:
     }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (event->button() == Qt::LeftButton)
-            pressAt_ = event->position().toPoint();
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (!pressAt_ || !(event->buttons() & Qt::LeftButton))
-            return;
-        if ((event->position().toPoint() - *pressAt_).manhattanLength() < QApplication::startDragDistance())
-            return;
-        pressAt_.reset();
-        WindowManagement* wm = wm_();
-        if (wm && !wm->isFullScreen())
-            wm->startDragging();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        pressAt_.reset();
-    }
-    void mouseDoubleClickEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        pressAt_.reset();
-        if (event->button() != Qt::LeftButton)
-            return;
-        QPointer<WindowManagement> wm(wm_());
-        if (!wm)
-            return;
-        QCoro::connect(wm->isMaximized(), wm.data(), [wm](bool maximized) {
-            if (!wm)
-                return;
-            if (maximized)
-                wm->restore();
-            else
-                wm->maximize();
-        });
-    }
+    void mousePressEvent(QMouseEvent* event) override { drag_.press(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { drag_.move(event, wm_); }
+    void mouseReleaseEvent(QMouseEvent* event) override { drag_.release(event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { drag_.doubleClick(event, wm_); }
 
 private:
     std::function<WindowManagement*()> wm_;
-    std::optional<QPoint> pressAt_;
+    WindowDragGesture drag_;
 };
 
 } // namespace
