@@ -4,7 +4,10 @@
 
 #include <QFont>
 #include <QHash>
+#include <QFile>
+#include <QImage>
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <array>
 
@@ -178,4 +181,26 @@ QColor stripColorFor(const QString& identifier)
         0xFF00897B, 0xFF00ACC1, 0xFF1E88E5, 0xFF3949AB, 0xFF8E24AA, 0xFFD81B60,
     };
     return QColor::fromRgba(palette[static_cast<size_t>(stripPaletteHash(identifier) % 12)]);
+}
+
+void paintTintedAsset(QPainter& painter, const QRectF& box, const QString& assetPath, const QColor& color)
+{
+    const QString resource = assetResourcePath(assetPath);
+    if (box.isEmpty() || !QFile::exists(resource))
+        return;
+    QSvgRenderer renderer(resource);
+    if (!renderer.isValid())
+        return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage layer((box.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter shape(&layer);
+        shape.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&shape, QRectF(QPointF(0, 0), box.size()));
+        shape.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        shape.fillRect(QRectF(QPointF(0, 0), box.size()), color);
+    }
+    painter.drawImage(box.topLeft(), layer);
 }

@@ -41,6 +41,10 @@ std::optional<QString> providerIconAsset(const std::optional<QString>& name, con
 // The Qt resource path of an asset path ("assets/icons/x.svg" -> ":/assets/icons/x.svg").
 QString assetResourcePath(const QString& assetPath);
 
+// Paints the single-colour SVG asset ("assets/icons/x.svg") into `box` in `color`; nothing for a missing
+// or unreadable asset.
+void paintTintedAsset(QPainter& painter, const QRectF& box, const QString& assetPath, const QColor& color);
+
 // h = (h × 31 + code point) AND 0x7FFFFFFF over the text's code points (paired surrogates joined).
 int stripPaletteHash(const QString& text);
 // One of twelve colours, the same for the same identifier on every device and in every run.

@@ -60,7 +60,7 @@ protected:
         const QRectF glyph(0, (height() - 16) / 2.0, 16, 16);
         const QColor primary = AppTheme::txtPrimary(this);
         if (row_->iconAsset()) {
-            paintTintedAsset(painter, *row_->iconAsset(), glyph,
+            paintTintedAsset(painter, glyph, *row_->iconAsset(),
                              row_->isSelected() ? primary : AppTheme::txtSecondary(this));
         } else if (row_->isSelected()) {
             AppIcons::paintGlyph(painter, glyph, QChar(AppIcons::kCheck), 16, primary);

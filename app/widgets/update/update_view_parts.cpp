@@ -22,24 +22,6 @@ constexpr qreal kUpdateMonogramShare = 0.62; // of the badge's diameter
 
 } // namespace
 
-void paintTintedAsset(QPainter& painter, const QRectF& box, const QString& assetPath, const QColor& color)
-{
-    const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QSize pixels(qCeil(box.width() * scale), qCeil(box.height() * scale));
-    if (pixels.isEmpty())
-        return;
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter shape(&image);
-        QSvgRenderer renderer(assetResourcePath(assetPath));
-        renderer.render(&shape, QRectF(QPointF(0, 0), QSizeF(pixels)));
-        shape.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        shape.fillRect(image.rect(), color);
-    }
-    image.setDevicePixelRatio(scale);
-    painter.drawImage(box.topLeft(), image);
-}
 
 UpdateLabel::UpdateLabel(const TextStyle& style, UpdateColorToken color, Qt::Alignment alignment, QWidget* parent)
     : QWidget(parent)

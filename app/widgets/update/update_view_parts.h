@@ -2,6 +2,8 @@
 // close (×) control of the notices, the round monogram badge, and single-colour assets drawn in a colour.
 #pragma once
 
+#include "theme/app_icons.h"
+
 #include "theme/text_style.h"
 
 #include <QColor>
@@ -13,8 +15,6 @@
 class QPainter;
 class QRectF;
 
-// Draws the single-colour SVG asset at `assetPath` ("assets/icons/version.svg") into `box` in `color`.
-void paintTintedAsset(QPainter& painter, const QRectF& box, const QString& assetPath, const QColor& color);
 
 // A colour token read at paint time, so the text follows theme changes.
 using UpdateColorToken = std::function<QColor(const QWidget*)>;

@@ -26,7 +26,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        paintTintedAsset(p, asset_, QRectF(rect()), AppTheme::txtSecondary(this));
+        paintTintedAsset(p, QRectF(rect()), asset_, AppTheme::txtSecondary(this));
     }
 
 private:

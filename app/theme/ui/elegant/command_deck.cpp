@@ -46,23 +46,6 @@ QString deckHintOrSearch(const std::optional<QString>& hint)
     return hint && !hint->isEmpty() ? *hint : QStringLiteral("Search");
 }
 
-void deckPaintTintedAsset(QPainter& painter, const QRectF& box, const QString& asset, const QColor& color)
-{
-    QSvgRenderer renderer(assetResourcePath(asset));
-    if (!renderer.isValid())
-        return;
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QPixmap pixmap((box.size() * ratio).toSize());
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter svg(&pixmap);
-        renderer.render(&svg, QRectF(QPointF(0, 0), box.size()));
-        svg.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        svg.fillRect(QRectF(QPointF(0, 0), box.size()), color);
-    }
-    painter.drawPixmap(box.topLeft(), pixmap);
-}
 
 QWidget* deckGap(int size, Qt::Orientation orientation = Qt::Vertical)
 {
@@ -282,7 +265,7 @@ protected:
         const qreal mid = height() / 2.0;
         const QRectF mark(4, mid - 7.5, 15, 15);
         if (item_.iconAsset)
-            deckPaintTintedAsset(painter, mark, *item_.iconAsset, color);
+            paintTintedAsset(painter, mark, *item_.iconAsset, color);
         else if (!item_.icon.isNull())
             AppIcons::paintGlyph(painter, mark, item_.icon, 15, color);
         qreal right = width() - 4;

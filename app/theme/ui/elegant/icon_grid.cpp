@@ -92,7 +92,7 @@ void IconGrid::paintEvent(QPaintEvent*)
         }
         const IconGridItem& item = params_.items[i];
         const QRectF icon(tile.center().x() - params_.iconSize / 2, tile.top() + 8, params_.iconSize, params_.iconSize);
-        paintTintedAsset(p, QStringLiteral("assets/icons/") + item.iconName + QStringLiteral(".svg"), icon, iconColor);
+        paintTintedAsset(p, icon, QStringLiteral("assets/icons/") + item.iconName + QStringLiteral(".svg"), iconColor);
         const QRectF label(tile.left(), icon.bottom() + 8, tile.width(), style.lineHeight());
         FigureText::paint(p, label, style, labelColor, { FigureText::elided(style, item.label, tile.width()) },
                           Qt::AlignHCenter);

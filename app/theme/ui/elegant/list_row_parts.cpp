@@ -30,27 +30,6 @@ QString formatListRelativeTime(const QDateTime& time, const QDateTime& now)
     return QStringLiteral("%1 %2").arg(date.day(), 2, 10, QLatin1Char('0')).arg(QLatin1String(kMonths[date.month() - 1]));
 }
 
-void paintTintedAsset(QPainter& painter, const QString& assetPath, const QRectF& box, const QColor& color)
-{
-    const QString resource = assetResourcePath(assetPath);
-    if (!QFile::exists(resource))
-        return;
-    QSvgRenderer renderer(resource);
-    if (!renderer.isValid())
-        return;
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
-    QImage layer((box.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(dpr);
-    layer.fill(Qt::transparent);
-    {
-        QPainter lp(&layer);
-        lp.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&lp, QRectF(QPointF(0, 0), box.size()));
-        lp.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        lp.fillRect(QRectF(QPointF(0, 0), box.size()), color);
-    }
-    painter.drawImage(box.topLeft(), layer);
-}
 
 ListRowText::ListRowText(QString text, TextStyle style, ColorToken color, int maxLines, QWidget* parent)
     : QWidget(parent)

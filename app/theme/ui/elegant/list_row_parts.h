@@ -2,6 +2,8 @@
 // SVG asset painted in one colour.
 #pragma once
 
+#include "theme/app_icons.h"
+
 #include "theme/text_style.h"
 
 #include <QDateTime>
@@ -16,8 +18,6 @@ class QPainter;
 // week, else the two-digit day and the English month abbreviation of `time` ("05 Mar").
 QString formatListRelativeTime(const QDateTime& time, const QDateTime& now);
 
-// Paints the SVG asset ("assets/icons/x.svg") into `box` in `color`; nothing for a missing asset.
-void paintTintedAsset(QPainter& painter, const QString& assetPath, const QRectF& box, const QColor& color);
 
 // A block of wrapped text from a style and a colour token, cut with an ellipsis at `maxLines` (0: no cut).
 class ListRowText : public QWidget {

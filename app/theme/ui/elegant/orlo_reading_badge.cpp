@@ -99,7 +99,7 @@ void OrloReadingBadge::paintEvent(QPaintEvent*)
     const QString asset = BrandConfig::isInitialized()
         ? BrandConfig::asset(QStringLiteral("monogram.svg"))
         : QStringLiteral("assets/%1/monogram.svg").arg(QString::fromLatin1(BrandConfig::kMainBrandKey));
-    paintTintedAsset(painter, asset, mark, AppTheme::accent());
+    paintTintedAsset(painter, mark, asset, AppTheme::accent());
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(AppTheme::focusBorder(this), 1.5));

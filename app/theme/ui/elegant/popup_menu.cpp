@@ -101,24 +101,6 @@ protected:
     }
 };
 
-// Paints an SVG asset tinted with `color` into `box`.
-void popupPaintTintedAsset(QPainter& painter, const QRectF& box, const QString& asset, const QColor& color)
-{
-    QSvgRenderer renderer(assetResourcePath(asset));
-    if (!renderer.isValid())
-        return;
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QPixmap pixmap((box.size() * ratio).toSize());
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter svg(&pixmap);
-        renderer.render(&svg, QRectF(QPointF(0, 0), box.size()));
-        svg.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        svg.fillRect(QRectF(QPointF(0, 0), box.size()), color);
-    }
-    painter.drawPixmap(box.topLeft(), pixmap);
-}
 
 // One row of the menu.
 class PopupMenuRow : public PopupMenuRowBase {
@@ -171,7 +153,7 @@ protected:
         if (iconColumn_) {
             const QRectF iconBox(rowBox().left() + 12, (height() - 16) / 2.0, 16, 16);
             if (entry_.iconAsset)
-                popupPaintTintedAsset(painter, iconBox, *entry_.iconAsset, iconColor());
+                paintTintedAsset(painter, iconBox, *entry_.iconAsset, iconColor());
             else if (!entry_.icon.isNull())
                 AppIcons::paintGlyph(painter, iconBox, entry_.icon, 14, iconColor());
         }

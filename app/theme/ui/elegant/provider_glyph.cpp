@@ -49,7 +49,7 @@ void ProviderGlyph::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, params_.size, params_.size);
     if (const auto asset = shownAsset())
-        paintTintedAsset(painter, *asset, box, color());
+        paintTintedAsset(painter, box, *asset, color());
     else
         AppIcons::paintGlyph(painter, box, QChar(kGenericGlyph), params_.size, color());
 }

@@ -242,7 +242,7 @@ protected:
         if (hovered_)
             painter.fillRect(rect(), AppTheme::subtleOverlay(this, 0.06));
         const QColor highlight = AppTheme::txtPrimary(this);
-        paintTintedAsset(painter, filter_.iconAsset, QRectF(14, 12, 16, 16), selected_ ? highlight : AppTheme::txtSecondary(this));
+        paintTintedAsset(painter, QRectF(14, 12, 16, 16), filter_.iconAsset, selected_ ? highlight : AppTheme::txtSecondary(this));
         painter.setFont(sidebarFont(14, selected_ ? 500 : 400));
         painter.setPen(selected_ ? highlight : AppTheme::txtPrimary(this));
         painter.drawText(QRectF(40, 0, width() - 40 - 34, height()), Qt::AlignLeft | Qt::AlignVCenter, filter_.label);

@@ -158,8 +158,8 @@ void LeftRailIcon::paintEvent(QPaintEvent*)
         painter.drawRoundedRect(QRectF(rect()), kRailIconRadius, kRailIconRadius);
     }
     const qreal side = iconSide();
-    paintTintedAsset(painter, ShellModeRoute::iconAsset(mode_),
-                     QRectF((width() - side) / 2, (height() - side) / 2, side, side), AppTheme::txtPrimary(this));
+    paintTintedAsset(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side),
+                     ShellModeRoute::iconAsset(mode_), AppTheme::txtPrimary(this));
 }
 
 // ---- LeftRailEnvBadge

@@ -192,7 +192,7 @@ void MenuItemTile::paintEvent(QPaintEvent*)
     qreal x = box.left() + kMenuTilePadX;
     const qreal cy = box.center().y();
     if (item_.iconAsset) {
-        paintTintedAsset(painter, *item_.iconAsset, QRectF(x, cy - kMenuIconSide / 2.0, kMenuIconSide, kMenuIconSide), ink);
+        paintTintedAsset(painter, QRectF(x, cy - kMenuIconSide / 2.0, kMenuIconSide, kMenuIconSide), *item_.iconAsset, ink);
         x += kMenuIconSide;
     } else if (item_.icon) {
         AppIcons::paintGlyph(painter, QRectF(x, cy - kMenuIconSide / 2.0, kMenuIconSide, kMenuIconSide), *item_.icon,

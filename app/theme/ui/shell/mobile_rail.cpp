@@ -124,7 +124,7 @@ void MobileRailTile::paintEvent(QPaintEvent*)
     const QColor ink = muted_ ? AppTheme::txtSecondary(this) : AppTheme::txtPrimary(this);
     const QRectF iconBox((width() - kMobileRailIcon) / 2.0, 16, kMobileRailIcon, kMobileRailIcon);
     if (iconAsset_)
-        paintTintedAsset(painter, *iconAsset_, iconBox, ink);
+        paintTintedAsset(painter, iconBox, *iconAsset_, ink);
     else if (icon_)
         AppIcons::paintGlyph(painter, iconBox, *icon_, kMobileRailIcon, ink);
     const TextStyle style = mobileRailLabelStyle();
