@@ -437,18 +437,7 @@ QSize AccountMenu::sizeHint() const
 void AccountMenu::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // A burst of team changes rebuilds once, after the frame.
-    const bool changed = followTeamContext(this, followed_, [this] {
-        if (rebuildQueued_)
-            return;
-        rebuildQueued_ = true;
-        FrameScheduler::afterFrame(this, [this] {
-            rebuildQueued_ = false;
-            rebuild();
-        });
-    });
-    if (changed)
-        rebuild();
+    followTeamContextRebuilding(this, followed_, rebuildQueued_, [this] { rebuild(); });
 }
 
 bool AccountMenu::event(QEvent* event)
@@ -725,18 +714,7 @@ QString UserAvatarSlot::accessibleLabel() const
 void UserAvatarSlot::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // A burst of team changes rebuilds once, after the frame.
-    const bool changed = followTeamContext(this, followed_, [this] {
-        if (rebuildQueued_)
-            return;
-        rebuildQueued_ = true;
-        FrameScheduler::afterFrame(this, [this] {
-            rebuildQueued_ = false;
-            rebuild();
-        });
-    });
-    if (changed)
-        rebuild();
+    followTeamContextRebuilding(this, followed_, rebuildQueued_, [this] { rebuild(); });
 }
 
 void UserAvatarSlot::rebuild()

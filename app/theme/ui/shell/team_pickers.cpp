@@ -311,6 +311,22 @@ bool followTeamContext(QWidget* owner, QPointer<TeamContextViewModel>& followed,
     return true;
 }
 
+void followTeamContextRebuilding(QWidget* owner, QPointer<TeamContextViewModel>& followed, bool& queued,
+                                 std::function<void()> rebuild)
+{
+    const bool changed = followTeamContext(owner, followed, [owner, &queued, rebuild] {
+        if (queued)
+            return;
+        queued = true;
+        FrameScheduler::afterFrame(owner, [&queued, rebuild] {
+            queued = false;
+            rebuild();
+        });
+    });
+    if (changed)
+        rebuild();
+}
+
 QList<SessionTeamMembership> filterTeamMemberships(const QList<SessionTeamMembership>& memberships, const QString& query)
 {
     const QString needle = query.trimmed().toLower();

@@ -85,6 +85,10 @@ TeamContextViewModel* teamPickerContextOf(const QWidget* widget);
 // one's connections to `owner`, runs `onChange` on every change of the new one and returns true (the
 // owner then refreshes); returns false when it is the same.
 bool followTeamContext(QWidget* owner, QPointer<TeamContextViewModel>& followed, std::function<void()> onChange);
+// As followTeamContext, for owners that rebuild: a burst of changes runs `rebuild` once, after the frame
+// (`queued` is the owner's flag for it); a new context rebuilds at once.
+void followTeamContextRebuilding(QWidget* owner, QPointer<TeamContextViewModel>& followed, bool& queued,
+                                 std::function<void()> rebuild);
 // The query's filter shared by the panel and the modal: trimmed, lower case; empty keeps all in order;
 // otherwise a membership stays when its name or e-mail address contains the query (any case).
 QList<SessionTeamMembership> filterTeamMemberships(const QList<SessionTeamMembership>& memberships, const QString& query);
