@@ -32,7 +32,7 @@ constexpr char16_t kLinkChevronGlyph = 0xE06F;
 constexpr char16_t kLinkExternalGlyph = 0xE0B9;
 constexpr char16_t kLinkFileGlyph = 0xE0C0;
 constexpr char16_t kLinkFileTextGlyph = 0xE0CC;
-constexpr char16_t kLinkSpreadsheetGlyph = 0xE16A;
+constexpr char16_t kLinkSpreadsheetGlyph = 0xE157;
 constexpr char16_t kLinkVideoGlyph = 0xE1A5;
 constexpr char16_t kLinkImageGlyph = 0xE0F6;
 const QColor kLinkPlainColor(0xD9, 0x75, 0x48);
@@ -349,16 +349,16 @@ QChar entityGlyph(LinkKind kind)
     switch (kind) {
     case LinkKind::task: return QChar(0xE06C);          // check
     case LinkKind::goal: return QChar(0xE180);          // target
-    case LinkKind::decision: return QChar(0xE0E1);      // branch
-    case LinkKind::note: return QChar(0xE1F9);          // pencil
+    case LinkKind::decision: return QChar(0xE0E2);      // branch
+    case LinkKind::note: return QChar(0xE172);          // pen on a page
     case LinkKind::subject:
     case LinkKind::contact: return QChar(0xE19F);       // person
     case LinkKind::report:
     case LinkKind::playbook: return QChar(kLinkFileTextGlyph);
-    case LinkKind::inputStream: return QChar(0xE14B);   // feed
+    case LinkKind::inputStream: return QChar(0xE14A);   // feed
     case LinkKind::calendarEvent: return QChar(0xE063); // calendar
     case LinkKind::teamMember: return QChar(0xE1A4);    // people
-    case LinkKind::broadcast: return QChar(0xE146);     // radio
+    case LinkKind::broadcast: return QChar(0xE142);     // radio waves
     default: return QChar(AppIcons::kFallbackGlyph);
     }
 }
