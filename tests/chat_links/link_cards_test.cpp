@@ -1,8 +1,11 @@
 #include "test_registry.h"
+#include "routed_app_window.h"
 #include "widget_helpers.h"
 
 #include "platform/url_launcher.h"
+#include "theme/ui/elegant/media_viewer.h"
 #include "theme/ui/responsive/responsive_utils.h"
+#include "toolkit/router.h"
 #include "toolkit/completer.h"
 #include "widgets/chat/link_cards.h"
 
@@ -258,6 +261,44 @@ private slots:
         host.reset();
         answer.complete(EntityLinkDisplay { "Grow", "Active" });
         QTest::qWait(20);   // the late result must not touch the deleted card
+    }
+
+    void inAppTapsPushOnTheRouter()
+    {
+        QWidget window;
+        RouterConfig config;
+        config.initialLocation = QStringLiteral("/start");
+        config.routes = locationPages({ "/start", "/tasks/:id", "/broadcast/:id" });
+        Router* router = showRoutes(window, std::move(config), QSize(900, 600));
+        LinkCardHooks::instance().fetch = [](LinkKind, QString, QString) -> QCoro::Task<std::optional<EntityLinkDisplay>> {
+            co_return EntityLinkDisplay { "Call the bank", "Pending" };
+        };
+        auto* card = new EntityLinkCard(LinkKind::task, "t1", "/tasks/t1", "Call", &window);
+        QSignalSpy settled(card, &EntityLinkCard::settled);
+        card->show();
+        QVERIFY(settled.count() == 1 || settled.wait(2000));
+        testing_kit::click(card->content());
+        QTRY_COMPARE(router->location().value(), QStringLiteral("/tasks/t1"));
+        QVERIFY(router->canPop());
+
+        PlainLinkView plain("/broadcast/b1", "Sale", PlainLinkView::Origin::entityFallback, &window);
+        plain.activate();
+        QTRY_COMPARE(router->location().value(), QStringLiteral("/broadcast/b1"));
+    }
+
+    void imageCardOpensViewerWhenNotExpanded()
+    {
+        int panelCalls = 0;
+        LinkCardHooks::instance().openInPanel = [&](QWidget*, QString, std::optional<QString>, std::optional<QString>) -> QCoro::Task<> {
+            ++panelCalls;
+            co_return;
+        };
+        auto* card = new ImageLinkCard("http://127.0.0.1:9/shop.png", std::nullopt);
+        auto host = linkCardsHost(card, 700);
+        QCOMPARE(card->row()->params().title, QStringLiteral("shop.png"));
+        card->activate();
+        QTRY_VERIFY(host->window()->findChild<MediaViewer*>());
+        QCOMPARE(panelCalls, 0);
     }
 
     void plainLinkTagsOutboundLinks()
