@@ -285,6 +285,13 @@ void ContentCardGalleryTest::gallery()
         "personalSynthesis": "Foot traffic downtown may shift."
     })"), kCardCreated), QStringLiteral("content_card_post"), nullptr);
 
+    // The thumbnail points at a closed local port, so the muted stand-in box shows.
+    shoot(new ContentMessageCard(QStringLiteral("# Video: Five pricing mistakes small bakeries make"), cardJson(R"({
+        "platform": "youtube", "sourceName": "Bake Better", "sourceUrl": "https://video.example/watch?v=1",
+        "videoThumbnailUrl": "http://127.0.0.1:9/thumb.jpg", "relevanceScore": 5,
+        "principalSummary": "A 12-minute walkthrough of price anchoring for bakeries."
+    })"), kCardCreated), QStringLiteral("content_card_video"), nullptr);
+
     shoot(new ContentMessageCard(QStringLiteral("A plain answer with **markdown** and a [link](https://example.com)."),
               cardJson(R"({"relevanceScore": 3, "principalSummary": "Low relevance item.",
                   "smartBrevitySummary": "Short brevity text."})"),

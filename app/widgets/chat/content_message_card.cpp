@@ -405,7 +405,14 @@ public:
     QSize sizeHint() const override { return QSize(320, 180); }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { picture_->setGeometry(rect()); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        picture_->setGeometry(rect());
+        // Nested layouts do not always ask for the height of a width: hold 16:9 from the width we got.
+        const int wanted = heightForWidth(width());
+        if (minimumHeight() != wanted)
+            setFixedHeight(wanted);
+    }
     void paintEvent(QPaintEvent*) override
     {
         if (picture_->state() != NetworkPictureState::failed)
