@@ -192,7 +192,24 @@ void ContentCardTest::storyUpdatesNeverShowTheMessageText()
     QVERIFY(!cardPart(&post, QStringLiteral("contentCardPlatformIcon")));
     QVERIFY(!cardPart(&post, QStringLiteral("contentCardBody")));
     const QStringList quote = cardLabelTexts(cardPart(&post, QStringLiteral("contentCardPostQuote")));
-    QCOMPARE(quote, QStringList({ "Replying to @bob", "When is it out?", "@acme", "Shipping today" }));
+    QCOMPARE(quote, QStringList({ "Replying to @bob", "@acme", "Shipping today" }));
+    QWidget* reply = cardPart(&post, QStringLiteral("contentCardReplyText"));
+    QVERIFY(reply);
+    QCOMPARE(reply->accessibleName(), QStringLiteral("When is it out?"));
+    const int oneLine = reply->heightForWidth(400);
+
+    // A long reply stops at three lines.
+    QString longReply;
+    for (int i = 0; i < 60; ++i)
+        longReply += QStringLiteral("word%1 ").arg(i);
+    QJsonObject longMeta = cardJson(R"({"tweetText": "t"})");
+    longMeta.insert(QStringLiteral("replyContext"), QJsonObject { { QStringLiteral("text"), longReply } });
+    ContentMessageCard longPost(QString(), longMeta, kCardCreated);
+    QVERIFY(testing_kit::showAt(&longPost, QSize(400, 500)));
+    QWidget* clamped = cardPart(&longPost, QStringLiteral("contentCardReplyText"));
+    QCOMPARE(clamped->heightForWidth(200), 3 * oneLine);
+    // Without an author the reply box has no "Replying to" line.
+    QVERIFY(!cardLabelTexts(cardPart(&longPost, QStringLiteral("contentCardPostQuote"))).join(' ').contains(QStringLiteral("Replying to")));
 
     // A professional-network item: only the first meaningful line of its brevity summary.
     ContentMessageCard item(QStringLiteral("Message text"), cardJson(R"({

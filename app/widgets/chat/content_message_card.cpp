@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -184,6 +185,81 @@ private:
     QString text_;
     QFont font_;
     QColor color_;
+};
+
+// Wrapped text of at most `maxLines` lines, the last ending in an ellipsis when the text goes on.
+class ContentClampedText : public QWidget {
+public:
+    ContentClampedText(QString text, QFont font, QColor color, int maxLines, QWidget* parent = nullptr)
+        : QWidget(parent), text_(std::move(text)), font_(font), color_(color), maxLines_(maxLines)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        setAccessibleName(text_);
+    }
+
+    // The lines shown at `width`.
+    QStringList linesFor(int width) const
+    {
+        QStringList lines;
+        if (width <= 0)
+            return lines;
+        const QFontMetrics fm(font_);
+        QTextLayout layout(text_, font_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (lines.size() == maxLines_ - 1) {
+                // The last allowed line takes the rest of the text, elided.
+                QString rest = text_.mid(line.textStart());
+                rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                lines << fm.elidedText(rest, Qt::ElideRight, width);
+                break;
+            }
+            lines << text_.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        return lines;
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return qMax<int>(1, linesFor(width).size()) * QFontMetrics(font_).lineSpacing();
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(font_);
+        return QSize(qMin(fm.horizontalAdvance(text_), 400), heightForWidth(400));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const int wanted = heightForWidth(width());
+        if (minimumHeight() != wanted)
+            setFixedHeight(wanted);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setFont(font_);
+        p.setPen(color_);
+        const QFontMetrics fm(font_);
+        int y = 0;
+        for (const QString& line : linesFor(width())) {
+            p.drawText(QRect(0, y, width(), fm.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += fm.lineSpacing();
+        }
+    }
+
+private:
+    QString text_;
+    QFont font_;
+    QColor color_;
+    int maxLines_;
 };
 
 // The score pill: "8 / 10" in its band's colours.
@@ -668,10 +744,8 @@ QWidget* ContentMessageCard::buildSourceMaterial()
                     b->addSpacing(4);
                 }
                 // At most three lines, the last ending in an ellipsis.
-                auto* text = contentPlainLabel(reply->text, contentFont(this, 13), AppTheme::warmTextMutedClr(this));
-                const QFontMetrics fm(text->font());
-                text->setMaximumHeight(fm.lineSpacing() * 3);
-                text->setAccessibleName(reply->text);
+                auto* text = new ContentClampedText(reply->text, contentFont(this, 13), AppTheme::warmTextMutedClr(this), 3);
+                text->setObjectName(QStringLiteral("contentCardReplyText"));
                 b->addWidget(text);
                 q->addWidget(box);
                 q->addSpacing(10);
