@@ -35,12 +35,12 @@ ServiceLocator& appModulesLocator()
     return appModulesState().locator ? *appModulesState().locator : ServiceLocator::instance();
 }
 
-HomeWidgetProviderSpec appModulesClass(const char* providerClass, const char* moduleId, int priority)
+HomeWidgetProviderEntry appModulesClass(const char* providerClass, const char* moduleId, int priority)
 {
     return { QString::fromLatin1(providerClass), QString::fromLatin1(moduleId), QString(), priority, QString() };
 }
 
-HomeWidgetProviderSpec appModulesGeneric(const char* moduleId, const char* title, int priority, const char* noun)
+HomeWidgetProviderEntry appModulesGeneric(const char* moduleId, const char* title, int priority, const char* noun)
 {
     return { QString(), QString::fromLatin1(moduleId), QString::fromUtf8(title), priority, QString::fromUtf8(noun) };
 }
@@ -61,9 +61,9 @@ QCoro::Task<> appModulesDriveStart(Completer<AppModulesOutcome> done, QCoro::Tas
 
 } // namespace
 
-const QList<HomeWidgetProviderSpec>& AppModules::widgetProviders()
+const QList<HomeWidgetProviderEntry>& AppModules::widgetProviders()
 {
-    static const QList<HomeWidgetProviderSpec> providers {
+    static const QList<HomeWidgetProviderEntry> providers {
         appModulesClass("TaskWidgetProvider", "tasks", 12),
         appModulesClass("TodayBriefingWidgetProvider", "calendar", 11),
         appModulesClass("AnalyticsWidgetProvider", "analytics", 10),
@@ -182,7 +182,7 @@ void AppModules::registerWidgetProviders()
     WidgetOrchestratorPort* orchestrator = appModulesLocator().widgetOrchestrator();
     if (!orchestrator)
         throw std::runtime_error("WidgetOrchestrator not initialized. Call AppModules.initialize() first.");
-    for (const HomeWidgetProviderSpec& provider : widgetProviders())
+    for (const HomeWidgetProviderEntry& provider : widgetProviders())
         orchestrator->registerProvider(provider);
     qDebug().noquote() << "[AppModules] \u2705 Registered " + QString::number(orchestrator->providerCount())
             + " widget providers";

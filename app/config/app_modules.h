@@ -22,7 +22,7 @@ public:
     static bool isInitialized();
 
     // The providers, in registration order.
-    static const QList<HomeWidgetProviderSpec>& widgetProviders();
+    static const QList<HomeWidgetProviderEntry>& widgetProviders();
 
     // Creates the dashboard's orchestrator (the dashboard installs it). Without one, the start has nothing
     // to create and finishes at once; callers waiting for the orchestrator then time out.

@@ -14,7 +14,7 @@
 // One row of the home-widget provider table. A row with a `providerClass` is that dedicated provider
 // (its id and priority are fixed in the class); the others are generic list providers built from the
 // module id, title, priority and item noun.
-struct HomeWidgetProviderSpec {
+struct HomeWidgetProviderEntry {
     QString providerClass; // empty for a generic list provider
     QString moduleId;
     QString title; // generic providers only
@@ -32,7 +32,7 @@ public:
     // Opens the dashboard's disk cache and loads the dismissed widgets.
     virtual QCoro::Task<> initialize() = 0;
     // Keeps at most one provider per module id (a later one replaces it), sorted by priority.
-    virtual void registerProvider(const HomeWidgetProviderSpec& provider) = 0;
+    virtual void registerProvider(const HomeWidgetProviderEntry& provider) = 0;
     virtual int providerCount() const = 0;
     // The dashboard pick token last set on the orchestrator; nothing while the whole business is shown.
     // Scoped reads of every page read it through currentPickToken() (services/scope/page_pick.h).

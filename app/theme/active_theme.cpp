@@ -26,18 +26,18 @@ OverlayStyle activeThemeOverlayStyle()
 }
 
 // Route table transitions as PageTransitions gives them for the platform of the theme in force.
-PageMotionSpec activeThemePageMotion(PageTransition kind)
+PageMotionCurves activeThemePageMotion(PageTransition kind)
 {
     const PageTransitionMotion motion = PageTransitions::motion(kind, ActiveTheme::instance().current().platform);
-    PageMotionSpec spec;
-    spec.forwardMs = motion.forwardMs;
-    spec.reverseMs = motion.reverseMs;
+    PageMotionCurves curves;
+    curves.forwardMs = motion.forwardMs;
+    curves.reverseMs = motion.reverseMs;
     // Only a motion that fades carries an opacity (a page with one is drawn through an opacity effect).
     if (motion.opacityAt(0) < 1)
-        spec.opacityAt = [motion](qreal t) { return motion.opacityAt(t); };
+        curves.opacityAt = [motion](qreal t) { return motion.opacityAt(t); };
     if (!motion.offsetAt(0).isNull())
-        spec.offsetAt = [motion](qreal t) { return motion.offsetAt(t); };
-    return spec;
+        curves.offsetAt = [motion](qreal t) { return motion.offsetAt(t); };
+    return curves;
 }
 
 } // namespace

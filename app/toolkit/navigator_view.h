@@ -70,7 +70,7 @@ private:
     QPointer<QWidget> from_;
     QPointer<QWidget> to_;
     bool forward_ = true;
-    PageMotionSpec motion_;
+    PageMotionCurves motion_;
     std::vector<QPointer<QWidget>> retired_;
     int duration_ = kMotionDuration;
 };

@@ -23,7 +23,7 @@ const OverlayStyle& ToolkitStyle::overlay() { return toolkitStyleState().overlay
 
 void ToolkitStyle::setOverlay(const OverlayStyle& style) { toolkitStyleState().overlay = style; }
 
-PageMotionSpec ToolkitStyle::pageMotion(PageTransition kind)
+PageMotionCurves ToolkitStyle::pageMotion(PageTransition kind)
 {
     const PageMotion& motion = toolkitStyleState().motion;
     return motion ? motion(kind) : neutralMotion(kind);
@@ -31,22 +31,22 @@ PageMotionSpec ToolkitStyle::pageMotion(PageTransition kind)
 
 void ToolkitStyle::setPageMotion(PageMotion motion) { toolkitStyleState().motion = std::move(motion); }
 
-PageMotionSpec ToolkitStyle::neutralMotion(PageTransition kind)
+PageMotionCurves ToolkitStyle::neutralMotion(PageTransition kind)
 {
-    PageMotionSpec spec;
+    PageMotionCurves curves;
     switch (kind) {
     case PageTransition::Fade:
-        spec.opacityAt = toolkitStyleEaseOut;
+        curves.opacityAt = toolkitStyleEaseOut;
         break;
     case PageTransition::SlideFromLeft:
-        spec.offsetAt = [](qreal t) { return QPointF(-(1 - toolkitStyleEaseOut(t)), 0); };
+        curves.offsetAt = [](qreal t) { return QPointF(-(1 - toolkitStyleEaseOut(t)), 0); };
         break;
     case PageTransition::PlatformAware:
     case PageTransition::SlideFromRight:
-        spec.offsetAt = [](qreal t) { return QPointF(1 - toolkitStyleEaseOut(t), 0); };
+        curves.offsetAt = [](qreal t) { return QPointF(1 - toolkitStyleEaseOut(t), 0); };
         break;
     }
-    return spec;
+    return curves;
 }
 
 void ToolkitStyle::reset()

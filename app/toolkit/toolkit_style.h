@@ -19,7 +19,7 @@ struct OverlayStyle {
 // How a page of one transition kind moves. The route animation value t runs linearly from 0 to 1 over
 // `forwardMs` when the page comes on top, and back from 1 to 0 over `reverseMs` when it leaves; the page
 // underneath stays in place. Curves are part of `opacityAt` and `offsetAt`.
-struct PageMotionSpec {
+struct PageMotionCurves {
     int forwardMs = 250;
     int reverseMs = 250;
     std::function<qreal(qreal t)> opacityAt;   // empty: fully opaque throughout
@@ -29,7 +29,7 @@ struct PageMotionSpec {
     QPointF offset(qreal t) const { return offsetAt ? offsetAt(t) : QPointF(0, 0); }
 };
 
-using PageMotion = std::function<PageMotionSpec(PageTransition kind)>;
+using PageMotion = std::function<PageMotionCurves(PageTransition kind)>;
 
 class ToolkitStyle {
 public:
@@ -39,13 +39,13 @@ public:
     static void setOverlay(const OverlayStyle& style);
 
     // The motion of `kind` as the installed provider gives it (asked at the start of each transition).
-    static PageMotionSpec pageMotion(PageTransition kind);
+    static PageMotionCurves pageMotion(PageTransition kind);
     // An empty provider goes back to the neutral motion.
     static void setPageMotion(PageMotion motion);
 
     // The toolkit's own values: slides (PlatformAware and SlideFromRight from the right, SlideFromLeft from
     // the left) and a fade, 250 ms each way on an ease-out curve.
-    static PageMotionSpec neutralMotion(PageTransition kind);
+    static PageMotionCurves neutralMotion(PageTransition kind);
     // Neutral overlay style and motion again.
     static void reset();
 };

@@ -36,7 +36,7 @@ private:
 class PermissionGuardTestOrchestrator : public WidgetOrchestratorPort {
 public:
     QCoro::Task<> initialize() override { co_return; }
-    void registerProvider(const HomeWidgetProviderSpec&) override { }
+    void registerProvider(const HomeWidgetProviderEntry&) override { }
     int providerCount() const override { return 0; }
 };
 

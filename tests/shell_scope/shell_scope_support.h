@@ -24,7 +24,7 @@ public:
     std::function<int()> readsSoFar;
 
     QCoro::Task<> initialize() override { co_return; }
-    void registerProvider(const HomeWidgetProviderSpec&) override { }
+    void registerProvider(const HomeWidgetProviderEntry&) override { }
     int providerCount() const override { return 0; }
     std::optional<QString> currentScopeToken() const override { return scope_; }
     QCoro::Task<> setScope(std::optional<QString> token) override

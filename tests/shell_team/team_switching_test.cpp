@@ -24,7 +24,7 @@ class TeamSwitchTestOrchestrator : public WidgetOrchestratorPort {
 public:
     int resets = 0;
     QCoro::Task<> initialize() override { co_return; }
-    void registerProvider(const HomeWidgetProviderSpec&) override { }
+    void registerProvider(const HomeWidgetProviderEntry&) override { }
     int providerCount() const override { return 0; }
     QCoro::Task<> resetForTeamSwitch() override
     {

@@ -26,7 +26,7 @@ namespace {
 class RestartTestOrchestrator : public WidgetOrchestratorPort {
 public:
     QCoro::Task<> initialize() override { co_return; }
-    void registerProvider(const HomeWidgetProviderSpec&) override {}
+    void registerProvider(const HomeWidgetProviderEntry&) override {}
     int providerCount() const override { return 0; }
 };
 

@@ -63,7 +63,7 @@ class SignoutOrchestrator : public WidgetOrchestratorPort {
 public:
     int resets = 0;
     QCoro::Task<> initialize() override { co_return; }
-    void registerProvider(const HomeWidgetProviderSpec&) override {}
+    void registerProvider(const HomeWidgetProviderEntry&) override {}
     int providerCount() const override { return 0; }
     QCoro::Task<> resetForSignOut() override
     {

@@ -26,7 +26,7 @@ public:
         const Completer<bool> opened = cacheOpened;
         co_await opened.wait();
     }
-    void registerProvider(const HomeWidgetProviderSpec& provider) override
+    void registerProvider(const HomeWidgetProviderEntry& provider) override
     {
         if (std::exchange(failFirstRegistration, false))
             throw std::runtime_error("provider table locked");

@@ -28,7 +28,7 @@ class RootViewTestOrchestrator : public WidgetOrchestratorPort {
 public:
     int registered = 0;
     QCoro::Task<> initialize() override { co_return; }
-    void registerProvider(const HomeWidgetProviderSpec&) override { ++registered; }
+    void registerProvider(const HomeWidgetProviderEntry&) override { ++registered; }
     int providerCount() const override { return registered; }
 };
 

@@ -23,7 +23,7 @@ class DashboardPickTestOrchestrator : public WidgetOrchestratorPort {
 public:
     std::optional<QString> token;
     QCoro::Task<> initialize() override { co_return; }
-    void registerProvider(const HomeWidgetProviderSpec&) override {}
+    void registerProvider(const HomeWidgetProviderEntry&) override {}
     int providerCount() const override { return 0; }
     std::optional<QString> currentScopeToken() const override { return token; }
 };

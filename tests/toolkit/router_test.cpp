@@ -323,13 +323,13 @@ private slots:
     void transitionsFollowTheInstalledMotion()
     {
         ToolkitStyle::setPageMotion([](PageTransition kind) {
-            PageMotionSpec spec = ToolkitStyle::neutralMotion(kind);
+            PageMotionCurves curves = ToolkitStyle::neutralMotion(kind);
             if (kind == PageTransition::Fade) {
-                spec.forwardMs = 100;
-                spec.reverseMs = 400;
-                spec.opacityAt = [](qreal t) { return t; };
+                curves.forwardMs = 100;
+                curves.reverseMs = 400;
+                curves.opacityAt = [](qreal t) { return t; };
             }
-            return spec;
+            return curves;
         });
         struct Restore {
             ~Restore() { ToolkitStyle::reset(); }

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct TeamPermissionFlagSpec {
+struct TeamPermissionFlagField {
     QLatin1StringView key;       // snake_case: the primary JSON key and the key hasPermission takes
     QLatin1StringView fallback;  // camelCase: the field's name, read when the primary key is absent or null
     std::optional<bool> TeamMemberPermissions::*field;
@@ -19,11 +19,11 @@ constexpr std::size_t kTeamPermissionFlagCount = 61;
 
 // The camelCase key is the field's own name, so the two cannot drift apart.
 #define TEAM_PERMISSION_FLAG(snake, camel) \
-    TeamPermissionFlagSpec { QLatin1StringView(snake), QLatin1StringView(#camel), &TeamMemberPermissions::camel }
+    TeamPermissionFlagField { QLatin1StringView(snake), QLatin1StringView(#camel), &TeamMemberPermissions::camel }
 
-const std::array<TeamPermissionFlagSpec, kTeamPermissionFlagCount>& teamPermissionFlagSpecs()
+const std::array<TeamPermissionFlagField, kTeamPermissionFlagCount>& teamPermissionFlagFields()
 {
-    static const std::array<TeamPermissionFlagSpec, kTeamPermissionFlagCount> specs {{
+    static const std::array<TeamPermissionFlagField, kTeamPermissionFlagCount> fields {{
         TEAM_PERMISSION_FLAG("ai_chat", aiChat),
         TEAM_PERMISSION_FLAG("content_management", contentManagement),
         TEAM_PERMISSION_FLAG("content_approval", contentApproval),
@@ -86,7 +86,7 @@ const std::array<TeamPermissionFlagSpec, kTeamPermissionFlagCount>& teamPermissi
         TEAM_PERMISSION_FLAG("skill_usage", skillUsage),
         TEAM_PERMISSION_FLAG("skill_management", skillManagement),
     }};
-    return specs;
+    return fields;
 }
 
 #undef TEAM_PERMISSION_FLAG
@@ -94,11 +94,11 @@ const std::array<TeamPermissionFlagSpec, kTeamPermissionFlagCount>& teamPermissi
 static_assert(sizeof(TeamMemberPermissions) == kTeamPermissionFlagCount * sizeof(std::optional<bool>),
               "every flag needs its row in the key table");
 
-const TeamPermissionFlagSpec* teamPermissionFlagSpecOf(const QString& key)
+const TeamPermissionFlagField* teamPermissionFlagFieldOf(const QString& key)
 {
-    for (const TeamPermissionFlagSpec& spec : teamPermissionFlagSpecs()) {
-        if (key == spec.key)
-            return &spec;
+    for (const TeamPermissionFlagField& flag : teamPermissionFlagFields()) {
+        if (key == flag.key)
+            return &flag;
     }
     return nullptr;
 }
@@ -109,9 +109,9 @@ std::optional<TeamMemberPermissions> TeamMemberPermissions::fromJson(const QJson
 {
     return modelFieldsRead([&object] {
         TeamMemberPermissions permissions;
-        for (const TeamPermissionFlagSpec& spec : teamPermissionFlagSpecs()) {
-            const bool primaryAbsent = ModelFieldRules::isAbsent(object.value(spec.key));
-            permissions.*spec.field = ModelFieldRules::optBool(object, primaryAbsent ? spec.fallback : spec.key);
+        for (const TeamPermissionFlagField& flag : teamPermissionFlagFields()) {
+            const bool primaryAbsent = ModelFieldRules::isAbsent(object.value(flag.key));
+            permissions.*flag.field = ModelFieldRules::optBool(object, primaryAbsent ? flag.fallback : flag.key);
         }
         return permissions;
     }, error);
@@ -120,17 +120,17 @@ std::optional<TeamMemberPermissions> TeamMemberPermissions::fromJson(const QJson
 OrderedJsonObject TeamMemberPermissions::toJson() const
 {
     OrderedJsonObject object;
-    for (const TeamPermissionFlagSpec& spec : teamPermissionFlagSpecs()) {
-        const std::optional<bool>& value = this->*spec.field;
-        object.insert(QString(spec.key), value ? OrderedJsonValue(*value) : OrderedJsonValue());
+    for (const TeamPermissionFlagField& flag : teamPermissionFlagFields()) {
+        const std::optional<bool>& value = this->*flag.field;
+        object.insert(QString(flag.key), value ? OrderedJsonValue(*value) : OrderedJsonValue());
     }
     return object;
 }
 
 std::optional<bool> TeamMemberPermissions::flag(const QString& key) const
 {
-    const TeamPermissionFlagSpec* spec = teamPermissionFlagSpecOf(key);
-    return spec ? this->*spec->field : std::nullopt;
+    const TeamPermissionFlagField* flag = teamPermissionFlagFieldOf(key);
+    return flag ? this->*flag->field : std::nullopt;
 }
 
 bool TeamMemberPermissions::hasPermission(const QString& key) const
@@ -142,8 +142,8 @@ const QStringList& TeamMemberPermissions::keys()
 {
     static const QStringList all = [] {
         QStringList list;
-        for (const TeamPermissionFlagSpec& spec : teamPermissionFlagSpecs())
-            list.append(QString(spec.key));
+        for (const TeamPermissionFlagField& flag : teamPermissionFlagFields())
+            list.append(QString(flag.key));
         return list;
     }();
     return all;

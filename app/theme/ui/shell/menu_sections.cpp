@@ -13,7 +13,7 @@
 
 namespace {
 
-struct MenuRowSpec {
+struct MenuRowEntry {
     const char* label;
     const char* route;
     const char* asset;      // nullptr: `glyph`
@@ -22,37 +22,37 @@ struct MenuRowSpec {
     const char* permission;
 };
 
-MenuItem menuItemFrom(const MenuRowSpec& spec)
+MenuItem menuItemFrom(const MenuRowEntry& row)
 {
     MenuItem item;
-    item.label = QString::fromUtf8(spec.label);
-    item.route = QString::fromUtf8(spec.route);
-    if (spec.asset)
-        item.iconAsset = QString::fromLatin1(spec.asset);
-    else if (spec.glyph)
-        item.icon = QChar(spec.glyph);
-    if (spec.countKey)
-        item.countKey = QString::fromLatin1(spec.countKey);
-    if (spec.permission)
-        item.permission = QString::fromLatin1(spec.permission);
+    item.label = QString::fromUtf8(row.label);
+    item.route = QString::fromUtf8(row.route);
+    if (row.asset)
+        item.iconAsset = QString::fromLatin1(row.asset);
+    else if (row.glyph)
+        item.icon = QChar(row.glyph);
+    if (row.countKey)
+        item.countKey = QString::fromLatin1(row.countKey);
+    if (row.permission)
+        item.permission = QString::fromLatin1(row.permission);
     return item;
 }
 
-MenuSection menuPlainSection(const char* title, std::initializer_list<MenuRowSpec> rows)
+MenuSection menuPlainSection(const char* title, std::initializer_list<MenuRowEntry> rows)
 {
     MenuSection section;
     section.title = QString::fromUtf8(title);
-    for (const MenuRowSpec& row : rows)
+    for (const MenuRowEntry& row : rows)
         section.items.append(menuItemFrom(row));
     return section;
 }
 
-MenuSection menuAreaSection(const char* key, std::initializer_list<MenuRowSpec> rows, bool linked = true)
+MenuSection menuAreaSection(const char* key, std::initializer_list<MenuRowEntry> rows, bool linked = true)
 {
     const QString areaKey = QString::fromLatin1(key);
     MenuSection section;
     section.title = menuAreaSectionTitle(areaKey);
-    for (const MenuRowSpec& row : rows)
+    for (const MenuRowEntry& row : rows)
         section.items.append(menuItemFrom(row));
     if (linked) {
         section.route = QStringLiteral("/insight/area.") + areaKey;
