@@ -52,7 +52,7 @@ protected:
 } // namespace
 
 CleanChatListItem::CleanChatListItem(CleanChatListItemParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , params_(std::move(params))
 {
     ElegantButtonAccessible::install();
@@ -107,7 +107,7 @@ void CleanChatListItem::activate()
 
 void CleanChatListItem::paintEvent(QPaintEvent*)
 {
-    if (!pressed_)
+    if (!isPressed())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -116,25 +116,3 @@ void CleanChatListItem::paintEvent(QPaintEvent*)
     p.drawRoundedRect(QRectF(rect()), 6, 6);
 }
 
-void CleanChatListItem::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        pressed_ = true;
-        update();
-    }
-}
-
-void CleanChatListItem::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool wasPressed = pressed_;
-    pressed_ = false;
-    update();
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
-}
-
-void CleanChatListItem::leaveEvent(QEvent*)
-{
-    pressed_ = false;
-    update();
-}

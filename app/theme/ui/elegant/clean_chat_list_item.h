@@ -2,9 +2,10 @@
 // message and a chevron; the whole row is pressable.
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QDateTime>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
@@ -16,7 +17,7 @@ struct CleanChatListItemParams {
     QDateTime time;
 };
 
-class CleanChatListItem : public QWidget {
+class CleanChatListItem : public PressableWidget {
     Q_OBJECT
 public:
     explicit CleanChatListItem(CleanChatListItemParams params, QWidget* parent = nullptr);
@@ -27,12 +28,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void trigger() override { activate(); }
 
 private:
     CleanChatListItemParams params_;
     QWidget* preview_ = nullptr;
-    bool pressed_ = false;
 };

@@ -121,7 +121,7 @@ std::optional<QColor> CleanNotificationListItem::severityColor(const QWidget* co
 }
 
 CleanNotificationListItem::CleanNotificationListItem(CleanNotificationListItemParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , params_(std::move(params))
 {
     ElegantButtonAccessible::install();
@@ -193,29 +193,7 @@ void CleanNotificationListItem::paintEvent(QPaintEvent*)
     QPainter p(this);
     if (!params_.isRead)
         p.fillRect(rect(), AppTheme::bgSecondary(this));
-    if (pressed_)
+    if (isPressed())
         p.fillRect(rect(), AppTheme::subtleOverlay(this, 0.06));
 }
 
-void CleanNotificationListItem::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        pressed_ = true;
-        update();
-    }
-}
-
-void CleanNotificationListItem::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool wasPressed = pressed_;
-    pressed_ = false;
-    update();
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
-}
-
-void CleanNotificationListItem::leaveEvent(QEvent*)
-{
-    pressed_ = false;
-    update();
-}

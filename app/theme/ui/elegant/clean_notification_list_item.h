@@ -2,10 +2,11 @@
 // body, relative time, an optional row action, and an unread look (fill, coloured glyph, dot).
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -23,7 +24,7 @@ struct CleanNotificationListItemParams {
     ElegantRowAction* action = nullptr; // taken by the row
 };
 
-class CleanNotificationListItem : public QWidget {
+class CleanNotificationListItem : public PressableWidget {
     Q_OBJECT
 public:
     static constexpr QRgb kUnreadFallback = 0xFF8B7BB8;
@@ -43,11 +44,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void trigger() override { activate(); }
 
 private:
     CleanNotificationListItemParams params_;
-    bool pressed_ = false;
 };
