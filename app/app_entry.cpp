@@ -1,7 +1,7 @@
 #include "app_entry.h"
 
 #include "root_view.h"
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "startup/startup_sequence.h"
 #include "startup/startup_window.h"
 #include "theme/active_theme.h"

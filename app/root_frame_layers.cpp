@@ -1,6 +1,6 @@
 #include "root_frame_layers.h"
 
-#include "theme/ui/shell/windows_caption_overlay.h"
+#include "shell/windows_caption_overlay.h"
 #include "widgets/app_lock/biometric_lock_gate.h"
 #include "widgets/update/force_update_gate.h"
 

@@ -1,6 +1,6 @@
 #include "startup/guarded_application.h"
 
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 
 GuardedApplication::GuardedApplication(int& argc, char** argv)
     : QApplication(argc, argv)

@@ -1,6 +1,6 @@
 #include "startup/startup_notices.h"
 
-#include "services/http/root_notice_sink.h"
+#include "root_notice_sink.h"
 #include "services/secure_storage.h"
 
 #include <QObject>

@@ -8,7 +8,7 @@
 #include "services/console_log_service.h"
 #include "services/file_logger.h"
 #include "services/secure_storage.h"
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "startup/startup_window.h"
 #include "toolkit/clock.h"
 #include "toolkit/frame_scheduler.h"

@@ -1,13 +1,16 @@
 #include "startup/startup_services.h"
 
+#include "theme/toast.h"
+
 #include "services/auth/auth_service.h"
+#include "services/media/api_image_fetch.h"
 #include "services/diagnostics/crash_report_service.h"
 #include "services/diagnostics/diagnostics_events_client.h"
 #include "services/diagnostics/diagnostics_reporter.h"
 #include "services/file_logger.h"
 #include "services/http/api_http_client.h"
 #include "services/http/http_log_upload.h"
-#include "services/http/root_notice_sink.h"
+#include "root_notice_sink.h"
 #include "services/notifications/notification_service.h"
 #include "services/secure_storage.h"
 #include "services/dashboard/area_freshness_bus.h"
@@ -15,10 +18,10 @@
 #include "services/auth/sign_out_sweep.h"
 #include "services/update/update_service.h"
 #include "services/user_service.h"
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "startup/startup_notices.h"
-#include "theme/image_loader.h"
-#include "theme/ui/elegant/elegant_image_tile_choice.h"
+#include "toolkit/image_loader.h"
+#include "theme/ui/elegant/pickers/elegant_image_tile_choice.h"
 #include "toolkit/router.h"
 #include "utils/operator_zone.h"
 
@@ -58,7 +61,12 @@ StartupServices StartupServices::standard()
         ErrorHooks::setCrashEventSink(&startupReportCrashEvent);
         ErrorHooks::setAppErrorReporter(&startupReportAppError);
         StartupNotices::watchSecureStore(SerializedSecureStorage::instance());
+        ApiImageFetch::install();
         SignOutSweep::hooks().resetMenuCountsBus = [] { MenuCountsBus::instance().reset(); };
+        SignOutSweep::hooks().dropUnshownToasts = [] {
+            if (!ToastQueue::instance().hasMountedStack())
+                ToastQueue::instance().reset();
+        };
         SignOutSweep::hooks().clearImageCache = [] {
             ImageLoader::instance().clear();
             ElegantTilePictures::clearCache();

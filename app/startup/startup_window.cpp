@@ -1,6 +1,6 @@
 #include "startup/startup_window.h"
 
-#include "theme/ui/shell/window_management.h"
+#include "shell/window_management.h"
 
 #include <QWidget>
 

@@ -92,8 +92,3 @@ void ActiveScreenContext::notifySafely()
     });
 }
 
-ActiveScreenContext* ActiveScreenContext::of(const QWidget* widget)
-{
-    AppScope* scope = AppScope::of(widget);
-    return scope ? scope->model<ActiveScreenContext>() : nullptr;
-}

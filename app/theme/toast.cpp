@@ -4,7 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "toolkit/clock.h"
-#include "toolkit/overlay_host.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QWidget>
 

@@ -1,6 +1,5 @@
 #include "toolkit/app_scope.h"
 
-#include <QWidget>
 
 AppScope::AppScope(QObject* parent)
     : QObject(parent)
@@ -41,13 +40,3 @@ void AppScope::replaceModel(std::type_index type, QObject* model)
         model->setParent(this);
 }
 
-AppScope* AppScope::of(const QWidget* widget)
-{
-    for (const QWidget* current = widget; current; current = current->parentWidget()) {
-        if (auto* scope = current->findChild<AppScope*>(QString(), Qt::FindDirectChildrenOnly))
-            return scope;
-    }
-    if (widget)
-        return widget->window()->findChild<AppScope*>();
-    return nullptr;
-}

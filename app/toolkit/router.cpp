@@ -1,9 +1,6 @@
 #include "toolkit/router.h"
 
-#include "toolkit/find_ancestor.h"
-#include "toolkit/router_view.h"
 
-#include <QWidget>
 
 Router::Router(RouterConfig config, QObject* parent)
     : QObject(parent)
@@ -153,15 +150,3 @@ void Router::rebuildPages()
     emit pagesChanged();
 }
 
-Router* Router::of(const QWidget* widget)
-{
-    if (!widget)
-        return nullptr;
-    if (auto* view = qobject_cast<const RouterView*>(widget))
-        return view->router();
-    if (auto* view = findAncestor<RouterView>(widget))
-        return view->router();
-    if (auto* view = widget->window()->findChild<RouterView*>())
-        return view->router();
-    return nullptr;
-}

@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTime>
-#include <QWidget>
 
 #include <QCoroSignal>
 
@@ -243,8 +242,8 @@ QMetaObject::Connection OperatorZoneRebuild::attach(QObject* view, std::function
         [view, refresh = std::move(refresh)] {
             if (refresh) {
                 refresh();
-            } else if (auto* widget = qobject_cast<QWidget*>(view)) {
-                widget->update();
+            } else if (view->isWidgetType()) {
+                QMetaObject::invokeMethod(view, "update", Qt::DirectConnection);
             }
         });
 }

@@ -9,11 +9,11 @@
 #include "services/auth/auth_service.h"
 #include "theme/active_theme.h"
 #include "theme/primary_button.h"
-#include "theme/ui/elegant/elegant_banner.h"
-#include "theme/ui/elegant/elegant_choice_chips.h"
-#include "theme/ui/elegant/elegant_confirm.h"
-#include "theme/ui/elegant/elegant_text_field_controller.h"
-#include "theme/ui/elegant/friendly_error_view.h"
+#include "theme/ui/elegant/surfaces/elegant_banner.h"
+#include "theme/ui/elegant/fields/elegant_choice_chips.h"
+#include "theme/ui/elegant/dialogs/elegant_confirm.h"
+#include "theme/ui/elegant/fields/elegant_text_field_controller.h"
+#include "theme/ui/elegant/surfaces/friendly_error_view.h"
 #include "utils/operator_zone.h"
 
 #include <QLabel>

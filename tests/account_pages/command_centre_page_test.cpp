@@ -8,7 +8,7 @@
 #include "theme/active_theme.h"
 #include "toolkit/fake_clock.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,9 +1,10 @@
+#include "services/media/api_image_fetch.h"
 #include "test_registry.h"
 #include "routed_app_window.h"
 #include "widget_helpers.h"
 
 #include "platform/url_launcher.h"
-#include "theme/ui/elegant/media_viewer.h"
+#include "theme/ui/elegant/media/media_viewer.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "toolkit/router.h"
 #include "toolkit/completer.h"
@@ -153,6 +154,7 @@ private slots:
 class LinkCardViewsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { ApiImageFetch::install(); }
     void cleanup()
     {
         LinkCardHooks::reset();

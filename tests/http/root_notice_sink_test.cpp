@@ -1,7 +1,7 @@
 #include "test_registry.h"
 
 #include "root_view.h"
-#include "services/http/root_notice_sink.h"
+#include "root_notice_sink.h"
 #include "theme/toast.h"
 
 #include <QTest>

@@ -4,13 +4,13 @@
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/elegant_card.h"
-#include "theme/ui/elegant/elegant_tone_chip.h"
-#include "theme/ui/elegant/live_camera_tile.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/figures/elegant_tone_chip.h"
+#include "theme/ui/elegant/media/live_camera_tile.h"
 #include "theme/ui/environment/environment_fullscreen.h"
 #include "theme/ui/environment/view_environment_scaffold.h"
 #include "toolkit/fake_clock.h"
-#include "toolkit/overlay_host.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QPainter>
 #include <QTest>

@@ -2,14 +2,14 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "theme/ui/elegant/elegant_card.h"
-#include "theme/ui/elegant/elegant_icon_button.h"
-#include "theme/ui/elegant/elegant_tone_chip.h"
-#include "theme/ui/elegant/live_camera_tile.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/buttons/elegant_icon_button.h"
+#include "theme/ui/elegant/figures/elegant_tone_chip.h"
+#include "theme/ui/elegant/media/live_camera_tile.h"
 #include "theme/ui/environment/environment_fullscreen.h"
 #include "theme/ui/environment/view_environment_scaffold.h"
 #include "toolkit/fake_clock.h"
-#include "toolkit/overlay_host.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QLabel>
 #include <QScrollArea>

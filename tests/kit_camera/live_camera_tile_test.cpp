@@ -4,11 +4,11 @@
 
 #include "platform/url_launcher.h"
 #include "theme/toast.h"
-#include "theme/ui/elegant/camera_feed_view.h"
-#include "theme/ui/elegant/control_button.h"
-#include "theme/ui/elegant/live_camera_tile.h"
-#include "theme/ui/elegant/text_action_button.h"
-#include "theme/ui/shell/app_lifecycle.h"
+#include "theme/ui/elegant/media/camera_feed_view.h"
+#include "theme/ui/elegant/buttons/control_button.h"
+#include "theme/ui/elegant/media/live_camera_tile.h"
+#include "theme/ui/elegant/buttons/text_action_button.h"
+#include "state/app_lifecycle.h"
 #include "toolkit/fake_clock.h"
 
 #include <QClipboard>

@@ -1,14 +1,15 @@
+#include "services/media/api_image_fetch.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/control_button.h"
-#include "theme/ui/elegant/elegant_image_tile_choice.h"
-#include "theme/ui/elegant/orlo_reading_badge.h"
-#include "theme/ui/elegant/orlo_reading_card.h"
-#include "theme/ui/elegant/provider_glyph.h"
-#include "theme/ui/elegant/template_library_scaffold.h"
+#include "theme/ui/elegant/buttons/control_button.h"
+#include "theme/ui/elegant/pickers/elegant_image_tile_choice.h"
+#include "theme/ui/elegant/surfaces/orlo_reading_badge.h"
+#include "theme/ui/elegant/surfaces/orlo_reading_card.h"
+#include "theme/ui/elegant/media/provider_glyph.h"
+#include "shell/template_library_scaffold.h"
 #include "toolkit/preferences.h"
 
 #include <QHBoxLayout>
@@ -58,6 +59,7 @@ struct CardsEntry {
 class CardsGalleryTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { ApiImageFetch::install(); }
     void cleanupTestCase()
     {
         ActiveTheme::instance().setDark(false, false);

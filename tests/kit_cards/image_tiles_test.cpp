@@ -1,14 +1,15 @@
+#include "services/media/api_image_fetch.h"
 #include "test_registry.h"
 #include "stand_in_service.h"
 #include "widget_helpers.h"
 
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
-#include "theme/image_loader.h"
-#include "theme/ui/elegant/control_button.h"
-#include "theme/ui/elegant/elegant_image_tile_choice.h"
-#include "theme/ui/elegant/elegant_tone_chip.h"
-#include "theme/ui/elegant/provider_glyph.h"
+#include "toolkit/image_loader.h"
+#include "theme/ui/elegant/buttons/control_button.h"
+#include "theme/ui/elegant/pickers/elegant_image_tile_choice.h"
+#include "theme/ui/elegant/figures/elegant_tone_chip.h"
+#include "theme/ui/elegant/media/provider_glyph.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -50,6 +51,7 @@ struct TilesOwner {
 class ImageTilesTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { ApiImageFetch::install(); }
     void cleanup()
     {
         ElegantTilePictures::setLoader({});

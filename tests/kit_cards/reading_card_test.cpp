@@ -1,14 +1,14 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "state/modal_presence.h"
+#include "toolkit/modal_presence.h"
 #include "theme/box_decoration.h"
-#include "theme/ui/elegant/elegant_delayed_tooltip.h"
-#include "theme/ui/elegant/elegant_sheet.h"
-#include "theme/ui/elegant/orlo_reading_badge.h"
-#include "theme/ui/elegant/orlo_reading_card.h"
-#include "theme/ui/elegant/reading_body.h"
-#include "toolkit/overlay_host.h"
+#include "theme/ui/elegant/dialogs/elegant_delayed_tooltip.h"
+#include "theme/ui/elegant/dialogs/elegant_sheet.h"
+#include "theme/ui/elegant/surfaces/orlo_reading_badge.h"
+#include "theme/ui/elegant/surfaces/orlo_reading_card.h"
+#include "theme/ui/elegant/text/reading_body.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QLabel>
 #include <QTest>

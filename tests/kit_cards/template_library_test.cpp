@@ -1,12 +1,12 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "theme/ui/elegant/elegant_card.h"
-#include "theme/ui/elegant/elegant_dropdown_button.h"
-#include "theme/ui/elegant/list_controls.h"
-#include "theme/ui/elegant/search_field.h"
-#include "theme/ui/elegant/setup_list_page.h"
-#include "theme/ui/elegant/template_library_scaffold.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/buttons/elegant_dropdown_button.h"
+#include "theme/ui/elegant/lists/list_controls.h"
+#include "theme/ui/elegant/fields/search_field.h"
+#include "shell/setup_list_page.h"
+#include "shell/template_library_scaffold.h"
 #include "theme/ui/responsive/centered_views.h"
 #include "toolkit/preferences.h"
 

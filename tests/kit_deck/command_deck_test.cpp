@@ -2,14 +2,14 @@
 
 #include "widget_helpers.h"
 
-#include "theme/ui/elegant/command_deck.h"
-#include "theme/ui/elegant/compact_figure.h"
-#include "theme/ui/elegant/elegant_card.h"
-#include "theme/ui/elegant/elegant_dropdown_button.h"
-#include "theme/ui/elegant/elegant_icon_button.h"
-#include "theme/ui/elegant/elegant_text_field_controller.h"
-#include "theme/ui/elegant/search_field.h"
-#include "toolkit/overlay_host.h"
+#include "theme/ui/elegant/surfaces/command_deck.h"
+#include "theme/ui/elegant/figures/compact_figure.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/buttons/elegant_dropdown_button.h"
+#include "theme/ui/elegant/buttons/elegant_icon_button.h"
+#include "theme/ui/elegant/fields/elegant_text_field_controller.h"
+#include "theme/ui/elegant/fields/search_field.h"
+#include "toolkit/widgets/overlay_host.h"
 #include "utils/figure_wording.h"
 
 #include <QLineEdit>

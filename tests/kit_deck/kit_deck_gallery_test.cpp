@@ -4,10 +4,10 @@
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/command_deck.h"
-#include "theme/ui/elegant/list_controls.h"
+#include "theme/ui/elegant/surfaces/command_deck.h"
+#include "theme/ui/elegant/lists/list_controls.h"
 #include "theme/primary_button.h"
-#include "toolkit/overlay_host.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QPainter>
 #include <QTest>

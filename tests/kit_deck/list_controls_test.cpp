@@ -2,10 +2,10 @@
 
 #include "widget_helpers.h"
 
-#include "theme/ui/elegant/elegant_card.h"
-#include "theme/ui/elegant/elegant_dropdown_button.h"
-#include "theme/ui/elegant/list_controls.h"
-#include "theme/ui/elegant/search_field.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/buttons/elegant_dropdown_button.h"
+#include "theme/ui/elegant/lists/list_controls.h"
+#include "theme/ui/elegant/fields/search_field.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,14 +3,14 @@
 #include "kit_dialogs_support.h"
 #include "widget_helpers.h"
 
-#include "state/modal_presence.h"
+#include "toolkit/modal_presence.h"
 #include "theme/primary_button.h"
-#include "theme/ui/elegant/elegant_card.h"
-#include "theme/ui/elegant/elegant_confirm.h"
-#include "theme/ui/elegant/elegant_dialog.h"
-#include "theme/ui/elegant/text_action_button.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/dialogs/elegant_confirm.h"
+#include "theme/ui/elegant/dialogs/elegant_dialog.h"
+#include "theme/ui/elegant/buttons/text_action_button.h"
 #include "toolkit/completer.h"
-#include "toolkit/overlay_host.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QLabel>
 #include <QTest>

@@ -4,11 +4,11 @@
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/elegant_confirm.h"
-#include "theme/ui/elegant/elegant_dialog.h"
-#include "theme/ui/elegant/elegant_sheet.h"
-#include "theme/ui/elegant/never_send_sheet.h"
-#include "toolkit/overlay_host.h"
+#include "theme/ui/elegant/dialogs/elegant_confirm.h"
+#include "theme/ui/elegant/dialogs/elegant_dialog.h"
+#include "theme/ui/elegant/dialogs/elegant_sheet.h"
+#include "theme/ui/elegant/dialogs/never_send_sheet.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -3,13 +3,13 @@
 #include "kit_dialogs_support.h"
 #include "widget_helpers.h"
 
-#include "state/modal_presence.h"
+#include "toolkit/modal_presence.h"
 #include "theme/app_theme.h"
 #include "theme/primary_button.h"
-#include "theme/ui/elegant/elegant_sheet.h"
-#include "theme/ui/elegant/never_send_sheet.h"
-#include "theme/ui/elegant/text_action_button.h"
-#include "toolkit/overlay_host.h"
+#include "theme/ui/elegant/dialogs/elegant_sheet.h"
+#include "theme/ui/elegant/dialogs/never_send_sheet.h"
+#include "theme/ui/elegant/buttons/text_action_button.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,14 +3,14 @@
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/elegant_dropdown_button.h"
-#include "theme/ui/elegant/elegant_radio_row.h"
-#include "theme/ui/elegant/elegant_secret_field.h"
-#include "theme/ui/elegant/elegant_segmented_control.h"
-#include "theme/ui/elegant/elegant_setting_row.h"
-#include "theme/ui/elegant/elegant_switch.h"
-#include "theme/ui/elegant/elegant_text_field.h"
-#include "theme/ui/elegant/time_of_day_field.h"
+#include "theme/ui/elegant/buttons/elegant_dropdown_button.h"
+#include "theme/ui/elegant/fields/elegant_radio_row.h"
+#include "theme/ui/elegant/fields/elegant_secret_field.h"
+#include "theme/ui/elegant/fields/elegant_segmented_control.h"
+#include "theme/ui/elegant/lists/elegant_setting_row.h"
+#include "theme/ui/elegant/fields/elegant_switch.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
+#include "theme/ui/elegant/fields/time_of_day_field.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

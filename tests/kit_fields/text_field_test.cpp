@@ -3,8 +3,8 @@
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/elegant_secret_field.h"
-#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/fields/elegant_secret_field.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 #include "widget_helpers.h"
 
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/elegant_icon_button.h"
-#include "theme/ui/elegant/figure_tooltip.h"
-#include "theme/ui/elegant/rank_list.h"
-#include "theme/ui/elegant/step_rail.h"
+#include "theme/ui/elegant/buttons/elegant_icon_button.h"
+#include "theme/ui/elegant/figures/figure_tooltip.h"
+#include "theme/ui/elegant/lists/rank_list.h"
+#include "theme/ui/elegant/surfaces/step_rail.h"
 #include "toolkit/fake_clock.h"
 
 #include <QApplication>

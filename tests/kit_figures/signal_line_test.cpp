@@ -3,8 +3,8 @@
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/signal_line.h"
-#include "theme/ui/elegant/tone_mix.h"
+#include "theme/ui/elegant/figures/signal_line.h"
+#include "theme/ui/elegant/figures/tone_mix.h"
 
 #include <QTest>
 #include <QVBoxLayout>

@@ -1,9 +1,9 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "theme/ui/elegant/elegant_choice_chips.h"
-#include "theme/ui/elegant/elegant_delayed_tooltip.h"
-#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/fields/elegant_choice_chips.h"
+#include "theme/ui/elegant/dialogs/elegant_delayed_tooltip.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "pages/common/themed_label.h"
+#include "theme/ui/elegant/text/themed_label.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/elegant_checkbox.h"
-#include "theme/ui/elegant/elegant_choice_chips.h"
-#include "theme/ui/elegant/elegant_number_field.h"
-#include "theme/ui/elegant/elegant_select.h"
+#include "theme/ui/elegant/fields/elegant_checkbox.h"
+#include "theme/ui/elegant/fields/elegant_choice_chips.h"
+#include "theme/ui/elegant/fields/elegant_number_field.h"
+#include "theme/ui/elegant/fields/elegant_select.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

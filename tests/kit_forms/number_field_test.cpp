@@ -1,11 +1,11 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "theme/ui/elegant/elegant_icon_button.h"
-#include "theme/ui/elegant/elegant_number_field.h"
-#include "theme/ui/elegant/elegant_row_action.h"
-#include "theme/ui/elegant/elegant_text_field.h"
-#include "theme/ui/elegant/elegant_text_field_controller.h"
+#include "theme/ui/elegant/buttons/elegant_icon_button.h"
+#include "theme/ui/elegant/fields/elegant_number_field.h"
+#include "theme/ui/elegant/buttons/elegant_row_action.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
+#include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,11 +4,11 @@
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
-#include "theme/ui/elegant/elegant_checkbox.h"
-#include "theme/ui/elegant/elegant_dropdown_button.h"
-#include "theme/ui/elegant/elegant_select.h"
-#include "theme/ui/elegant/popup_menu.h"
-#include "toolkit/overlay_host.h"
+#include "theme/ui/elegant/fields/elegant_checkbox.h"
+#include "theme/ui/elegant/buttons/elegant_dropdown_button.h"
+#include "theme/ui/elegant/fields/elegant_select.h"
+#include "theme/ui/elegant/dialogs/popup_menu.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QAccessible>
 #include <QTest>

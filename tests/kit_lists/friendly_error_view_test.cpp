@@ -4,9 +4,9 @@
 #include "widget_helpers.h"
 
 #include "theme/primary_button.h"
-#include "theme/ui/elegant/elegant_card.h"
-#include "theme/ui/elegant/friendly_error_view.h"
-#include "toolkit/context_utils.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/friendly_error_view.h"
+#include "toolkit/widgets/context_utils.h"
 
 #include <QLabel>
 #include <QTest>

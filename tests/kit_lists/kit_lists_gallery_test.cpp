@@ -6,13 +6,13 @@
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 #include "theme/shimmer_list_item.h"
-#include "theme/ui/elegant/friendly_error_view.h"
-#include "theme/ui/elegant/page_footer.h"
-#include "theme/ui/elegant/paged_list_view.h"
-#include "theme/ui/elegant/popup_menu.h"
-#include "theme/ui/elegant/search_field.h"
-#include "theme/ui/elegant/popup_menu_context.h"
-#include "toolkit/overlay_host.h"
+#include "theme/ui/elegant/surfaces/friendly_error_view.h"
+#include "theme/ui/elegant/surfaces/page_footer.h"
+#include "theme/ui/elegant/lists/paged_list_view.h"
+#include "theme/ui/elegant/dialogs/popup_menu.h"
+#include "theme/ui/elegant/fields/search_field.h"
+#include "theme/ui/elegant/dialogs/popup_menu_context.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -2,8 +2,8 @@
 
 #include "widget_helpers.h"
 
-#include "theme/ui/elegant/page_footer.h"
-#include "theme/ui/elegant/search_field.h"
+#include "theme/ui/elegant/surfaces/page_footer.h"
+#include "theme/ui/elegant/fields/search_field.h"
 
 #include <QLineEdit>
 #include <QTest>

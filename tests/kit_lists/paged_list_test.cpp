@@ -7,8 +7,8 @@
 #include "services/http/http_failure.h"
 #include "theme/primary_button.h"
 #include "theme/ui/responsive/responsive_utils.h"
-#include "theme/ui/elegant/friendly_error_view.h"
-#include "theme/ui/elegant/paged_list_view.h"
+#include "theme/ui/elegant/surfaces/friendly_error_view.h"
+#include "theme/ui/elegant/lists/paged_list_view.h"
 
 #include <QJsonArray>
 #include <QLabel>

@@ -3,9 +3,9 @@
 #include "widget_helpers.h"
 
 #include "theme/app_icons.h"
-#include "theme/ui/elegant/popup_menu.h"
-#include "theme/ui/elegant/popup_menu_context.h"
-#include "toolkit/overlay_host.h"
+#include "theme/ui/elegant/dialogs/popup_menu.h"
+#include "theme/ui/elegant/dialogs/popup_menu_context.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QLineEdit>
 #include <QPushButton>

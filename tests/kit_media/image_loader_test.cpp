@@ -1,8 +1,9 @@
+#include "services/media/api_image_fetch.h"
 #include "media_test_support.h"
 #include "test_registry.h"
 
 #include "api_session_fixture.h"
-#include "theme/image_loader.h"
+#include "toolkit/image_loader.h"
 #include "utils/exception_text.h"
 
 #include <QSignalSpy>
@@ -25,6 +26,7 @@ QCoro::Task<QString> loaderFetchOutcome(QUrl url)
 class ImageLoaderTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { ApiImageFetch::install(); }
     void init()
     {
         service_ = std::make_unique<StandInService>();

@@ -1,13 +1,14 @@
+#include "services/media/api_image_fetch.h"
 #include "media_test_support.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "theme/image_loader.h"
-#include "theme/ui/elegant/highlighted_text.h"
-#include "theme/ui/elegant/inline_image.h"
-#include "theme/ui/elegant/network_picture.h"
-#include "theme/ui/elegant/pan_zoom_canvas.h"
-#include "toolkit/overlay_host.h"
+#include "toolkit/image_loader.h"
+#include "theme/ui/elegant/text/highlighted_text.h"
+#include "theme/ui/elegant/media/inline_image.h"
+#include "theme/ui/elegant/media/network_picture.h"
+#include "theme/ui/elegant/media/pan_zoom_canvas.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -15,6 +16,7 @@
 class InlineImageTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { ApiImageFetch::install(); }
     void init()
     {
         service_ = std::make_unique<StandInService>();

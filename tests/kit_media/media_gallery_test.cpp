@@ -1,17 +1,18 @@
+#include "services/media/api_image_fetch.h"
 #include "media_test_support.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "theme/image_loader.h"
-#include "theme/ui/elegant/inline_image.h"
-#include "theme/ui/elegant/media_carousel.h"
-#include "theme/ui/elegant/media_tile.h"
-#include "theme/ui/elegant/media_viewer.h"
-#include "theme/ui/elegant/network_picture.h"
-#include "theme/ui/elegant/operator_zone_note.h"
-#include "theme/ui/elegant/signal_background.h"
+#include "toolkit/image_loader.h"
+#include "theme/ui/elegant/media/inline_image.h"
+#include "theme/ui/elegant/media/media_carousel.h"
+#include "theme/ui/elegant/media/media_tile.h"
+#include "theme/ui/elegant/media/media_viewer.h"
+#include "theme/ui/elegant/media/network_picture.h"
+#include "theme/ui/elegant/surfaces/operator_zone_note.h"
+#include "theme/ui/elegant/surfaces/signal_background.h"
 #include "utils/operator_zone.h"
 
 #include <QTest>
@@ -39,6 +40,7 @@ class MediaGalleryTest : public QObject {
 private slots:
     void initTestCase()
     {
+        ApiImageFetch::install();
         if (qEnvironmentVariableIsEmpty("QUENBY_SHOTS_DIR"))
             QSKIP("QUENBY_SHOTS_DIR is not set");
         QVERIFY(service_.listen());

@@ -1,17 +1,18 @@
+#include "services/media/api_image_fetch.h"
 #include "media_test_support.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
 #include "api_session_fixture.h"
 #include "platform/url_launcher.h"
-#include "theme/image_loader.h"
+#include "toolkit/image_loader.h"
 #include "theme/toast.h"
-#include "theme/ui/elegant/elegant_icon_button.h"
-#include "theme/ui/elegant/media_carousel.h"
-#include "theme/ui/elegant/media_tile.h"
-#include "theme/ui/elegant/media_viewer.h"
-#include "theme/ui/elegant/network_picture.h"
-#include "toolkit/overlay_host.h"
+#include "theme/ui/elegant/buttons/elegant_icon_button.h"
+#include "theme/ui/elegant/media/media_carousel.h"
+#include "theme/ui/elegant/media/media_tile.h"
+#include "theme/ui/elegant/media/media_viewer.h"
+#include "theme/ui/elegant/media/network_picture.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -39,6 +40,7 @@ MediaAsset mediaVideo(const QString& url, std::optional<QString> thumb = std::nu
 class MediaTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { ApiImageFetch::install(); }
     void init()
     {
         fx_ = std::make_unique<ApiSessionFixture>(false);

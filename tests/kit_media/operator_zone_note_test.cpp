@@ -1,7 +1,7 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "theme/ui/elegant/operator_zone_note.h"
+#include "theme/ui/elegant/surfaces/operator_zone_note.h"
 #include "utils/operator_zone.h"
 
 #include <QLabel>

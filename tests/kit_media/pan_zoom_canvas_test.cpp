@@ -2,7 +2,7 @@
 #include "widget_helpers.h"
 
 #include "theme/page_transitions.h"
-#include "theme/ui/elegant/pan_zoom_canvas.h"
+#include "theme/ui/elegant/media/pan_zoom_canvas.h"
 
 #include <QLabel>
 #include <QPointingDevice>

@@ -3,7 +3,7 @@
 
 #include "theme/active_theme.h"
 #include "theme/app_icons.h"
-#include "theme/ui/elegant/signal_background.h"
+#include "theme/ui/elegant/surfaces/signal_background.h"
 
 #include <QSignalSpy>
 #include <QTest>

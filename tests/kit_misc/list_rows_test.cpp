@@ -2,14 +2,14 @@
 #include "widget_helpers.h"
 
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/clean_chat_list_item.h"
-#include "theme/ui/elegant/clean_notification_list_item.h"
-#include "theme/ui/elegant/elegant_icon_button.h"
-#include "theme/ui/elegant/elegant_tone.h"
-#include "theme/ui/elegant/fennwick_card.h"
-#include "theme/ui/elegant/icon_grid.h"
-#include "theme/ui/elegant/list_row_parts.h"
-#include "theme/ui/elegant/text_action_button.h"
+#include "theme/ui/elegant/lists/clean_chat_list_item.h"
+#include "theme/ui/elegant/lists/clean_notification_list_item.h"
+#include "theme/ui/elegant/buttons/elegant_icon_button.h"
+#include "theme/ui/elegant/figures/elegant_tone.h"
+#include "theme/ui/elegant/surfaces/fennwick_card.h"
+#include "theme/ui/elegant/pickers/icon_grid.h"
+#include "theme/ui/elegant/lists/list_row_parts.h"
+#include "theme/ui/elegant/buttons/text_action_button.h"
 
 #include <QLabel>
 #include <QPushButton>

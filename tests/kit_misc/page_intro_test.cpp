@@ -3,10 +3,10 @@
 
 #include "services/chat/chat_service.h"
 #include "state/floating_composer_session.h"
-#include "theme/ui/elegant/follow_up_link.h"
-#include "theme/ui/elegant/page_intro_card.h"
-#include "theme/ui/elegant/page_intro_phone_line.h"
-#include "theme/ui/shell/page_help_from_intro.h"
+#include "theme/ui/elegant/buttons/follow_up_link.h"
+#include "theme/ui/elegant/surfaces/page_intro_card.h"
+#include "widgets/page_intro/page_intro_phone_line.h"
+#include "shell/page_help_from_intro.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/preferences.h"
 

@@ -1,13 +1,13 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "theme/ui/elegant/list_controls.h"
-#include "theme/ui/elegant/page_intro_card.h"
-#include "theme/ui/elegant/page_intro_phone_line.h"
-#include "theme/ui/elegant/page_title.h"
-#include "theme/ui/elegant/setup_list_page.h"
+#include "theme/ui/elegant/lists/list_controls.h"
+#include "theme/ui/elegant/surfaces/page_intro_card.h"
+#include "widgets/page_intro/page_intro_phone_line.h"
+#include "theme/ui/elegant/surfaces/page_title.h"
+#include "shell/setup_list_page.h"
 #include "theme/ui/responsive/centered_views.h"
-#include "theme/ui/shell/page_info_binder.h"
+#include "shell/page_info_binder.h"
 #include "toolkit/preferences.h"
 
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "theme/ui/elegant/copyable_code_block.h"
-#include "theme/ui/elegant/elegant_accordion.h"
-#include "theme/ui/elegant/elegant_avatar.h"
-#include "theme/ui/elegant/progress_ring.h"
+#include "theme/ui/elegant/text/copyable_code_block.h"
+#include "theme/ui/elegant/surfaces/elegant_accordion.h"
+#include "theme/ui/elegant/media/elegant_avatar.h"
+#include "theme/ui/elegant/figures/progress_ring.h"
 #include "toolkit/fake_clock.h"
 
 #include <QClipboard>

@@ -3,9 +3,9 @@
 #include "kit_pickers_support.h"
 #include "widget_helpers.h"
 
-#include "state/modal_presence.h"
-#include "theme/ui/elegant/date_time_picker.h"
-#include "theme/ui/elegant/picker_month_calendar.h"
+#include "toolkit/modal_presence.h"
+#include "theme/ui/elegant/pickers/date_time_picker.h"
+#include "theme/ui/elegant/pickers/picker_month_calendar.h"
 #include "toolkit/fake_clock.h"
 
 #include <QLabel>

@@ -4,8 +4,8 @@
 
 #include "task_outcome.h"
 
-#include "theme/ui/elegant/list_picker.h"
-#include "toolkit/overlay_host.h"
+#include "theme/ui/elegant/pickers/list_picker.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "kit_pickers_support.h"
 #include "widget_helpers.h"
 
-#include "state/modal_presence.h"
-#include "theme/ui/elegant/list_picker.h"
+#include "toolkit/modal_presence.h"
+#include "theme/ui/elegant/pickers/list_picker.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

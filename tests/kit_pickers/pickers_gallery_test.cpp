@@ -4,12 +4,12 @@
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/date_time_picker.h"
-#include "theme/ui/elegant/list_picker.h"
-#include "theme/ui/elegant/range_control.h"
-#include "theme/ui/elegant/picker_month_calendar.h"
+#include "theme/ui/elegant/pickers/date_time_picker.h"
+#include "theme/ui/elegant/pickers/list_picker.h"
+#include "theme/ui/elegant/fields/range_control.h"
+#include "theme/ui/elegant/pickers/picker_month_calendar.h"
 #include "toolkit/fake_clock.h"
-#include "toolkit/overlay_host.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QPainter>
 #include <QTest>

@@ -2,9 +2,9 @@
 
 #include "widget_helpers.h"
 
-#include "theme/ui/elegant/elegant_icon_button.h"
-#include "theme/ui/elegant/picker_month_calendar.h"
-#include "theme/ui/elegant/range_control.h"
+#include "theme/ui/elegant/buttons/elegant_icon_button.h"
+#include "theme/ui/elegant/pickers/picker_month_calendar.h"
+#include "theme/ui/elegant/fields/range_control.h"
 #include "toolkit/fake_clock.h"
 
 #include <QTest>

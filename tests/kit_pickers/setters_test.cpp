@@ -7,8 +7,8 @@
 
 #include "services/auth/auth_service.h"
 #include "theme/toast.h"
-#include "theme/ui/elegant/currency_setter.h"
-#include "theme/ui/elegant/time_zone_setter.h"
+#include "widgets/profile/currency_setter.h"
+#include "widgets/profile/time_zone_setter.h"
 #include "utils/operator_zone.h"
 
 #include <QScrollArea>

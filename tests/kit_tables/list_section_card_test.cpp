@@ -1,10 +1,10 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "theme/ui/elegant/elegant_card.h"
-#include "theme/ui/elegant/elegant_divider.h"
-#include "theme/ui/elegant/list_section_card.h"
-#include "theme/ui/elegant/page_table_parts.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_divider.h"
+#include "theme/ui/elegant/lists/list_section_card.h"
+#include "theme/ui/elegant/lists/page_table_parts.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "theme/ui/elegant/figure_tooltip.h"
-#include "theme/ui/elegant/page_table.h"
-#include "theme/ui/elegant/page_table_parts.h"
-#include "theme/ui/elegant/ridge.h"
+#include "theme/ui/elegant/figures/figure_tooltip.h"
+#include "theme/ui/elegant/lists/page_table.h"
+#include "theme/ui/elegant/lists/page_table_parts.h"
+#include "theme/ui/elegant/figures/ridge.h"
 #include "toolkit/fake_clock.h"
 
 #include <QApplication>

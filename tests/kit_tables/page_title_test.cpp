@@ -1,8 +1,8 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "pages/common/themed_label.h"
-#include "theme/ui/elegant/page_title.h"
+#include "theme/ui/elegant/text/themed_label.h"
+#include "theme/ui/elegant/surfaces/page_title.h"
 #include "theme/ui/responsive/width_band.h"
 
 #include <QLabel>

@@ -3,8 +3,8 @@
 
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
-#include "theme/ui/elegant/page_table_parts.h"
-#include "theme/ui/elegant/sortable_table.h"
+#include "theme/ui/elegant/lists/page_table_parts.h"
+#include "theme/ui/elegant/lists/sortable_table.h"
 
 #include <QApplication>
 #include <QEnterEvent>

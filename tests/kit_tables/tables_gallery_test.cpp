@@ -4,10 +4,10 @@
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
-#include "theme/ui/elegant/list_section_card.h"
-#include "theme/ui/elegant/page_table.h"
-#include "theme/ui/elegant/page_title.h"
-#include "theme/ui/elegant/sortable_table.h"
+#include "theme/ui/elegant/lists/list_section_card.h"
+#include "theme/ui/elegant/lists/page_table.h"
+#include "theme/ui/elegant/surfaces/page_title.h"
+#include "theme/ui/elegant/lists/sortable_table.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -7,11 +7,11 @@
 #include "theme/circular_loader.h"
 #include "theme/color_math.h"
 #include "theme/toast.h"
-#include "theme/ui/elegant/elegant_delayed_tooltip.h"
-#include "theme/ui/elegant/elegant_icon_button.h"
-#include "theme/ui/elegant/elegant_row_action.h"
-#include "theme/ui/elegant/follow_up_link.h"
-#include "theme/ui/elegant/walkthrough_link.h"
+#include "theme/ui/elegant/dialogs/elegant_delayed_tooltip.h"
+#include "theme/ui/elegant/buttons/elegant_icon_button.h"
+#include "theme/ui/elegant/buttons/elegant_row_action.h"
+#include "theme/ui/elegant/buttons/follow_up_link.h"
+#include "theme/ui/elegant/buttons/walkthrough_link.h"
 #include "toolkit/fake_clock.h"
 
 #include <QAccessible>

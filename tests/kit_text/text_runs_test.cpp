@@ -1,7 +1,7 @@
 #include "test_registry.h"
 
-#include "theme/ui/elegant/highlighted_text.h"
-#include "theme/ui/elegant/linked_text.h"
+#include "theme/ui/elegant/text/highlighted_text.h"
+#include "theme/ui/elegant/text/linked_text.h"
 
 #include <QTest>
 

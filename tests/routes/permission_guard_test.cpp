@@ -11,7 +11,7 @@
 #include "theme/toast.h"
 #include "toolkit/fake_clock.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 #include "utils/permission_utils.h"
 #include "widget_helpers.h"
 

@@ -1,5 +1,5 @@
 #include "config/route_chrome.h"
-#include "config/route_table.h"
+#include "routes/route_table.h"
 #include "services/auth/auth_state.h"
 #include "sign_in_reset.h"
 #include "state/return_location.h"

@@ -1,4 +1,4 @@
-#include "config/route_table.h"
+#include "routes/route_table.h"
 #include "services/auth/auth_state.h"
 #include "sign_in_reset.h"
 #include "pages/common/not_available_page.h"
@@ -7,11 +7,11 @@
 #include "state/screen_context_registry.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
-#include "theme/ui/shell/composer_handoff.h"
-#include "theme/ui/shell/shell_frame.h"
+#include "shell/composer_handoff.h"
+#include "shell/shell_frame.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "services/auth/auth_service.h"
 #include "state/return_location.h"
 #include "state/session_context_cache.h"
-#include "toolkit/context_utils.h"
+#include "toolkit/widgets/context_utils.h"
 
 #include <QJsonObject>
 #include <QTest>

@@ -8,11 +8,11 @@
 #include "services/shell/menu_counts_bus.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/list_section_card.h"
-#include "theme/ui/elegant/page_table_parts.h"
-#include "theme/ui/shell/menu_count_chip.h"
+#include "theme/ui/elegant/lists/list_section_card.h"
+#include "theme/ui/elegant/lists/page_table_parts.h"
+#include "shell/menu_count_chip.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "config/team_context_seam.h"
 #include "services/auth/auth_service.h"
 #include "state/dashboard_area_registry.h"
-#include "theme/ui/shell/menu_sections.h"
+#include "shell/menu_sections.h"
 
 #include <QTest>
 #include <QWidget>

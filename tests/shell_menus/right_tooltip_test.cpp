@@ -3,7 +3,7 @@
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "theme/ui/shell/right_tooltip.h"
+#include "shell/right_tooltip.h"
 #include "toolkit/fake_clock.h"
 
 #include <QEnterEvent>

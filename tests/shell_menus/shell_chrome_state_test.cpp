@@ -8,8 +8,8 @@
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 #include "theme/toast.h"
-#include "theme/ui/shell/artifact_panel_route_scope.h"
-#include "theme/ui/shell/widget_failure_toast_observer.h"
+#include "shell/artifact_panel_route_scope.h"
+#include "shell/widget_failure_toast_observer.h"
 #include "toolkit/router.h"
 
 #include <QJsonArray>

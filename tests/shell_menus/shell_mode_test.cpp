@@ -1,6 +1,6 @@
 #include "test_registry.h"
 
-#include "theme/ui/shell/shell_mode.h"
+#include "shell/shell_mode.h"
 
 #include <QTest>
 

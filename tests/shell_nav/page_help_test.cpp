@@ -3,8 +3,8 @@
 #include "sign_in_reset.h"
 #include "test_registry.h"
 #include "theme/active_theme.h"
-#include "theme/ui/shell/page_help.h"
-#include "theme/ui/shell/shell_frame.h"
+#include "shell/page_help.h"
+#include "shell/shell_frame.h"
 #include "widget_helpers.h"
 
 #include <QHBoxLayout>

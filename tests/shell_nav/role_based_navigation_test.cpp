@@ -7,7 +7,7 @@
 #include "sign_in_reset.h"
 #include "test_registry.h"
 #include "theme/toast.h"
-#include "theme/ui/shell/role_based_navigation.h"
+#include "shell/role_based_navigation.h"
 #include "widget_helpers.h"
 
 #include <QJsonArray>

@@ -4,7 +4,7 @@
 
 #include "toolkit/route.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -5,8 +5,8 @@
 #include "test_registry.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/popup_menu.h"
-#include "theme/ui/shell/windows_menu_buttons.h"
+#include "theme/ui/elegant/dialogs/popup_menu.h"
+#include "shell/windows_menu_buttons.h"
 #include "toolkit/app_scope.h"
 #include "widget_helpers.h"
 

@@ -2,7 +2,7 @@
 #include "widget_helpers.h"
 
 #include "theme/active_theme.h"
-#include "theme/ui/shell/left_rail.h"
+#include "shell/left_rail.h"
 #include "toolkit/router.h"
 
 #include <QTest>

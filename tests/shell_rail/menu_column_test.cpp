@@ -8,8 +8,8 @@
 #include "services/dashboard/area_freshness_bus.h"
 #include "services/shell/menu_counts_bus.h"
 #include "theme/active_theme.h"
-#include "theme/ui/shell/menu_columns.h"
-#include "theme/ui/shell/menu_count_chip.h"
+#include "shell/menu_columns.h"
+#include "shell/menu_count_chip.h"
 #include "toolkit/router.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "widget_helpers.h"
 
 #include "theme/active_theme.h"
-#include "theme/ui/shell/mobile_rail.h"
+#include "shell/mobile_rail.h"
 
 #include <QPointer>
 #include <QTest>

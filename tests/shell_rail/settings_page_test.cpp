@@ -1,13 +1,13 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "config/route_environment.h"
-#include "config/route_redirects.h"
+#include "routes/route_environment.h"
+#include "routes/route_redirects.h"
 #include "pages/settings/settings_page.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "shell/app_scaffold.h"
 #include "theme/active_theme.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 
 #include <QTest>
 

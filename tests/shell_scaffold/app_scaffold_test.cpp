@@ -2,13 +2,13 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "theme/ui/elegant/page_intro_card.h"
-#include "theme/ui/elegant/page_intro_phone_line.h"
-#include "theme/ui/shell/app_scaffold.h"
-#include "theme/ui/shell/page_chrome.h"
+#include "theme/ui/elegant/surfaces/page_intro_card.h"
+#include "widgets/page_intro/page_intro_phone_line.h"
+#include "shell/app_scaffold.h"
+#include "shell/page_chrome.h"
 #include "toolkit/route.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 #include "toolkit/preferences.h"
 
 #include <QLabel>

@@ -6,14 +6,14 @@
 
 #include "services/http/api_http_client.h"
 #include "services/onboarding/onboarding_walker_api.h"
-#include "theme/ui/shell/account_menu.h"
-#include "theme/ui/shell/onboarding_chrome.h"
-#include "theme/ui/shell/page_top_bar.h"
-#include "toolkit/context_utils.h"
+#include "shell/account_menu.h"
+#include "shell/onboarding_chrome.h"
+#include "shell/page_top_bar.h"
+#include "toolkit/widgets/context_utils.h"
 #include "toolkit/preferences.h"
 #include "toolkit/route.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 
 #include <QJsonArray>
 #include <QLabel>

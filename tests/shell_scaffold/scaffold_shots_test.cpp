@@ -1,13 +1,13 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "pages/common/themed_label.h"
+#include "theme/ui/elegant/text/themed_label.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/elegant_card.h"
-#include "theme/ui/elegant/page_intro_card.h"
-#include "theme/ui/shell/app_scaffold.h"
-#include "theme/ui/shell/onboarding_chrome.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/page_intro_card.h"
+#include "shell/app_scaffold.h"
+#include "shell/onboarding_chrome.h"
 #include "toolkit/preferences.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "seed_scope.h"
 #include "shell_scope_support.h"
 #include "test_registry.h"
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "toolkit/preferences.h"
 #include "view_models/shell/scope_context_view_model.h"
 #include "view_models/shell/team_context_view_model.h"

@@ -3,8 +3,8 @@
 #include "widget_helpers.h"
 
 #include "theme/active_theme.h"
-#include "theme/ui/shell/window_management.h"
-#include "theme/ui/shell/windows_caption_overlay.h"
+#include "shell/window_management.h"
+#include "shell/windows_caption_overlay.h"
 #include "toolkit/completer.h"
 
 #include <QMouseEvent>

@@ -5,8 +5,8 @@
 #include "api_session_fixture.h"
 #include "local_service_seeds.h"
 
-#include "theme/ui/shell/app_lifecycle.h"
-#include "theme/ui/shell/app_sidebar_state.h"
+#include "state/app_lifecycle.h"
+#include "shell/app_sidebar_state.h"
 #include "toolkit/router.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "widget_helpers.h"
 
 #include "theme/active_theme.h"
-#include "theme/ui/elegant/search_field.h"
-#include "theme/ui/shell/app_sidebar.h"
+#include "theme/ui/elegant/fields/search_field.h"
+#include "shell/app_sidebar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

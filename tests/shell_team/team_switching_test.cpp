@@ -5,11 +5,11 @@
 #include "startup/startup_services.h"
 #include "test_registry.h"
 #include "theme/active_theme.h"
-#include "theme/ui/shell/team_switching.h"
+#include "shell/team_switching.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/preferences.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 #include "view_models/shell/team_context_view_model.h"
 #include "widget_helpers.h"
 

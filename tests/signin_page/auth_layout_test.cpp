@@ -2,9 +2,9 @@
 
 #include "pages/auth/auth_layout.h"
 #include "platform/url_launcher.h"
-#include "theme/ui/elegant/elegant_text_field.h"
-#include "toolkit/context_utils.h"
-#include "toolkit/overlay_host.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
+#include "toolkit/widgets/context_utils.h"
+#include "toolkit/widgets/overlay_host.h"
 #include "widget_helpers.h"
 
 #include <QApplication>

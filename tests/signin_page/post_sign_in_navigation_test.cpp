@@ -6,7 +6,7 @@
 #include "sign_in_reset.h"
 #include "state/return_location.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 #include "widget_helpers.h"
 
 #include <QJsonObject>

@@ -4,8 +4,8 @@
 #include "services/auth/auth_state.h"
 #include "signin_page_support.h"
 #include "theme/toast.h"
-#include "theme/ui/elegant/elegant_card.h"
-#include "toolkit/overlay_host.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QLabel>
 #include <QTest>

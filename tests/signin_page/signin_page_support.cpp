@@ -2,7 +2,7 @@
 
 #include "services/auth/auth_state.h"
 #include "theme/clean_button.h"
-#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/responsive/responsive_utils.h"
 
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "api_session_fixture.h"
-#include "config/route_environment.h"
-#include "config/route_table.h"
+#include "routes/route_environment.h"
+#include "routes/route_table.h"
 #include "local_service_seeds.h"
 #include "pages/auth/login_screen.h"
 #include "pages/auth/post_sign_in_navigation.h"
@@ -14,9 +14,9 @@
 #include "routed_app_window.h"
 #include "sign_in_reset.h"
 #include "toolkit/app_scope.h"
-#include "toolkit/context_utils.h"
+#include "toolkit/widgets/context_utils.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 #include "widget_helpers.h"
 
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "services/auth/auth_state.h"
 #include "signin_pages_support.h"
 #include "theme/primary_button.h"
-#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "widget_helpers.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "signin_pages_support.h"
 
-#include "config/route_environment.h"
-#include "config/route_table.h"
+#include "routes/route_environment.h"
+#include "routes/route_table.h"
 #include "pages/auth/login_screen.h"
 #include "pages/auth/post_sign_in_navigation.h"
 #include "platform/url_launcher.h"
@@ -9,8 +9,8 @@
 #include "sign_in_reset.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "toolkit/app_scope.h"
-#include "toolkit/context_utils.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/context_utils.h"
+#include "toolkit/widgets/router_view.h"
 #include "widget_helpers.h"
 
 SigninPagesWorld::SigninPagesWorld(const QString& location, QSize size)

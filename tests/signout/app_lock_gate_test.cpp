@@ -10,7 +10,7 @@
 #include "theme/active_theme.h"
 #include "theme/circular_loader.h"
 #include "theme/primary_button.h"
-#include "theme/ui/elegant/text_action_button.h"
+#include "theme/ui/elegant/buttons/text_action_button.h"
 #include "toolkit/preferences.h"
 #include "toolkit/router.h"
 #include "widgets/app_lock/biometric_lock_gate.h"

@@ -5,14 +5,14 @@
 #include "widget_helpers.h"
 
 #include "services/auth/auth_service.h"
-#include "services/auth/confirm_sign_out.h"
+#include "widgets/auth/confirm_sign_out.h"
 #include "services/biometric_lock_service.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 #include "theme/primary_button.h"
-#include "theme/ui/elegant/elegant_confirm.h"
-#include "theme/ui/elegant/text_action_button.h"
-#include "toolkit/overlay_host.h"
+#include "theme/ui/elegant/dialogs/elegant_confirm.h"
+#include "theme/ui/elegant/buttons/text_action_button.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "root_view.h"
 #include "services/auth/auth_service.h"
 #include "services/auth/auth_state.h"
-#include "startup/app_restart.h"
+#include "state/app_restart.h"
 #include "startup/startup_services.h"
 #include "toolkit/preferences.h"
 #include "toolkit/router.h"

@@ -1,4 +1,4 @@
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "startup_test_support.h"
 #include "test_registry.h"
 

@@ -7,7 +7,7 @@
 #include "root_view.h"
 #include "services/connectivity_service.h"
 #include "services/secure_storage.h"
-#include "startup/app_restart.h"
+#include "state/app_restart.h"
 #include "startup/startup_services.h"
 #include "startup_test_support.h"
 #include "state/theme_provider.h"
@@ -17,7 +17,7 @@
 #include "widget_helpers.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 
 #include <QVBoxLayout>
 #include <QtTest>

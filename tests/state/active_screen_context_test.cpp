@@ -2,9 +2,9 @@
 
 #include "state/active_screen_context.h"
 #include "state/screen_context_registry.h"
-#include "theme/ui/shell/page_chrome.h"
+#include "shell/page_chrome.h"
 #include "root_view.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/fake_clock.h"
 #include "toolkit/frame_scheduler.h"

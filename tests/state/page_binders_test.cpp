@@ -2,8 +2,8 @@
 
 #include "screen_registration_fixture.h"
 #include "state/active_screen_context.h"
-#include "theme/ui/shell/page_info_binder.h"
-#include "theme/ui/shell/page_scaffold.h"
+#include "shell/page_info_binder.h"
+#include "shell/page_scaffold.h"
 
 #include <QSignalSpy>
 #include <QTest>

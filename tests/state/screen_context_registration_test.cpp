@@ -1,8 +1,8 @@
 #include "test_registry.h"
 
 #include "screen_registration_fixture.h"
-#include "theme/ui/shell/page_route.h"
-#include "toolkit/route_page.h"
+#include "shell/page_route.h"
+#include "toolkit/widgets/route_page.h"
 #include "widgets/mixins/screen_context_registrar.h"
 
 #include <QTest>

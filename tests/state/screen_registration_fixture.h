@@ -7,7 +7,7 @@
 #include "state/active_screen_context.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 
 #include <QHash>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "routed_app_window.h"
 
-#include "config/route_environment.h"
-#include "config/route_table.h"
+#include "routes/route_environment.h"
+#include "routes/route_table.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "toolkit/app_scope.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 #include "widget_helpers.h"
 
 #include <QLabel>

@@ -1,40 +1,27 @@
 // The main function of every test executable: runs one registered class (first argument) or all of them.
+// Built twice: with QUENBY_TEST_WIDGETS for tests of views (a QApplication), without it for tests of the
+// core (a QGuiApplication: no widgets are linked).
 #include "test_registry.h"
 
+#ifdef QUENBY_TEST_WIDGETS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <QTest>
 
 #include <cstdio>
-#include <map>
 #include <string>
-
-namespace testing_kit {
-
-namespace {
-
-std::map<std::string, TestFactory>& registry()
-{
-    static std::map<std::string, TestFactory> tests;
-    return tests;
-}
-
-} // namespace
-
-bool registerTest(const char* name, TestFactory factory)
-{
-    registry().emplace(name, std::move(factory));
-    return true;
-}
-
-} // namespace testing_kit
 
 int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("quenby-tests"));
-    QApplication::setApplicationName(QStringLiteral("quenby-tests"));
+    TestApplication app(argc, argv);
+    TestApplication::setOrganizationName(QStringLiteral("quenby-tests"));
+    TestApplication::setApplicationName(QStringLiteral("quenby-tests"));
 
     auto& tests = testing_kit::registry();
     if (argc > 1 && argv[1][0] != '-') {

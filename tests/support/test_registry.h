@@ -6,6 +6,8 @@
 #include <QObject>
 
 #include <functional>
+#include <map>
+#include <string>
 #include <memory>
 
 namespace testing_kit {
@@ -14,6 +16,8 @@ using TestFactory = std::function<std::unique_ptr<QObject>()>;
 
 // Registers a test class; returns true so that it can initialise a static.
 bool registerTest(const char* name, TestFactory factory);
+// Every registered class by name.
+std::map<std::string, TestFactory>& registry();
 
 } // namespace testing_kit
 

@@ -10,9 +10,9 @@
 #include "theme/shimmer_list_item.h"
 #include "theme/shimmer_text.h"
 #include "theme/toast.h"
-#include "theme/ui/elegant/clean_container.h"
-#include "theme/ui/elegant/elegant_card.h"
-#include "theme/ui/elegant/text_action_button.h"
+#include "theme/ui/elegant/surfaces/clean_container.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/buttons/text_action_button.h"
 #include "toolkit/fake_clock.h"
 
 #include <QApplication>

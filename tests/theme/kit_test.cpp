@@ -11,10 +11,10 @@
 #include "theme/shimmer_list_item.h"
 #include "theme/shimmer_loader.h"
 #include "theme/shimmer_text.h"
-#include "theme/ui/elegant/clean_container.h"
-#include "theme/ui/elegant/elegant_card.h"
-#include "theme/ui/elegant/elegant_hover_region.h"
-#include "theme/ui/elegant/text_action_button.h"
+#include "theme/ui/elegant/surfaces/clean_container.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_hover_region.h"
+#include "theme/ui/elegant/buttons/text_action_button.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -2,10 +2,10 @@
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
-#include "toolkit/navigator_view.h"
-#include "toolkit/overlay_host.h"
+#include "toolkit/widgets/navigator_view.h"
+#include "toolkit/widgets/overlay_host.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 #include "toolkit/toolkit_style.h"
 
 #include <QGraphicsOpacityEffect>

@@ -5,7 +5,7 @@
 #include "theme/animated_toast.h"
 #include "theme/toast.h"
 #include "toolkit/fake_clock.h"
-#include "toolkit/overlay_host.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -5,7 +5,7 @@
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/theme_scope.h"
-#include "theme/ui/elegant/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -2,10 +2,10 @@
 
 #include "root_view.h"
 #include "toolkit/app_scope.h"
-#include "toolkit/find_ancestor.h"
-#include "toolkit/overlay_host.h"
+#include "toolkit/widgets/find_ancestor.h"
+#include "toolkit/widgets/overlay_host.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 #include "toolkit/value_notifier.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "toolkit/overlay_host.h"
+#include "toolkit/widgets/overlay_host.h"
 #include "toolkit/toolkit_style.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "test_registry.h"
 
-#include "toolkit/navigator_view.h"
+#include "toolkit/widgets/navigator_view.h"
 #include "toolkit/router.h"
-#include "toolkit/router_view.h"
+#include "toolkit/widgets/router_view.h"
 #include "toolkit/toolkit_style.h"
 
 #include <QGraphicsOpacityEffect>

@@ -4,7 +4,7 @@
 // button, and on the narrow layout a fast swipe to the right, go to the session's home location.
 #pragma once
 
-#include "theme/ui/shell/menu_sections.h"
+#include "shell/menu_sections.h"
 #include "toolkit/clock.h"
 
 #include <QPoint>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "services/auth/auth_outcome.h"
-#include "theme/ui/elegant/elegant_text_field_controller.h"
+#include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 
 #include <QString>
 #include <QWidget>

@@ -5,7 +5,7 @@
 //     auto* form = new ContactFormContent([] { /* after a successful submission */ });
 #pragma once
 
-#include "theme/ui/elegant/elegant_text_field_controller.h"
+#include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 
 #include <QPointer>
 #include <QString>

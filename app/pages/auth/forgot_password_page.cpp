@@ -3,12 +3,12 @@
 #include "pages/auth/auth_layout.h"
 #include "pages/auth/sign_in_form_parts.h"
 #include "services/auth/auth_service.h"
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "theme/app_icons.h"
 #include "theme/clean_button.h"
 #include "theme/primary_button.h"
-#include "theme/ui/elegant/elegant_text_field.h"
-#include "theme/ui/elegant/text_action_button.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
+#include "theme/ui/elegant/buttons/text_action_button.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

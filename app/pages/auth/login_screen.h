@@ -8,7 +8,7 @@
 
 #include "models/session/session_context.h"
 #include "services/biometric_lock_service.h"
-#include "theme/ui/elegant/elegant_text_field_controller.h"
+#include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 
 #include <QPointer>
 #include <QString>

@@ -8,11 +8,11 @@
 #include "services/auth/auth_service.h"
 #include "services/auth/auth_state.h"
 #include "services/auth/browser_sign_in.h"
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "theme/toast.h"
-#include "theme/ui/elegant/elegant_confirm.h"
-#include "theme/ui/elegant/elegant_dialog.h"
-#include "toolkit/context_utils.h"
+#include "theme/ui/elegant/dialogs/elegant_confirm.h"
+#include "theme/ui/elegant/dialogs/elegant_dialog.h"
+#include "toolkit/widgets/context_utils.h"
 #include "utils/url_helpers.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "pages/auth/post_sign_in_navigation.h"
 
-#include "config/route_environment.h"
+#include "routes/route_environment.h"
 #include "services/auth/auth_service.h"
 #include "services/file_logger.h"
 #include "services/http/api_http_client.h"

@@ -3,13 +3,13 @@
 #include "pages/auth/auth_layout.h"
 #include "pages/auth/forgot_password_page.h"
 #include "pages/auth/sign_in_form_parts.h"
-#include "pages/common/themed_label.h"
+#include "theme/ui/elegant/text/themed_label.h"
 #include "services/auth/auth_service.h"
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "theme/app_theme.h"
 #include "theme/primary_button.h"
-#include "theme/ui/elegant/elegant_text_field.h"
-#include "theme/ui/elegant/text_action_button.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
+#include "theme/ui/elegant/buttons/text_action_button.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

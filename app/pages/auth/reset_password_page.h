@@ -3,7 +3,7 @@
 // Login" and the platform's back key both run the back callback.
 #pragma once
 
-#include "theme/ui/elegant/elegant_text_field_controller.h"
+#include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,13 +1,13 @@
 #include "pages/auth/sign_in_form_parts.h"
 
-#include "pages/common/themed_label.h"
+#include "theme/ui/elegant/text/themed_label.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/circular_loader.h"
 #include "theme/color_math.h"
 #include "theme/primary_button.h"
-#include "theme/ui/elegant/elegant_icon_button.h"
-#include "theme/ui/elegant/text_action_button.h"
+#include "theme/ui/elegant/buttons/elegant_icon_button.h"
+#include "theme/ui/elegant/buttons/text_action_button.h"
 
 #include <QKeySequence>
 #include <QResizeEvent>

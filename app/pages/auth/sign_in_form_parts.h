@@ -4,7 +4,7 @@
 
 #include "services/auth/auth_outcome.h"
 #include "theme/clean_button.h"
-#include "theme/ui/elegant/elegant_text_field.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
 
 #include <QCoroTask>
 

@@ -1,9 +1,9 @@
 #include "pages/common/not_available_page.h"
 
 #include "pages/common/not_found_page.h"
-#include "pages/common/themed_label.h"
+#include "theme/ui/elegant/text/themed_label.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 
 #include <QPainter>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "pages/common/not_found_page.h"
 
-#include "pages/common/themed_label.h"
+#include "theme/ui/elegant/text/themed_label.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/clean_button.h"

@@ -1,8 +1,8 @@
 #include "pages/common/studio_missing_artifact_page.h"
 
-#include "pages/common/themed_label.h"
+#include "theme/ui/elegant/text/themed_label.h"
 #include "theme/app_theme.h"
-#include "theme/ui/elegant/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "pages/debug/fcm_debug_page.h"
 
 #include "models/wire_enums.h"
-#include "pages/common/themed_label.h"
+#include "theme/ui/elegant/text/themed_label.h"
 #include "services/notifications/fcm_diagnostics.h"
 #include "services/notifications/notification_payload_tester.h"
 #include "services/notifications/notification_service.h"
@@ -9,7 +9,7 @@
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/theme_scope.h"
-#include "theme/ui/elegant/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "toolkit/clock.h"
 #include "toolkit/router.h"
 #include "utils/json_read.h"

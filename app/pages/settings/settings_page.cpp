@@ -1,15 +1,15 @@
 #include "pages/settings/settings_page.h"
 
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "theme/active_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/shadow_caster.h"
-#include "theme/ui/elegant/clean_container.h"
-#include "theme/ui/elegant/figure_text.h"
+#include "theme/ui/elegant/surfaces/clean_container.h"
+#include "theme/ui/elegant/figures/figure_text.h"
 #include "theme/ui/responsive/responsive_utils.h"
-#include "theme/ui/shell/app_scaffold.h"
+#include "shell/app_scaffold.h"
 #include "toolkit/router.h"
 
 #include <QPainter>

@@ -6,7 +6,7 @@
 #include "toolkit/completer.h"
 #include "utils/url_helpers.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDesktopServices>
@@ -15,7 +15,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrlQuery>
-#include <QWidget>
+#include <QWindow>
 
 #include <exception>
 #include <stdexcept>
@@ -37,10 +37,10 @@ QCoro::Task<QUrl> browserSignInNoWebView(QUrl, WebSignInOptions)
 
 void browserSignInDefaultToFront()
 {
-    QWidget* window = QApplication::activeWindow();
+    QWindow* window = QGuiApplication::focusWindow();
     if (!window) {
-        for (QWidget* candidate : QApplication::topLevelWidgets()) {
-            if (candidate->isVisible() && candidate->isWindow()) {
+        for (QWindow* candidate : QGuiApplication::topLevelWindows()) {
+            if (candidate->isVisible() && (candidate->type() == Qt::Window || candidate->type() == Qt::Dialog)) {
                 window = candidate;
                 break;
             }
@@ -48,10 +48,10 @@ void browserSignInDefaultToFront()
     }
     if (!window)
         return;
-    if (window->isMinimized())
+    if (window->windowStates() & Qt::WindowMinimized)
         window->showNormal();
     window->raise();
-    window->activateWindow();
+    window->requestActivate();
 }
 
 DesktopAuthTransport::BrowserOpener gBrowserOpener = browserSignInDefaultOpener;

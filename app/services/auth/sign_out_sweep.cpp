@@ -8,11 +8,10 @@
 #include "services/file_logger.h"
 #include "services/http/api_http_client.h"
 #include "services/secure_storage.h"
-#include "startup/app_restart.h"
+#include "state/app_restart.h"
 #include "state/return_location.h"
 #include "state/screen_context_registry.h"
 #include "state/session_context_cache.h"
-#include "theme/toast.h"
 #include "toolkit/frame_scheduler.h"
 #include "toolkit/preferences.h"
 #include "utils/exception_text.h"
@@ -144,8 +143,7 @@ QCoro::Task<> SignOutSweep::run(bool rebuildTree)
         co_return;
     FrameScheduler::afterFrame(nullptr, [] {
         // Toasts queued for views that are gone would never be shown.
-        if (!ToastQueue::instance().hasMountedStack())
-            ToastQueue::instance().reset();
+        sweepRun(SignOutSweep::hooks().dropUnshownToasts);
         // Whatever the old tree wrote while it went away.
         sweepStep(QStringLiteral("prefs-after-rebuild"), &SignOutSweep::wipePreferences);
     });

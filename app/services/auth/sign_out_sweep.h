@@ -37,6 +37,8 @@ public:
         std::function<QCoro::Task<>()> clearDesktopContextQueue;
         // Empties the application's in-memory image cache, images still in use included.
         std::function<void()> clearImageCache;
+        // After the tree restarted: drops queued toasts that no mounted view will ever show.
+        std::function<void()> dropUnshownToasts;
     };
     static Hooks& hooks();
 

@@ -3,26 +3,9 @@
 // (ApiHttpClient::setNoticeSink); until then, and whenever isMounted() is false, nothing is shown.
 #pragma once
 
-#include <QList>
+#include "models/notice.h"
+
 #include <QString>
-
-#include <functional>
-
-enum class NoticeStyle { Success, Error, Warning, Info };
-
-struct NoticeAction {
-    QString label;
-    std::function<void()> run;
-};
-
-// One toast: title, optional message, how long it stays, optional actions.
-struct Notice {
-    NoticeStyle style = NoticeStyle::Info;
-    QString title;
-    QString message;
-    int durationMs = 4000;
-    QList<NoticeAction> actions;
-};
 
 // What the client builds from a 403 answer saying the account belongs to the other brand's app.
 struct BrandMismatchException {

@@ -1,7 +1,7 @@
 #include "services/shell/menu_counts_bus.h"
 
 #include "services/http/api_http_client.h"
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "state/entity_refresh_bus.h"
 #include "utils/exception_text.h"
 

@@ -2,7 +2,7 @@
 
 #include "services/auth/auth_service.h"
 #include "services/team_access_service.h"
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "toolkit/preferences.h"
 #include "utils/operator_zone.h"
 

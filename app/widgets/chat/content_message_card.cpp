@@ -6,8 +6,8 @@
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/shadow_caster.h"
-#include "theme/ui/elegant/elegant_card.h"
-#include "theme/ui/elegant/network_picture.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/media/network_picture.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "widgets/mixins/screen_context_registrar.h"
 
 #include "toolkit/frame_scheduler.h"
-#include "toolkit/route_page.h"
+#include "toolkit/widgets/route_page.h"
 #include "toolkit/router.h"
 
 #include <QEvent>

@@ -15,6 +15,7 @@
 
 #include "models/dashboard_pick.h"
 #include "models/subject.h"
+#include "view_models/shell/scope_context_view_model.h"
 
 #include <QList>
 #include <QPointer>

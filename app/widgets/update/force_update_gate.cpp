@@ -1,11 +1,11 @@
 #include "widgets/update/force_update_gate.h"
 
 #include "services/update/update_service.h"
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "theme/app_theme.h"
 #include "theme/primary_button.h"
 #include "theme/ui/centred_scroll_page.h"
-#include "theme/ui/elegant/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "view_models/update/desktop_update_cta_state.h"
 #include "widgets/update/update_view_parts.h"
 

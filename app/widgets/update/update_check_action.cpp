@@ -1,7 +1,7 @@
 #include "widgets/update/update_check_action.h"
 
 #include "services/update/update_service.h"
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "theme/toast.h"
 #include "view_models/update/update_notice_state.h"
 

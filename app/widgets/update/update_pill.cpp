@@ -1,7 +1,7 @@
 #include "widgets/update/update_pill.h"
 
 #include "services/update/update_service.h"
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "widgets/update/update_view_parts.h"

@@ -2,12 +2,12 @@
 
 #include "platform/windows_package.h"
 #include "services/update/update_service.h"
-#include "startup/error_hooks.h"
+#include "toolkit/error_hooks.h"
 #include "theme/animated_value.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/primary_button.h"
-#include "theme/ui/elegant/elegant_card.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "widgets/update/update_view_parts.h"
 
 #include <QEvent>

@@ -4,9 +4,9 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/page_transitions.h"
-#include "theme/ui/elegant/elegant_icon_button.h"
-#include "theme/ui/elegant/live_camera_tile.h"
-#include "toolkit/overlay_host.h"
+#include "theme/ui/elegant/buttons/elegant_icon_button.h"
+#include "theme/ui/elegant/media/live_camera_tile.h"
+#include "toolkit/widgets/overlay_host.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>

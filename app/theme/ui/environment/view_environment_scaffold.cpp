@@ -5,7 +5,7 @@
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/shadow_caster.h"
-#include "theme/ui/elegant/elegant_tone_chip.h"
+#include "theme/ui/elegant/figures/elegant_tone_chip.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 // whenever either changes; the scaffold only arranges what it is given.
 #pragma once
 
-#include "theme/ui/elegant/elegant_tone.h"
+#include "theme/ui/elegant/figures/elegant_tone.h"
 
 #include <QHash>
 #include <QMargins>

@@ -1,0 +1,384 @@
+#include "routes/route_table.h"
+
+#include "routes/app_router.h"
+#include "routes/route_redirects.h"
+#include "pages/account/account_deletion_page.h"
+#include "pages/settings/settings_page.h"
+#include "pages/account/command_centre_page.h"
+#include "pages/auth/collect_email_page.h"
+#include "pages/auth/contact_page.h"
+#include "pages/auth/login_screen.h"
+#include "pages/auth/reset_password_page.h"
+#include "pages/common/not_available_page.h"
+#include "pages/debug/fcm_debug_page.h"
+#include "pages/common/not_found_page.h"
+#include "pages/common/studio_missing_artifact_page.h"
+#include "toolkit/error_hooks.h"
+#include "shell/placeholder_page.h"
+#include "shell/shell_frame.h"
+#include "shell/team_switching.h"
+#include "toolkit/widgets/context_utils.h"
+#include "toolkit/app_scope.h"
+
+#include <memory>
+
+namespace {
+
+using Env = std::shared_ptr<const RouteEnvironment>;
+constexpr PageTransition kFade = PageTransition::Fade;
+constexpr PageTransition kFromLeft = PageTransition::SlideFromLeft;
+constexpr PageTransition kFromRight = PageTransition::SlideFromRight;
+
+// The page of a screen that is not part of the application yet.
+PageBuilder pending(const char* screen)
+{
+    const QString name = QString::fromLatin1(screen);
+    return [name](const RouteState& state) -> QWidget* { return new NotAvailablePage(name, state.location); };
+}
+
+PageBuilder missingArtifact(const char* title, const char* message)
+{
+    const QString heading = QString::fromUtf8(title);
+    const QString text = QString::fromUtf8(message);
+    return [heading, text](const RouteState&) -> QWidget* { return new StudioMissingArtifactPage(heading, text); };
+}
+
+Route page(const char* path, PageBuilder builder, PageTransition transition = PageTransition::PlatformAware,
+    std::vector<Route> children = {})
+{
+    return Route::page(QString::fromLatin1(path), std::move(builder), transition, std::move(children));
+}
+
+Route to(const char* path, const char* target)
+{
+    const QString location = QString::fromLatin1(target);
+    return Route::redirectOnly(QString::fromLatin1(path), [location](const RouteState&) { return location; });
+}
+
+Route to(const char* path, RouteRedirect redirect)
+{
+    return Route::redirectOnly(QString::fromLatin1(path), std::move(redirect));
+}
+
+// `prefix` followed by the path parameter `name`, encoded as one segment.
+RouteRedirect toParam(const char* prefix, const char* name)
+{
+    const QString start = QString::fromLatin1(prefix);
+    const QString key = QString::fromLatin1(name);
+    return [start, key](const RouteState& s) { return std::optional<QString>(start + s.pathParameters.value(key)); };
+}
+
+RouteRedirect guard(const Env& env, const char* key)
+{
+    const QString routeKey = QString::fromLatin1(key);
+    return [env, routeKey](const RouteState&) { return RouteRedirects::guard(*env, routeKey); };
+}
+
+// The guard's answer for `key`, else `fallback`.
+RouteRedirect guardOr(const Env& env, const char* key, const char* fallback)
+{
+    const QString routeKey = QString::fromLatin1(key);
+    const QString otherwise = QString::fromLatin1(fallback);
+    return [env, routeKey, otherwise](const RouteState&) {
+        return std::optional<QString>(RouteRedirects::guard(*env, routeKey).value_or(otherwise));
+    };
+}
+
+RouteRedirect movedHelp(const char* target)
+{
+    const QString location = QString::fromLatin1(target);
+    return [location](const RouteState& s) { return std::optional<QString>(RouteRedirects::movedHelpLocation(s, location)); };
+}
+
+std::vector<Route> topLevelRoutes()
+{
+    return {
+        page("/login", [](const RouteState&) { return new LoginScreen; }),
+        page("/compact", pending("CompactAssistantPage"), kFade),
+        page("/collect-email", [](const RouteState& s) { return new CollectEmailPage(s.query("state").value_or(QString())); }),
+        page("/contact", [](const RouteState&) { return new ContactUsPage; }),
+        page("/reset-password", [](const RouteState& s) {
+            auto context = std::make_shared<QPointer<QWidget>>();
+            auto* screen = new ResetPasswordScreen(s.query("email").value_or(QString()), s.query("token").value_or(QString()), [context] {
+                ErrorHooks::guardDetached(ContextUtils::safeNavigate(*context, QStringLiteral("/login")));
+            });
+            *context = screen;
+            return screen;
+        }),
+        page("/support-join/:cardId", pending("SupportJoinPage")),
+        page("/support/join/:cardId", pending("SupportJoinPage")),
+        page("/support/enter", pending("SupportUrlEntryPage")),
+        // Studio editors: without the artifact that came with the navigation they show the missing page.
+        page("/documents/deck/:fileId/editor",
+            missingArtifact("Presentation", "Couldn't open this presentation. Go back and try again.")),
+        page("/documents/magazine/:fileId/editor",
+            missingArtifact("Magazine issue", "Couldn't open this issue. Go back and try again.")),
+        page("/documents/image/:fileId/editor", missingArtifact("Image", "Couldn't open this image. Go back and try again.")),
+        page("/documents/video/:fileId/editor", missingArtifact("Video", "Couldn't open this video. Go back and try again.")),
+        page("/documents/audio/:fileId/editor", missingArtifact("Audio", "Couldn't open this audio. Go back and try again.")),
+        page("/documents/video/:fileId/compose", missingArtifact("Video", "Couldn't open this video. Go back and try again.")),
+        page("/documents/video/:fileId/scenes", missingArtifact("Video", "Couldn't open this video. Go back and try again.")),
+        // Format editor registry.
+        page("/documents/manuscript/:fileId/editor", pending("StudioWorkspacePage")),
+    };
+}
+
+std::vector<Route> onboardingRoutes(const Env& env)
+{
+    return {
+        page("/onboarding", pending("OnboardingEntry")).withRedirect([env](const RouteState&) {
+            return env->onboardingLocation ? env->onboardingLocation() : std::nullopt;
+        }),
+        page("/onboarding/ai-consent", pending("AiConsentPage"), kFade),
+        to("/onboarding/welcome", "/onboarding/persona-pick"),
+        page("/onboarding/persona-pick", pending("OnboardingPersonaPickPage"), kFade),
+        page("/onboarding/module-picker", pending("ModulePickerPage"), kFade),
+        page("/onboarding/team-invites", pending("TeamInvitesPage"), kFade),
+        page("/onboarding/walker", pending("OnboardingWalkerPage"), kFade),
+        page("/onboarding/research", pending("OnboardingResearchPage"), kFade),
+        page("/onboarding/research/interview", pending("OnboardingVerticalQAPage"), kFade),
+        page("/onboarding/connections", pending("OnboardingConnectionsPage"), kFade),
+        page("/onboarding/goals", pending("OnboardingGoalsPage"), kFade),
+        page("/onboarding/rules", pending("OnboardingRulesPage"), kFade),
+        page("/onboarding/footprint", pending("OnboardingFootprintPage"), kFade),
+        page("/onboarding/brand-kit", pending("OnboardingBrandKitPage"), kFade),
+        to("/vendor-locations/:connectionId", toParam("/settings/accounts/locations/", "connectionId")),
+        page("/onboarding/complete", pending("OnboardingCompletePage"), kFade),
+    };
+}
+
+std::vector<Route> shellRoutes(const Env& env)
+{
+    return {
+        to("/home", "/unified-home"),
+        page("/dashboard", pending("V2DashboardPage"), kFade).withRedirect([env](const RouteState& s) {
+            return RouteRedirects::breakpoint(*env, s, QStringLiteral("/dashboard"));
+        }),
+        page("/scope", pending("V2DashboardPage"), kFade).withRedirect([env](const RouteState& s) {
+            return RouteRedirects::breakpoint(*env, s, QStringLiteral("/scope"));
+        }),
+        page("/insight/:layoutId", pending("LayoutDetailPage")),
+        page("/cameras", pending("CameraEnvironmentPage"), PageTransition::PlatformAware,
+            { page(":cameraId", pending("CameraEnvironmentPage")) }),
+        to("/farm/shed/:shedId", toParam("/cameras/", "shedId")),
+        to("/restaurant/zone/:zoneId", toParam("/cameras/", "zoneId")),
+        to("/retail/zone/:zoneId", toParam("/cameras/", "zoneId")),
+        to("/ccc", "/tasks"),
+        page("/updates", pending("UpdatesPage"), kFade),
+        page("/updates/:id", pending("UpdateDetailByIdPage")),
+        page("/reviews", pending("ReviewsPage"), kFade),
+        page("/reviews/:provider/:reviewId", pending("ReviewDetailPage")),
+        to("/office", "/tasks"),
+        page("/tasks", pending("TasksPage"), kFade).withRedirect(guard(env, "/tasks")),
+        page("/tasks/:id", pending("TaskDetailPageV2"), kFade).withRedirect(guard(env, "/tasks")),
+        page("/team", pending("TeamPage"), kFade,
+            { page("member/:userId", pending("TeamMemberDetailPage"), PageTransition::PlatformAware,
+                  { page("edit", pending("TeamMemberEditPage")).withRedirect(guard(env, "/team")) })
+                    .withRedirect(guard(env, "/team")) })
+            .withRedirect(guard(env, "/team")),
+        page("/calendar", pending("CalendarPage"), kFade).withRedirect(guard(env, "/calendar")),
+        page("/content", pending("ContentPage"), kFade).withRedirect(guard(env, "/content")),
+        page("/conversation/:id", pending("ConversationDetailPage")),
+        page("/profile", pending("ProfilePage"), kFade),
+        page("/profile/research-context", pending("ResearchContextRoute"), kFade),
+        page("/profile/playbooks", pending("PlaybooksSetupPage"), kFade),
+        page("/profile/playbooks/library", pending("PlaybookLibraryPage"), kFade),
+        page("/profile/playbooks/library/:tag", pending("PlaybookReadPage"), kFade),
+        page("/profile/playbooks/voice", pending("MyVoicePage"), kFade),
+        page("/profile/playbooks/:id", pending("PlaybookReaderPage"), kFade),
+        page("/profile/brand-kit", pending("BrandKitPage"), kFade),
+        page("/profile/what-i-make", pending("WhatIMakePage"), kFade),
+        page("/rest-of-the-world", pending("RestOfTheWorldPage"), kFade),
+        page("/rest-of-the-world/:platform", pending("WorldPlatformDetailPage"), kFade),
+        page("/help", pending("HelpHubPage"), kFade),
+        page("/help/prompts", pending("HelpHubPage"), kFade),
+        page("/help/howtos", pending("HelpHubPage"), kFade),
+        to("/profile/help", movedHelp("/help")),
+        to("/profile/help/prompts", movedHelp("/help/prompts")),
+        to("/profile/help/howtos", movedHelp("/help/howtos")),
+        page("/profile/memory", pending("MemoryPage"), kFade),
+        page("/profile/memory/ongoing", pending("OngoingPage"), kFade),
+        page("/profile/operates-subjects", pending("OperatesSubjectsPage"), kFade),
+        page("/profile/operates-subjects/add", pending("BranchFormPage"), kFade),
+        page("/profile/operates-subjects/:id/edit", pending("BranchFormPage"), kFade),
+        page("/profile/competitors", pending("CompetitorsPage"), kFade,
+            { page(":competitorUserId", pending("CompetitorDetailPage")) }),
+        page("/profile/track/:type", pending("TrackerListPage"), kFade),
+        page("/profile/track/:type/add", pending("TrackerFormPage"), kFade),
+        page("/profile/relevance", pending("ResearchContextPage"), kFromRight),
+        page("/ads", pending("AdsPage"), kFade,
+            { page(":platform/:campaignId", pending("AdDetailPage")).withRedirect(guard(env, "/analytics")) })
+            .withRedirect(guard(env, "/analytics")),
+        page("/analytics", pending("AnalyticsPage"), kFade,
+            { page("campaigns", pending("CampaignsAnalyticsPage")).withRedirect(guard(env, "/analytics")) })
+            .withRedirect(guard(env, "/analytics")),
+        page("/audit", pending("AuditPage"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/mentions", pending("MentionsDossierPage"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/mentions/current", pending("MentionsCurrentPage"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/mentions/reports/:reportId", pending("MentionsDossierReportPage"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/audit/:reportId", pending("AuditDetailPage")).withRedirect(guard(env, "/analytics")),
+        page("/automation", [](const RouteState&) { return new PlaceholderPage(QStringLiteral("Automation"), PlaceholderPage::kAutomationGlyph); }, kFade),
+        page("/settings", [](const RouteState&) { return new SettingsPage; }, kFade,
+            {
+                page("accounts", pending("AccountsConnectionsPage"), PageTransition::PlatformAware,
+                    {
+                        page("locations/:id", pending("VendorLocationReconciliationPage")),
+                        page("review/:id", pending("ConnectionProposalReviewPage")),
+                    }),
+                page("privacy", pending("PrivacySettingsPage")),
+                page("sign-in-options", pending("SignInOptionsPage")),
+                to("screen-awareness", "/settings"),
+                page("ai-and-your-data", pending("AiDataSettingsPage")),
+                page("diagnostics", pending("DiagnosticsSettingsPage"), PageTransition::PlatformAware,
+                    { page("copy", pending("CopyIdsPage")) }),
+                page("notifications", pending("NotificationsSettingsPage")),
+                page("theme", pending("ThemeSettingsPage")),
+                page("region", pending("RegionSettingsPage")),
+                page("defaults", pending("DefaultsSettingsPage")),
+                page("contact", pending("SettingsContactPage")),
+            })
+            .withRedirect([env](const RouteState& s) { return RouteRedirects::settings(*env, s); }),
+        page("/delete-account", [](const RouteState&) { return new AccountDeletionPage; }),
+        to("/settings/delete-account", "/delete-account"),
+        page("/notes", pending("NotesPage"), kFade).withRedirect(guard(env, "/notes")),
+        page("/notes/:id", pending("NoteDetailPage")).withRedirect(guard(env, "/notes")),
+        page("/documents", pending("DocumentsPage"), kFade).withRedirect([env](const RouteState& s) {
+            return RouteRedirects::documents(*env, s);
+        }),
+        page("/decisions", pending("DecisionsPage"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id/activity", pending("DecisionActivityPage"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id/action/:actionId", pending("DecisionActionPage"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id/scope", pending("DecisionScopePage"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id", pending("DecisionDetailPage")).withRedirect(guard(env, "/decisions")),
+        to("/decisions/:id/edit", toParam("/decisions/", "id")),
+        page("/goals", pending("GoalsPage"), kFade).withRedirect(guard(env, "/goals")),
+        page("/goals/library", pending("GoalLibraryPage"), kFade).withRedirect(guard(env, "/goals")),
+        to("/goals/:id", guardOr(env, "/goals", "/goals")),
+        page("/setup-hub", pending("MobileSetupPage"), kFade),
+        page("/settings-hub", pending("MobileSettingsPage"), kFade),
+        page("/notifications-hub", pending("MobileNotificationsMenuPage"), kFade),
+        to("/reports", guardOr(env, "/reports", "/reports/by-subject")),
+        page("/reports/by-subject", pending("ReportsPage"), kFade).withRedirect(guard(env, "/reports")),
+        page("/reports/by-goal", pending("ReportsPage"), kFade).withRedirect(guard(env, "/reports")),
+        page("/reports/mentions", pending("ReportsPage"), kFade).withRedirect(guard(env, "/reports")),
+        page("/reports/social", pending("ReportsPage"), kFade).withRedirect(guard(env, "/reports")),
+        page("/reports/day/:date", pending("ReportDayViewPage")).withRedirect(guard(env, "/reports")),
+        to("/reports/special", guardOr(env, "/reports", "/reports/mentions")),
+        page("/reports/:reportId", pending("ReportDetailPage")).withRedirect(guard(env, "/reports")),
+        page("/routines", pending("RoutinesPage"), kFade),
+        page("/routines/library", pending("CheckinLibraryPage"), kFade),
+        page("/flows", pending("FlowsPage"), kFade),
+        page("/flows/library", pending("FlowLibraryPage"), kFade),
+        page("/flows/library/:tag", pending("FlowLibraryReadPage")),
+        page("/flows/:id", pending("FlowPage")),
+        to("/sequences", "/flows"),
+        to("/sequences/:id", "/flows"),
+        to("/sequences/library/:tag", "/flows"),
+        to("/sequences/:id/steps", "/flows"),
+        page("/projects", pending("ProjectsPage"), kFade),
+        page("/projects/:id", pending("ProjectDetailPage")),
+        page("/configurations/whatsapp-templates", pending("WhatsAppTemplatesPage"), kFade)
+            .withRedirect(guard(env, "/configurations/whatsapp-templates")),
+        page("/configurations/whatsapp-templates/edit", pending("WhatsAppTemplateFormPage"))
+            .withRedirect(guard(env, "/configurations/whatsapp-templates")),
+        page("/configurations/email-templates", pending("EmailTemplatesPage"), kFade)
+            .withRedirect(guard(env, "/configurations/email-templates")),
+        page("/configurations/email-templates/edit", pending("EmailTemplateFormPage"))
+            .withRedirect(guard(env, "/configurations/email-templates")),
+        page("/configurations/sms-templates", pending("SmsTemplatesPage"), kFade)
+            .withRedirect(guard(env, "/configurations/sms-templates")),
+        page("/configurations/sms-templates/edit", pending("SmsTemplateFormPage"))
+            .withRedirect(guard(env, "/configurations/sms-templates")),
+        page("/spending", pending("SpendingPage"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/cash-position", pending("CashPositionPage"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/sales-mix", pending("SalesMixPage"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/customers", pending("CustomersPage"), kFade).withRedirect(guard(env, "/contacts")),
+        page("/bookings", pending("BookingsPage"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/tickets", pending("TicketsPage"), kFade).withRedirect(guard(env, "/contacts")),
+        page("/tickets/:storeId/:recordId", pending("TicketPage")).withRedirect(guard(env, "/contacts")),
+        page("/invoices", pending("InvoicesPage"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/leads", pending("PipelinePage"), kFade),
+        page("/deals", pending("PipelinePage"), kFade),
+        page("/leads/:id", pending("PipelineDetailPage")),
+        page("/deals/:id", pending("PipelineDetailPage")),
+        to("/pipeline", [](const RouteState& s) { return std::optional<QString>(RouteRedirects::legacyPipelineLocation(s)); }),
+        to("/pipeline/:id", [](const RouteState& s) { return std::optional<QString>(RouteRedirects::legacyPipelineLocation(s)); }),
+        page("/subjects", pending("SubjectsPage"), kFade).withRedirect(guard(env, "/subjects")),
+        page("/input-streams", pending("InputStreamsPage"), kFade).withRedirect(guard(env, "/input-streams")),
+        page("/digests", pending("DigestsListPage"), kFade).withRedirect(guard(env, "/digests")),
+        page("/digest/latest", pending("DigestDetailPage")).withRedirect(guard(env, "/digest")),
+        page("/digest/:id", pending("DigestDetailPage")).withRedirect(guard(env, "/digest")),
+        page("/approvals", pending("ApprovalsPage")),
+        to("/amplify", "/notifications?view=amplify"),
+        to("/system-alerts", "/notifications?view=system"),
+        page("/notifications", pending("NotificationsPage"), kFade).withRedirect(&RouteRedirects::notifications),
+        page("/notifications/done", pending("DonePage"), kFade),
+        page("/news-alerts", pending("NotificationsPage"), kFade),
+        page("/pending-action/:id", pending("PendingActionDetailPage")),
+        page("/notifications/comment", pending("CommentNoticePage")),
+        page("/broadcast/activity", pending("BroadcastActivityPage")),
+        to("/broadcast/notifications", [](const RouteState& s) { return std::optional<QString>(RouteRedirects::broadcastNotifications(s)); }),
+        to("/pending-actions", [](const RouteState& s) { return std::optional<QString>(RouteRedirects::broadcastNotifications(s)); }),
+        page("/broadcast/saga/:sagaId", pending("BroadcastSagaDetailPage")),
+        to("/broadcast/:broadcastId", "/broadcast/activity"),
+        page("/your-activity", pending("YourActivityPage")),
+        page("/your-activity/:platform/:platformUserId", pending("AccountDetailPage")),
+        page("/messaging", pending("MessagingPage")),
+        page("/emails", pending("EmailsPage")),
+        page("/emails/:threadKey", pending("EmailThreadPage")),
+        page("/messaging/:conversationId", pending("ConversationMessagesPage")),
+        page("/chat", pending("ConversationDetailPage")),
+        page("/associates", pending("AssociatesPage"), kFade),
+        page("/my-leaders", pending("MyLeadersPage")),
+        page("/my-orlo-card", pending("MyOrloCardPage")),
+        to("/quenby-card", "/my-orlo-card"),
+        page("/my-supporters", pending("MySupportersPageV2")),
+        page("/contacts", pending("ContactsPage"), kFade).withRedirect(guard(env, "/contacts")),
+        page("/contact-lists/new", pending("NewContactListPage")).withRedirect(guard(env, "/contacts")),
+        page("/contact-lists/:id", pending("ContactListDetailPage")).withRedirect(guard(env, "/contacts")),
+        page("/contacts/new", pending("NewContactPage")).withRedirect(guard(env, "/contacts")),
+        page("/contacts/:id", pending("ContactDetailPage")).withRedirect(guard(env, "/contacts")),
+        page("/contacts/:id/edit", pending("EditContactPage")).withRedirect(guard(env, "/contacts")),
+        page("/debug/fcm", [](const RouteState&) { return new FCMDebugPage; }),
+        page("/team-selector", pending("TeamSelectorPage")),
+        to("/team-member-home", "/unified-home"),
+        to("/supporter-home", "/unified-home"),
+        to("/chat-home", "/unified-home"),
+        page("/switching", [env](const RouteState& state) {
+            const auto* membership = state.extraAs<SessionTeamMembership>();
+            return new TeamSwitchingPage(state.query(QStringLiteral("target")).value_or(QStringLiteral("account")),
+                membership ? std::optional<SessionTeamMembership>(*membership) : std::nullopt,
+                [env] { return env->homeRoute ? env->homeRoute() : QStringLiteral("/login"); });
+        }),
+        page("/unified-home", pending("UnifiedHomePage"), PageTransition::PlatformAware,
+            {
+                page("profile", pending("ProfilePage"), kFromLeft),
+                page("ccc", [env](const RouteState&) { return new CCCPage(env->homeRoute); }),
+            }),
+    };
+}
+
+} // namespace
+
+RouterConfig buildRouteTable(AppScope& scope, const RouteEnvironment& environment)
+{
+    Q_UNUSED(scope);
+    const Env env = std::make_shared<const RouteEnvironment>(environment);
+
+    RouterConfig config;
+    config.initialLocation = AppRouter::initialLocation();
+    config.redirect = [env](const RouteState& state) { return RouteRedirects::global(*env, state); };
+    config.redirectLimit = 5;
+    config.refreshListenable = env->refresh;
+    config.errorBuilder = [env](const RouteState& state) -> QWidget* {
+        return new NotFoundPage(state.location, [env] { return env->homeRoute ? env->homeRoute() : QStringLiteral("/login"); });
+    };
+
+    config.routes = topLevelRoutes();
+    for (Route& route : onboardingRoutes(env))
+        config.routes.push_back(std::move(route));
+    config.routes.push_back(Route::shell(
+        [env](const RouteState& state, QWidget* navigator) { return ShellFrames::build(*env, state, navigator); },
+        shellRoutes(env)));
+    return config;
+}

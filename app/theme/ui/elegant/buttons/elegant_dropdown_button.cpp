@@ -1,0 +1,172 @@
+#include "theme/ui/elegant/buttons/elegant_dropdown_button.h"
+
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/color_math.h"
+#include "theme/shadow_caster.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qreal kDropdownIconSize = 15;
+constexpr qreal kDropdownGap = 8;
+
+TextStyle dropdownValueStyle() { return AppTheme::labelMedium().withWeight(500); }
+TextStyle dropdownLabelStyle() { return AppTheme::labelMedium(); }
+
+} // namespace
+
+ElegantDropdownButton::ElegantDropdownButton(ElegantDropdownButtonParams params, QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setParams(std::move(params));
+}
+
+void ElegantDropdownButton::setParams(ElegantDropdownButtonParams params)
+{
+    params_ = std::move(params);
+    setObjectName(params_.anchorKey);
+    setAccessibleName(params_.label.value_or(QString()) + params_.text);
+    setCursor(params_.onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (params_.pill && !shadow_ && parentWidget())
+        shadow_ = new ShadowCaster(this);
+    if (shadow_) {
+        shadow_->setShadows(params_.pill ? AppTheme::shadowThemed(this) : QList<BoxShadow> {}, params_.height / 2);
+        shadow_->setOpacity(params_.opacity);
+    }
+    updateGeometry();
+    update();
+}
+
+qreal ElegantDropdownButton::fixedWidth() const
+{
+    qreal w = 2 * kPadding + kDropdownGap + kChevronSize;
+    if (params_.icon)
+        w += kDropdownIconSize + kDropdownGap;
+    if (params_.label)
+        w += QFontMetricsF(dropdownLabelStyle().font()).horizontalAdvance(*params_.label);
+    return w;
+}
+
+qreal ElegantDropdownButton::textRoom() const
+{
+    return std::max<qreal>(0, width() - fixedWidth());
+}
+
+QString ElegantDropdownButton::shownText() const
+{
+    return QFontMetricsF(dropdownValueStyle().font()).elidedText(params_.text, Qt::ElideRight, textRoom());
+}
+
+QSize ElegantDropdownButton::sizeHint() const
+{
+    const qreal text = QFontMetricsF(dropdownValueStyle().font()).horizontalAdvance(params_.text);
+    return QSize(int(std::ceil(fixedWidth() + text)), int(std::ceil(params_.height)));
+}
+
+QSize ElegantDropdownButton::minimumSizeHint() const
+{
+    return QSize(int(std::ceil(fixedWidth())), int(std::ceil(params_.height)));
+}
+
+QRectF ElegantDropdownButton::chevronRect() const
+{
+    const qreal h = params_.height;
+    return QRectF(width() - kPadding - kChevronSize, (h - kChevronSize) / 2, kChevronSize, kChevronSize);
+}
+
+void ElegantDropdownButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(params_.opacity);
+    const QRectF box(0, 0, width(), params_.height);
+    const qreal radius = params_.pill ? std::min<qreal>(100, box.height() / 2) : 6;
+    QPainterPath shape;
+    shape.addRoundedRect(box, radius, radius);
+    painter.fillPath(shape, params_.fillColor.value_or(AppTheme::bgCard(this)));
+    if (params_.onTap && (hovered_ || pressed_))
+        painter.fillPath(shape, AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.05));
+    if (params_.pill) {
+        painter.setPen(QPen(ColorMath::withAlpha(AppTheme::bdrNeutral(this), 0.15), 0.5));
+        painter.drawRoundedRect(box.adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
+    } else {
+        painter.setPen(QPen(AppTheme::inkHairline(this), 1));
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    }
+
+    const QColor secondary = AppTheme::txtSecondary(this);
+    qreal x = kPadding;
+    if (params_.icon) {
+        AppIcons::paintGlyph(painter, QRectF(x, (box.height() - kDropdownIconSize) / 2, kDropdownIconSize, kDropdownIconSize),
+                             *params_.icon, kDropdownIconSize, secondary);
+        x += kDropdownIconSize + kDropdownGap;
+    }
+    if (params_.label) {
+        const QFont font = dropdownLabelStyle().font();
+        const qreal w = QFontMetricsF(font).horizontalAdvance(*params_.label);
+        painter.setFont(font);
+        painter.setPen(secondary);
+        painter.drawText(QRectF(x, 0, w + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, *params_.label);
+        x += w;
+    }
+    painter.setFont(dropdownValueStyle().font());
+    painter.setPen(params_.textColor.value_or(AppTheme::txtPrimary(this)));
+    painter.drawText(QRectF(x, 0, textRoom() + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownText());
+    AppIcons::paintGlyph(painter, chevronRect(), QChar(AppIcons::kChevronDown), kChevronSize, secondary);
+}
+
+void ElegantDropdownButton::enterEvent(QEnterEvent*)
+{
+    hovered_ = true;
+    update();
+}
+
+void ElegantDropdownButton::leaveEvent(QEvent*)
+{
+    hovered_ = pressed_ = false;
+    update();
+}
+
+void ElegantDropdownButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && params_.onTap) {
+        pressed_ = true;
+        update();
+    }
+}
+
+void ElegantDropdownButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool fire = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    update();
+    if (fire && params_.onTap)
+        params_.onTap();
+}
+
+void ElegantDropdownButton::keyPressEvent(QKeyEvent* event)
+{
+    if (params_.onTap && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        params_.onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ElegantDropdownButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange && params_.pill && !shadow_ && parentWidget())
+        setParams(params_);
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,147 @@
+#include "theme/ui/elegant/fields/elegant_switch.h"
+
+#include "theme/ui/elegant/text/themed_label.h"
+#include "theme/animated_value.h"
+#include "theme/app_theme.h"
+#include "theme/color_math.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int kSwitchMotionMs = 160;
+constexpr qreal kSwitchKnob = 18;
+constexpr qreal kSwitchLabelGap = 12;
+
+} // namespace
+
+ElegantSwitch::ElegantSwitch(ElegantSwitchParams params, QWidget* parent)
+    : QWidget(parent)
+    , position_(new AnimatedValue(params.value ? 1 : 0, kSwitchMotionMs, QEasingCurve::OutQuad, this))
+    , label_(new ThemedLabel({}, [](const QWidget*) { return AppTheme::bodyMedium(); }, &AppTheme::txtSecondary, this))
+    , dim_(new QGraphicsOpacityEffect(this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(int(kTrackWidth + kSwitchLabelGap), 0, 0, 0);
+    row->addWidget(label_, 1, Qt::AlignVCenter);
+    label_->setWordWrap(true);
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setMinimumHeight(kRowHeight);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setGraphicsEffect(dim_);
+    connect(position_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    setParams(std::move(params));
+}
+
+void ElegantSwitch::setParams(ElegantSwitchParams params)
+{
+    params_ = std::move(params);
+    if (isVisible())
+        position_->animateTo(params_.value ? 1 : 0);
+    else
+        position_->jumpTo(params_.value ? 1 : 0);
+    label_->setText(params_.label.value_or(QString()));
+    label_->setVisible(params_.label.has_value());
+    layout()->setContentsMargins(params_.label ? int(kTrackWidth + kSwitchLabelGap) : int(kTrackWidth), 0, 0, 0);
+    dim_->setOpacity(params_.enabled ? 1.0 : 0.5);
+    dim_->setEnabled(!params_.enabled);
+    setCursor(params_.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setAccessibleName(params_.label.value_or(QString()));
+    if (!params_.enabled)
+        hovered_ = pressed_ = false;
+    updateGeometry();
+    update();
+}
+
+QRectF ElegantSwitch::trackRect() const
+{
+    return QRectF(0, (height() - kTrackHeight) / 2, kTrackWidth, kTrackHeight);
+}
+
+QRectF ElegantSwitch::knobRect() const
+{
+    const QRectF track = trackRect();
+    const qreal left = 3 + (23 - 3) * position_->value();
+    return QRectF(track.left() + left, track.top() + 3, kSwitchKnob, kSwitchKnob);
+}
+
+QColor ElegantSwitch::trackColor() const
+{
+    const QColor off = ColorMath::withAlpha(AppTheme::txtTertiary(this), 0.1);
+    return ColorMath::lerp(off, AppTheme::switchOn(this), position_->value());
+}
+
+void ElegantSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (params_.enabled && (hovered_ || pressed_)) {
+        QPainterPath wash;
+        wash.addRoundedRect(QRectF(rect()), 6, 6);
+        painter.fillPath(wash, AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.05));
+    }
+    const QRectF track = trackRect();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(trackColor());
+    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+
+    const QRectF knob = knobRect();
+    // Shadow of black at 0.12, offset (0, 1), blur 3.
+    painter.setBrush(ColorMath::withAlpha(Qt::black, 0.06));
+    painter.drawEllipse(knob.translated(0, 1).adjusted(-1.5, -1.5, 1.5, 1.5));
+    painter.setBrush(ColorMath::withAlpha(Qt::black, 0.06));
+    painter.drawEllipse(knob.translated(0, 1).adjusted(-0.5, -0.5, 0.5, 0.5));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(knob);
+}
+
+void ElegantSwitch::enterEvent(QEnterEvent*)
+{
+    hovered_ = params_.enabled;
+    update();
+}
+
+void ElegantSwitch::leaveEvent(QEvent*)
+{
+    hovered_ = pressed_ = false;
+    update();
+}
+
+void ElegantSwitch::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && params_.enabled) {
+        pressed_ = true;
+        update();
+    }
+}
+
+void ElegantSwitch::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool fire = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    update();
+    if (fire)
+        toggle();
+}
+
+void ElegantSwitch::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        toggle();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ElegantSwitch::toggle()
+{
+    if (params_.enabled && params_.onChanged)
+        params_.onChanged(!params_.value);
+}

@@ -1,0 +1,351 @@
+#include "theme/ui/elegant/pickers/picker_month_calendar.h"
+
+#include "theme/app_icons.h"
+#include "theme/app_theme.h"
+#include "theme/color_math.h"
+#include "toolkit/clock.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+Clock* pickerCalendarClock = nullptr;
+
+constexpr char16_t kPickerCalendarBack = 0xE06E;
+constexpr char16_t kPickerCalendarForward = 0xE06F;
+
+const char* const kPickerCalendarMonths[] = { "January", "February", "March", "April", "May", "June", "July",
+                                              "August", "September", "October", "November", "December" };
+const char* const kPickerCalendarWeekdays[] = { "S", "M", "T", "W", "T", "F", "S" };
+
+QDate pickerCalendarFirstOf(const QDate& day) { return QDate(day.year(), day.month(), 1); }
+
+TextStyle pickerCalendarTitleStyle() { return AppTheme::labelMedium().withWeight(600); }
+
+} // namespace
+
+void setElegantPickerClock(Clock* clock) { pickerCalendarClock = clock; }
+
+Clock& elegantPickerClock() { return pickerCalendarClock ? *pickerCalendarClock : Clock::system(); }
+
+QDate elegantPickerToday() { return elegantPickerClock().now().toLocalTime().date(); }
+
+PickerMonthCalendar::PickerMonthCalendar(PickerMonthCalendarParams params, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PickerMonthCalendar"));
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setParams(std::move(params));
+}
+
+void PickerMonthCalendar::setParams(PickerMonthCalendarParams params)
+{
+    const bool moved = !selected_.isValid() || params.selected != params_.selected;
+    params_ = std::move(params);
+    if (moved) {
+        selected_ = params_.selected.isValid() ? params_.selected : elegantPickerToday();
+        month_ = pickerCalendarFirstOf(selected_);
+        view_ = View::days;
+    }
+    update();
+}
+
+bool PickerMonthCalendar::isDayEnabled(const QDate& day) const
+{
+    if (params_.firstDate && day < *params_.firstDate)
+        return false;
+    if (params_.lastDate && day > *params_.lastDate)
+        return false;
+    return true;
+}
+
+QSize PickerMonthCalendar::sizeHint() const
+{
+    return QSize(7 * 44 + 2 * kPadding, kPadding + kHeaderHeight + kWeekdayHeight + 6 * kDayRowHeight + kPadding);
+}
+
+QSize PickerMonthCalendar::minimumSizeHint() const { return QSize(7 * 32 + 2 * kPadding, sizeHint().height()); }
+
+QRectF PickerMonthCalendar::previousRect() const
+{
+    return QRectF(kPadding, kPadding + (kHeaderHeight - 28) / 2.0, 28, 28);
+}
+
+QRectF PickerMonthCalendar::nextRect() const
+{
+    return QRectF(width() - kPadding - 28, kPadding + (kHeaderHeight - 28) / 2.0, 28, 28);
+}
+
+QRectF PickerMonthCalendar::todayRect() const
+{
+    const QFontMetricsF metrics(pickerCalendarTitleStyle().font());
+    const qreal w = metrics.horizontalAdvance(QStringLiteral("Today")) + 16;
+    return QRectF(nextRect().left() - 4 - w, nextRect().top(), w, 28);
+}
+
+QRectF PickerMonthCalendar::titleRect() const
+{
+    const qreal left = previousRect().right() + 4;
+    return QRectF(left, previousRect().top(), std::max(0.0, todayRect().left() - 4 - left), 28);
+}
+
+QRectF PickerMonthCalendar::gridArea() const
+{
+    const qreal top = kPadding + kHeaderHeight;
+    return QRectF(kPadding, top, width() - 2 * kPadding, kWeekdayHeight + 6 * kDayRowHeight);
+}
+
+int PickerMonthCalendar::leadingBlanks() const { return month_.dayOfWeek() % 7; }
+
+int PickerMonthCalendar::weekRows() const { return (leadingBlanks() + month_.daysInMonth() + 6) / 7; }
+
+QRectF PickerMonthCalendar::dayRect(const QDate& day) const
+{
+    if (view_ != View::days || pickerCalendarFirstOf(day) != month_)
+        return {};
+    const int index = leadingBlanks() + day.day() - 1;
+    const QRectF area = gridArea();
+    const qreal cell = area.width() / 7;
+    return QRectF(area.left() + (index % 7) * cell, area.top() + kWeekdayHeight + (index / 7) * kDayRowHeight, cell,
+                  kDayRowHeight);
+}
+
+QRectF PickerMonthCalendar::choiceRect(int index) const
+{
+    const QRectF area = gridArea().adjusted(0, 8, 0, -8);
+    const qreal w = area.width() / 3;
+    const qreal h = area.height() / 4;
+    return QRectF(area.left() + (index % 3) * w, area.top() + (index / 3) * h, w, h).adjusted(4, 4, -4, -4);
+}
+
+void PickerMonthCalendar::showMonth(const QDate& firstOfMonth, bool report)
+{
+    month_ = firstOfMonth;
+    update();
+    if (report && params_.onMonthShown)
+        params_.onMonthShown(month_);
+}
+
+void PickerMonthCalendar::previous()
+{
+    switch (view_) {
+    case View::days: showMonth(month_.addMonths(-1), true); break;
+    case View::months: showMonth(month_.addYears(-1), true); break;
+    case View::years:
+        yearPage_ -= 12;
+        update();
+        break;
+    }
+}
+
+void PickerMonthCalendar::next()
+{
+    switch (view_) {
+    case View::days: showMonth(month_.addMonths(1), true); break;
+    case View::months: showMonth(month_.addYears(1), true); break;
+    case View::years:
+        yearPage_ += 12;
+        update();
+        break;
+    }
+}
+
+void PickerMonthCalendar::cycleView()
+{
+    switch (view_) {
+    case View::days: view_ = View::months; break;
+    case View::months:
+        view_ = View::years;
+        yearPage_ = month_.year() - ((month_.year() % 12) + 12) % 12;
+        break;
+    case View::years: view_ = View::days; break;
+    }
+    update();
+}
+
+void PickerMonthCalendar::goToday()
+{
+    const QDate today = elegantPickerToday();
+    selected_ = today;
+    view_ = View::days;
+    showMonth(pickerCalendarFirstOf(today), false);
+    if (params_.onDateTapped)
+        params_.onDateTapped(today);
+    if (params_.onMonthShown)
+        params_.onMonthShown(month_);
+}
+
+void PickerMonthCalendar::tapDay(const QDate& day)
+{
+    if (!day.isValid() || !isDayEnabled(day))
+        return;
+    selected_ = day;
+    update();
+    if (params_.onDateTapped)
+        params_.onDateTapped(day);
+}
+
+void PickerMonthCalendar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPointF at = event->position();
+    if (previousRect().contains(at))
+        return previous();
+    if (nextRect().contains(at))
+        return next();
+    if (todayRect().contains(at))
+        return goToday();
+    if (titleRect().contains(at))
+        return cycleView();
+    switch (view_) {
+    case View::days:
+        for (int d = 1; d <= month_.daysInMonth(); ++d) {
+            const QDate day(month_.year(), month_.month(), d);
+            if (dayRect(day).contains(at))
+                return tapDay(day);
+        }
+        break;
+    case View::months:
+        for (int m = 0; m < 12; ++m) {
+            if (choiceRect(m).contains(at)) {
+                view_ = View::days;
+                showMonth(QDate(month_.year(), m + 1, 1), true);
+                return;
+            }
+        }
+        break;
+    case View::years:
+        for (int y = 0; y < 12; ++y) {
+            if (choiceRect(y).contains(at)) {
+                view_ = View::months;
+                showMonth(QDate(yearPage_ + y, month_.month(), 1), true);
+                return;
+            }
+        }
+        break;
+    }
+}
+
+void PickerMonthCalendar::mouseMoveEvent(QMouseEvent* event)
+{
+    hover_ = event->position();
+    update();
+}
+
+void PickerMonthCalendar::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    hover_ = QPointF(-1, -1);
+    update();
+}
+
+void PickerMonthCalendar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor primary = AppTheme::txtPrimary(this);
+    const QColor secondary = AppTheme::txtSecondary(this);
+    const QColor tertiary = AppTheme::txtTertiary(this);
+    const QColor hoverFill = AppTheme::bgSecondary(this);
+
+    // The bordered panel.
+    painter.setPen(QPen(ColorMath::withAlpha(AppTheme::bdrNeutral(this), 0.3), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+
+    const auto hoverWash = [&](const QRectF& box, qreal radius) {
+        if (box.contains(hover_)) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(hoverFill);
+            painter.drawRoundedRect(box, radius, radius);
+        }
+    };
+
+    // Header.
+    hoverWash(previousRect(), 4);
+    hoverWash(nextRect(), 4);
+    hoverWash(titleRect(), 6);
+    hoverWash(todayRect(), 6);
+    AppIcons::paintGlyph(painter, previousRect(), QChar(kPickerCalendarBack), 16, secondary);
+    AppIcons::paintGlyph(painter, nextRect(), QChar(kPickerCalendarForward), 16, secondary);
+    QString title;
+    switch (view_) {
+    case View::days:
+        title = QStringLiteral("%1 %2").arg(QString::fromLatin1(kPickerCalendarMonths[month_.month() - 1])).arg(month_.year());
+        break;
+    case View::months: title = QString::number(month_.year()); break;
+    case View::years: title = QStringLiteral("%1 – %2").arg(yearPage_).arg(yearPage_ + 11); break;
+    }
+    const TextStyle titleStyle = pickerCalendarTitleStyle();
+    painter.setFont(titleStyle.font());
+    painter.setPen(primary);
+    painter.drawText(titleRect().adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter.setPen(AppTheme::accent());
+    painter.drawText(todayRect(), Qt::AlignCenter, QStringLiteral("Today"));
+
+    const QRectF area = gridArea();
+    if (view_ == View::days) {
+        const qreal cell = area.width() / 7;
+        painter.setFont(AppTheme::labelSmall().withWeight(600).font());
+        painter.setPen(tertiary);
+        for (int i = 0; i < 7; ++i)
+            painter.drawText(QRectF(area.left() + i * cell, area.top(), cell, kWeekdayHeight), Qt::AlignCenter,
+                             QString::fromLatin1(kPickerCalendarWeekdays[i]));
+        const QDate today = elegantPickerToday();
+        const TextStyle number = AppTheme::bodySmall();
+        for (int d = 1; d <= month_.daysInMonth(); ++d) {
+            const QDate day(month_.year(), month_.month(), d);
+            const QRectF box = dayRect(day);
+            const QRectF circle(box.center().x() - 15, box.center().y() - 15, 30, 30);
+            const bool enabled = isDayEnabled(day);
+            const bool selected = day == selected_;
+            QColor ink = enabled ? primary : ColorMath::withAlpha(tertiary, 0.35);
+            if (selected) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(primary);
+                painter.drawEllipse(circle);
+                ink = AppTheme::bgCard(this);
+            } else {
+                if (enabled && box.contains(hover_)) {
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(hoverFill);
+                    painter.drawEllipse(circle);
+                }
+                if (day == today) {
+                    painter.setPen(QPen(ColorMath::withAlpha(primary, 0.6), 1));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+                }
+            }
+            painter.setFont(number.withWeight(selected || day == today ? 600 : 400).font());
+            painter.setPen(ink);
+            painter.drawText(box, Qt::AlignCenter, QString::number(d));
+        }
+        return;
+    }
+
+    painter.setFont(AppTheme::bodySmall().withWeight(600).font());
+    for (int i = 0; i < 12; ++i) {
+        const QRectF box = choiceRect(i);
+        const bool current = view_ == View::months ? (selected_.year() == month_.year() && selected_.month() == i + 1)
+                                                   : selected_.year() == yearPage_ + i;
+        if (current) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(primary);
+            painter.drawRoundedRect(box, 8, 8);
+        } else {
+            hoverWash(box, 8);
+        }
+        painter.setPen(current ? AppTheme::bgCard(this) : primary);
+        const QString text = view_ == View::months ? QString::fromLatin1(kPickerCalendarMonths[i]).left(3)
+                                                   : QString::number(yearPage_ + i);
+        painter.drawText(box, Qt::AlignCenter, text);
+    }
+}
