@@ -190,12 +190,6 @@ void RootView::handleLifecycleState(Qt::ApplicationState state)
         services.checkForUpdate();
 }
 
-void RootView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    StartupSequence::scheduleDeferred(this, StartupServices::current());
-}
-
 RootView* RootView::current()
 {
     return rootViewMounted();

@@ -49,7 +49,6 @@ signals:
     void restarted();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void build();

@@ -142,7 +142,7 @@ private slots:
         QTRY_VERIFY(!ActiveTheme::instance().isDark() && !ActiveTheme::instance().isAnimating());
     }
 
-    void deferredWorkRunsAfterTheFrameAndAgainOnResize()
+    void deferredWorkRunsOnceAfterTheFirstFrame()
     {
         StartupOutputCapture output;
         int notifications = 0;
@@ -156,11 +156,14 @@ private slots:
         QCOMPARE(notifications, 0); // not before the first frame
         QVERIFY(testing_kit::showAt(&window, QSize(900, 600)));
         QTRY_VERIFY(output.lines().contains(QStringLiteral("[MAIN] \u2705 Deferred initialization complete")));
-        const int runs = notifications;
-        QVERIFY(runs >= 1);
-        window.resize(700, 600);
-        QTRY_VERIFY(notifications > runs);
+        QCOMPARE(notifications, 1);
         QVERIFY(output.lines().contains(QStringLiteral("[MAIN] \u2705 ConnectivityService initialized (deferred)")));
+        // Resizing the window is no reason to start the services again.
+        window.resize(700, 600);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(notifications, 1);
+        QCOMPARE(output.lines().count(QStringLiteral("[MAIN] \U0001f504 Starting deferred initialization...")), 1);
     }
 
     void resumeIsLoggedAndProbesTheStore()
