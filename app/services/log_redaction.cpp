@@ -7,6 +7,8 @@
 #include <QStringConverter>
 #include <QUrl>
 
+#include <cstring>
+
 namespace {
 
 constexpr int kRedactionMaxDepth = 8;
@@ -125,6 +127,103 @@ QString redactionValueText(const QVariant& value, int depth)
     }
 }
 
+// Renders JSON text that is known to be valid as redactionValueText renders the parsed value, but with
+// every object's keys in the order they were written. Scalars are read by Qt's parser so that numbers and
+// escapes come out exactly as from the parsed document.
+class RedactionJsonWalker {
+public:
+    explicit RedactionJsonWalker(const QByteArray& json) : at_(json.constData()), end_(json.constData() + json.size()) { }
+
+    // The text of the value at the cursor; with `render` false the value is only stepped over.
+    QString value(int depth, bool render)
+    {
+        skipSpace();
+        if (at_ >= end_)
+            return {};
+        const bool cut = depth > kRedactionMaxDepth;
+        if (*at_ == '{') {
+            ++at_;
+            QStringList parts;
+            for (;;) {
+                skipSpace();
+                if (at_ >= end_)
+                    break;
+                if (*at_ == '}') {
+                    ++at_;
+                    break;
+                }
+                if (*at_ == ',') {
+                    ++at_;
+                    continue;
+                }
+                const QString key = scalar().toString();
+                skipSpace();
+                if (at_ < end_ && *at_ == ':')
+                    ++at_;
+                const bool secret = isSensitiveLogKey(key);
+                const QString rendered = value(depth + 1, render && !cut && !secret);
+                if (render && !cut)
+                    parts << key + QStringLiteral(": ") + (secret ? QStringLiteral("***") : rendered);
+            }
+            if (!render)
+                return {};
+            return cut ? QStringLiteral("...") : QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+        }
+        if (*at_ == '[') {
+            ++at_;
+            QStringList parts;
+            for (;;) {
+                skipSpace();
+                if (at_ >= end_)
+                    break;
+                if (*at_ == ']') {
+                    ++at_;
+                    break;
+                }
+                if (*at_ == ',') {
+                    ++at_;
+                    continue;
+                }
+                const QString rendered = value(depth + 1, render && !cut);
+                if (render && !cut)
+                    parts << rendered;
+            }
+            if (!render)
+                return {};
+            return cut ? QStringLiteral("...") : QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+        }
+        const QVariant parsed = scalar();
+        return render ? redactionValueText(parsed, depth) : QString();
+    }
+
+private:
+    void skipSpace()
+    {
+        while (at_ < end_ && (*at_ == ' ' || *at_ == '\t' || *at_ == '\n' || *at_ == '\r'))
+            ++at_;
+    }
+
+    // The string, number, true, false or null at the cursor.
+    QVariant scalar()
+    {
+        const char* start = at_;
+        if (at_ < end_ && *at_ == '"') {
+            ++at_;
+            while (at_ < end_ && *at_ != '"')
+                at_ += *at_ == '\\' ? 2 : 1;
+            at_ = at_ < end_ ? at_ + 1 : end_;
+        } else {
+            while (at_ < end_ && !strchr(",}] \t\n\r", *at_))
+                ++at_;
+        }
+        const QByteArray wrapped = '[' + QByteArray(start, at_ - start) + ']';
+        return QJsonDocument::fromJson(wrapped).array().at(0).toVariant();
+    }
+
+    const char* at_;
+    const char* end_;
+};
+
 } // namespace
 
 bool isSensitiveLogKey(const QString& key)
@@ -183,8 +282,7 @@ QString redactBody(const QByteArray& body)
     QJsonParseError error {};
     const auto document = QJsonDocument::fromJson(body, &error);
     if (error.error == QJsonParseError::NoError)
-        return redactData(document.isArray() ? QVariant(document.array().toVariantList())
-                                             : QVariant(document.object().toVariantMap()));
+        return RedactionJsonWalker(body).value(0, true);
     auto decoder = QStringDecoder(QStringDecoder::Utf8);
     const QString text = decoder(body);
     if (decoder.hasError() || text.contains(QChar(0)))

@@ -23,7 +23,8 @@ QString redactSensitive(const QString& text);
 // An address fit for the log: the values of secret query parameters and any password are masked.
 QString redactUrl(const QUrl& url);
 
-// A request or answer body fit for the log: JSON is rendered with redactData, other text goes through
+// A request or answer body fit for the log: JSON is rendered as redactData renders it, with each object's
+// keys in the order the body has them; other text goes through
 // redactSensitive, and data that is not text is shown as "<n bytes>".
 QString redactBody(const QByteArray& body);
 

@@ -68,13 +68,46 @@ private slots:
         QCOMPARE(redactData(nested), QStringLiteral("{n: {n: {n: {n: {n: {n: {n: {n: {n: ...}}}}}}}}}"));
     }
 
+    void bodiesKeepTheirKeyOrder_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("keys as sent, not sorted") << QByteArray(R"({"zeta":1,"alpha":2,"mid":"m"})")
+                                                 << QStringLiteral("{zeta: 1, alpha: 2, mid: m}");
+        QTest::newRow("nested objects and arrays keep theirs")
+            << QByteArray(R"( { "b" : [ {"y":true,"x":null}, 2.5 ], "a" : {"token":{"deep":1},"c":"d"} } )")
+            << QStringLiteral("{b: [{y: true, x: null}, 2.5], a: {token: ***, c: d}}");
+        QTest::newRow("escapes and numbers read as the parser reads them")
+            << QByteArray("[\"a\\\"b,c]\", \"\\u00e9\", 1e2, -0.5, 12345678901234]")
+            << QStringLiteral("[a\"b,c], \u00e9, 100, -0.5, 12345678901234]");
+        QTest::newRow("free-text secrets inside values")
+            << QByteArray(R"({"note":"password=hunter2","n":1})") << QStringLiteral("{note: password=***, n: 1}");
+    }
+    void bodiesKeepTheirKeyOrder()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        QCOMPARE(redactBody(body), expected);
+    }
+
+    void deepBodiesAreCutAndTheirSiblingsStillShown()
+    {
+        QByteArray body = R"({"leaf":1})";
+        for (int i = 0; i < 9; ++i)
+            body = R"({"n":)" + body + "}";
+        body = R"({"first":)" + body + R"(,"last":"kept"})";
+        const QString rendered = redactBody(body);
+        QVERIFY2(rendered.endsWith(QStringLiteral("...}}}}}}}}, last: kept}")), qPrintable(rendered));
+        QVERIFY2(rendered.contains(QStringLiteral("...")), qPrintable(rendered));
+    }
+
     void masksAddressesAndBodies()
     {
         const QUrl url(QStringLiteral("https://user:pw@api.example/auth/token?client=desk&code=abc&code_verifier=v1&page=2"));
         const QString masked = redactUrl(url);
         QCOMPARE(masked, QStringLiteral("https://user:***@api.example/auth/token?client=desk&code=***&code_verifier=***&page=2"));
 
-        QCOMPARE(redactBody(R"({"refresh_token":"r1","keep":"k"})"), QStringLiteral("{keep: k, refresh_token: ***}"));
+        QCOMPARE(redactBody(R"({"refresh_token":"r1","keep":"k"})"), QStringLiteral("{refresh_token: ***, keep: k}"));
         QCOMPARE(redactBody("error: invalid token=abc"), QStringLiteral("error: invalid token=***"));
         QCOMPARE(redactBody(QByteArray("\xff\xfe\x00\x01", 4)), QStringLiteral("<4 bytes>"));
     }
