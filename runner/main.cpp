@@ -4,6 +4,7 @@
 #include "config/brand_config.h"
 #include "platform/stop_signals.h"
 #include "startup/guarded_application.h"
+#include "../bench/startup/startup_probe.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     QWidget window;
     window.setWindowTitle(QStringLiteral("quenby"));
     window.setGeometry(10, 10, 1200, 800);
+    StartupProbe::watch(&window);
     // The start-up shows the window once its content is ready.
     startApplication(&window, QApplication::arguments());
     return QApplication::exec();

@@ -188,6 +188,14 @@ private slots:
         QVERIFY(card);
         QCOMPARE(card->label(), std::optional<QString>("q3.csv"));
         QCOMPARE(card->row()->params().subtitle, QStringLiteral("CSV"));
+
+        // Shown decoded; the classification keeps the name as written.
+        const QString encoded = QStringLiteral("https://x.test/d/Launch%20plan%C3%A9.docx");
+        QCOMPARE(classifyLink(encoded).fileName, std::optional<QString>("Launch%20plan%C3%A9.docx"));
+        std::unique_ptr<QWidget> named(LinkCardRouter::buildLinkCard(encoded, QString()));
+        auto* docx = qobject_cast<FileLinkCard*>(named.get());
+        QVERIFY(docx);
+        QCOMPARE(docx->label(), std::optional<QString>(QStringLiteral("Launch plan\u00e9.docx")));
     }
 
     void entityCardShowsFetchedSummary()

@@ -980,7 +980,10 @@ QCoro::Task<> VideoLinkCard::handleTap()
 QWidget* LinkCardRouter::buildLinkCard(const QString& href, const QString& text, QWidget* parent)
 {
     const LinkClassification found = classifyLink(href);
-    const std::optional<QString> label = !text.isEmpty() ? std::optional<QString>(text) : found.fileName;
+    // The classified name stays as written; the card shows it decoded ("Launch plan.docx", not "Launch%20plan.docx").
+    std::optional<QString> label = !text.isEmpty() ? std::optional<QString>(text) : found.fileName;
+    if (text.isEmpty() && label)
+        label = QUrl::fromPercentEncoding(label->toUtf8());
     QWidget* view = nullptr;
     if (isEntityLinkKind(found.kind) && found.entityId && !found.entityId->isEmpty())
         view = new EntityLinkCard(found.kind, *found.entityId, href, text, parent);
