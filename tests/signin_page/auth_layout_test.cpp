@@ -1,6 +1,7 @@
 #include "test_registry.h"
 
 #include "pages/auth/auth_layout.h"
+#include "shell/page_top_bar.h"
 #include "platform/url_launcher.h"
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "toolkit/widgets/context_utils.h"
@@ -86,7 +87,30 @@ private slots:
         QVERIFY(testing_kit::showAt(&withContact, QSize(800, 900)));
         QVERIFY(testing_kit::clickChild(&withContact, QStringLiteral("HelpAction")));
         QCOMPARE(contacted, 1);
-        QVERIFY(!withContact.findChild<QWidget*>(QStringLiteral("BackControl")));
+        QVERIFY(!withContact.findChild<QWidget*>(QStringLiteral("PageTopBarBack")));
+    }
+
+    // The actions end 138 from the right edge, where the window's caption buttons are drawn, at any width.
+    void topBarActionsClearTheCaptionButtons_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280 wide") << 1280;
+        QTest::newRow("900 wide") << 900;
+        QTest::newRow("narrow") << 420;
+    }
+    void topBarActionsClearTheCaptionButtons()
+    {
+        QFETCH(int, width);
+        AuthLayout layout({QStringLiteral("T"), QStringLiteral("S"), nullptr, [] { }, nullptr, false});
+        QVERIFY(testing_kit::showAt(&layout, QSize(width, 800)));
+        QWidget* row = layout.topBar()->actionsRow();
+        QVERIFY(row);
+        const QRect actions(row->mapTo(&layout, QPoint()), row->size());
+        QVERIFY(actions.width() > 0);
+        QCOMPARE(actions.right() + 1, width - PageTopBar::kActionsRightInset);
+        for (QWidget* action : row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(action->mapTo(&layout, QPoint(action->width(), 0)).x() <= width - PageTopBar::kActionsRightInset,
+                qPrintable(action->objectName()));
     }
 
     // A click on empty space takes the focus out of a field.

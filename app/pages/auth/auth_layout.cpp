@@ -15,6 +15,8 @@
 #include "theme/ui/elegant/buttons/text_action_button.h"
 #include "theme/ui/elegant/surfaces/version_footer.h"
 #include "shell/account_menu.h"
+#include "shell/page_help.h"
+#include "shell/page_top_bar.h"
 #include "toolkit/widgets/context_utils.h"
 #include "toolkit/router.h"
 #include "utils/url_helpers.h"
@@ -36,74 +38,23 @@
 
 namespace {
 
-constexpr char16_t kAuthBackGlyph = 0xE048;     // arrow-left
-constexpr char16_t kAuthContactGlyph = 0xE575;  // message
-constexpr char16_t kAuthHelpGlyph = 0xE082;     // circle-help
-
-ElegantIconButtonParams authTopBarAction(char16_t glyph, const QString& tooltip, std::function<void()> onPressed)
+// The page top bar of the signed-out pages: the shared PageTopBar without a title, its back control
+// (falling back to "/login") only when asked for, and the theme, console, contact and help actions, which
+// end 138 from the right edge so the window's caption buttons never cover them.
+PageTopBar* authTopBar(bool showBack, std::function<void()> onContact)
 {
-    ElegantIconButtonParams params;
-    params.icon = glyph;
-    params.tooltip = tooltip;
-    params.onPressed = std::move(onPressed);
-    params.size = 18;
-    return params;
+    PageTopBarParams params;
+    params.showBack = showBack;
+    params.backFallback = QStringLiteral("/login");
+    params.actions.append(new ThemeToggleAction);
+    params.actions.append(new TerminalToggleAction);
+    if (onContact)
+        params.actions.append(new HelpAction(std::move(onContact)));
+    params.actions.append(new PageHelpAction(false));
+    auto* bar = new PageTopBar(std::move(params));
+    bar->setObjectName(QStringLiteral("AuthTopBar"));
+    return bar;
 }
-
-// The page top bar of the signed-out pages: the optional back control at the left, the actions at the
-// right, 52 pixels high.
-class AuthTopBar : public QWidget {
-public:
-    AuthTopBar(bool showBack, std::function<void()> onContact, QWidget* parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("AuthTopBar"));
-        setFixedHeight(AuthLayout::kTopBarHeight);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 4, 12, 4);
-        row->setSpacing(4);
-        if (showBack) {
-            auto* back = new ElegantIconButton(authTopBarAction(kAuthBackGlyph, QStringLiteral("Back"), [this] { goBack(); }), this);
-            back->setObjectName(QStringLiteral("BackControl"));
-            row->addWidget(back);
-        }
-        row->addStretch(1);
-
-        row->addWidget(new ThemeToggleAction(this));
-        row->addWidget(new TerminalToggleAction(this));
-
-        if (onContact) {
-            auto* contact = new ElegantIconButton(authTopBarAction(kAuthContactGlyph, QStringLiteral("Contact us"), std::move(onContact)), this);
-            contact->setObjectName(QStringLiteral("HelpAction"));
-            row->addWidget(contact);
-        }
-
-        auto* help = new ElegantIconButton(authTopBarAction(kAuthHelpGlyph, QStringLiteral("Help"), [this] {
-            if (Router* router = Router::of(this))
-                detachPush(router->push(QStringLiteral("/help")));
-        }), this);
-        help->setObjectName(QStringLiteral("PageHelpAction"));
-        row->addWidget(help);
-    }
-
-private:
-    // The push's result is not needed; the task is kept until it ends.
-    static void detachPush(QCoro::Task<QVariant> task)
-    {
-        [](QCoro::Task<QVariant> running) -> QCoro::Task<> { co_await std::move(running); }(std::move(task));
-    }
-
-    void goBack()
-    {
-        Router* router = Router::of(this);
-        if (!router)
-            return;
-        if (router->canPop())
-            router->pop();
-        else
-            router->go(QStringLiteral("/login"));
-    }
-};
 
 // The brand logo, 120 by 120, tinted with the primary text colour, drawn from an image decoded at the
 // shown size (120 times the device pixel ratio).
@@ -208,7 +159,7 @@ AuthLayout::AuthLayout(AuthLayoutParams params, QWidget* parent)
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    topBar_ = new AuthTopBar(params.showBack, params.onContact, this);
+    topBar_ = authTopBar(params.showBack, params.onContact);
     page->addWidget(topBar_);
 
     scroll_ = new QScrollArea(this);
@@ -325,9 +276,10 @@ QString AuthLayout::subtitle() const
 QStringList AuthLayout::actionNames() const
 {
     QStringList names;
-    for (QObject* child : topBar_->children()) {
-        if (auto* button = qobject_cast<ElegantIconButton*>(child); button && button->objectName() != QLatin1String("BackControl"))
-            names.append(button->objectName());
+    QWidget* row = topBar_->actionsRow();
+    for (QObject* child : row ? row->children() : QObjectList()) {
+        if (auto* action = qobject_cast<QWidget*>(child))
+            names.append(action->objectName());
     }
     return names;
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+class PageTopBar;
 class QScrollArea;
 class QSpacerItem;
 class QVBoxLayout;
@@ -56,7 +57,7 @@ public:
 
     QWidget* card() const { return card_; }
     QWidget* logo() const { return logo_; }
-    QWidget* topBar() const { return topBar_; }
+    PageTopBar* topBar() const { return topBar_; }
     // The object names of the top bar's actions, left to right.
     QStringList actionNames() const;
 
@@ -69,7 +70,7 @@ private:
     void applySpacing();
 
     QWidget* background_ = nullptr;
-    QWidget* topBar_ = nullptr;
+    PageTopBar* topBar_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* logo_ = nullptr;
     QWidget* card_ = nullptr;
