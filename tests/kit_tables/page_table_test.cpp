@@ -255,7 +255,10 @@ private slots:
         QCOMPARE(header[1].width(), 120.0);
         QVERIFY(qAbs(header[2].width() - 2 * header[0].width()) <= 1);
         const int inner = surfaces[0]->width() - 32;
-        QVERIFY(qAbs(header[0].width() + header[1].width() + header[2].width() + 26 - inner) <= 1);
+        QVERIFY(qAbs(header[0].width() + header[1].width() + header[2].width() + 2 * ElegantPageTable::kColumnGutter + 26 - inner) <= 1);
+        // A gutter between neighbours, so a right-aligned figure never runs into the next column's text.
+        for (int i = 0; i + 1 < 3; ++i)
+            QVERIFY(header[i + 1].left() - header[i].right() >= ElegantPageTable::kColumnGutter - 1);
 
         // Empty and blank cells show a dash; the tap reaches the record's action.
         QCOMPARE(surfaces[2]->findChildren<ElegantLineText*>("emptyCell").size(), 2);

@@ -349,7 +349,7 @@ QWidget* ElegantPageTable::buildHeader(bool tappable)
     for (const auto& column : params_.columns)
         rules << (column.width ? ElegantColumnRule::fixed(*column.width, column.align) : ElegantColumnRule::flex(column.flex, column.align));
     auto* content = new QWidget;
-    auto* layout = new ElegantColumnsLayout(rules, 0, content);
+    auto* layout = new ElegantColumnsLayout(rules, kColumnGutter, content);
     for (int i = 0; i < params_.columns.size(); ++i) {
         auto* title = new ElegantLineText(params_.columns[i].title.toUpper(), &ElegantPageTable::headerStyle,
                                           [](const QWidget* ctx) { return AppTheme::txtTertiary(ctx); },
@@ -369,7 +369,7 @@ QWidget* ElegantPageTable::buildDesktopRow(const ElegantPageTableRecord& record,
         rules << (column.width ? ElegantColumnRule::fixed(*column.width, column.align) : ElegantColumnRule::flex(column.flex, column.align));
     const int primary = primaryColumn(params_.columns);
     auto* content = new QWidget;
-    auto* layout = new ElegantColumnsLayout(rules, 0, content);
+    auto* layout = new ElegantColumnsLayout(rules, kColumnGutter, content);
     for (int i = 0; i < params_.columns.size(); ++i) {
         QWidget* view = buildCellView(i < record.cells.size() ? &record.cells[i] : nullptr, i);
         if (i == primary && record.leading) {

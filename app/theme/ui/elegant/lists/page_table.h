@@ -100,6 +100,7 @@ public:
     static constexpr int kFrameRadius = 12;
     static constexpr int kChevronSize = 18;
     static constexpr int kHeaderTrailing = 26;   // a chevron and its gap
+    static constexpr int kColumnGutter = 16;     // between neighbouring columns, so their texts never meet
     static constexpr char16_t kChevronRight = 0xE06F;
 
     explicit ElegantPageTable(ElegantPageTableParams params = {}, QWidget* parent = nullptr);
