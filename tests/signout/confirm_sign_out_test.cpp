@@ -2,6 +2,7 @@
 
 #include "api_session_fixture.h"
 #include "signout_test_support.h"
+#include "theme/ui/elegant/fields/elegant_checkbox.h"
 #include "widget_helpers.h"
 
 #include "services/auth/auth_service.h"
@@ -14,7 +15,6 @@
 #include "theme/ui/elegant/buttons/text_action_button.h"
 #include "toolkit/widgets/overlay_host.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
@@ -114,7 +114,7 @@ private slots:
         auto* body = dialog->findChild<KeepQuickSignInBody*>();
         QVERIFY(body);
         QVERIFY(body->keep());
-        QVERIFY(body->checkBox()->isChecked());
+        QVERIFY(body->checkBox()->params().value);
         QCOMPARE(body->findChild<QLabel*>(QStringLiteral("KeepQuickSignInText"))->text(),
                  QStringLiteral("Keep quick sign-in with Windows Hello on this device"));
         confirmSettle();
@@ -148,9 +148,9 @@ private slots:
         if (viaRow)
             testing_kit::click(body->row(), QPoint(body->row()->width() - 20, body->row()->height() / 2));
         else
-            testing_kit::click(body->checkBox(), QPoint(8, body->checkBox()->height() / 2));
+            testing_kit::click(body->checkBox());
         QVERIFY(!body->keep());
-        QVERIFY(!body->checkBox()->isChecked());
+        QVERIFY(!body->checkBox()->params().value);
         QVERIFY(testing_kit::clickChild(dialog, QStringLiteral("ElegantConfirmButton")));
         QCOMPARE(fx_->run(std::move(run)), SignOutOutcome::signedOutFully);
         QVERIFY(!fx_->stored(QString::fromLatin1(QuickSignInStore::kDisplayKey)));

@@ -1,5 +1,7 @@
 #include "widgets/auth/confirm_sign_out.h"
 
+#include "theme/ui/elegant/fields/elegant_checkbox.h"
+
 #include "theme/ui/elegant/text/themed_label.h"
 #include "services/auth/auth_service.h"
 #include "services/biometric_lock_service.h"
@@ -7,7 +9,6 @@
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/dialogs/elegant_confirm.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -77,13 +78,9 @@ KeepQuickSignInBody::KeepQuickSignInBody(const QString& body, const QString& lab
     auto* line = new QHBoxLayout(row_);
     line->setContentsMargins(0, 4, 4, 4);
     line->setSpacing(8);
-    checkBox_ = new QCheckBox(row_);
+    // The kit's compact checkbox; the row around it flips the choice too.
+    checkBox_ = new ElegantCheckbox(keepCheckParams(*keep_), row_);
     checkBox_->setObjectName(QStringLiteral("KeepQuickSignInCheck"));
-    checkBox_->setChecked(*keep_);
-    checkBox_->setPalette(AppTheme::of(this).palette());
-    connect(&ActiveTheme::instance(), &ChangeNotifier::changed, checkBox_,
-            [this] { checkBox_->setPalette(AppTheme::of(this).palette()); });
-    connect(checkBox_, &QCheckBox::toggled, this, [this](bool checked) { setKeep(checked); });
     line->addWidget(checkBox_);
     auto* caption = new ThemedLabel(QStringLiteral("Keep quick sign-in with ") + label + QStringLiteral(" on this device"),
                                     [](const QWidget*) { return AppTheme::bodyMedium(); }, AppTheme::txtPrimary, row_);
@@ -94,11 +91,20 @@ KeepQuickSignInBody::KeepQuickSignInBody(const QString& body, const QString& lab
     column->addWidget(row_);
 }
 
+ElegantCheckboxParams KeepQuickSignInBody::keepCheckParams(bool value)
+{
+    ElegantCheckboxParams params;
+    params.value = value;
+    params.onChanged = [this](bool checked) { setKeep(checked); };
+    params.semanticLabel = QStringLiteral("Keep quick sign-in");
+    return params;
+}
+
 void KeepQuickSignInBody::setKeep(bool value)
 {
     *keep_ = value;
-    if (checkBox_->isChecked() != value)
-        checkBox_->setChecked(value);
+    if (checkBox_->params().value != value)
+        checkBox_->setParams(keepCheckParams(value));
     row_->update();
 }
 

@@ -15,7 +15,8 @@
 
 class AuthService;
 class BiometricLockService;
-class QCheckBox;
+class ElegantCheckbox;
+struct ElegantCheckboxParams;
 
 enum class SignOutOutcome { cancelled, signedOutKeepingQuickSignIn, signedOutFully };
 
@@ -32,13 +33,14 @@ public:
     KeepQuickSignInBody(const QString& body, const QString& label, std::shared_ptr<bool> keep, QWidget* parent = nullptr);
 
     bool keep() const { return *keep_; }
-    QCheckBox* checkBox() const { return checkBox_; }
+    ElegantCheckbox* checkBox() const { return checkBox_; }
     QWidget* row() const { return row_; }
 
 private:
     void setKeep(bool value);
 
     std::shared_ptr<bool> keep_;
-    QCheckBox* checkBox_;
+    ElegantCheckboxParams keepCheckParams(bool value);
+    ElegantCheckbox* checkBox_;
     QWidget* row_;
 };
