@@ -68,6 +68,29 @@ private slots:
         QTRY_VERIFY(!w.page()->isLoading());
     }
 
+    // The browser-wait card has a visible edge in both themes: the pixel on its edge differs from the
+    // ground just outside it.
+    void browserWaitCardHasAnEdge_data() { pageStates_data(); }
+    void browserWaitCardHasAnEdge()
+    {
+        QFETCH(bool, dark);
+        ActiveTheme::instance().setDark(dark, false);
+        SigninPageWorld w(QSize(1100, 1000));
+        QVERIFY(w.pageReady());
+        QVERIFY(testing_kit::clickChild(w.page(), QStringLiteral("GoogleSignInButton")));
+        QTRY_COMPARE(w.page()->loopbackCardState(), LoopbackCardState::waiting);
+        QWidget* card = nullptr;
+        QTRY_VERIFY((card = w.page()->findChild<QWidget*>(QStringLiteral("LoopbackCard"))) && card->isVisible());
+        const QImage shot = w.window->grab().toImage();
+        const QPoint edge = card->mapTo(w.window.get(), QPoint(0, card->height() / 2));
+        const QColor on = shot.pixelColor(edge);
+        const QColor outside = shot.pixelColor(edge - QPoint(6, 0));
+        const int difference = qAbs(on.red() - outside.red()) + qAbs(on.green() - outside.green()) + qAbs(on.blue() - outside.blue());
+        QVERIFY2(difference >= 12, qPrintable(QStringLiteral("edge %1, ground %2").arg(on.name(), outside.name())));
+        w.page()->cancelLoopbackWait();
+        QTRY_VERIFY(!w.page()->isLoading());
+    }
+
     // In a short window the page scrolls; its bar wears the theme, switched after the page was built too.
     void shortWindowScrollsWithAThemedBar()
     {

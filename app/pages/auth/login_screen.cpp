@@ -634,6 +634,8 @@ void LoginScreen::rebuildLoopbackSurface()
         ElegantCardParams cardParams;
         cardParams.padding = QMargins(12, 12, 12, 12);
         cardParams.radius = 6;
+        // A hairline edge: on the dark ground the shadow alone leaves the card without a visible edge.
+        cardParams.bordered = true;
         auto* card = new ElegantCard(cardParams, loopbackSurface_);
         card->setObjectName(QStringLiteral("LoopbackCard"));
         auto* content = new QWidget;
