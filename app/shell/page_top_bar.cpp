@@ -1,4 +1,5 @@
 #include "shell/page_top_bar.h"
+#include "shell/shell_mode.h"
 
 #include "config/brand_config.h"
 #include "services/navigation/navigation_history.h"
@@ -399,15 +400,20 @@ QList<QPointer<QWidget>> DesktopMainPaneTopBar::shellActions(const PageChrome& c
         files->setObjectName(QStringLiteral("files-icon-") + conversation);
         actions.append(files);
     }
+    // The conversation-list toggle only where the shell has a middle column to fold.
+    Router* router = Router::of(this);
+    const QString path = router ? QUrl(router->location().value()).path() : QString();
     if (!chrome.hidePaneToggles) {
-        const bool collapsed = ShellChromeState::middleColumnCollapsed().value();
-        ElegantIconButtonParams list;
-        list.icon = collapsed ? kShowListGlyph : kHideListGlyph;
-        list.tooltip = collapsed ? tr("Show conversation list") : tr("Hide conversation list");
-        list.onPressed = [] { ShellChromeState::toggleMiddleColumn(); };
-        auto* toggle = new ElegantIconButton(topBarIconParams(list));
-        toggle->setObjectName(QStringLiteral("MiddleColumnToggle"));
-        actions.append(toggle);
+        if (ShellModes::hasMiddleColumn(ShellModes::modeForPath(path))) {
+            const bool collapsed = ShellChromeState::middleColumnCollapsed().value();
+            ElegantIconButtonParams list;
+            list.icon = collapsed ? kShowListGlyph : kHideListGlyph;
+            list.tooltip = collapsed ? tr("Show conversation list") : tr("Hide conversation list");
+            list.onPressed = [] { ShellChromeState::toggleMiddleColumn(); };
+            auto* toggle = new ElegantIconButton(topBarIconParams(list));
+            toggle->setObjectName(QStringLiteral("MiddleColumnToggle"));
+            actions.append(toggle);
+        }
         if (TopBarArtifactPanel::artifactOpen().value()) {
             const bool visible = TopBarArtifactPanel::panelVisible().value();
             ElegantIconButtonParams panel;

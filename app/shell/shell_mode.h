@@ -25,4 +25,7 @@ public:
     // and the first match wins ("/analytics/campaigns" is notifications, "/settings/accounts" is setup).
     // None for a path that no prefix covers (and for the empty path).
     static std::optional<ShellMode> modeForPath(const QString& path);
+    // Whether the desktop shell shows a middle column in `mode`: every mode but the dashboard; none
+    // outside the modes.
+    static bool hasMiddleColumn(std::optional<ShellMode> mode) { return mode && *mode != ShellMode::Dashboard; }
 };

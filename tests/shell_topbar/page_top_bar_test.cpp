@@ -313,6 +313,14 @@ private slots:
         // The page's own action survives the bar's rebuilds.
         QVERIFY(!pageAction->isHidden());
 
+        // The dashboard has no middle column: no conversation-list toggle there, whatever the chrome says.
+        PageChromeRegistry::pop(handles_.takeLast());
+        QTRY_VERIFY(shell.actionNames().contains(QStringLiteral("MiddleColumnToggle")));
+        shell.router->go(QStringLiteral("/dashboard"));
+        QTRY_COMPARE(shell.actionNames(), (QStringList {"PageNew", "files-icon-c7", "OpenArtifactAction", "TopBarHelpAction"}));
+        shell.router->go(QStringLiteral("/reports"));
+        QTRY_VERIFY(shell.actionNames().contains(QStringLiteral("MiddleColumnToggle")));
+
         // Help replaces the location with the hub on the page's topic.
         shell.action<ElegantIconButton>(QStringLiteral("TopBarHelpAction"))->activate();
         QCOMPARE(shell.router->location().value(), QStringLiteral("/help?topic=analytics"));
