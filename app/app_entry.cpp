@@ -6,6 +6,7 @@
 #include "startup/startup_window.h"
 #include "theme/active_theme.h"
 #include "theme/app_fonts.h"
+#include "theme/kit_scroll_bar_style.h"
 #include "toolkit/clock.h"
 
 #include <QPointer>
@@ -17,6 +18,7 @@ void startApplication(QWidget* window, const QStringList& arguments)
     Q_UNUSED(arguments);
     AppFonts::ensureLoaded();
     ActiveTheme::instance().install();
+    KitScrollBarStyle::install();
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* startupWindow = new WidgetStartupWindow(window);
