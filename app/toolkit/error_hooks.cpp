@@ -2,7 +2,6 @@
 
 #include "toolkit/log_categories.h"
 
-#include <QDebug>
 #include <QEvent>
 #include <QObject>
 
