@@ -353,7 +353,7 @@ QCoro::Task<bool> AuthService::isAccessTokenExpired()
         co_return true;
     }
     if (!stored.value) {
-        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] isAccessTokenExpired: expiresAtStr=NULL, assuming expired");
+        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] isAccessTokenExpired expiresAtStr=NULL, assuming expired");
         co_return true;
     }
     bool parsed = false;
@@ -364,7 +364,7 @@ QCoro::Task<bool> AuthService::isAccessTokenExpired()
     }
     const qint64 now = nowMs();
     const bool expired = now > expiresAt - ApiHttpClient::kExpiryMarginMs;
-    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] isAccessTokenExpired: ") + authBoolText(expired)
+    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] isAccessTokenExpired ") + authBoolText(expired)
                     + QStringLiteral(" (expiresAt=") + QString::number(expiresAt) + QStringLiteral(", now=")
                     + QString::number(now) + QLatin1Char(')');
     co_return expired;
@@ -382,7 +382,7 @@ QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
         qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getAccessToken KEYCHAIN_ERROR: ") + stored.error;
         co_return std::nullopt;
     }
-    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getAccessToken: present=")
+    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getAccessToken present=")
                     + authBoolText(stored.value && !stored.value->isEmpty());
     co_return stored.value;
 }
@@ -394,7 +394,7 @@ QCoro::Task<std::optional<QString>> AuthService::getRefreshToken()
         qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getRefreshToken KEYCHAIN_ERROR: ") + stored.error;
         co_return std::nullopt;
     }
-    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getRefreshToken: present=")
+    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getRefreshToken present=")
                     + authBoolText(stored.value && !stored.value->isEmpty());
     co_return stored.value;
 }
@@ -417,7 +417,7 @@ QCoro::Task<SecureStoreReply> AuthService::storeTokenPair(QString accessToken, q
             co_return reply;
         }
     }
-    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] storeTokenPair: success expiresIn=") + QString::number(lifetimeSeconds)
+    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] storeTokenPair success expiresIn=") + QString::number(lifetimeSeconds)
                     + QLatin1Char('s');
     co_return SecureStoreReply {};
 }
@@ -437,7 +437,7 @@ QCoro::Task<> AuthService::clearTokens()
             failure = reply.error;
     }
     if (failure.isEmpty())
-        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] clearTokens: success");
+        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] clearTokens success");
     else
         qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] clearTokens KEYCHAIN_ERROR: ") + failure;
 }

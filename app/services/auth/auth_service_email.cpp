@@ -112,7 +112,7 @@ QCoro::Task<SecureStoreReply> AuthService::storeSignInTokens(QString accessToken
             co_return reply;
         }
     }
-    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] storeSignInTokens: access token only, expiresIn=")
+    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] storeSignInTokens access token only, expiresIn=")
                     + QString::number(lifetimeSeconds) + QLatin1Char('s');
     co_return SecureStoreReply {};
 }
@@ -249,7 +249,7 @@ QCoro::Task<bool> AuthService::changePassword(QString currentPassword, QString n
     const HttpResponse answer =
         co_await ApiHttpClient::http().post(emailAuthUrl(QStringLiteral("/auth/update-password")), payload, options);
     if (!answer.isSuccess()) {
-        qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] Failed to change password: ") + answer.failureText();
+        qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] Password change failed: ") + answer.failureText();
         co_return false;
     }
     co_return true;

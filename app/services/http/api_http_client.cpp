@@ -443,7 +443,7 @@ QCoro::Task<bool> ApiHttpClient::isAccessTokenExpired()
     const SecureStoreReply stored = co_await apiStore().read(QString::fromLatin1(AuthService::kTokenExpiresAtKey));
     if (!stored.ok || !stored.value) {
         if (stored.ok)
-            qCInfo(lcHttp).noquote() << QStringLiteral("[TOKEN_REFRESH] _isAccessTokenExpired: expiresAtStr=NULL, assuming expired");
+            qCInfo(lcHttp).noquote() << QStringLiteral("[TOKEN_REFRESH] _isAccessTokenExpired expiresAtStr=NULL, assuming expired");
         co_return true;
     }
     bool parsed = false;
