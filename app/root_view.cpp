@@ -1,20 +1,20 @@
 #include "root_view.h"
 
-#include "routes/app_router.h"
-#include "services/auth/auth_state.h"
 #include "root_frame_layers.h"
 #include "root_models.h"
-#include "services/file_logger.h"
-#include "state/app_restart.h"
-#include "toolkit/error_hooks.h"
+#include "routes/app_router.h"
+#include "services/auth/auth_state.h"
 #include "startup/startup_sequence.h"
 #include "startup/startup_services.h"
 #include "state/active_screen_context.h"
+#include "state/app_restart.h"
 #include "state/theme_provider.h"
 #include "theme/active_theme.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "toolkit/app_scope.h"
+#include "toolkit/error_hooks.h"
 #include "toolkit/frame_scheduler.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/router.h"
 #include "toolkit/widgets/router_view.h"
 #include "utils/url_helpers.h"
@@ -179,7 +179,7 @@ void RootView::openTeamSwitching(const QString& leaderName, std::any membership)
 
 void RootView::handleLifecycleState(Qt::ApplicationState state)
 {
-    FileLogger::log(QStringLiteral("[LIFECYCLE] state=") + rootViewLifecycleName(state));
+    qCInfo(lcStartup).noquote() << QStringLiteral("[LIFECYCLE] state=") + rootViewLifecycleName(state);
     if (state != Qt::ApplicationActive)
         return;
     ErrorHooks::guardDetached(StartupSequence::probeKeychainOnResume());

@@ -2,6 +2,7 @@
 
 #include "config/service_locator.h"
 #include "toolkit/completer.h"
+#include "toolkit/log_categories.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -133,7 +134,7 @@ void AppModules::resetForTesting()
 QCoro::Task<> AppModules::initialize()
 {
     if (appModulesState().initialized) {
-        qDebug().noquote() << "[AppModules] Already initialized, skipping";
+        qCDebug(lcConfig).noquote() << "[AppModules] Already initialized, skipping";
         co_return;
     }
     std::optional<Completer<AppModulesOutcome>> shared = appModulesState().inFlight;
@@ -150,18 +151,18 @@ QCoro::Task<> AppModules::initialize()
 
 QCoro::Task<> AppModules::runInitialize()
 {
-    qDebug().noquote() << "[AppModules] Initializing app modules...";
+    qCDebug(lcConfig).noquote() << "[AppModules] Initializing app modules...";
     ServiceLocator& locator = appModulesLocator();
     // An orchestrator registered by an earlier start that failed later is reused: a second one would
     // open the same disk cache.
     if (!locator.widgetOrchestrator()) {
         const OrchestratorFactory factory = appModulesState().factory;
         if (!factory) {
-            qDebug().noquote() << "[AppModules] No dashboard data layer in this build; nothing to start";
+            qCDebug(lcConfig).noquote() << "[AppModules] No dashboard data layer in this build; nothing to start";
             appModulesState().initialized = true;
             co_return;
         }
-        qDebug().noquote() << "[AppModules] Creating WidgetOrchestrator...";
+        qCDebug(lcConfig).noquote() << "[AppModules] Creating WidgetOrchestrator...";
         QPointer<WidgetOrchestratorPort> orchestrator = factory();
         if (!orchestrator)
             throw std::runtime_error("WidgetOrchestrator could not be created");
@@ -169,21 +170,21 @@ QCoro::Task<> AppModules::runInitialize()
         if (!orchestrator)
             throw std::runtime_error("WidgetOrchestrator was destroyed while it initialized");
         locator.setWidgetOrchestrator(orchestrator);
-        qDebug().noquote() << "[AppModules] \u2705 WidgetOrchestrator created and registered";
+        qCDebug(lcConfig).noquote() << "[AppModules] \u2705 WidgetOrchestrator created and registered";
     }
     registerWidgetProviders();
     appModulesState().initialized = true;
-    qDebug().noquote() << "[AppModules] \u2705 App modules initialized successfully";
+    qCDebug(lcConfig).noquote() << "[AppModules] \u2705 App modules initialized successfully";
 }
 
 void AppModules::registerWidgetProviders()
 {
-    qDebug().noquote() << "[AppModules] Registering widget providers...";
+    qCDebug(lcConfig).noquote() << "[AppModules] Registering widget providers...";
     WidgetOrchestratorPort* orchestrator = appModulesLocator().widgetOrchestrator();
     if (!orchestrator)
         throw std::runtime_error("WidgetOrchestrator not initialized. Call AppModules.initialize() first.");
     for (const HomeWidgetProviderEntry& provider : widgetProviders())
         orchestrator->registerProvider(provider);
-    qDebug().noquote() << "[AppModules] \u2705 Registered " + QString::number(orchestrator->providerCount())
+    qCDebug(lcConfig).noquote() << "[AppModules] \u2705 Registered " + QString::number(orchestrator->providerCount())
             + " widget providers";
 }

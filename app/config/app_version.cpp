@@ -1,6 +1,7 @@
 #include "config/app_version.h"
 
 #include "build_config.h"
+#include "toolkit/log_categories.h"
 
 #include <QDebug>
 
@@ -36,7 +37,7 @@ void appVersionReadOnce()
     QString error;
     const auto info = state.reader ? state.reader(&error) : appVersionReadBuildConfig(&error);
     if (!info) {
-        qInfo().noquote() << QStringLiteral("[AppVersion] init failed: ") + error;
+        qCInfo(lcConfig).noquote() << QStringLiteral("[AppVersion] init failed: ") + error;
         return;
     }
     state.version = info->version;

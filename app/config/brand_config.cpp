@@ -1,5 +1,7 @@
 #include "config/brand_config.h"
 
+#include "toolkit/log_categories.h"
+
 #include <QDebug>
 
 const char* const BrandConfig::kMainStoreLink = "https://apps.quenby.app/orlo";
@@ -23,12 +25,12 @@ void BrandConfig::initialize()
 {
     auto& state = brandConfigState();
     if (state.initialized) {
-        qInfo().noquote() << QStringLiteral("[BrandConfig] Already initialized with brand: ") + state.key;
+        qCInfo(lcConfig).noquote() << QStringLiteral("[BrandConfig] Already initialized with brand: ") + state.key;
         return;
     }
     state.key = QString::fromLatin1(kMainBrandKey);
     state.initialized = true;
-    qInfo().noquote() << QStringLiteral("[BrandConfig] Initialized with brand: ") + state.key;
+    qCInfo(lcConfig).noquote() << QStringLiteral("[BrandConfig] Initialized with brand: ") + state.key;
 }
 
 bool BrandConfig::isInitialized() { return brandConfigState().initialized; }

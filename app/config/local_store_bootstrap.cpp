@@ -1,8 +1,8 @@
 #include "config/local_store_bootstrap.h"
 
 #include "config/brand_config.h"
-#include "services/file_logger.h"
 #include "services/local_store.h"
+#include "toolkit/log_categories.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -30,7 +30,6 @@ struct LocalStoreBootstrapState {
     bool hasInFlight = false;
     quint64 generation = 0; // which set-up `inFlight` is
     QString documentsOverride;
-    std::function<void(const QString&)> fileLogSink;
 };
 
 LocalStoreBootstrapState& localStoreBootstrapState()
@@ -106,18 +105,13 @@ void finishLocalStoreSetUp(const LegacyMigrationResult& result)
 {
     LocalStoreBootstrapState& state = localStoreBootstrapState();
     for (const QString& box : result.migrated) {
-        const QString line = QStringLiteral("\"%1\" into %2").arg(box, LocalStoreBootstrap::subdirectory());
-        qDebug().noquote() << QStringLiteral("[LocalStoreBootstrap] migrated ") + line;
-        const QString fileLine = QStringLiteral("[LocalStoreBootstrap] migrated box ") + line;
-        if (state.fileLogSink)
-            state.fileLogSink(fileLine);
-        else
-            FileLogger::log(fileLine);
+        qCInfo(lcStore).noquote() << QStringLiteral("[LocalStoreBootstrap] migrated box \"%1\" into %2")
+                                          .arg(box, LocalStoreBootstrap::subdirectory());
     }
     for (const QString& warning : result.warnings)
-        qWarning().noquote() << QStringLiteral("[LocalStoreBootstrap] ") + warning;
+        qCWarning(lcStore).noquote() << QStringLiteral("[LocalStoreBootstrap] ") + warning;
     if (!result.error.isEmpty())
-        qWarning().noquote() << QStringLiteral("[LocalStoreBootstrap] legacy migration skipped: ") + result.error;
+        qCWarning(lcStore).noquote() << QStringLiteral("[LocalStoreBootstrap] legacy migration skipped: ") + result.error;
     state.initialized = true;
 }
 
@@ -135,7 +129,7 @@ QFuture<QString> startLocalStoreSetUp()
         })
         .onFailed(QCoreApplication::instance(), [] {
             // Nothing above throws on purpose; carrying over is best effort and the store is open.
-            qWarning().noquote() << "[LocalStoreBootstrap] legacy migration skipped: unexpected failure";
+            qCWarning(lcStore).noquote() << "[LocalStoreBootstrap] legacy migration skipped: unexpected failure";
             localStoreBootstrapState().initialized = true;
             return QString();
         });
@@ -189,11 +183,6 @@ void LocalStoreBootstrap::setDocumentsDirectory(const QString& directory)
     localStoreBootstrapState().documentsOverride = directory;
 }
 
-void LocalStoreBootstrap::setFileLogSink(std::function<void(const QString&)> sink)
-{
-    localStoreBootstrapState().fileLogSink = std::move(sink);
-}
-
 bool LocalStoreBootstrap::isInitialized()
 {
     return localStoreBootstrapState().initialized;
@@ -217,7 +206,7 @@ QCoro::Task<void> LocalStoreBootstrap::ensureInitialized()
     const QString error = co_await setUp;
     leaveLocalStoreSetUp(generation);
     if (!error.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("[LocalStoreBootstrap] cannot open the local store: ") + error;
+        qCWarning(lcStore).noquote() << QStringLiteral("[LocalStoreBootstrap] cannot open the local store: ") + error;
         throw LocalStoreError(error.toStdString());
     }
 }

@@ -36,9 +36,6 @@ public:
     static QString storageDirectory();
     // Replaces the documents directory (tests; an empty text restores the platform's).
     static void setDocumentsDirectory(const QString& directory);
-    // Where "[LocalStoreBootstrap] migrated box ..." lines go besides the debug console: the file log
-    // unless replaced (tests).
-    static void setFileLogSink(std::function<void(const QString&)> sink);
     // Forgets that the store was set up (tests only).
     static void resetForTests();
 };

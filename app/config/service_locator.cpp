@@ -2,6 +2,7 @@
 
 #include "services/connectivity_service.h"
 #include "toolkit/completer.h"
+#include "toolkit/log_categories.h"
 
 #include <QDebug>
 
@@ -70,5 +71,5 @@ void ServiceLocator::setWidgetOrchestrator(WidgetOrchestratorPort* orchestrator)
 
 void ServiceLocator::resetForTeamSwitch()
 {
-    qDebug().noquote() << "[ServiceLocator] Reset for team switch";
+    qCDebug(lcConfig).noquote() << "[ServiceLocator] Reset for team switch";
 }

@@ -1,5 +1,7 @@
 #include "platform/keychain_secure_store_backend.h"
 
+#include "toolkit/log_categories.h"
+
 #include <QCoroSignal>
 #include <QDebug>
 
@@ -46,7 +48,7 @@ bool KeychainSecureStoreBackend::switchToMemoryOn(QKeychain::Job* job)
     if (!inMemory_) {
         inMemory_ = true;
         const QString reason = job->errorString();
-        qWarning().noquote()
+        qCWarning(lcStore).noquote()
             << QStringLiteral("[SecureStorage] No secure store on this machine; keeping secrets in memory for this session: ") + reason;
         emit unavailable(reason);
     }

@@ -1,8 +1,9 @@
 #include "routes/app_router.h"
 
-#include "routes/route_table.h"
 #include "config/service_locator.h"
+#include "routes/route_table.h"
 #include "services/navigation/navigation_history.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/router.h"
 
 #include <QDebug>
@@ -14,11 +15,11 @@ QString AppRouter::initialLocation()
     try {
         ServiceLocator::instance().ensureNotificationService();
     } catch (const std::exception& error) {
-        qDebug().noquote() << "[AppRouter] \u26a0\ufe0f Error checking for pending notification: " + QString::fromUtf8(error.what());
+        qCDebug(lcRouter).noquote() << "[AppRouter] \u26a0\ufe0f Error checking for pending notification: " + QString::fromUtf8(error.what());
     } catch (...) {
-        qDebug().noquote() << "[AppRouter] \u26a0\ufe0f Error checking for pending notification: unknown error";
+        qCDebug(lcRouter).noquote() << "[AppRouter] \u26a0\ufe0f Error checking for pending notification: unknown error";
     }
-    qDebug().noquote() << "[AppRouter] \U0001f680 Normal app launch, initial route: /login";
+    qCDebug(lcRouter).noquote() << "[AppRouter] \U0001f680 Normal app launch, initial route: /login";
     return QStringLiteral("/login");
 }
 

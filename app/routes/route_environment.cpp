@@ -3,10 +3,10 @@
 #include "services/auth/auth_state.h"
 #include "state/return_location.h"
 #include "config/team_context_seam.h"
-#include "services/file_logger.h"
 #include "theme/toast.h"
 #include "shell/role_based_navigation.h"
 #include "theme/ui/responsive/responsive_utils.h"
+#include "toolkit/log_categories.h"
 #include "utils/permission_utils.h"
 
 #include <QApplication>
@@ -60,6 +60,6 @@ RouteEnvironment RouteEnvironment::standard()
     env.refresh = &AuthState::instance();
     env.isExpanded = &routeEnvironmentMainWindowIsExpanded;
     env.homeRoute = [] { return signedInHome(routeEnvironmentMainWindowIsExpanded()); };
-    env.log = &FileLogger::log;
+    env.log = [](const QString& line) { qCInfo(lcRouter).noquote() << line; };
     return env;
 }

@@ -37,7 +37,7 @@ struct RouteEnvironment {
     std::function<void(const RouteState&)> storePendingSourceOpen;
     // The locations of the router's current pages, bottom first (for the help hub's frame).
     std::function<QStringList()> currentPageLocations;
-    // The file log.
+    // Logs a routing event (standard: an info message of the "quenby.router" category).
     std::function<void(const QString&)> log;
 
     // "/dashboard" on the expanded layout, else "/unified-home".
@@ -50,7 +50,7 @@ struct RouteEnvironment {
     // after the redirect (no toast when that widget is gone by then).
     void guardPermissions(QWidget* toastContext);
 
-    // The process-wide sign-in state, return location and file log; the expanded layout follows the
+    // The process-wide sign-in state, return location and router log; the expanded layout follows the
     // application's main window.
     static RouteEnvironment standard();
 };

@@ -1,5 +1,6 @@
 #include "services/biometric_lock_service.h"
 
+#include "toolkit/log_categories.h"
 #include "toolkit/preferences.h"
 #include "utils/exception_text.h"
 
@@ -28,7 +29,7 @@ QCoro::Task<bool> BiometricLockService::isAvailable()
         const QStringList enrolled = co_await facility_->enrolledBiometrics();
         co_return supported && canCheck && !enrolled.isEmpty();
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("[BiometricLock] availability check failed: ")
+        qCDebug(lcAuth).noquote() << QStringLiteral("[BiometricLock] availability check failed: ")
                 + exceptionText(std::current_exception());
         co_return false;
     }
@@ -65,7 +66,7 @@ QCoro::Task<bool> BiometricLockService::authenticate(QString reason)
         const bool verified = co_await facility_->authenticate(std::move(reason), LocalAuthenticationOptions {});
         co_return verified;
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("[BiometricLock] verification failed: ")
+        qCDebug(lcAuth).noquote() << QStringLiteral("[BiometricLock] verification failed: ")
                 + exceptionText(std::current_exception());
         co_return false;
     }

@@ -1,5 +1,7 @@
 #include "services/connectivity_service.h"
 
+#include "toolkit/log_categories.h"
+
 #include <QDebug>
 #include <QNetworkInformation>
 
@@ -64,16 +66,16 @@ void ConnectivityService::init()
     if (!source_)
         source_ = std::make_unique<NetworkInformationSource>();
     disconnected_ = isDisconnectedFor(source_->currentKinds());
-    qInfo().noquote() << QStringLiteral("[ConnectivityService] Initial state: ")
+    qCInfo(lcService).noquote() << QStringLiteral("[ConnectivityService] Initial state: ")
             + (disconnected_ ? QStringLiteral("disconnected") : QStringLiteral("connected"));
     connect(source_.get(), &ConnectivitySource::kindsChanged, this, &ConnectivityService::onConnectivityChanged);
-    qInfo().noquote() << QStringLiteral("[ConnectivityService] Started monitoring connectivity");
+    qCInfo(lcService).noquote() << QStringLiteral("[ConnectivityService] Started monitoring connectivity");
 }
 
 void ConnectivityService::onConnectivityChanged(const QStringList& kinds)
 {
     const bool disconnected = isDisconnectedFor(kinds);
-    qInfo().noquote() << QStringLiteral("[ConnectivityService] Connectivity changed: [") + kinds.join(QStringLiteral(", "))
+    qCInfo(lcService).noquote() << QStringLiteral("[ConnectivityService] Connectivity changed: [") + kinds.join(QStringLiteral(", "))
             + QStringLiteral("] (disconnected: ") + (disconnected ? QStringLiteral("true") : QStringLiteral("false"))
             + QLatin1Char(')');
     const bool wasDisconnected = std::exchange(disconnected_, disconnected);

@@ -3,42 +3,6 @@
 #include <QCoreApplication>
 #include <QThread>
 
-namespace {
-QtMessageHandler& consolePreviousHandler()
-{
-    static QtMessageHandler previous = nullptr;
-    return previous;
-}
-
-LogLevel consoleLevelOf(QtMsgType type)
-{
-    switch (type) {
-    case QtWarningMsg:
-        return LogLevel::Warning;
-    case QtCriticalMsg:
-    case QtFatalMsg:
-        return LogLevel::Error;
-    case QtDebugMsg:
-    case QtInfoMsg:
-        break;
-    }
-    return LogLevel::Info;
-}
-
-void consoleCaptureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    auto& service = ConsoleLogService::instance();
-    const LogLevel level = consoleLevelOf(type);
-    // Worker threads print too: their lines join the list on the service's own thread.
-    if (QThread::currentThread() == service.thread())
-        service.addLog(message, level);
-    else
-        QMetaObject::invokeMethod(&service, [message, level] { ConsoleLogService::instance().addLog(message, level); },
-                                  Qt::QueuedConnection);
-    if (auto previous = consolePreviousHandler())
-        previous(type, context, message);
-}
-} // namespace
 
 QString toWire(LogLevel level)
 {
@@ -87,12 +51,33 @@ ConsoleLogService& ConsoleLogService::instance()
     return *service;
 }
 
-void ConsoleLogService::initialize()
+LogLevel ConsoleLogService::levelOf(QtMsgType type)
 {
-    if (capturing_)
-        return;
-    capturing_ = true;
-    consolePreviousHandler() = qInstallMessageHandler(consoleCaptureMessage);
+    switch (type) {
+    case QtDebugMsg:
+        return LogLevel::Debug;
+    case QtWarningMsg:
+        return LogLevel::Warning;
+    case QtCriticalMsg:
+    case QtFatalMsg:
+        return LogLevel::Error;
+    case QtInfoMsg:
+        break;
+    }
+    return LogLevel::Info;
+}
+
+void ConsoleLogService::capture(QtMsgType type, const char* category, const QString& message)
+{
+    auto& service = instance();
+    const LogLevel level = levelOf(type);
+    const QString area = QString::fromLatin1(category ? category : "default");
+    // Worker threads print too: their lines join the list on the service's own thread.
+    if (QThread::currentThread() == service.thread())
+        service.addLog(message, level, area);
+    else
+        QMetaObject::invokeMethod(&service, [message, level, area] { instance().addLog(message, level, area); },
+                                  Qt::QueuedConnection);
 }
 
 void ConsoleLogService::log(const QString& text, LogLevel level)
@@ -100,9 +85,9 @@ void ConsoleLogService::log(const QString& text, LogLevel level)
     addLog(QStringLiteral("[Messaging] ") + text, level);
 }
 
-void ConsoleLogService::addLog(const QString& message, LogLevel level)
+void ConsoleLogService::addLog(const QString& message, LogLevel level, const QString& category)
 {
-    ConsoleLogEntry entry {message, level, QDateTime::currentDateTime()};
+    ConsoleLogEntry entry {message, level, QDateTime::currentDateTime(), category};
     entries_.append(entry);
     if (entries_.size() > kMaxEntries)
         entries_.remove(0, entries_.size() - kMaxEntries);
@@ -116,7 +101,8 @@ QList<ConsoleLogEntry> filterConsoleEntries(const QList<ConsoleLogEntry>& entrie
     for (const auto& entry : entries) {
         if (minimum && static_cast<int>(entry.level) < static_cast<int>(*minimum))
             continue;
-        if (!filterText.isEmpty() && !entry.message.contains(filterText, Qt::CaseInsensitive))
+        if (!filterText.isEmpty() && !entry.message.contains(filterText, Qt::CaseInsensitive)
+            && !entry.category.contains(filterText, Qt::CaseInsensitive))
             continue;
         visible.append(entry);
     }
@@ -131,7 +117,10 @@ QString formatConsoleTime(const QDateTime& time)
 QString consoleEntriesText(const QList<ConsoleLogEntry>& entries)
 {
     QStringList lines;
-    for (const auto& entry : entries)
-        lines << formatConsoleTime(entry.time) + QStringLiteral(" [") + label(entry.level) + QStringLiteral("] ") + entry.message;
+    for (const auto& entry : entries) {
+        const QString area = entry.category.isEmpty() ? QString() : entry.category + QStringLiteral(": ");
+        lines << formatConsoleTime(entry.time) + QStringLiteral(" [") + label(entry.level) + QStringLiteral("] ") + area
+                + entry.message;
+    }
     return lines.join(QLatin1Char('\n'));
 }

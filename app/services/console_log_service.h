@@ -1,6 +1,6 @@
-// Keeps the application's debug output in memory (the newest 2,000 entries) for the in-app console.
-// initialize() installs the capture once, early in start-up; lines printed before it are not kept.
-// Nothing here is written to disk: the persistent log is the file log.
+// Keeps the application's log messages in memory (the newest 2,000 entries) for the in-app console.
+// The message handler (services/log_message_handler.h) hands every message here once; lines printed
+// before it is installed are not kept. Nothing here is written to disk: the persistent log is the file log.
 #pragma once
 
 #include "models/wire_enum.h"
@@ -24,6 +24,7 @@ struct ConsoleLogEntry {
     QString message;
     LogLevel level = LogLevel::Info;
     QDateTime time;
+    QString category; // the logging category ("quenby.http"); empty for the console's own lines
 };
 
 class ConsoleLogService : public QObject {
@@ -33,11 +34,11 @@ public:
 
     static ConsoleLogService& instance();
 
-    // Installs the capture of the process's debug output; later calls do nothing. Messages keep going
-    // to the handler that was installed before. Debug and info messages become info entries, warnings
-    // warning entries, critical and fatal messages error entries.
-    void initialize();
-    bool isCapturing() const { return capturing_; }
+    // Keeps one message of the process's log: debug messages become debug entries, info messages info
+    // entries, warnings warning entries, critical and fatal messages error entries. Callable from any
+    // thread (the entry joins the list on the service's own thread).
+    static void capture(QtMsgType type, const char* category, const QString& message);
+    static LogLevel levelOf(QtMsgType type);
 
     // Adds "[Messaging] <text>" at `level`.
     void log(const QString& text, LogLevel level);
@@ -51,7 +52,7 @@ public:
     void clear() { entries_.clear(); }
 
     // Adds an entry now (the capture and log() come here).
-    void addLog(const QString& message, LogLevel level);
+    void addLog(const QString& message, LogLevel level, const QString& category = {});
 
 signals:
     // Every entry as it is added.
@@ -60,14 +61,13 @@ signals:
 private:
     ConsoleLogService() = default;
     QList<ConsoleLogEntry> entries_;
-    bool capturing_ = false;
 };
 
-// The entries the console shows: those at or above `minimum` (all when none) whose message contains
-// `filterText` in any case.
+// The entries the console shows: those at or above `minimum` (all when none) whose message or category
+// contains `filterText` in any case (so "quenby.http" shows one area).
 QList<ConsoleLogEntry> filterConsoleEntries(const QList<ConsoleLogEntry>& entries, std::optional<LogLevel> minimum,
                                             const QString& filterText);
 // "09:05:03.007".
 QString formatConsoleTime(const QDateTime& time);
-// One line per entry: "<time> [<label>] <message>".
+// One line per entry: "<time> [<label>] <message>", or "<time> [<label>] <category>: <message>".
 QString consoleEntriesText(const QList<ConsoleLogEntry>& entries);

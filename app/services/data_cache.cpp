@@ -1,6 +1,7 @@
 #include "services/data_cache.h"
 
 #include "toolkit/clock.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/preferences.h"
 #include "utils/json_writer.h"
 
@@ -91,7 +92,7 @@ QCoro::Task<CacheFetch> DataCache::getOrFetch(qint64 maxAgeSeconds, Fetch fetch,
     if (!forceRefresh && text && storedAt && now - *storedAt < maxAgeSeconds) {
         cached = dataCacheDecode(*text);
         if (!cached)
-            qDebug().noquote() << QStringLiteral("[DataCache] Unreadable entry for ") + key + QStringLiteral(", fetching");
+            qCDebug(lcService).noquote() << QStringLiteral("[DataCache] Unreadable entry for ") + key + QStringLiteral(", fetching");
     }
 
     if (!cached) {
@@ -114,7 +115,7 @@ QCoro::Task<> DataCache::refreshInBackground(Fetch fetch, QString key, QJsonValu
         fetched = CacheFetch::failure(QString::fromUtf8(error.what()));
     }
     if (!fetched.ok) {
-        qDebug().noquote() << QStringLiteral("[DataCache] Background fetch failed: ") + fetched.error;
+        qCDebug(lcService).noquote() << QStringLiteral("[DataCache] Background fetch failed: ") + fetched.error;
         co_return;
     }
     if (signOutGeneration() != generation || dataCacheSameScalar(cached, fetched.value))
@@ -143,7 +144,7 @@ void DataCache::clearAll()
             ++removed;
         }
     }
-    qDebug().noquote() << QStringLiteral("[DataCache] Cleared ") + QString::number(removed)
+    qCDebug(lcService).noquote() << QStringLiteral("[DataCache] Cleared ") + QString::number(removed)
             + QStringLiteral(" cache entries");
 }
 
@@ -161,6 +162,6 @@ void DataCache::clearByPrefix(const QString& prefix)
     for (const QString& base : bases)
         clear(base);
     if (!bases.isEmpty())
-        qDebug().noquote() << QStringLiteral("[DataCache] Cleared ") + QString::number(bases.size())
+        qCDebug(lcService).noquote() << QStringLiteral("[DataCache] Cleared ") + QString::number(bases.size())
                 + QStringLiteral(" entries with prefix \"") + prefix + QLatin1Char('"');
 }

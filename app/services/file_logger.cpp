@@ -4,6 +4,7 @@
 #include "config/local_store_bootstrap.h"
 #include "services/log_redaction.h"
 #include "services/secure_storage.h"
+#include "toolkit/log_categories.h"
 
 #include <QCoroNetworkReply>
 #include <QDateTime>
@@ -119,13 +120,13 @@ void FileLogger::log(const QString& text)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         fileLoggerState().cachedLogFile.clear();
-        qWarning().noquote() << QStringLiteral("[FileLogger] write failed, will re-resolve path: ") + file.errorString();
+        qCWarning(lcLog).noquote() << QStringLiteral("[FileLogger] write failed, will re-resolve path: ") + file.errorString();
         return;
     }
-    const QByteArray entry = (QLatin1Char('[') + fileLoggerEntryTime() + QStringLiteral("] ") + text + QLatin1Char('\n')).toUtf8();
+    const QByteArray entry = (QLatin1Char('[') + fileLoggerEntryTime() + QStringLiteral("] ") + redactSensitive(text) + QLatin1Char('\n')).toUtf8();
     if (file.write(entry) != entry.size()) {
         fileLoggerState().cachedLogFile.clear();
-        qWarning().noquote() << QStringLiteral("[FileLogger] write failed, will re-resolve path: ") + file.errorString();
+        qCWarning(lcLog).noquote() << QStringLiteral("[FileLogger] write failed, will re-resolve path: ") + file.errorString();
         return;
     }
     fileLoggerState().appendedBytes += entry.size();
@@ -148,13 +149,13 @@ void FileLogger::trimIfOverCap(const QString& path)
     file.close();
     QSaveFile trimmed(path);
     if (!trimmed.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << QStringLiteral("[FileLogger] write failed: ") + trimmed.errorString();
+        qCWarning(lcLog).noquote() << QStringLiteral("[FileLogger] write failed: ") + trimmed.errorString();
         return;
     }
     const qsizetype start = fileLoggerCutStart(tail);
     trimmed.write(tail.constData() + start, tail.size() - start);
     if (!trimmed.commit())
-        qWarning().noquote() << QStringLiteral("[FileLogger] write failed: ") + trimmed.errorString();
+        qCWarning(lcLog).noquote() << QStringLiteral("[FileLogger] write failed: ") + trimmed.errorString();
 }
 
 std::optional<QString> FileLogger::getDeviceId(QString* error)
@@ -264,11 +265,11 @@ QCoro::Task<LogUploadOutcome> FileLogger::uploadLogFileToBackend()
             reply.error = QString::fromUtf8(error.what());
         }
         if (reply.status == 200) {
-            qInfo().noquote() << QStringLiteral("📤 Log file uploaded successfully");
+            qCInfo(lcLog).noquote() << QStringLiteral("📤 Log file uploaded successfully");
             QString clearError;
             const qint64 appendedSince = fileLoggerState().appendedBytes - appendedBeforeCopy;
             if (clearUploadedPart(logPath, appendedSince, &clearError)) {
-                qInfo().noquote() << QStringLiteral("🧼 Log file cleared");
+                qCInfo(lcLog).noquote() << QStringLiteral("🧼 Log file cleared");
                 outcome.ok = true;
             } else {
                 outcome.error = clearError;
@@ -278,7 +279,7 @@ QCoro::Task<LogUploadOutcome> FileLogger::uploadLogFileToBackend()
                                               : reply.error;
         }
         if (!outcome.ok)
-            qInfo().noquote() << QStringLiteral("🚨 Log upload failed: ") + outcome.error;
+            qCInfo(lcLog).noquote() << QStringLiteral("🚨 Log upload failed: ") + outcome.error;
     }
     QFile::remove(copyPath);
     co_return outcome;

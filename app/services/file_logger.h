@@ -1,6 +1,7 @@
 // The application's one persistent log: "http_logs.txt" in the application's folder inside the user's
-// documents folder. Every entry is "[<local ISO date-time>] <text>\n"; texts start with a bracketed
-// source tag ("[LIFECYCLE] ...") by convention. Never write token values, only whether they are present.
+// documents folder. Every entry is "[<local ISO date-time>] <text>\n"; the message handler's texts are
+// "[<LVL> <category>] <message>", and messages start with a bracketed source tag ("[LIFECYCLE] ...") by
+// convention. Never write token values, only whether they are present.
 //
 // The file is capped: when it grows beyond kMaxLogBytes it is cut back to its newest kTrimmedLogBytes,
 // starting at an entry. The user can upload the log (its newest 4 MiB, secrets masked) from the settings.
@@ -43,8 +44,10 @@ public:
     static constexpr qint64 kTrimmedLogBytes = 4 * 1024 * 1024;
     static constexpr qint64 kMaxUploadBytes = 4 * 1024 * 1024;
 
-    // Appends one entry. Never fails its caller: a failed write loses the entry and is reported on the
-    // debug output; after a file-system error the folder is resolved (and re-created) again next time.
+    // Appends one entry with its secrets masked (redactSensitive). Code logs through a logging category
+    // (toolkit/log_categories.h); the message handler (services/log_message_handler.h) writes here.
+    // Never fails its caller: a failed write loses the entry and is reported on the debug output; after
+    // a file-system error the folder is resolved (and re-created) again next time.
     static void log(const QString& text);
     // The log file's path (resolving and creating its folder when needed).
     static QString getLogFilePath();

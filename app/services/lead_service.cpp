@@ -3,6 +3,7 @@
 #include "services/auth/auth_service.h"
 #include "services/http/api_http_client.h"
 #include "services/http/http_failure.h"
+#include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
 
 #include <QDebug>
@@ -51,11 +52,11 @@ QCoro::Task<> LeadService::post(QString kind, OrderedJsonObject payload)
     try {
         answer = co_await ApiHttpClient::http().post(ApiHttpClient::url(QStringLiteral("/lead/submit")), body, options);
     } catch (...) {
-        qDebug().noquote() << prefix + QStringLiteral("unexpected error: ") + exceptionText(std::current_exception());
+        qCDebug(lcService).noquote() << prefix + QStringLiteral("unexpected error: ") + exceptionText(std::current_exception());
         throw;
     }
     if (!answer.isSuccess()) {
-        qDebug().noquote() << prefix + QStringLiteral("failed: ") + answer.failureText();
+        qCDebug(lcService).noquote() << prefix + QStringLiteral("failed: ") + answer.failureText();
         throw HttpFailure(answer);
     }
 }

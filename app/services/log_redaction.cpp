@@ -49,7 +49,9 @@ const RedactionPatterns& redactionPatterns()
         const auto options = QRegularExpression::CaseInsensitiveOption;
         RedactionPatterns built {
             QRegularExpression(head + QStringLiteral("['\"]?\\s*[:=]\\s*)(['\"])(?:\\\\.|(?!\\2).)*\\2"), options),
-            QRegularExpression(head + QStringLiteral("['\"]?\\s*[:=]\\s*)([^,}\\]\\n]+)"), options),
+            // A value already masked ("***" and a space or an end) is taken as it stands, so that masking
+            // twice (the file log, then its upload) gives the same text.
+            QRegularExpression(head + QStringLiteral("['\"]?\\s*[:=]\\s*)(\\*\\*\\*(?=[\\s,}\\]]|$)|[^,}\\]\\n]+)"), options),
         };
         return built;
     }();

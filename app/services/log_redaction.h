@@ -17,7 +17,8 @@ class QUrl;
 QString redactData(const QVariant& value);
 
 // Masks the values of secret keys written as `key: value`, `key=value` or `"key": "value"` in free text.
-// An unquoted value runs to the next ",", "}", "]" or line end.
+// An unquoted value runs to the next ",", "}", "]" or line end, except a value that is already "***".
+// Masking masked text again changes nothing.
 QString redactSensitive(const QString& text);
 
 // An address fit for the log: the values of secret query parameters and any password are masked.

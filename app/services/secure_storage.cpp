@@ -3,6 +3,7 @@
 #include "config/local_store_bootstrap.h"
 #include "platform/keychain_secure_store_backend.h"
 #include "toolkit/clock.h"
+#include "toolkit/log_categories.h"
 
 #include <QDebug>
 
@@ -81,7 +82,7 @@ void SerializedSecureStorage::reportSlowOperation(const QString& text)
     if (const auto& sink = secureStorageSink())
         sink(text);
     else
-        qInfo().noquote() << text;
+        qCWarning(lcStore).noquote() << text;
 }
 
 void SerializedSecureStorage::passTurn()

@@ -41,8 +41,8 @@ public:
     QCoro::Task<SecureStoreReply> remove(QString key);
     QCoro::Task<SecureStoreReply> deleteAll();
 
-    // Receives "[SecureStorage] <operation> still running after <n>s — ..."; by default the debug output.
-    // Start-up replaces it by one that also writes the file log.
+    // Receives "[SecureStorage] <operation> still running after <n>s — ..."; by default a warning of
+    // the "quenby.store" category (so the file log keeps it).
     static void setSlowOperationSink(std::function<void(const QString&)> sink);
     static void reportSlowOperation(const QString& text);
 

@@ -4,6 +4,7 @@
 #include "services/http/http_failure.h"
 #include "services/service_state_error.h"
 #include "toolkit/completer.h"
+#include "toolkit/log_categories.h"
 #include "utils/json_writer.h"
 #include "utils/url_helpers.h"
 
@@ -276,9 +277,9 @@ QCoro::Task<std::optional<MyAccess>> TeamAccessService::mine()
         QString error;
         access = teamAccessRead(MyAccess::fromJson(data, &error), error);
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("[TeamAccessService] access/mine failed: ") + QString::fromUtf8(error.what());
+        qCDebug(lcService).noquote() << QStringLiteral("[TeamAccessService] access/mine failed: ") + QString::fromUtf8(error.what());
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("[TeamAccessService] access/mine failed: unknown error");
+        qCDebug(lcService).noquote() << QStringLiteral("[TeamAccessService] access/mine failed: unknown error");
     }
     co_return access;
 }

@@ -1,5 +1,6 @@
 #include "utils/exception_text.h"
 #include "services/team_service.h"
+#include "toolkit/log_categories.h"
 
 #include "models/model_field_rules.h"
 #include "services/data_cache.h"
@@ -18,11 +19,6 @@
 namespace {
 
 const QString kTeamMembersPath = QStringLiteral("/teams/members");
-
-void teamServiceLog(const QString& what, const std::exception_ptr& error)
-{
-    qDebug().noquote() << QStringLiteral("[TeamService] ") + what + QStringLiteral(": ") + exceptionText(error);
-}
 
 QString teamMemberPath(const QString& userId)
 {
@@ -119,7 +115,7 @@ QCoro::Task<PaginatedResponse<TeamMember>> TeamService::getTeamMembers(Paginatio
         failure = std::current_exception();
     }
     if (failure) {
-        teamServiceLog(QStringLiteral("Failed to fetch team members"), failure);
+        qCDebug(lcService).noquote() << QStringLiteral("[TeamService] Failed to fetch team members: ") + exceptionText(failure);
         std::rethrow_exception(failure);
     }
     co_return page;
@@ -137,7 +133,7 @@ QCoro::Task<std::optional<QJsonObject>> TeamService::getTeamMemberDetails(QStrin
             throw ServiceStateError(QStringLiteral("unexpected response"));
         details = data.toObject();
     } catch (...) {
-        teamServiceLog(QStringLiteral("Failed to fetch team member details"), std::current_exception());
+        qCDebug(lcService).noquote() << QStringLiteral("[TeamService] Failed to fetch team member details: ") + exceptionText(std::current_exception());
     }
     co_return details;
 }
@@ -186,7 +182,7 @@ QCoro::Task<std::optional<QList<User>>> TeamService::getTeamMembersAsUsers()
         }
         users = std::move(list);
     } catch (...) {
-        teamServiceLog(QStringLiteral("Failed to fetch team members as users"), std::current_exception());
+        qCDebug(lcService).noquote() << QStringLiteral("[TeamService] Failed to fetch team members as users: ") + exceptionText(std::current_exception());
     }
     co_return users;
 }
@@ -204,7 +200,7 @@ QCoro::Task<bool> TeamService::updateMemberProfile(QString userId, QString role,
         HttpFailure::throwIfFailed(answer);
         saved = teamServiceSuccessBody(answer).has_value();
     } catch (...) {
-        teamServiceLog(QStringLiteral("Failed to update member profile"), std::current_exception());
+        qCDebug(lcService).noquote() << QStringLiteral("[TeamService] Failed to update member profile: ") + exceptionText(std::current_exception());
     }
     co_return saved;
 }
@@ -222,7 +218,7 @@ QCoro::Task<bool> TeamService::updateMemberPermissions(QString userId, QList<std
         HttpFailure::throwIfFailed(answer);
         saved = teamServiceSuccessBody(answer).has_value();
     } catch (...) {
-        teamServiceLog(QStringLiteral("Failed to update member permissions"), std::current_exception());
+        qCDebug(lcService).noquote() << QStringLiteral("[TeamService] Failed to update member permissions: ") + exceptionText(std::current_exception());
     }
     co_return saved;
 }
@@ -235,7 +231,7 @@ QCoro::Task<bool> TeamService::removeTeamMember(QString userId)
         HttpFailure::throwIfFailed(answer);
         removed = teamServiceSuccessBody(answer).has_value();
     } catch (...) {
-        teamServiceLog(QStringLiteral("Failed to remove team member"), std::current_exception());
+        qCDebug(lcService).noquote() << QStringLiteral("[TeamService] Failed to remove team member: ") + exceptionText(std::current_exception());
     }
     co_return removed;
 }

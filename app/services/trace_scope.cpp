@@ -1,5 +1,7 @@
 #include "services/trace_scope.h"
 
+#include "toolkit/log_categories.h"
+
 #include <QDebug>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -65,8 +67,8 @@ void TracedPromiseBase::reportDroppedFailure() const noexcept
     try {
         std::rethrow_exception(exception_);
     } catch (const std::exception& error) {
-        qWarning().noquote() << QStringLiteral("[TraceScope] a traced task nobody awaited failed: ") + QString::fromUtf8(error.what());
+        qCWarning(lcDiagnostics).noquote() << QStringLiteral("[TraceScope] a traced task nobody awaited failed: ") + QString::fromUtf8(error.what());
     } catch (...) {
-        qWarning().noquote() << QStringLiteral("[TraceScope] a traced task nobody awaited failed");
+        qCWarning(lcDiagnostics).noquote() << QStringLiteral("[TraceScope] a traced task nobody awaited failed");
     }
 }

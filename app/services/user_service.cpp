@@ -3,6 +3,7 @@
 #include "services/data_cache.h"
 #include "services/http/api_http_client.h"
 #include "services/http/http_failure.h"
+#include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
 
 #include <QDebug>
@@ -59,7 +60,7 @@ QCoro::Task<ProfileZoneReadResult> UserService::readProfileForZone()
         if (body)
             result.profile = userServiceProfileOf(*body);
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("[UserService] Profile read for the operator zone failed: ")
+        qCDebug(lcService).noquote() << QStringLiteral("[UserService] Profile read for the operator zone failed: ")
                 + exceptionText(std::current_exception());
         result.failed = true;
     }

@@ -1,22 +1,23 @@
 #include "shell/account_menu.h"
 
 #include "services/auth/auth_service.h"
-#include "widgets/auth/confirm_sign_out.h"
+#include "shell/right_tooltip.h"
+#include "shell/team_pickers.h"
+#include "shell/team_switching.h"
 #include "state/shell_chrome_state.h"
 #include "state/theme_provider.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/shadow_caster.h"
 #include "theme/ui/elegant/media/elegant_avatar.h"
-#include "shell/right_tooltip.h"
-#include "shell/team_pickers.h"
-#include "shell/team_switching.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/frame_scheduler.h"
-#include "toolkit/widgets/overlay_host.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/router.h"
+#include "toolkit/widgets/overlay_host.h"
 #include "utils/exception_text.h"
 #include "view_models/shell/team_context_view_model.h"
+#include "widgets/auth/confirm_sign_out.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -675,7 +676,7 @@ void accountDetach(QCoro::Task<> task)
         try {
             co_await std::move(running);
         } catch (...) {
-            qWarning().noquote() << "[UserAvatarSlot]" << exceptionText(std::current_exception());
+            qCWarning(lcShell).noquote() << "[UserAvatarSlot]" << exceptionText(std::current_exception());
         }
     }(std::move(task));
 }
@@ -778,7 +779,7 @@ QCoro::Task<> UserAvatarSlot::handleSignOut()
         auto flow = signOutFlow()(this);
         outcome = co_await std::move(flow);
     } catch (...) {
-        qWarning().noquote() << QStringLiteral("[UserAvatarSlot] signOut failed: ") + exceptionText(std::current_exception());
+        qCWarning(lcShell).noquote() << QStringLiteral("[UserAvatarSlot] signOut failed: ") + exceptionText(std::current_exception());
     }
     if (outcome == SignOutOutcome::cancelled)
         co_return;

@@ -2,17 +2,13 @@
 
 #include "services/chat/chat_service.h"
 #include "services/chat/conversation_service.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/router.h"
 #include "utils/exception_text.h"
 
 #include <QDebug>
 
 namespace {
-
-void sidebarLog(const QString& text)
-{
-    qDebug().noquote() << QStringLiteral("[AppSidebar] ") + text;
-}
 
 } // namespace
 
@@ -131,7 +127,7 @@ QCoro::Task<> AppSidebarState::loadConversations(bool force)
         failure = exceptionText(std::current_exception());
     }
     if (!page) {
-        sidebarLog(QStringLiteral("Failed to load conversations: ") + failure);
+        qCDebug(lcShell).noquote() << QStringLiteral("[AppSidebar] Failed to load conversations: ") + failure;
         if (self && mounted_ && generation == loadGeneration_)
             setLoading(false);
         co_return;
@@ -163,7 +159,7 @@ QCoro::Task<> AppSidebarState::loadMoreConversations()
         failure = exceptionText(std::current_exception());
     }
     if (!page)
-        sidebarLog(QStringLiteral("Failed to load more conversations: ") + failure);
+        qCDebug(lcShell).noquote() << QStringLiteral("[AppSidebar] Failed to load more conversations: ") + failure;
     if (!self || !mounted_)
         co_return;
     loadingMore_ = false;

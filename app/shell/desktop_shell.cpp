@@ -1,12 +1,6 @@
 #include "shell/desktop_shell.h"
 
 #include "services/auth/auth_state.h"
-#include "services/file_logger.h"
-#include "toolkit/error_hooks.h"
-#include "state/shell_chrome_state.h"
-#include "state/theme_provider.h"
-#include "theme/app_theme.h"
-#include "theme/ui/responsive/responsive_utils.h"
 #include "shell/account_menu.h"
 #include "shell/app_sidebar.h"
 #include "shell/artifact_panel_route_scope.h"
@@ -16,8 +10,14 @@
 #include "shell/page_top_bar.h"
 #include "shell/shell_mode.h"
 #include "shell/widget_failure_toast_observer.h"
+#include "state/shell_chrome_state.h"
+#include "state/theme_provider.h"
+#include "theme/app_theme.h"
+#include "theme/ui/responsive/responsive_utils.h"
 #include "toolkit/app_scope.h"
+#include "toolkit/error_hooks.h"
 #include "toolkit/frame_scheduler.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/router.h"
 #include "view_models/shell/scope_context_view_model.h"
 #include "view_models/shell/team_context_view_model.h"
@@ -201,7 +201,7 @@ void ArtifactPanelSessionGuard::onRouteChanged()
     const QString location = topRouteUri(*router_);
     if (artifactPanelSurvivesRoute(location))
         return;
-    FileLogger::log(QStringLiteral("[SHELL] route change closes panel: path=") + location);
+    qCInfo(lcShell).noquote() << QStringLiteral("[SHELL] route change closes panel: path=") + location;
     if (ArtifactPanelHooks::instance().clearActiveConversation)
         ArtifactPanelHooks::instance().clearActiveConversation();
 }

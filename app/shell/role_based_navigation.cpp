@@ -5,9 +5,10 @@
 #include "platform/url_launcher.h"
 #include "services/auth/auth_service.h"
 #include "services/navigation/route_resolves.h"
-#include "toolkit/error_hooks.h"
 #include "theme/toast.h"
 #include "theme/ui/responsive/responsive_utils.h"
+#include "toolkit/error_hooks.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/router.h"
 #include "utils/exception_text.h"
 
@@ -16,11 +17,6 @@
 
 
 namespace {
-
-void roleNavLog(const QString& line)
-{
-    qDebug().noquote() << line;
-}
 
 QString roleNavErrorText()
 {
@@ -67,9 +63,9 @@ QString RoleBasedNavigation::homeRouteSync(bool expanded)
         if (TeamContextSeam::currentTeam())
             return homeForBreakpoint(expanded);
     } catch (...) {
-        roleNavLog(QStringLiteral("[RoleBasedNav] Error determining home route: ") + roleNavErrorText());
+        qCDebug(lcShell).noquote() << QStringLiteral("[RoleBasedNav] Error determining home route: ") + roleNavErrorText();
     }
-    roleNavLog(QStringLiteral("[RoleBasedNav] No cached session - forcing re-auth"));
+    qCDebug(lcShell).noquote() << QStringLiteral("[RoleBasedNav] No cached session - forcing re-auth");
     return QStringLiteral("/login");
 }
 
@@ -86,17 +82,17 @@ QCoro::Task<QString> RoleBasedNavigation::getHomeRoute(QWidget* context)
         if (session && view)
             co_return homeForSession(*session, ResponsiveUtils::isExpanded(view));
     } catch (...) {
-        roleNavLog(QStringLiteral("[RoleBasedNav] Error fetching session context: ") + roleNavErrorText());
+        qCDebug(lcShell).noquote() << QStringLiteral("[RoleBasedNav] Error fetching session context: ") + roleNavErrorText();
     }
     if (view) {
         try {
             if (TeamContextSeam::currentTeam())
                 co_return homeForBreakpoint(ResponsiveUtils::isExpanded(view));
         } catch (...) {
-            roleNavLog(QStringLiteral("[RoleBasedNav] No team context available: ") + roleNavErrorText());
+            qCDebug(lcShell).noquote() << QStringLiteral("[RoleBasedNav] No team context available: ") + roleNavErrorText();
         }
     }
-    roleNavLog(QStringLiteral("[RoleBasedNav] \u26a0\ufe0f No session context - forcing re-auth"));
+    qCDebug(lcShell).noquote() << QStringLiteral("[RoleBasedNav] \u26a0\ufe0f No session context - forcing re-auth");
     co_return QStringLiteral("/login");
 }
 
@@ -110,8 +106,8 @@ void openDashboardRoute(QWidget* context, const QString& route, std::function<vo
             try {
                 UrlLauncher::open(*address);
             } catch (...) {
-                roleNavLog(QStringLiteral("[openDashboardRoute] Could not open ") + route + QStringLiteral(": ")
-                    + roleNavErrorText());
+                qCDebug(lcShell).noquote() << QStringLiteral("[openDashboardRoute] Could not open ") + route + QStringLiteral(": ")
+                    + roleNavErrorText();
             }
             return;
         }
@@ -121,9 +117,9 @@ void openDashboardRoute(QWidget* context, const QString& route, std::function<vo
         ErrorHooks::guardDetached(roleNavPushAndWait(router, route, std::move(onReturn)));
         return;
     }
-    roleNavLog(QStringLiteral("[openDashboardRoute] \"") + route
+    qCDebug(lcShell).noquote() << QStringLiteral("[openDashboardRoute] \"") + route
         + QStringLiteral("\" matches no page in this router \u2014 not pushed. Either a page changed its location or "
-                         "the server points at a location that does not exist."));
+                         "the server points at a location that does not exist.");
     if (context)
         showInfo(context, QStringLiteral("That page couldn't be opened"));
 }

@@ -1,17 +1,18 @@
 #include "shell/team_pickers.h"
 
-#include "toolkit/error_hooks.h"
 #include "services/auth/auth_service.h"
+#include "shell/team_switching.h"
 #include "theme/active_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/shadow_caster.h"
-#include "theme/ui/elegant/media/elegant_avatar.h"
-#include "theme/ui/elegant/figures/ridge.h"
 #include "theme/ui/elegant/fields/search_field.h"
-#include "shell/team_switching.h"
+#include "theme/ui/elegant/figures/ridge.h"
+#include "theme/ui/elegant/media/elegant_avatar.h"
 #include "toolkit/app_scope.h"
+#include "toolkit/error_hooks.h"
 #include "toolkit/frame_scheduler.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/widgets/overlay_host.h"
 #include "utils/exception_text.h"
 #include "utils/permission_utils.h"
@@ -95,7 +96,7 @@ void teamPickerChoose(QWidget* widget, const std::optional<SessionTeamMembership
         else
             TeamSwitch::switchToPersonal(window);
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("[TeamPickers] Switch could not start: ") + exceptionText(std::current_exception());
+        qCDebug(lcShell).noquote() << QStringLiteral("[TeamPickers] Switch could not start: ") + exceptionText(std::current_exception());
     }
 }
 

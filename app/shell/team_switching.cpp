@@ -1,17 +1,18 @@
 #include "shell/team_switching.h"
 
 #include "config/service_locator.h"
-#include "theme/ui/elegant/text/themed_label.h"
 #include "services/auth/auth_service.h"
 #include "services/chat/conversation_side_services.h"
 #include "services/data_cache.h"
-#include "toolkit/error_hooks.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/clean_button.h"
 #include "theme/ui/elegant/figures/loading_indicator.h"
+#include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/app_scope.h"
+#include "toolkit/error_hooks.h"
 #include "toolkit/frame_scheduler.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/router.h"
 #include "utils/exception_text.h"
 #include "utils/url_helpers.h"
@@ -108,7 +109,7 @@ QCoro::Task<> TeamSwitch::flushTeamCaches()
         try {
             co_await orchestrator->resetForTeamSwitch();
         } catch (...) {
-            qDebug().noquote() << QStringLiteral("[TeamSwitch] Dashboard reset failed: ") + exceptionText(std::current_exception());
+            qCDebug(lcShell).noquote() << QStringLiteral("[TeamSwitch] Dashboard reset failed: ") + exceptionText(std::current_exception());
         }
     }
     ServiceLocator::instance().resetForTeamSwitch();
@@ -301,7 +302,7 @@ void TeamSwitchingPage::finishAttempt(int attemptId, std::optional<QString> fail
     timeout_.stop();
     if (!failure)
         return;
-    qDebug().noquote() << QStringLiteral("[TeamSwitchingPage] Switch failed: ") + *failure;
+    qCDebug(lcShell).noquote() << QStringLiteral("[TeamSwitchingPage] Switch failed: ") + *failure;
     ErrorHooks::guardDetached(revertAndShow(timedOut));
 }
 

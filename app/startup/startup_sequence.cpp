@@ -5,13 +5,13 @@
 #include "config/env_config.h"
 #include "services/auth/auth_state.h"
 #include "services/connectivity_service.h"
-#include "services/console_log_service.h"
-#include "services/file_logger.h"
+#include "services/log_message_handler.h"
 #include "services/secure_storage.h"
-#include "toolkit/error_hooks.h"
 #include "startup/startup_window.h"
 #include "toolkit/clock.h"
+#include "toolkit/error_hooks.h"
 #include "toolkit/frame_scheduler.h"
+#include "toolkit/log_categories.h"
 
 #include <QDebug>
 
@@ -19,11 +19,6 @@
 #include <stdexcept>
 
 namespace {
-
-void startupPrint(const QString& text)
-{
-    qDebug().noquote() << text;
-}
 
 QString startupErrorText(std::exception_ptr error)
 {
@@ -57,20 +52,18 @@ QCoro::Task<> startupProbeColdStart()
         startupRequireRead(refreshReply, &refresh);
         const SecureStoreReply expiryReply = co_await store.read(QStringLiteral("token_expires_at"));
         startupRequireRead(expiryReply, &expiry);
-        FileLogger::log(QStringLiteral("[COLD_START] Keychain probe: access=") + startupBool(access.has_value())
+        qCInfo(lcStartup).noquote() << QStringLiteral("[COLD_START] Keychain probe: access=") + startupBool(access.has_value())
             + QStringLiteral(" refresh=") + startupBool(refresh.has_value()) + QStringLiteral(" expiry=")
-            + (expiry ? *expiry : QStringLiteral("null")));
+            + (expiry ? *expiry : QStringLiteral("null"));
     } catch (...) {
-        FileLogger::log(QStringLiteral("[COLD_START] Keychain probe FAILED: ") + startupErrorText(std::current_exception()));
+        qCWarning(lcStartup).noquote() << QStringLiteral("[COLD_START] Keychain probe FAILED: ") + startupErrorText(std::current_exception());
     }
 }
 
 void startupWindowFailure(const StartupWindow& window, std::exception_ptr error)
 {
-    const QString line = QStringLiteral("[MAIN] ") + window.facilityName() + QStringLiteral(" init failed: ")
-        + startupErrorText(error);
-    startupPrint(line);
-    FileLogger::log(line);
+    qCWarning(lcStartup).noquote() << QStringLiteral("[MAIN] ") + window.facilityName() + QStringLiteral(" init failed: ")
+            + startupErrorText(error);
 }
 
 struct StartupDeferredState {
@@ -88,7 +81,8 @@ StartupDeferredState& startupDeferredState()
 QCoro::Task<> StartupSequence::run(const StartupServices& services, StartupWindow* window, Clock* clock,
     std::function<void()> runApp)
 {
-    startupPrint(QStringLiteral("[MAIN] \U0001f680 App starting..."));
+    LogMessageHandler::install();
+    qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] \U0001f680 App starting...");
     co_await EnvConfig::init();
     if (services.warmAiConsentMarker)
         co_await services.warmAiConsentMarker();
@@ -118,7 +112,6 @@ QCoro::Task<> StartupSequence::run(const StartupServices& services, StartupWindo
         });
     }
 
-    ConsoleLogService::instance().initialize();
     ErrorHooks::install();
     if (services.installProcessHooks)
         services.installProcessHooks();
@@ -127,62 +120,56 @@ QCoro::Task<> StartupSequence::run(const StartupServices& services, StartupWindo
         services.checkForUpdate();
     if (services.checkVideoToolsUpdate)
         services.checkVideoToolsUpdate();
-    SerializedSecureStorage::setSlowOperationSink([](const QString& text) {
-        startupPrint(text);
-        FileLogger::log(text);
-    });
     co_await startupProbeColdStart();
 
-    const QString pushSkipped = QStringLiteral("[MAIN] Firebase skipped (not supported on this platform)");
-    startupPrint(pushSkipped);
-    FileLogger::log(pushSkipped);
+    qCInfo(lcStartup).noquote() << QStringLiteral("[MAIN] Firebase skipped (not supported on this platform)");
 
-    startupPrint(QStringLiteral("[MAIN] About to initialize ApiHttpClient..."));
+    qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] About to initialize ApiHttpClient...");
     try {
         if (services.initHttpClient)
             co_await services.initHttpClient();
-        startupPrint(QStringLiteral("[MAIN] \u2705 ApiHttpClient initialization completed successfully"));
+        qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] \u2705 ApiHttpClient initialization completed successfully");
     } catch (...) {
-        startupPrint(QStringLiteral("[MAIN] \u274c ApiHttpClient initialization failed: ") + startupErrorText(std::current_exception()));
+        qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] \u274c ApiHttpClient initialization failed: ") + startupErrorText(std::current_exception());
     }
 
-    startupPrint(QStringLiteral("[MAIN] About to initialize NotificationService (critical only)..."));
+    qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] About to initialize NotificationService (critical only)...");
     if (services.initNotificationsCritical)
         co_await services.initNotificationsCritical();
-    startupPrint(QStringLiteral("[MAIN] \u2705 NotificationService critical initialization complete"));
+    qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] \u2705 NotificationService critical initialization complete");
 
-    startupPrint(QStringLiteral("[MAIN] About to initialize AuthService..."));
+    qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] About to initialize AuthService...");
     if (services.initAuth)
         co_await services.initAuth();
     const bool authenticated = services.hasCurrentUser && services.hasCurrentUser();
     AuthState::instance().setAuthenticated(authenticated);
-    startupPrint(QStringLiteral("[MAIN] \u2705 AuthService initialized, authenticated: ") + startupBool(authenticated));
+    qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] \u2705 AuthService initialized, authenticated: ") + startupBool(authenticated);
 
-    FileLogger::log(QStringLiteral("[APP_START] Application started - logging system initialized"));
-    startupPrint(QStringLiteral("[MAIN] AppModules and FileLogger will initialize after first frame"));
-    startupPrint(QStringLiteral("[MAIN] \U0001f389 Running app..."));
+    qCInfo(lcStartup).noquote() << QStringLiteral("[APP_START] Application started - logging system initialized");
+    qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] AppModules and FileLogger will initialize after first frame");
+    qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] \U0001f389 Running app...");
     if (runApp)
         runApp();
-    startupPrint(QStringLiteral("[MAIN] \U0001f389 App is now running!"));
+    qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] \U0001f389 App is now running!");
 }
 
 QCoro::Task<> StartupSequence::runDeferred(const StartupServices& services)
 {
-    startupPrint(QStringLiteral("[MAIN] \U0001f504 Starting deferred initialization..."));
+    qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] \U0001f504 Starting deferred initialization...");
     try {
         if (services.initNotifications)
             co_await services.initNotifications();
-        startupPrint(QStringLiteral("[MAIN] \u2705 NotificationService fully initialized (deferred)"));
+        qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] \u2705 NotificationService fully initialized (deferred)");
     } catch (...) {
-        startupPrint(QStringLiteral("[MAIN] \u274c NotificationService full initialization failed: ")
-            + startupErrorText(std::current_exception()));
+        qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] \u274c NotificationService full initialization failed: ")
+            + startupErrorText(std::current_exception());
     }
     try {
         ConnectivityService::instance().init();
-        startupPrint(QStringLiteral("[MAIN] \u2705 ConnectivityService initialized (deferred)"));
+        qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] \u2705 ConnectivityService initialized (deferred)");
     } catch (...) {
-        startupPrint(QStringLiteral("[MAIN] \u274c ConnectivityService initialization failed: ")
-            + startupErrorText(std::current_exception()));
+        qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] \u274c ConnectivityService initialization failed: ")
+            + startupErrorText(std::current_exception());
     }
     try {
         if (services.flushQueuedDiagnostics)
@@ -198,13 +185,12 @@ QCoro::Task<> StartupSequence::runDeferred(const StartupServices& services)
     }
     try {
         co_await AppModules::initialize();
-        startupPrint(QStringLiteral("[MAIN] \u2705 AppModules initialized (deferred)"));
+        qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] \u2705 AppModules initialized (deferred)");
     } catch (...) {
         const QString error = startupErrorText(std::current_exception());
-        startupPrint(QStringLiteral("[MAIN] \u274c AppModules initialization failed: ") + error);
-        FileLogger::log(QStringLiteral("[MAIN] AppModules initialization failed: ") + error);
+        qCWarning(lcStartup).noquote() << QStringLiteral("[MAIN] \u274c AppModules initialization failed: ") + error;
     }
-    startupPrint(QStringLiteral("[MAIN] \u2705 Deferred initialization complete"));
+    qCDebug(lcStartup).noquote() << QStringLiteral("[MAIN] \u2705 Deferred initialization complete");
 }
 
 void StartupSequence::scheduleDeferred(QObject* context, const StartupServices& services)
@@ -230,10 +216,10 @@ QCoro::Task<> StartupSequence::probeKeychainOnResume()
         startupRequireRead(accessReply, &access);
         const SecureStoreReply refreshReply = co_await store.read(QStringLiteral("refresh_token"));
         startupRequireRead(refreshReply, &refresh);
-        FileLogger::log(QStringLiteral("[LIFECYCLE_PROBE] resume: access_token=")
-            + (access ? QStringLiteral("present") : QStringLiteral("NULL")) + QStringLiteral(" refresh_token=")
-            + (refresh ? QStringLiteral("present") : QStringLiteral("NULL")));
+        qCInfo(lcStartup).noquote() << QStringLiteral("[LIFECYCLE_PROBE] resume: access=")
+            + (access ? QStringLiteral("present") : QStringLiteral("NULL")) + QStringLiteral(" refresh=")
+            + (refresh ? QStringLiteral("present") : QStringLiteral("NULL"));
     } catch (...) {
-        FileLogger::log(QStringLiteral("[LIFECYCLE_PROBE] resume KEYCHAIN_ERROR: ") + startupErrorText(std::current_exception()));
+        qCWarning(lcStartup).noquote() << QStringLiteral("[LIFECYCLE_PROBE] resume KEYCHAIN_ERROR: ") + startupErrorText(std::current_exception());
     }
 }

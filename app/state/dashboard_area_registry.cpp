@@ -1,5 +1,7 @@
 #include "state/dashboard_area_registry.h"
 
+#include "toolkit/log_categories.h"
+
 #include <QDebug>
 #include <QFuture>
 #include <QPromise>
@@ -27,7 +29,7 @@ DashboardAreaRegistryState& dashboardAreaRegistryState()
 
 void dashboardAreasFailed(const QString& error)
 {
-    qWarning().noquote() << QStringLiteral("[DashboardAreaRegistry] /dashboard/areas fetch failed — keeping "
+    qCWarning(lcService).noquote() << QStringLiteral("[DashboardAreaRegistry] /dashboard/areas fetch failed — keeping "
                                            "existing order/labels (will retry on next ensureLoaded call): ")
             + error;
 }

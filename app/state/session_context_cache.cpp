@@ -2,6 +2,7 @@
 
 #include "services/auth/auth_service.h"
 #include "toolkit/clock.h"
+#include "toolkit/log_categories.h"
 
 #include <QDebug>
 
@@ -46,7 +47,7 @@ std::optional<SessionContext> SessionContextCache::getCached()
 
 void SessionContextCache::invalidate()
 {
-    qDebug().noquote() << QStringLiteral("[SessionCache] Cache invalidated");
+    qCDebug(lcService).noquote() << QStringLiteral("[SessionCache] Cache invalidated");
     sessionCacheState().session.reset();
     sessionCacheState().storedAt = {};
 }
@@ -56,21 +57,21 @@ QCoro::Task<std::optional<SessionContext>> SessionContextCache::getSessionContex
     if (sessionCacheState().session && sessionCacheState().storedAt.isValid()) {
         const qint64 age = sessionCacheState().storedAt.secsTo(sessionCacheNow());
         if (age < kMaxAgeSeconds) {
-            qDebug().noquote() << QStringLiteral("[SessionCache] Using cached context (age: ") + QString::number(age)
+            qCDebug(lcService).noquote() << QStringLiteral("[SessionCache] Using cached context (age: ") + QString::number(age)
                     + QStringLiteral("s)");
             co_return sessionCacheState().session;
         }
-        qDebug().noquote() << QStringLiteral("[SessionCache] Cache expired (age: ") + QString::number(age)
+        qCDebug(lcService).noquote() << QStringLiteral("[SessionCache] Cache expired (age: ") + QString::number(age)
                 + QStringLiteral("s)");
     }
-    qDebug().noquote() << QStringLiteral("[SessionCache] Fetching fresh session context");
+    qCDebug(lcService).noquote() << QStringLiteral("[SessionCache] Fetching fresh session context");
     auto session = co_await auth.fetchSessionContext();
     if (!session) {
-        qDebug().noquote() << QStringLiteral("[SessionCache] Failed to fetch context");
+        qCDebug(lcService).noquote() << QStringLiteral("[SessionCache] Failed to fetch context");
         co_return std::nullopt;
     }
     sessionCacheState().session = session;
     sessionCacheState().storedAt = sessionCacheNow();
-    qDebug().noquote() << QStringLiteral("[SessionCache] Context cached successfully");
+    qCDebug(lcService).noquote() << QStringLiteral("[SessionCache] Context cached successfully");
     co_return session;
 }

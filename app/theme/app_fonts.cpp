@@ -1,5 +1,7 @@
 #include "theme/app_fonts.h"
 
+#include "toolkit/log_categories.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
@@ -26,7 +28,7 @@ bool AppFonts::ensureLoaded()
         bool ok = true;
         for (const QString& file : files) {
             if (QFontDatabase::addApplicationFont(file) < 0) {
-                qWarning().noquote() << "[AppFonts] could not load" << file;
+                qCWarning(lcUi).noquote() << "[AppFonts] could not load" << file;
                 ok = false;
             }
         }

@@ -1,5 +1,7 @@
 #include "toolkit/binary_messenger.h"
 
+#include "toolkit/log_categories.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
@@ -25,9 +27,9 @@ void messengerPostReply(BinaryMessenger::Reply onReply, QByteArray reply)
             try {
                 onReply(reply);
             } catch (const std::exception& error) {
-                qCritical() << "Channel reply callback threw:" << error.what();
+                qCCritical(lcToolkit) << "Channel reply callback threw:" << error.what();
             } catch (...) {
-                qCritical() << "Channel reply callback threw an unknown exception";
+                qCCritical(lcToolkit) << "Channel reply callback threw an unknown exception";
             }
         },
         Qt::QueuedConnection);
@@ -53,7 +55,7 @@ public:
     void reply(const QByteArray& bytes)
     {
         if (replied_) {
-            qWarning() << "A second reply on channel" << channel_ << "was ignored";
+            qCWarning(lcToolkit) << "A second reply on channel" << channel_ << "was ignored";
             return;
         }
         replied_ = true;
@@ -162,7 +164,7 @@ void BinaryMessenger::send(const QString& channel, const QByteArray& message, Re
 {
     QObject* receiver = QCoreApplication::instance();
     if (!receiver) {
-        qWarning() << "No event loop: message on channel" << channel << "dropped";
+        qCWarning(lcToolkit) << "No event loop: message on channel" << channel << "dropped";
         return;
     }
     QPointer<BinaryMessenger> self(this);
@@ -195,8 +197,8 @@ void BinaryMessenger::deliver(const QString& channel, const QByteArray& message,
     try {
         handler(message, [state](const QByteArray& reply) { state->reply(reply); });
     } catch (const std::exception& error) {
-        qCritical() << "Handler of channel" << channel << "threw:" << error.what();
+        qCCritical(lcToolkit) << "Handler of channel" << channel << "threw:" << error.what();
     } catch (...) {
-        qCritical() << "Handler of channel" << channel << "threw an unknown exception";
+        qCCritical(lcToolkit) << "Handler of channel" << channel << "threw an unknown exception";
     }
 }

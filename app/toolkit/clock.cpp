@@ -1,5 +1,7 @@
 #include "toolkit/clock.h"
 
+#include "toolkit/log_categories.h"
+
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QObject>
@@ -153,9 +155,9 @@ void ClockTimer::Control::run(const std::function<void()>& callback)
     try {
         callback();
     } catch (const std::exception& error) {
-        qCritical() << "Timer callback threw:" << error.what();
+        qCCritical(lcToolkit) << "Timer callback threw:" << error.what();
     } catch (...) {
-        qCritical() << "Timer callback threw an unknown exception";
+        qCCritical(lcToolkit) << "Timer callback threw an unknown exception";
     }
 }
 

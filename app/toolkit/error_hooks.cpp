@@ -1,8 +1,7 @@
 #include "toolkit/error_hooks.h"
 
-#include "services/file_logger.h"
+#include "toolkit/log_categories.h"
 
-#include <QDebug>
 #include <QEvent>
 #include <QObject>
 
@@ -64,39 +63,21 @@ QString ErrorHooks::stackText(const QStringList& stack)
     return stack.mid(0, kMaxStackLines).join(QLatin1Char('\n'));
 }
 
-bool ErrorHooks::isSelectionSortOnUnlaidText(const CaughtError& error)
-{
-    return error.kind == QLatin1String("StateError") && error.message.startsWith(QLatin1String(kUnlaidTextMessage))
-        && error.stack.join(QLatin1Char('\n')).contains(QLatin1String(kSelectionRegisterStep));
-}
-
 void ErrorHooks::onToolkitError(const CaughtError& error, const QString& library, const QString& context)
 {
-    const QString tag = QLatin1String(kToolkitTag);
-    qWarning().noquote() << "Exception caught by " + library + ": " + error.message;
     const QString stack = error.stack.isEmpty() ? QStringLiteral("<no stack>") : stackText(error.stack);
-    qDebug().noquote() << tag + QLatin1Char(' ') + error.message;
-    qDebug().noquote() << tag + QStringLiteral(" library=") + library;
-    qDebug().noquote() << tag + QStringLiteral(" context=") + context;
-    qDebug().noquote() << tag + QStringLiteral(" stack:\n") + stack;
-    FileLogger::log(tag + QLatin1Char(' ') + error.message + QStringLiteral(" | library=") + library
-        + QStringLiteral(" | context=") + context + QLatin1Char('\n') + stack);
-    if (!error.stack.isEmpty() && isSelectionSortOnUnlaidText(error))
-        return;
+    qCCritical(lcToolkit).noquote() << QLatin1String(kToolkitTag) + QLatin1Char(' ') + error.message
+            + QStringLiteral(" | library=") + library + QStringLiteral(" | context=") + context + QLatin1Char('\n') + stack;
     errorHooksReportCrashEvent(error);
 }
 
 bool ErrorHooks::onPlatformError(const CaughtError& error)
 {
-    const QString stack = stackText(error.stack);
-    qDebug().noquote() << QStringLiteral("[ASYNC_ERROR] ") + error.message;
-    qDebug().noquote() << QStringLiteral("[ASYNC_ERROR] stack:\n") + stack;
-    FileLogger::log(QStringLiteral("[ASYNC_ERROR] ") + error.message + QLatin1Char('\n') + stack);
-    if (!isSelectionSortOnUnlaidText(error)) {
-        const bool reported = errorHooksSinks().appError && errorHooksSinks().appError(error);
-        if (!reported)
-            errorHooksReportCrashEvent(error);
-    }
+    qCCritical(lcToolkit).noquote() << QStringLiteral("[ASYNC_ERROR] ") + error.message + QLatin1Char('\n')
+            + stackText(error.stack);
+    const bool reported = errorHooksSinks().appError && errorHooksSinks().appError(error);
+    if (!reported)
+        errorHooksReportCrashEvent(error);
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The two process-wide error hooks: errors the widget toolkit catches while it delivers an event (an
 // exception out of an event handler, a paint or a layout), and errors nothing else caught (detached
-// coroutines, terminate). Both log with at most 12 stack lines and report; neither ends the process
-// unless the runtime itself is terminating.
+// coroutines, terminate). Both log one critical message of the "quenby.toolkit" category with at most
+// 12 stack lines and report; neither ends the process unless the runtime itself is terminating.
 #pragma once
 
 #include <QCoroTask>
@@ -29,14 +29,9 @@ public:
     static constexpr int kMaxStackLines = 12;
     // The toolkit-error tag.
     static constexpr const char* kToolkitTag = "[QT_ERROR]";
-    // The known harmless error of text selection: a text fragment's layout box read before it was laid
-    // out, while the selection container sorts newly registered selectable text.
-    static constexpr const char* kUnlaidTextMessage = "Text layout read before the text was laid out";
-    static constexpr const char* kSelectionRegisterStep = "SelectionContainer::addSelectables";
 
     // The first 12 lines joined with line breaks.
     static QString stackText(const QStringList& stack);
-    static bool isSelectionSortOnUnlaidText(const CaughtError& error);
 
     // Toolkit hook. `library` names the part of the toolkit that caught it, `context` what it was doing.
     static void onToolkitError(const CaughtError& error, const QString& library, const QString& context);

@@ -1,6 +1,7 @@
 #include "toolkit/event_channel.h"
 
 #include "toolkit/binary_messenger.h"
+#include "toolkit/log_categories.h"
 
 #include <QDebug>
 
@@ -126,9 +127,9 @@ void EventChannel::endProducedStream(const QVariant& arguments)
     try {
         streamHandler_.onCancel(arguments);
     } catch (const std::exception& error) {
-        qCritical() << "onCancel of stream" << name_ << "threw:" << error.what();
+        qCCritical(lcToolkit) << "onCancel of stream" << name_ << "threw:" << error.what();
     } catch (...) {
-        qCritical() << "onCancel of stream" << name_ << "threw an unknown exception";
+        qCCritical(lcToolkit) << "onCancel of stream" << name_ << "threw an unknown exception";
     }
 }
 

@@ -1,5 +1,7 @@
 #include "toolkit/frame_scheduler.h"
 
+#include "toolkit/log_categories.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
@@ -25,9 +27,9 @@ void FrameScheduler::afterFrame(QObject* context, std::function<void()> callback
             try {
                 callback();
             } catch (const std::exception& error) {
-                qCritical() << "afterFrame callback threw:" << error.what();
+                qCCritical(lcToolkit) << "afterFrame callback threw:" << error.what();
             } catch (...) {
-                qCritical() << "afterFrame callback threw an unknown exception";
+                qCCritical(lcToolkit) << "afterFrame callback threw an unknown exception";
             }
         },
         Qt::QueuedConnection);

@@ -1,6 +1,7 @@
 #include "utils/home_widget_ordering.h"
 
 #include "state/dashboard_area_registry.h"
+#include "toolkit/log_categories.h"
 
 #include <QHash>
 #include <QMap>
@@ -207,7 +208,7 @@ QCoro::Task<bool> reorderWithinSection(DashboardConfigView& config, QStringList 
     try {
         co_return co_await config.reorderVisible(spliceBandOrder(full, bandIds, band));
     } catch (const std::exception& e) {
-        qWarning("[DashboardOrdering] reorder failed: %s", e.what());
+        qCWarning(lcService).noquote() << QStringLiteral("[DashboardOrdering] reorder failed: ") + QString::fromUtf8(e.what());
     }
     co_return false;
 }

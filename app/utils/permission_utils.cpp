@@ -1,6 +1,7 @@
 #include "utils/permission_utils.h"
 
 #include "toolkit/frame_scheduler.h"
+#include "toolkit/log_categories.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -53,17 +54,17 @@ constexpr const char* kCountedPermissions[] = {
 
 bool PermissionUtils::hasPermission(const CurrentTeam& team, const QString& key)
 {
-    qDebug().noquote() << QStringLiteral("[PermissionUtils] hasPermission(%1): teamContext=%2, currentTeam=%3")
+    qCDebug(lcService).noquote() << QStringLiteral("[PermissionUtils] hasPermission(%1): teamContext=%2, currentTeam=%3")
                               .arg(key, team ? QStringLiteral("team") : QStringLiteral("none"),
                                    team ? team->leaderName : QStringLiteral("null"));
     if (!team) {
-        qDebug().noquote() << "[PermissionUtils] No team context, returning true";
+        qCDebug(lcService).noquote() << "[PermissionUtils] No team context, returning true";
         return true;
     }
     const bool granted = team->permissions && team->permissions->hasPermission(key);
-    qDebug().noquote() << QStringLiteral("[PermissionUtils] teamContext.hasPermission(%1) = %2")
+    qCDebug(lcService).noquote() << QStringLiteral("[PermissionUtils] teamContext.hasPermission(%1) = %2")
                               .arg(key, granted ? QStringLiteral("true") : QStringLiteral("false"));
-    qDebug().noquote() << QStringLiteral("[PermissionUtils] Available permissions: ")
+    qCDebug(lcService).noquote() << QStringLiteral("[PermissionUtils] Available permissions: ")
             + (team->permissions ? team->permissions->grantedKeys().join(QStringLiteral(", ")) : QString());
     return granted;
 }

@@ -5,6 +5,7 @@
 #include "services/console_log_service.h"
 #include "services/file_logger.h"
 #include "services/http/api_http_client.h"
+#include "services/log_message_handler.h"
 #include "services/secure_storage.h"
 #include "toolkit/preferences.h"
 
@@ -14,11 +15,11 @@
 
 AssistantFixture::AssistantFixture()
 {
-    ConsoleLogService::instance().initialize();
     ConsoleLogService::instance().clear();
     BrandConfig::initialize();
     Preferences::instance().useFile(folder_.filePath(QStringLiteral("preferences.ini")));
     FileLogger::setDocumentsFolder(folder_.path());
+    LogMessageHandler::install();
     SerializedSecureStorage::setInstanceBackend(std::make_unique<MemorySecureStoreBackend>());
     service.listen();
     const QString base = service.url().toString();
@@ -32,6 +33,7 @@ AssistantFixture::~AssistantFixture()
 {
     ApiHttpClient::instance().resetState();
     Preferences::instance().useFile({});
+    LogMessageHandler::uninstall();
 }
 
 void AssistantFixture::storeToken(const QString& access)

@@ -1,4 +1,5 @@
 #include "api_session_fixture.h"
+#include "log_capture.h"
 #include "test_registry.h"
 
 #include "widgets/chat/link_cards.h"
@@ -71,6 +72,7 @@ private slots:
         fx.service.route("GET", "/reports/odd", [](const StandInRequest&, StandInReply& reply) { reply.sendJson(QJsonObject { { "items", 1 } }); });
         fx.service.route("GET", "/contacts/c2", [](const StandInRequest&, StandInReply& reply) { reply.sendError(500, QStringLiteral("down")); });
 
+        LogCapture log(QStringLiteral("quenby.chat"));
         // Services that swallow their failures give nothing; reports and contacts pass theirs on.
         const LinkFetchOutcome task = fx.run(linkFetchCaught(LinkKind::task, "gone", "x"));
         QVERIFY(!task.display && !task.threw);
@@ -79,6 +81,15 @@ private slots:
         QVERIFY(fx.run(linkFetchCaught(LinkKind::report, "odd", "x")).threw);
         QVERIFY(fx.run(linkFetchCaught(LinkKind::contact, "c2", "x")).threw);
         QVERIFY(fx.run(linkFetchCaught(LinkKind::contact, "  ", "x")).threw);
+
+        // Each failure is logged once, as a warning of the service that read the record.
+        const QStringList warnings = log.texts(QtWarningMsg);
+        QCOMPARE(warnings.size(), 4);
+        QVERIFY2(warnings[0].startsWith(QStringLiteral("[LinkPreviewService] task(gone) failed: ")), qPrintable(warnings[0]));
+        QCOMPARE(warnings[1], QStringLiteral("[LinkPreviewService] report(odd) failed: Unexpected /reports/:id response shape"));
+        QVERIFY2(warnings[2].startsWith(QStringLiteral("[LinkPreviewService] contact(c2) failed: ")), qPrintable(warnings[2]));
+        QCOMPARE(warnings[3], QStringLiteral("[LinkPreviewService] contact(  ) failed: Contact ID cannot be empty"));
+        QCOMPARE(log.messages().size(), 4);
     }
 };
 

@@ -1,14 +1,20 @@
 #include "test_registry.h"
 
 #include "services/console_log_service.h"
+#include "services/file_logger.h"
+#include "services/log_message_handler.h"
 #include "state/shell_chrome_state.h"
 #include "toolkit/fake_clock.h"
+#include "toolkit/log_categories.h"
 #include "widgets/console/debug_console.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QToolButton>
 
@@ -17,23 +23,101 @@ class ConsoleTest : public QObject {
 private slots:
     void init() { ConsoleLogService::instance().clear(); }
 
-    void capturesPrintedLinesAndKeepsTheNewest2000()
+    void capturesLoggedMessagesAndKeepsTheNewest2000()
     {
+        QTemporaryDir documents;
+        FileLogger::setDocumentsFolder(documents.path());
         auto& service = ConsoleLogService::instance();
-        qInfo("printed before the capture");
-        service.initialize();
-        service.initialize(); // a second capture would double every line
+        qInfo("printed before the handler");
+        LogMessageHandler::install();
+        LogMessageHandler::install(); // a second handler would double every line
         QCOMPARE(service.logs().size(), 0);
         for (int i = 1; i <= 2001; ++i)
-            qInfo("line %d", i);
+            qCDebug(lcUi, "line %d", i);
         const auto logs = service.logs();
         QCOMPARE(logs.size(), 2000);
         QCOMPARE(logs.first().message, QStringLiteral("line 2"));
         QCOMPARE(logs.last().message, QStringLiteral("line 2001"));
+        QCOMPARE(logs.last().level, LogLevel::Debug);
+        QCOMPARE(logs.last().category, QStringLiteral("quenby.ui"));
         qWarning("careful");
         QCOMPARE(service.logs().last().level, LogLevel::Warning);
+        QCOMPARE(service.logs().last().category, QStringLiteral("default"));
         service.warn(QStringLiteral("All selected platforms are unsupported"));
         QCOMPARE(service.logs().last().message, QStringLiteral("[Messaging] All selected platforms are unsupported"));
+        LogMessageHandler::uninstall();
+        qInfo("printed after the handler");
+        QCOMPARE(service.logs().last().message, QStringLiteral("[Messaging] All selected platforms are unsupported"));
+        FileLogger::setDocumentsFolder(QString());
+    }
+
+    void aCategoryMessageReachesTheFileLogOnceMaskedAndTheConsole()
+    {
+        QTemporaryDir documents;
+        FileLogger::setDocumentsFolder(documents.path());
+        LogMessageHandler::install();
+        qCInfo(lcHttp).noquote() << "[REQUEST] POST /auth/login body={password: hunter2, email: a@b.c}";
+        qCWarning(lcAuth).noquote() << "[AUTH_DIAG] refresh failed";
+        qCDebug(lcChat).noquote() << "[ChatService] chunk 3";
+        // A rule that silences an area silences it everywhere.
+        QLoggingCategory::setFilterRules(QStringLiteral("quenby.http.info=false"));
+        qCInfo(lcHttp).noquote() << "[REQUEST] GET /silenced";
+        QLoggingCategory::setFilterRules(QString());
+        // Worker threads log too: the file at once, the console on the service's thread.
+        std::unique_ptr<QThread> worker(QThread::create([] { qCCritical(lcUpdate).noquote() << "[UpdateService] worker broke"; }));
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        QTRY_COMPARE(ConsoleLogService::instance().logs().size(), 4);
+        LogMessageHandler::uninstall();
+
+        QFile file(FileLogger::getLogFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(!text.contains(QStringLiteral("hunter2")));
+        const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3); // the debug line stays out of the file
+        const QRegularExpression entry(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\] (.*)$"));
+        QStringList texts;
+        for (const QString& line : lines) {
+            const auto match = entry.match(line);
+            QVERIFY2(match.hasMatch(), qPrintable(line));
+            texts << match.captured(1);
+        }
+        QCOMPARE(texts, (QStringList {
+            QStringLiteral("[INF quenby.http] [REQUEST] POST /auth/login body={password: ***, email: a@b.c}"),
+            QStringLiteral("[WRN quenby.auth] [AUTH_DIAG] refresh failed"),
+            QStringLiteral("[ERR quenby.update] [UpdateService] worker broke"),
+        }));
+
+        const auto logs = ConsoleLogService::instance().logs();
+        QStringList categories;
+        for (const auto& logged : logs)
+            categories << logged.category;
+        QCOMPARE(categories, (QStringList {"quenby.http", "quenby.auth", "quenby.chat", "quenby.update"}));
+        QCOMPARE(logs[2].level, LogLevel::Debug);
+        QCOMPARE(logs[3].level, LogLevel::Error);
+
+        // The console's level chips and text filter work on the categories' messages.
+        DebugConsole console({[] {}, 240, {}});
+        const auto shown = [&console] {
+            QStringList areas;
+            for (const auto& visible : console.visibleEntries())
+                areas << visible.category;
+            return areas;
+        };
+        QCOMPARE(shown(), categories);
+        console.findChild<QToolButton*>(QStringLiteral("chipWRN"))->click();
+        QCOMPARE(shown(), (QStringList {"quenby.auth", "quenby.update"}));
+        console.findChild<QToolButton*>(QStringLiteral("chipINF"))->click();
+        QCOMPARE(shown(), (QStringList {"quenby.http", "quenby.auth", "quenby.update"}));
+        console.setFilterText(QStringLiteral("quenby.http"));
+        QCOMPARE(shown(), QStringList {"quenby.http"});
+        console.findChild<QToolButton*>(QStringLiteral("chipALL"))->click();
+        console.setFilterText(QStringLiteral("QUENBY.CHAT"));
+        QCOMPARE(shown(), QStringList {"quenby.chat"});
+        console.copyAll();
+        QVERIFY(QApplication::clipboard()->text().endsWith(QStringLiteral(" [DBG] quenby.chat: [ChatService] chunk 3")));
+        FileLogger::setDocumentsFolder(QString());
     }
 
     void filtersByLevelAndText_data()

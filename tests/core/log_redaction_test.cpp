@@ -25,6 +25,9 @@ private slots:
             << QStringLiteral("code_verifier=Zk3_q-9") << QStringLiteral("code_verifier=***");
         QTest::newRow("value stops at a line feed")
             << QStringLiteral("api_key=k1\nnext line") << QStringLiteral("api_key=***\nnext line");
+        QTest::newRow("an already masked value is kept, and what follows it")
+            << QStringLiteral("POST /auth?refresh_token=*** [Data: {user: u, access_token: ***}]")
+            << QStringLiteral("POST /auth?refresh_token=*** [Data: {user: u, access_token: ***}]");
         QTest::newRow("empty text") << QString() << QString();
     }
     void masksSecretsInText()
@@ -32,6 +35,8 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, expected);
         QCOMPARE(redactSensitive(input), expected);
+        // The file log masks each entry and its upload masks the file again.
+        QCOMPARE(redactSensitive(expected), expected);
     }
 
     void rendersDataWithSecretsMasked_data()

@@ -77,7 +77,7 @@ private slots:
         eventsTestEmitSteps(1);
         QCOMPARE(DiagnosticsEventsClient::queuedCount(), 0);
         DiagnosticsEventsClient::reportCrash(QStringLiteral("StateError"),
-                                             QStringLiteral("#0      Page.build (package:fennwick/pages/home.dart:12:7)"));
+                                             QStringLiteral("libquenby_core.so(+0x1a2b) [0x7f00]"));
         QCOMPARE(DiagnosticsEventsClient::queuedCount(), 1);
         fx_->clock.advance(DiagnosticsEventsClient::kFlushDelayMs);
         QVERIFY(fx_->service.waitForRequest("POST", "/diagnostics/anon-events"));
@@ -88,8 +88,9 @@ private slots:
         QCOMPARE(event.value(QStringLiteral("action")).toString(), QStringLiteral("crash.app"));
         QCOMPARE(event.value(QStringLiteral("status")).toString(), QStringLiteral("failed"));
         QCOMPARE(event.value(QStringLiteral("errClass")).toString(), QStringLiteral("StateError"));
-        QCOMPARE(event.value(QStringLiteral("step")).toString(), QStringLiteral("pages/home.dart:12"));
-        QCOMPARE(event.value(QStringLiteral("metadata")).toObject().value(QStringLiteral("frame")).toString(), QStringLiteral("Page.build"));
+        QVERIFY(!event.contains(QStringLiteral("step")));
+        QCOMPARE(event.value(QStringLiteral("metadata")).toObject().value(QStringLiteral("stackHash")).toString(),
+                 DiagnosticsEventsClient::stackHash(QStringLiteral("libquenby_core.so(+0x1a2b) [0x7f00]")));
     }
 
     void failedBatches_data()
@@ -184,32 +185,6 @@ private slots:
         QCOMPARE(DiagnosticsEventsClient::stackHash(a) == DiagnosticsEventsClient::stackHash(b), same);
         QCOMPARE(DiagnosticsEventsClient::stackHash(std::nullopt), QStringLiteral("811c9dc5"));
         QCOMPARE(DiagnosticsEventsClient::stackHash(QStringLiteral("a")), QStringLiteral("e40c292c")); // FNV-1a of "a"
-    }
-
-    void crashFrame_data()
-    {
-        QTest::addColumn<QString>("stack");
-        QTest::addColumn<QString>("function");
-        QTest::addColumn<QString>("location");
-        const QString longPath = QString(200, QLatin1Char('p'));
-        QTest::newRow("own frame wins over an earlier library frame")
-            << "#0 lib (package:flow/x.dart:5:1)\n#1 Home.load (package:fennwick/home.dart:42:7)" << "Home.load" << "home.dart:42";
-        QTest::newRow("library frame without own code") << "#0 lib.f (package:flow/x.dart:5)" << "lib.f" << "package:flow/x.dart:5";
-        QTest::newRow("no package frame") << "#0 main (file:///a.dart:1:1)\nplain text" << "" << "";
-        QTest::newRow("long location keeps its last 128 characters")
-            << "#0 f (package:fennwick/" + longPath + ".dart:7)" << "f" << (longPath + ".dart:7").right(128);
-    }
-    void crashFrame()
-    {
-        QFETCH(QString, stack);
-        QFETCH(QString, function);
-        QFETCH(QString, location);
-        const auto frame = DiagnosticsEventsClient::crashFrame(stack);
-        QCOMPARE(frame.has_value(), !location.isEmpty());
-        if (frame) {
-            QCOMPARE(frame->function.value_or(QString()), function);
-            QCOMPARE(frame->location, location);
-        }
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "services/diagnostics/diagnostics_events_client.h"
 #include "services/diagnostics/diagnostics_reporter.h"
 #include "services/file_logger.h"
+#include "services/log_message_handler.h"
 #include "services/http/api_http_client.h"
 #include "services/notifications/notification_service.h"
 #include "services/secure_storage.h"
@@ -40,6 +41,7 @@ struct DiagnosticsFixture {
         QCoro::waitFor(SerializedSecureStorage::instance().write(QStringLiteral("token_expires_at"), QStringLiteral("9999999999999")));
         Preferences::instance().useFile(dir.filePath(QStringLiteral("prefs.ini")));
         FileLogger::setDocumentsFolder(dir.filePath(QStringLiteral("docs")));
+        LogMessageHandler::install();
         FileLogger::setDeviceIdProvider([](QString*) { return std::optional<QString>(QStringLiteral("device-1")); });
         qputenv("LOCALAPPDATA", dir.path().toUtf8());
         QDir().mkpath(crashDir());
@@ -62,6 +64,7 @@ struct DiagnosticsFixture {
         AuthState::instance().setAuthenticated(false);
         AuthService::instance().setCurrentUser(std::nullopt);
         Preferences::instance().useFile(QString());
+        LogMessageHandler::uninstall();
         FileLogger::setDocumentsFolder(QString());
         FileLogger::setDeviceIdProvider({});
         ApiHttpClient::setBaseUrlOverride(MicroserviceHost::Api, QString());

@@ -1,3 +1,4 @@
+#include "log_capture.h"
 #include "test_registry.h"
 
 #include "config/brand_config.h"
@@ -49,12 +50,11 @@ private slots:
         QVERIFY(documents_->isValid());
         LocalStoreBootstrap::resetForTests();
         LocalStoreBootstrap::setDocumentsDirectory(documents_->path());
-        fileLog_.clear();
-        LocalStoreBootstrap::setFileLogSink([this](const QString& line) { fileLog_.append(line); });
+        log_ = std::make_unique<LogCapture>(QStringLiteral("quenby.store"));
     }
     void cleanup()
     {
-        LocalStoreBootstrap::setFileLogSink({});
+        log_.reset();
         LocalStoreBootstrap::setDocumentsDirectory({});
         LocalStoreBootstrap::resetForTests();
     }
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(storeReadFile(storage.filePath(QStringLiteral("widget_cache.hive"))), QByteArray("widget bytes"));
         QCOMPARE(storeReadFile(storage.filePath(QStringLiteral("desktop_context_buffer.hive"))), QByteArray(100000, 'c'));
         QVERIFY(!QFile::exists(storage.filePath(QStringLiteral("dismissed_widgets.hive"))));
-        QCOMPARE(fileLog_, (QStringList { QStringLiteral("[LocalStoreBootstrap] migrated box \"widget_cache\" into orlo-quenby-production"),
+        QCOMPARE(migrated(), (QStringList { QStringLiteral("[LocalStoreBootstrap] migrated box \"widget_cache\" into orlo-quenby-production"),
                                           QStringLiteral("[LocalStoreBootstrap] migrated box \"desktop_context_buffer\" into orlo-quenby-production") }));
         // The copies are verified, so the old files (captured screen text among them) are gone.
         QVERIFY(!QFile::exists(docs.filePath(QStringLiteral("widget_cache.hive"))));
@@ -93,7 +93,7 @@ private slots:
         // Already set up: nothing more happens in this process.
         storeWriteFile(docs.filePath(QStringLiteral("dismissed_widgets2.hive")), QByteArray("x"));
         QCoro::waitFor(LocalStoreBootstrap::ensureInitialized());
-        QCOMPARE(fileLog_.size(), 2);
+        QCOMPARE(migrated().size(), 2);
     }
 
     void theNewFolderAlwaysWins()
@@ -107,12 +107,12 @@ private slots:
         QCoro::waitFor(LocalStoreBootstrap::ensureInitialized());
         QCOMPARE(storeReadFile(storage.filePath(QStringLiteral("widget_cache.hive"))), QByteArray("current"));
         QCOMPARE(storeReadFile(docs.filePath(QStringLiteral("widget_cache.hive"))), QByteArray("old"));
-        QVERIFY(fileLog_.isEmpty());
+        QVERIFY(migrated().isEmpty());
 
         // A second process start finds the target and copies nothing.
         LocalStoreBootstrap::resetForTests();
         QCoro::waitFor(LocalStoreBootstrap::ensureInitialized());
-        QVERIFY(fileLog_.isEmpty());
+        QVERIFY(migrated().isEmpty());
     }
 
     void aStoreThatCannotOpenFailsEveryWaiterAndIsRetried()
@@ -166,7 +166,9 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> documents_;
-    QStringList fileLog_;
+    // The info lines of the local store: the ones the file log keeps.
+    QStringList migrated() const { return log_->texts(QtInfoMsg); }
+    std::unique_ptr<LogCapture> log_;
 };
 
 QUENBY_TEST(LocalStoreTest)

@@ -54,11 +54,12 @@ private slots:
             QStringLiteral("widgets library"), QStringLiteral("while painting"));
 
         const QString stack = errorHooksTestStack(12).join(QLatin1Char('\n'));
-        QCOMPARE(log.entries(), QStringList { QStringLiteral("[QT_ERROR] paint failed | library=widgets library | context=while painting\n") + stack });
-        QVERIFY(output.lines().contains(QStringLiteral("[QT_ERROR] paint failed")));
-        QVERIFY(output.lines().contains(QStringLiteral("[QT_ERROR] library=widgets library")));
-        QVERIFY(output.lines().contains(QStringLiteral("[QT_ERROR] context=while painting")));
-        QVERIFY(output.lines().contains(QStringLiteral("[QT_ERROR] stack:\n") + stack));
+        const QString logged = QStringLiteral("[QT_ERROR] paint failed | library=widgets library | context=while painting\n") + stack;
+        // One message: once in the file log (an error of the toolkit's category) and once on the output.
+        QCOMPARE(log.entries(), QStringList { logged });
+        QVERIFY(log.text().contains(QStringLiteral("] [ERR quenby.toolkit] [QT_ERROR] paint failed")));
+        QCOMPARE(output.lines().count(logged), 1);
+        QCOMPARE(output.lines().filter(QStringLiteral("paint failed")).size(), 1);
         QCOMPARE(crashEvents_, QStringList { QStringLiteral("paint failed") });
         QVERIFY(appErrors_.isEmpty()); // toolkit errors never go to the crash report
     }
@@ -82,43 +83,15 @@ private slots:
         QVERIFY(ErrorHooks::onPlatformError(error));
         QCOMPARE(appErrors_.size(), 1);
         QCOMPARE(crashEvents_.size(), 1);
-        QCOMPARE(log.entries().value(0), QStringLiteral("[ASYNC_ERROR] boom\n") + errorHooksTestStack(12).join('\n'));
-        QVERIFY(output.lines().contains(QStringLiteral("[ASYNC_ERROR] boom")));
+        const QString logged = QStringLiteral("[ASYNC_ERROR] boom\n") + errorHooksTestStack(12).join('\n');
+        QCOMPARE(log.entries(), QStringList { logged });
+        QCOMPARE(output.lines(), QStringList { logged });
 
         // Signed in and reported: no crash event.
         appErrorAnswer_ = true;
         ErrorHooks::onPlatformError(error);
         QCOMPARE(appErrors_.size(), 2);
         QCOMPARE(crashEvents_.size(), 1);
-    }
-
-    void knownSelectionErrorIsLoggedButNotReported_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("frame");
-        QTest::addColumn<bool>("known");
-        const QString message = QString::fromLatin1(ErrorHooks::kUnlaidTextMessage) + QStringLiteral(": fragment 3");
-        const QString frame = QStringLiteral("#4 ") + QString::fromLatin1(ErrorHooks::kSelectionRegisterStep) + "()";
-        QTest::newRow("the known error") << "StateError" << message << frame << true;
-        QTest::newRow("another kind of error") << "Error" << message << frame << false;
-        QTest::newRow("another message") << "StateError" << "bad state" << frame << false;
-        QTest::newRow("raised elsewhere") << "StateError" << message << "#4 Other::step()" << false;
-    }
-
-    void knownSelectionErrorIsLoggedButNotReported()
-    {
-        QFETCH(QString, kind);
-        QFETCH(QString, message);
-        QFETCH(QString, frame);
-        QFETCH(bool, known);
-        StartupFileLog log;
-        const CaughtError error { kind, message, { QStringLiteral("#0 a"), frame } };
-        QCOMPARE(ErrorHooks::isSelectionSortOnUnlaidText(error), known);
-        ErrorHooks::onToolkitError(error, QStringLiteral("w"), QStringLiteral("c"));
-        ErrorHooks::onPlatformError(error);
-        QCOMPARE(log.entries().size(), 2);
-        QCOMPARE(crashEvents_.size(), known ? 0 : 2);
     }
 
     void exceptionsOutOfEventsAndDetachedTasksReachTheHooks()

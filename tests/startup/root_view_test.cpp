@@ -181,7 +181,7 @@ private slots:
         root->handleLifecycleState(Qt::ApplicationActive);
         QTRY_COMPARE(log.entries().size(), 3);
         QCOMPARE(log.entries(), (QStringList { "[LIFECYCLE] state=inactive", "[LIFECYCLE] state=resumed",
-                                    "[LIFECYCLE_PROBE] resume: access_token=NULL refresh_token=present" }));
+                                    "[LIFECYCLE_PROBE] resume: access=NULL refresh=present" }));
         QCOMPARE(updateChecks, 1);
         QCOMPARE(deviceRegistrations, 1);
     }

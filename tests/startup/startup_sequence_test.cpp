@@ -58,8 +58,15 @@ private slots:
     {
         resetSignInState();
         SerializedSecureStorage::setInstanceBackend(std::make_unique<MemorySecureStoreBackend>());
+        // The sequence installs the message handler: its file log goes to a temporary folder.
+        FileLogger::setDocumentsFolder(docs_.path());
     }
-    void cleanup() { resetSignInState(); }
+    void cleanup()
+    {
+        LogMessageHandler::uninstall();
+        FileLogger::setDocumentsFolder(QString());
+        resetSignInState();
+    }
 
     void runsTheStepsInOrderWithTheirLines()
     {
@@ -161,6 +168,9 @@ private slots:
         QVERIFY(never.visible);
         QCOMPARE(never.focused, 1);
     }
+
+private:
+    QTemporaryDir docs_;
 };
 
 QUENBY_TEST(StartupSequenceTest)

@@ -51,8 +51,8 @@ QString StartupFileLog::text() const
 
 QStringList StartupFileLog::entries() const
 {
-    // Entries start with "[<date-time>] ".
-    static const QRegularExpression stamp(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\dT[^\\]]*\\] "),
+    // Entries start with "[<date-time>] [<LVL> <category>] ".
+    static const QRegularExpression stamp(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\dT[^\\]]*\\] (?:\\[[A-Z]{3} [^\\]]*\\] )?"),
         QRegularExpression::MultilineOption);
     QStringList entries;
     const QString all = text();

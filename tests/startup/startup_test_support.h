@@ -2,6 +2,7 @@
 #pragma once
 
 #include "services/file_logger.h"
+#include "services/log_message_handler.h"
 
 #include <QFile>
 #include <QStringList>
@@ -19,12 +20,21 @@ public:
     int indexOf(const QString& line) const { return lines().indexOf(line); }
 };
 
-// Points the file log at a fresh folder for the test's lifetime.
+// Points the file log at a fresh folder and installs the message handler for the test's lifetime.
 class StartupFileLog {
 public:
-    StartupFileLog() { FileLogger::setDocumentsFolder(dir_.path()); }
-    ~StartupFileLog() { FileLogger::setDocumentsFolder(QString()); }
-    // The texts of the entries (without their time stamps), in order; multi-line entries joined.
+    StartupFileLog()
+    {
+        FileLogger::setDocumentsFolder(dir_.path());
+        LogMessageHandler::install();
+    }
+    ~StartupFileLog()
+    {
+        LogMessageHandler::uninstall();
+        FileLogger::setDocumentsFolder(QString());
+    }
+    // The texts of the entries (without their time stamps, levels and categories), in order; multi-line
+    // entries joined.
     QStringList entries() const;
     QString text() const;
 

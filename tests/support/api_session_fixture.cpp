@@ -5,6 +5,7 @@
 #include "services/auth/auth_service.h"
 #include "services/data_cache.h"
 #include "services/file_logger.h"
+#include "services/log_message_handler.h"
 #include "services/http/api_http_client.h"
 #include "services/secure_storage.h"
 #include "state/session_context_cache.h"
@@ -29,6 +30,7 @@ ApiSessionFixture::ApiSessionFixture(bool fakeTime)
     BrandConfig::initialize();
     Preferences::instance().useFile(folder_.filePath(QStringLiteral("preferences.ini")));
     FileLogger::setDocumentsFolder(folder_.path());
+    LogMessageHandler::install();
     SerializedSecureStorage::setInstanceBackend(std::make_unique<MemorySecureStoreBackend>());
     service.listen();
     const QString base = service.url().toString();
@@ -64,6 +66,7 @@ ApiSessionFixture::~ApiSessionFixture()
     DataCache::setClock(nullptr);
     SessionContextCache::setClock(nullptr);
     Preferences::instance().useFile({});
+    LogMessageHandler::uninstall();
 }
 
 qint64 ApiSessionFixture::nowMs() const

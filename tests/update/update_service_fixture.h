@@ -3,11 +3,11 @@
 #pragma once
 
 #include "fake_windows.h"
+#include "log_capture.h"
 #include "stand_in_service.h"
 
 #include "platform/windows_environment.h"
 #include "platform/windows_package.h"
-#include "services/update/update_log.h"
 #include "services/update/update_service.h"
 #include "toolkit/fake_clock.h"
 
@@ -42,6 +42,7 @@ struct UpdateServiceFixture {
     QByteArray installer = installerBytes();
     QStringList consoleLines;
     QStringList fileLines;
+    std::optional<LogCapture> updateLog;
     int windowCloses = 0;
     UpdateService& service = UpdateService::instance();
 
@@ -57,10 +58,13 @@ struct UpdateServiceFixture {
         WindowsEnvironment::setExecutablePath(temp.path() + "/app/quenby.exe");
         WindowsEnvironment::setProcessRunner(&processes);
         WindowsPackage::setCurrentForTesting(std::move(package));
-        UpdateLog::setObserver([this](UpdateLog::Sink sink, const QString& line) {
-            (sink == UpdateLog::Sink::Console ? consoleLines : fileLines) << line;
+        // Debug lines are the console's only, info lines the file log's; warnings reach both.
+        updateLog.emplace(QStringLiteral("quenby.update"), [this](const CapturedLogMessage& message) {
+            if (message.type != QtInfoMsg)
+                consoleLines << message.text;
+            if (message.type != QtDebugMsg)
+                fileLines << message.text;
         });
-        UpdateLog::setFileWriter([](const QString&) {});
         service.resetForTesting();
         service.setClock(&clock);
         service.setInstalledVersionReader([installed] { return installed; });
@@ -78,8 +82,7 @@ struct UpdateServiceFixture {
         WindowsEnvironment::setExecutablePath({});
         WindowsEnvironment::setProcessRunner(nullptr);
         WindowsPackage::setCurrentForTesting(std::nullopt);
-        UpdateLog::setObserver(nullptr);
-        UpdateLog::setFileWriter(nullptr);
+        updateLog.reset();
         qunsetenv(UpdateService::kManifestUrlVariable);
     }
 

@@ -4,7 +4,6 @@
 
 #include "platform/windows_environment.h"
 #include "platform/windows_package.h"
-#include "services/update/update_log.h"
 #include "services/update/update_service.h"
 #include "toolkit/fake_clock.h"
 

@@ -1,10 +1,10 @@
 #include "test_registry.h"
 
 #include "fake_windows.h"
+#include "log_capture.h"
 
 #include "platform/windows_environment.h"
 #include "platform/windows_package.h"
-#include "services/update/update_log.h"
 #include "services/update/windows_machine_facts.h"
 #include "services/update/windows_msix_migration.h"
 
@@ -261,18 +261,13 @@ private slots:
         FakeProcessRunner processes;
         processes.registry.failAddsWithExitCode = 5;
         WindowsEnvironment::setProcessRunner(&processes);
-        QStringList fileLog;
-        UpdateLog::setObserver([&fileLog](UpdateLog::Sink sink, const QString& line) {
-            if (sink == UpdateLog::Sink::File)
-                fileLog << line;
-        });
+        LogCapture log(QStringLiteral("quenby.update"));
         const bool started = QCoro::waitFor(
             WindowsMsixMigration::start("https://dl.example/Quenby.appinstaller", 1, temp.path() + "/setup.exe", "ab"));
         WindowsEnvironment::setProcessRunner(nullptr);
-        UpdateLog::setObserver(nullptr);
         QVERIFY(!started);
         QVERIFY(processes.detachedCommands().isEmpty());
-        QCOMPARE(fileLog, QStringList("[WindowsMsixMigration] could not count try 1 (reg exit 5): ERROR: Access is denied. "
+        QCOMPARE(log.fileTexts(), QStringList("[WindowsMsixMigration] could not count try 1 (reg exit 5): ERROR: Access is denied. "
                                       "— staying on NSIS"));
     }
 

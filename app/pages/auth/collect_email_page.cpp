@@ -4,15 +4,16 @@
 #include "pages/auth/auth_layout.h"
 #include "pages/auth/post_sign_in_navigation.h"
 #include "pages/auth/sign_in_form_parts.h"
-#include "theme/ui/elegant/text/themed_label.h"
 #include "services/auth/auth_service.h"
 #include "services/auth/auth_state.h"
-#include "toolkit/error_hooks.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/primary_button.h"
-#include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/elegant/buttons/text_action_button.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
+#include "theme/ui/elegant/text/themed_label.h"
+#include "toolkit/error_hooks.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/widgets/context_utils.h"
 #include "utils/exception_text.h"
 
@@ -27,11 +28,6 @@
 namespace {
 
 constexpr char16_t kCollectLockGlyph = 0xE10B;   // lock
-
-void collectPrint(const QString& line)
-{
-    qDebug().noquote() << line;
-}
 
 QWidget* collectGap(int height, const char* name)
 {
@@ -293,7 +289,7 @@ QCoro::Task<> CollectEmailPage::sendOTP()
             offerAccessRequest_ = offer;
         }
     } catch (...) {
-        collectPrint(QStringLiteral("Error sending OTP: ") + exceptionText(std::current_exception()));
+        qCDebug(lcAuth).noquote() << QStringLiteral("Error sending OTP: ") + exceptionText(std::current_exception());
         if (self) {
             self->error_ = QStringLiteral("Something went wrong on our side. Please try again in a moment.");
             self->offerAccessRequest_ = false;
@@ -331,7 +327,7 @@ QCoro::Task<> CollectEmailPage::verifyOTP()
     } catch (...) {
         if (self)
             self->error_ = QStringLiteral("Verification failed. Please try again.");
-        collectPrint(QStringLiteral("Error verifying OTP: ") + exceptionText(std::current_exception()));
+        qCDebug(lcAuth).noquote() << QStringLiteral("Error verifying OTP: ") + exceptionText(std::current_exception());
     }
     if (self) {
         self->loading_ = false;
@@ -352,7 +348,7 @@ QCoro::Task<> CollectEmailPage::completeSignIn()
         auth.setAuthenticated(true);
         if (!session || !self) {
             auth.setCompletingSignIn(false);
-            collectPrint(QStringLiteral("[CollectEmailPage] Session context unavailable, holding for retry"));
+            qCDebug(lcAuth).noquote() << QStringLiteral("[CollectEmailPage] Session context unavailable, holding for retry");
             if (self) {
                 self->continueMode_ = true;
                 self->error_ = QString::fromUtf8(kWorkspaceText);
@@ -362,7 +358,7 @@ QCoro::Task<> CollectEmailPage::completeSignIn()
             auth.setCompletingSignIn(false);
         }
     } catch (...) {
-        collectPrint(QStringLiteral("Error fetching session context: ") + exceptionText(std::current_exception()));
+        qCDebug(lcAuth).noquote() << QStringLiteral("Error fetching session context: ") + exceptionText(std::current_exception());
         auth.setCompletingSignIn(false);
         auth.setAuthenticated(true);
         if (self) {

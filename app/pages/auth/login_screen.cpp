@@ -6,27 +6,28 @@
 #include "pages/auth/forgot_password_page.h"
 #include "pages/auth/post_sign_in_navigation.h"
 #include "pages/auth/sign_in_form_parts.h"
-#include "theme/ui/elegant/text/themed_label.h"
 #include "platform/url_launcher.h"
 #include "services/auth/auth_service.h"
 #include "services/auth/auth_state.h"
 #include "services/http/http_failure.h"
-#include "toolkit/error_hooks.h"
+#include "theme/active_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/circular_loader.h"
 #include "theme/clean_button.h"
 #include "theme/primary_button.h"
-#include "theme/toast.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
-#include "theme/ui/elegant/buttons/elegant_icon_button.h"
-#include "theme/ui/elegant/fields/elegant_text_field.h"
-#include "theme/ui/elegant/buttons/text_action_button.h"
-#include "toolkit/widgets/context_utils.h"
-#include "toolkit/router.h"
-#include "toolkit/completer.h"
-#include "theme/active_theme.h"
 #include "theme/shadow_caster.h"
+#include "theme/toast.h"
+#include "theme/ui/elegant/buttons/elegant_icon_button.h"
+#include "theme/ui/elegant/buttons/text_action_button.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/text/themed_label.h"
+#include "toolkit/completer.h"
+#include "toolkit/error_hooks.h"
+#include "toolkit/log_categories.h"
+#include "toolkit/router.h"
+#include "toolkit/widgets/context_utils.h"
 
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -50,11 +51,6 @@ constexpr char16_t kLoginEyeGlyph = 0xE0BA;
 constexpr char16_t kLoginEyeOffGlyph = 0xE0BB;
 constexpr char16_t kLoginGlobeGlyph = 0xE0E8;
 constexpr char16_t kLoginMinimiseGlyph = 0xE11B; // minimize-2
-
-void loginPrint(const QString& line)
-{
-    qDebug().noquote() << line;
-}
 
 LoginScreen::ForgotPasswordBuilder& loginForgotPasswordBuilder()
 {
@@ -85,13 +81,13 @@ QCoro::Task<QString> loginDefaultHomeRoute(QPointer<QWidget> context)
     try {
         session = co_await AuthService::instance().fetchSessionContext();
     } catch (const std::exception& error) {
-        loginPrint(QStringLiteral("[RoleBasedNav] Error determining home route: ") + QString::fromUtf8(error.what()));
+        qCDebug(lcAuth).noquote() << QStringLiteral("[RoleBasedNav] Error determining home route: ") + QString::fromUtf8(error.what());
     }
     if (session && context)
         co_return loginHomeForSession(*session, context);
     if (TeamContextSeam::currentTeam())
         co_return PostAuthNavigation::homeForBreakpoint(context);
-    loginPrint(QStringLiteral("[RoleBasedNav] No session context - forcing re-auth"));
+    qCDebug(lcAuth).noquote() << QStringLiteral("[RoleBasedNav] No session context - forcing re-auth");
     co_return QStringLiteral("/login");
 }
 
@@ -255,9 +251,9 @@ std::optional<QString> LoginScreen::emailSignInErrorText(std::exception_ptr fail
             const qsizetype next = text.indexOf(marker, start);
             return text.mid(start, next < 0 ? -1 : next - start).trimmed();
         }
-        loginPrint(QStringLiteral("[LoginScreen] Unexpected sign-in error: ") + text);
+        qCDebug(lcAuth).noquote() << QStringLiteral("[LoginScreen] Unexpected sign-in error: ") + text;
     } catch (...) {
-        loginPrint(QStringLiteral("[LoginScreen] Unexpected sign-in error: unknown"));
+        qCDebug(lcAuth).noquote() << QStringLiteral("[LoginScreen] Unexpected sign-in error: unknown");
     }
     return QStringLiteral("Failed to sign in. Please try again.");
 }
@@ -750,7 +746,7 @@ QCoro::Task<> LoginScreen::handleQuickSignIn()
                 self->error_ = QStringLiteral("Network error. Please check your internet connection and try again.");
                 break;
             case QuickSignInRestoreResult::success:
-                loginPrint(QStringLiteral("[LoginScreen] Quick sign-in restored, fetching session context"));
+                qCDebug(lcAuth).noquote() << QStringLiteral("[LoginScreen] Quick sign-in restored, fetching session context");
                 co_await completeSignIn(self);
                 break;
             }
@@ -797,7 +793,7 @@ QCoro::Task<> LoginScreen::handleEmailSignIn()
         if (user.id.isEmpty()) {
             self->error_ = QStringLiteral("Invalid email or password. Please check your credentials and try again.");
         } else {
-            loginPrint(QStringLiteral("[LoginScreen] Fetching session context"));
+            qCDebug(lcAuth).noquote() << QStringLiteral("[LoginScreen] Fetching session context");
             co_await completeSignIn(self);
         }
     } catch (...) {
@@ -825,15 +821,15 @@ QCoro::Task<std::optional<SessionContext>> LoginScreen::fetchSessionContextWithR
             std::optional<SessionContext> session = co_await AuthService::instance().fetchSessionContext();
             if (session)
                 co_return session;
-            loginPrint(QStringLiteral("[LoginScreen] Session context null on attempt ") + QString::number(attempt));
+            qCDebug(lcAuth).noquote() << QStringLiteral("[LoginScreen] Session context null on attempt ") + QString::number(attempt);
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());
         } catch (...) {
             failure = QStringLiteral("unknown error");
         }
         if (!failure.isNull())
-            loginPrint(QStringLiteral("[LoginScreen] Error fetching session context (attempt ") + QString::number(attempt)
-                + QStringLiteral("): ") + failure);
+            qCDebug(lcAuth).noquote() << QStringLiteral("[LoginScreen] Error fetching session context (attempt ") + QString::number(attempt)
+                + QStringLiteral("): ") + failure;
         if (attempt < kSessionAttempts)
             co_await loginWait(kSessionRetryMs);
     }

@@ -8,21 +8,17 @@
 #include "services/auth/auth_service.h"
 #include "services/auth/auth_state.h"
 #include "services/auth/browser_sign_in.h"
-#include "toolkit/error_hooks.h"
 #include "theme/toast.h"
 #include "theme/ui/elegant/dialogs/elegant_confirm.h"
 #include "theme/ui/elegant/dialogs/elegant_dialog.h"
+#include "toolkit/error_hooks.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/widgets/context_utils.h"
 #include "utils/url_helpers.h"
 
 #include <QDebug>
 
 namespace {
-
-void loginProvidersPrint(const QString& line)
-{
-    qDebug().noquote() << line;
-}
 
 } // namespace
 
@@ -66,12 +62,12 @@ QCoro::Task<> LoginScreen::handleProviderSignIn(int index)
                 self->error_ = provider.falseResultText;
         } else if (temporary) {
             if (isX)
-                loginProvidersPrint(QStringLiteral("[LoginScreen] Temporary user detected, navigating to collect-email"));
+                qCDebug(lcAuth).noquote() << QStringLiteral("[LoginScreen] Temporary user detected, navigating to collect-email");
             co_await ContextUtils::safeNavigate(self.data(), QStringLiteral("/collect-email?state=")
                     + url::queryComponent(*temporary, QueryEncoding::Plain) + QStringLiteral("&isTemporary=true"));
         } else {
             if (isX)
-                loginProvidersPrint(QStringLiteral("[LoginScreen] OAuth successful, fetching session context"));
+                qCDebug(lcAuth).noquote() << QStringLiteral("[LoginScreen] OAuth successful, fetching session context");
             co_await completeSignIn(self);
         }
     } catch (const AccountNotProvisionedException&) {

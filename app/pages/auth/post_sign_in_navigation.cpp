@@ -2,10 +2,10 @@
 
 #include "routes/route_environment.h"
 #include "services/auth/auth_service.h"
-#include "services/file_logger.h"
 #include "services/http/api_http_client.h"
 #include "state/return_location.h"
 #include "theme/ui/responsive/responsive_utils.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/preferences.h"
 #include "toolkit/router.h"
 #include "view_models/shell/team_context_view_model.h"
@@ -21,11 +21,6 @@ QList<SessionTeamMembership>& postAuthAvailableTeams()
 {
     static QList<SessionTeamMembership> teams;
     return teams;
-}
-
-void postAuthPrint(const QString& line)
-{
-    qDebug().noquote() << line;
 }
 
 // The live team context of the mounted view tree; before any tree is built, the saved choice only.
@@ -49,14 +44,14 @@ PostAuthTeamContext postAuthDefaultTeamContext()
         }
         Preferences::instance().setString(QString::fromLatin1(AuthService::kLastLeaderIdKey), leaderId);
         AuthService::instance().markDelegationConfirmed();
-        postAuthPrint(QStringLiteral("[TeamContext] Set current team: ") + leaderId + QStringLiteral(" (") + membership.leaderName
-            + QStringLiteral(")"));
+        qCDebug(lcAuth).noquote() << QStringLiteral("[TeamContext] Set current team: ") + leaderId + QStringLiteral(" (") + membership.leaderName
+            + QStringLiteral(")");
     };
     context.setAvailableTeams = [](QList<SessionTeamMembership> teams) {
         postAuthAvailableTeams() = teams;
         if (TeamContextViewModel* live = TeamContextViewModel::live())
             live->setAvailableTeams(teams);
-        postAuthPrint(QStringLiteral("[TeamContext] Available teams set: ") + QString::number(teams.size()));
+        qCDebug(lcAuth).noquote() << QStringLiteral("[TeamContext] Available teams set: ") + QString::number(teams.size());
     };
     return context;
 }
@@ -146,9 +141,9 @@ QString PostAuthNavigation::homeForBreakpoint(const QWidget* context)
 QCoro::Task<> PostAuthNavigation::handlePostAuth(QPointer<QWidget> context, SessionContext session)
 {
     const int memberships = session.teamMemberships ? int(session.teamMemberships->size()) : 0;
-    postAuthPrint(QStringLiteral("[PostAuthNav] capacities — hasOwnWorkspace=") + (session.hasOwnWorkspace ? QStringLiteral("true") : QStringLiteral("false"))
+    qCDebug(lcAuth).noquote() << QStringLiteral("[PostAuthNav] capacities — hasOwnWorkspace=") + (session.hasOwnWorkspace ? QStringLiteral("true") : QStringLiteral("false"))
         + QStringLiteral(" teamMemberships=") + QString::number(memberships) + QStringLiteral(" supporterOf=")
-        + QString::number(session.supporterOf.size()));
+        + QString::number(session.supporterOf.size());
     if (session.hasOwnWorkspace) {
         co_await handleOperator(context, session);
     } else if (memberships > 0) {
@@ -176,14 +171,14 @@ QCoro::Task<> PostAuthNavigation::handleOperator(QPointer<QWidget> context, Sess
         if (lastLeaderId) {
             const std::optional<SessionTeamMembership> saved = postAuthMembershipOf(memberships, *lastLeaderId);
             if (saved && context) {
-                postAuthPrint(QStringLiteral("[PostAuthNav] Operator restoring team context: ") + saved->leaderName);
+                qCDebug(lcAuth).noquote() << QStringLiteral("[PostAuthNav] Operator restoring team context: ") + saved->leaderName;
                 co_await teams.setCurrentTeam(saved->leaderId, *saved);
             }
         }
         if (context)
             teams.setAvailableTeams(memberships);
     }
-    postAuthPrint(QStringLiteral("[PostAuthNav] Operator going to dashboard"));
+    qCDebug(lcAuth).noquote() << QStringLiteral("[PostAuthNav] Operator going to dashboard");
     if (context)
         goHome(context);
 }
@@ -191,7 +186,7 @@ QCoro::Task<> PostAuthNavigation::handleOperator(QPointer<QWidget> context, Sess
 QCoro::Task<> PostAuthNavigation::handleSingleTeamMember(QPointer<QWidget> context, SessionContext session)
 {
     const SessionTeamMembership membership = session.openMemberships().first();
-    postAuthPrint(QStringLiteral("[PostAuthNav] Setting team context for: ") + membership.leaderName);
+    qCDebug(lcAuth).noquote() << QStringLiteral("[PostAuthNav] Setting team context for: ") + membership.leaderName;
     if (!context)
         co_return;
     PostAuthTeamContext teams = postAuthTeamContext();
@@ -210,21 +205,21 @@ QCoro::Task<> PostAuthNavigation::handleMultiTeamMember(QPointer<QWidget> contex
     if (lastLeaderId)
         saved = postAuthMembershipOf(session.openMemberships(), *lastLeaderId);
     if (saved && context) {
-        postAuthPrint(QStringLiteral("[PostAuthNav] Restoring last team: ") + saved->leaderName);
+        qCDebug(lcAuth).noquote() << QStringLiteral("[PostAuthNav] Restoring last team: ") + saved->leaderName;
         co_await teams.setCurrentTeam(saved->leaderId, *saved);
         if (context) {
             goHome(context);
             co_return;
         }
     }
-    postAuthPrint(QStringLiteral("[PostAuthNav] Showing team selector"));
+    qCDebug(lcAuth).noquote() << QStringLiteral("[PostAuthNav] Showing team selector");
     if (context)
         go(context, QStringLiteral("/team-selector"));
 }
 
 QCoro::Task<> PostAuthNavigation::handleSupporter(QPointer<QWidget> context)
 {
-    postAuthPrint(QStringLiteral("[PostAuthNav] Supporter going to supporter-home"));
+    qCDebug(lcAuth).noquote() << QStringLiteral("[PostAuthNav] Supporter going to supporter-home");
     if (context)
         go(context, QStringLiteral("/supporter-home"));
     co_return;
@@ -256,8 +251,7 @@ QCoro::Task<QString> PostAuthNavigation::onboardingLocation(QPointer<QWidget> co
         state = co_await readOnboardingState();
     } catch (const std::exception& error) {
         const QString line = QStringLiteral("[Onboarding] post_auth_resume error: ") + QString::fromUtf8(error.what());
-        postAuthPrint(line);
-        FileLogger::log(line);
+        qCWarning(lcAuth).noquote() << line;
         co_return QStringLiteral("/onboarding/welcome");
     }
     if (!state.hasCurrentSubstep) {

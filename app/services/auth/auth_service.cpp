@@ -3,11 +3,11 @@
 #include "services/auth/auth_state.h"
 #include "services/auth/sign_out_sweep.h"
 #include "services/data_cache.h"
-#include "services/file_logger.h"
 #include "services/http/api_http_client.h"
 #include "services/secure_storage.h"
 #include "toolkit/clock.h"
 #include "toolkit/completer.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/preferences.h"
 #include "utils/device_zone_suggestion.h"
 #include "utils/json_writer.h"
@@ -49,7 +49,7 @@ QString authKey(const char* key)
 
 bool authRestoreError(const QString& error)
 {
-    FileLogger::log(QStringLiteral("[AUTH_INIT] Init error: ") + error + QStringLiteral(" — clearing storage"));
+    qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Init error: ") + error + QStringLiteral(" — clearing storage");
     return false;
 }
 
@@ -117,32 +117,32 @@ QCoro::Task<> AuthService::initialize()
 {
     if (isInitialized_)
         co_return;
-    FileLogger::log(QStringLiteral("[AUTH_INIT] Starting initialization"));
+    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Starting initialization");
     Preferences& preferences = authPreferences();
 
     if (!preferences.contains(authKey(kSecureStoreMigrationKey))) {
-        FileLogger::log(QStringLiteral("[AUTH_INIT] Running one-time keychain migration (wiping secure storage)"));
+        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Running one-time keychain migration (wiping secure storage)");
         const SecureStoreReply wiped = co_await authStore().deleteAll();
         if (wiped.ok)
-            FileLogger::log(QStringLiteral("[AUTH_INIT] Keychain migration complete"));
+            qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Keychain migration complete");
         else
-            FileLogger::log(QStringLiteral("[AUTH_INIT] Keychain migration FAILED: ") + wiped.error);
+            qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Keychain migration FAILED: ") + wiped.error;
         // Without its tokens a stored user cannot be restored: start signed out.
         preferences.remove(authKey(kUserDataKey));
         preferences.setBool(authKey(kSecureStoreMigrationKey), true);
     }
 
     if (!preferences.contains(authKey(kUserDataKey))) {
-        FileLogger::log(QStringLiteral("[AUTH_INIT] No stored user data, trying auto-login"));
+        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] No stored user data, trying auto-login");
         co_await tryAutoLogin();
     } else {
-        FileLogger::log(QStringLiteral("[AUTH_INIT] Found stored user data"));
+        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Found stored user data");
         bool restored = false;
         try {
             restored = co_await restoreStoredUser();
         } catch (const std::exception& error) {
-            FileLogger::log(QStringLiteral("[AUTH_INIT] Init error: ") + QString::fromUtf8(error.what())
-                            + QStringLiteral(" — clearing storage"));
+            qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Init error: ") + QString::fromUtf8(error.what())
+                            + QStringLiteral(" — clearing storage");
         }
         if (!restored) {
             try {
@@ -151,7 +151,7 @@ QCoro::Task<> AuthService::initialize()
                 else
                     co_await defaultSignOutSweep();
             } catch (...) {
-                FileLogger::log(QStringLiteral("[AUTH_INIT] Sign-out sweep failed"));
+                qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Sign-out sweep failed");
             }
             // A restore that failed leaves nobody signed in.
             preferences.remove(authKey(kUserDataKey));
@@ -160,7 +160,7 @@ QCoro::Task<> AuthService::initialize()
     }
 
     isInitialized_ = true;
-    FileLogger::log(QStringLiteral("[AUTH_INIT] Complete — authenticated=") + authBoolText(currentUser_.has_value()));
+    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Complete — authenticated=") + authBoolText(currentUser_.has_value());
 }
 
 QCoro::Task<bool> AuthService::restoreStoredUser()
@@ -182,13 +182,13 @@ QCoro::Task<bool> AuthService::restoreStoredUser()
         co_return fail(written.error);
 
     if (co_await isAccessTokenExpired()) {
-        FileLogger::log(QStringLiteral("[AUTH_INIT] Token expired on startup, attempting refresh"));
+        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Token expired on startup, attempting refresh");
         if (co_await refreshTokens())
-            FileLogger::log(QStringLiteral("[AUTH_INIT] Token refresh succeeded on startup"));
+            qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Token refresh succeeded on startup");
         else
-            FileLogger::log(QStringLiteral("[AUTH_INIT] Token refresh FAILED on startup"));
+            qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Token refresh FAILED on startup");
     } else {
-        FileLogger::log(QStringLiteral("[AUTH_INIT] Token not expired, skipping refresh"));
+        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Token not expired, skipping refresh");
     }
 
     const auto session = co_await fetchSessionContextWithRetry(3);
@@ -197,8 +197,8 @@ QCoro::Task<bool> AuthService::restoreStoredUser()
         deferred = co_await hasValidToken();
     if (deferred) {
         sessionDeferredAtStartup_ = true;
-        FileLogger::log(
-            QStringLiteral("[AUTH_INIT] Session context fetch failed but token valid — network error on startup"));
+        qCWarning(lcAuth).noquote() << 
+            QStringLiteral("[AUTH_INIT] Session context fetch failed but token valid — network error on startup");
     }
     co_return true;
 }
@@ -239,7 +239,7 @@ QCoro::Task<std::optional<SessionContext>> AuthService::fetchSessionContextWithR
                     applySessionZone(*session);
                     co_return session;
                 }
-                qDebug().noquote() << QStringLiteral("[AuthService] Session context did not parse: ") + parseError;
+                qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] Session context did not parse: ") + parseError;
             }
         }
         if (attempt + 1 < maxRetries)
@@ -308,7 +308,7 @@ void AuthService::confirmSavedDelegation()
     const auto saved = preferences.string(authKey(kLastLeaderIdKey));
     if (saved && !membershipOf(*saved)) {
         preferences.remove(authKey(kLastLeaderIdKey));
-        qDebug().noquote() << QStringLiteral("[AuthService] Cleared stale delegation leader at boot: ") + *saved;
+        qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] Cleared stale delegation leader at boot: ") + *saved;
     }
     const auto remaining = preferences.string(authKey(kLastLeaderIdKey));
     const auto membership = remaining ? membershipOf(*remaining) : std::nullopt;
@@ -349,24 +349,24 @@ QCoro::Task<bool> AuthService::isAccessTokenExpired()
 {
     const SecureStoreReply stored = co_await authStore().read(authKey(kTokenExpiresAtKey));
     if (!stored.ok) {
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: ") + stored.error);
+        qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: ") + stored.error;
         co_return true;
     }
     if (!stored.value) {
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired: expiresAtStr=NULL, assuming expired"));
+        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] isAccessTokenExpired expiresAtStr=NULL, assuming expired");
         co_return true;
     }
     bool parsed = false;
     const qint64 expiresAt = stored.value->trimmed().toLongLong(&parsed);
     if (!parsed) {
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: unreadable expiry"));
+        qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: unreadable expiry");
         co_return true;
     }
     const qint64 now = nowMs();
     const bool expired = now > expiresAt - ApiHttpClient::kExpiryMarginMs;
-    FileLogger::log(QStringLiteral("[AUTH_DIAG] isAccessTokenExpired: ") + authBoolText(expired)
+    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] isAccessTokenExpired ") + authBoolText(expired)
                     + QStringLiteral(" (expiresAt=") + QString::number(expiresAt) + QStringLiteral(", now=")
-                    + QString::number(now) + QLatin1Char(')'));
+                    + QString::number(now) + QLatin1Char(')');
     co_return expired;
 }
 
@@ -379,11 +379,11 @@ QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
 {
     const SecureStoreReply stored = co_await authStore().read(authKey(kAccessTokenKey));
     if (!stored.ok) {
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] getAccessToken KEYCHAIN_ERROR: ") + stored.error);
+        qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getAccessToken KEYCHAIN_ERROR: ") + stored.error;
         co_return std::nullopt;
     }
-    FileLogger::log(QStringLiteral("[AUTH_DIAG] getAccessToken: present=")
-                    + authBoolText(stored.value && !stored.value->isEmpty()));
+    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getAccessToken present=")
+                    + authBoolText(stored.value && !stored.value->isEmpty());
     co_return stored.value;
 }
 
@@ -391,11 +391,11 @@ QCoro::Task<std::optional<QString>> AuthService::getRefreshToken()
 {
     const SecureStoreReply stored = co_await authStore().read(authKey(kRefreshTokenKey));
     if (!stored.ok) {
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] getRefreshToken KEYCHAIN_ERROR: ") + stored.error);
+        qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getRefreshToken KEYCHAIN_ERROR: ") + stored.error;
         co_return std::nullopt;
     }
-    FileLogger::log(QStringLiteral("[AUTH_DIAG] getRefreshToken: present=")
-                    + authBoolText(stored.value && !stored.value->isEmpty()));
+    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getRefreshToken present=")
+                    + authBoolText(stored.value && !stored.value->isEmpty());
     co_return stored.value;
 }
 
@@ -413,12 +413,12 @@ QCoro::Task<SecureStoreReply> AuthService::storeTokenPair(QString accessToken, q
     replies.append(co_await expiry);
     for (const SecureStoreReply& reply : replies) {
         if (!reply.ok) {
-            FileLogger::log(QStringLiteral("[AUTH_DIAG] storeTokenPair KEYCHAIN_ERROR: ") + reply.error);
+            qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] storeTokenPair KEYCHAIN_ERROR: ") + reply.error;
             co_return reply;
         }
     }
-    FileLogger::log(QStringLiteral("[AUTH_DIAG] storeTokenPair: success expiresIn=") + QString::number(lifetimeSeconds)
-                    + QLatin1Char('s'));
+    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] storeTokenPair success expiresIn=") + QString::number(lifetimeSeconds)
+                    + QLatin1Char('s');
     co_return SecureStoreReply {};
 }
 
@@ -437,9 +437,9 @@ QCoro::Task<> AuthService::clearTokens()
             failure = reply.error;
     }
     if (failure.isEmpty())
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] clearTokens: success"));
+        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] clearTokens success");
     else
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] clearTokens KEYCHAIN_ERROR: ") + failure);
+        qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] clearTokens KEYCHAIN_ERROR: ") + failure;
 }
 
 // ---- auto-login and profile ----------------------------------------------------------------------------
@@ -454,7 +454,7 @@ QCoro::Task<bool> AuthService::tryAutoLogin()
     }
     const UserProfileFetch fetched = co_await fetchUserProfile();
     if (fetched.failure) {
-        qDebug().noquote() << QStringLiteral("[AuthService] Auto-login failed: ") + toWire(fetched.failure->error)
+        qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] Auto-login failed: ") + toWire(fetched.failure->error)
                 + QLatin1Char(' ') + fetched.failure->errorText;
         lastAutoLoginError_ = QStringLiteral("profile_") + toWire(fetched.failure->error);
         if (fetched.failure->hasStatus())
@@ -559,9 +559,9 @@ QCoro::Task<bool> AuthService::runSignOut(QString reason, bool keepQuickSignIn)
         else
             done = co_await performFullSignOut(reason);
     } catch (const std::exception& error) {
-        FileLogger::log(QStringLiteral("[SIGNOUT] failed: ") + QString::fromUtf8(error.what()));
+        qCWarning(lcAuth).noquote() << QStringLiteral("[SIGNOUT] failed: ") + QString::fromUtf8(error.what());
     } catch (...) {
-        FileLogger::log(QStringLiteral("[SIGNOUT] failed"));
+        qCWarning(lcAuth).noquote() << QStringLiteral("[SIGNOUT] failed");
     }
     if (signOutRunning_ == run)
         signOutRunning_.reset();

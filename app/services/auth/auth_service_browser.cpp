@@ -2,6 +2,7 @@
 // sign-in) and linking another provider to the signed-in account.
 #include "services/auth/auth_service.h"
 #include "services/auth/auth_sign_in_flows.h"
+#include "toolkit/log_categories.h"
 
 #include "config/app_version.h"
 #include "services/http/api_http_client.h"
@@ -19,11 +20,6 @@
 #include <typeinfo>
 
 namespace {
-
-void browserConsole(const QString& text)
-{
-    qDebug().noquote() << text;
-}
 
 QString browserQueryText(const QUrlQuery& query, const char* name)
 {
@@ -112,8 +108,8 @@ QCoro::Task<bool> AuthSignInFlows::resolveLoopbackCallback(AuthService& auth, QS
                                                                          : QJsonValue();
     if (code.isEmpty()) {
         if (!browserQueryText(query, "access_token").isEmpty())
-            browserConsole(QStringLiteral("[AuthService] loopback callback carried access_token with no code (S4 "
-                                          "violation) — treating as failure"));
+            qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] loopback callback carried access_token with no code (S4 "
+                                          "violation) — treating as failure");
         QJsonArray names;
         for (const auto& item : query.queryItems())
             names.append(item.first);
@@ -135,7 +131,7 @@ QCoro::Task<bool> AuthSignInFlows::resolveLoopbackCallback(AuthService& auth, QS
         const HttpResponse answer = co_await ApiHttpClient::http().post(
             browserAuthUrl(QStringLiteral("/oauth/desktop-exchange")), payload, options);
         if (!answer.isSuccess()) {
-            browserConsole(QStringLiteral("[AuthService] desktop-exchange failed: ") + answer.failureText());
+            qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] desktop-exchange failed: ") + answer.failureText();
             const QJsonValue errorField = answer.object().value(QLatin1String("error"));
             reportDesktopSignInFailure(
                 QStringLiteral("exchange_failed"), provider,
@@ -196,7 +192,7 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider, std::functio
             try {
                 opened = DesktopAuthTransport::openInBrowser(QUrl(start, QUrl::StrictMode));
             } catch (const std::exception& error) {
-                browserConsole(QStringLiteral("[AuthService] loopback launchUrl threw: ") + QString::fromUtf8(error.what()));
+                qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] loopback launchUrl threw: ") + QString::fromUtf8(error.what());
             }
             if (!opened) {
                 listener->close();
@@ -226,8 +222,8 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider, std::functio
         const QUrl landed = co_await DesktopAuthTransport::authenticateInApp(QUrl(start, QUrl::StrictMode));
         const QUrlQuery query(landed);
         if (browserQueryText(query, "state") != state) {
-            browserConsole(QStringLiteral("[AuthService] ") + provider
-                           + QStringLiteral(" sign in landing did not carry this attempt's state — ignored"));
+            qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] ") + provider
+                           + QStringLiteral(" sign in landing did not carry this attempt's state — ignored");
             co_return false;
         }
         if (AuthSignInFlows::checkProviderCallback(*this, provider, query))
@@ -250,8 +246,8 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider, std::functio
     } catch (const LoopbackSignInCanceledException&) {
         throw;
     } catch (const std::exception& error) {
-        browserConsole(QStringLiteral("[AuthService] ") + provider + QStringLiteral(" sign in error: ")
-                       + QString::fromUtf8(error.what()));
+        qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] ") + provider + QStringLiteral(" sign in error: ")
+                       + QString::fromUtf8(error.what());
     }
     co_return false;
 }
@@ -265,8 +261,8 @@ QCoro::Task<LinkProviderResult> AuthService::linkProvider(QString provider)
     const HttpResponse initiated =
         co_await ApiHttpClient::http().post(browserAuthUrl(QStringLiteral("/oauth/initiate-link")), payload);
     if (!initiated.isSuccess()) {
-        browserConsole(QStringLiteral("[AuthService] initiate-link(") + provider + QStringLiteral(") error: ")
-                       + initiated.failureText());
+        qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] initiate-link(") + provider + QStringLiteral(") error: ")
+                       + initiated.failureText();
         co_return LinkProviderResult {LinkProviderOutcome::failed, AuthOutcome::fromResponse(initiated).message};
     }
     const auto linkToken = browserNonEmpty(initiated.object(), "linkToken");
@@ -285,7 +281,7 @@ QCoro::Task<LinkProviderResult> AuthService::linkProvider(QString provider)
         if (text.contains(QLatin1String("CANCELED")) || text.contains(QLatin1String("cancelled"))) {
             browserFailure = LinkProviderResult {LinkProviderOutcome::cancelled, std::nullopt};
         } else {
-            browserConsole(QStringLiteral("[AuthService] linkProvider(") + provider + QStringLiteral(") browser error: ") + text);
+            qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] linkProvider(") + provider + QStringLiteral(") browser error: ") + text;
             browserFailure = LinkProviderResult {LinkProviderOutcome::failed, std::nullopt};
         }
     }
@@ -294,8 +290,8 @@ QCoro::Task<LinkProviderResult> AuthService::linkProvider(QString provider)
 
     const QUrlQuery query(landed);
     if (browserQueryText(query, "state") != state) {
-        browserConsole(QStringLiteral("[AuthService] linkProvider(") + provider
-                       + QStringLiteral(") landing did not carry this attempt's state — ignored"));
+        qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] linkProvider(") + provider
+                       + QStringLiteral(") landing did not carry this attempt's state — ignored");
         co_return LinkProviderResult {LinkProviderOutcome::failed, std::nullopt};
     }
     if (!query.hasQueryItem(QStringLiteral("error"))) {

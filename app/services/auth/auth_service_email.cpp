@@ -3,12 +3,12 @@
 #include "services/auth/auth_sign_in_flows.h"
 
 #include "config/brand_config.h"
-#include "services/file_logger.h"
 #include "services/http/api_http_client.h"
 #include "services/http/http_failure.h"
 #include "services/secure_storage.h"
 #include "services/service_state_error.h"
 #include "toolkit/clock.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/preferences.h"
 #include "utils/json_writer.h"
 #include "utils/url_helpers.h"
@@ -38,11 +38,6 @@ HttpRequestOptions emailDeletionOptions()
     HttpRequestOptions options = emailQuietOptions();
     options.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
     return options;
-}
-
-void emailConsole(const QString& text)
-{
-    qDebug().noquote() << text;
 }
 
 QString emailErrorText(const std::exception& error)
@@ -113,12 +108,12 @@ QCoro::Task<SecureStoreReply> AuthService::storeSignInTokens(QString accessToken
     replies.append(co_await refresh);
     for (const SecureStoreReply& reply : replies) {
         if (!reply.ok) {
-            FileLogger::log(QStringLiteral("[AUTH_DIAG] storeSignInTokens KEYCHAIN_ERROR: ") + reply.error);
+            qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] storeSignInTokens KEYCHAIN_ERROR: ") + reply.error;
             co_return reply;
         }
     }
-    FileLogger::log(QStringLiteral("[AUTH_DIAG] storeSignInTokens: access token only, expiresIn=")
-                    + QString::number(lifetimeSeconds) + QLatin1Char('s'));
+    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] storeSignInTokens access token only, expiresIn=")
+                    + QString::number(lifetimeSeconds) + QLatin1Char('s');
     co_return SecureStoreReply {};
 }
 
@@ -153,7 +148,7 @@ QCoro::Task<User> AuthService::signInWithEmail(QString email, QString password)
         }
         co_return *user;
     } catch (const std::exception& error) {
-        emailConsole(QStringLiteral("Email sign in error: ") + emailErrorText(error));
+        qCDebug(lcAuth).noquote() << QStringLiteral("Email sign in error: ") + emailErrorText(error);
         throw;
     }
 }
@@ -167,7 +162,7 @@ QCoro::Task<AuthOutcome> AuthService::initiateEmailVerification(QString email, Q
     const HttpResponse answer =
         co_await ApiHttpClient::http().post(emailAuthUrl(QStringLiteral("/oauth/verify-email")), payload, emailQuietOptions());
     if (!answer.isSuccess()) {
-        emailConsole(QStringLiteral("[AuthService] Email verification error: ") + answer.failureText());
+        qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] Email verification error: ") + answer.failureText();
         co_return AuthOutcome::fromResponse(answer);
     }
     if (answer.status != 200 || answer.body.isEmpty()) {
@@ -192,7 +187,7 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString otp, QString st
     const HttpResponse answer =
         co_await ApiHttpClient::http().post(emailAuthUrl(QStringLiteral("/oauth/verify-otp")), payload, emailQuietOptions());
     if (!answer.isSuccess()) {
-        emailConsole(QStringLiteral("[AuthService] OTP verification error: ") + answer.failureText());
+        qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] OTP verification error: ") + answer.failureText();
         co_return false;
     }
     const QJsonObject body = answer.object();
@@ -204,7 +199,7 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString otp, QString st
     const std::optional<QString> refresh = emailNonEmptyText(body, "refresh_token");
     const SecureStoreReply stored = co_await storeSignInTokens(*access, lifetime, refresh);
     if (!stored.ok) {
-        emailConsole(QStringLiteral("[AuthService] OTP verification error: ") + stored.error);
+        qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] OTP verification error: ") + stored.error;
         co_return false;
     }
     const QJsonValue userValue = body.value(QLatin1String("user"));
@@ -213,7 +208,7 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString otp, QString st
         if (const auto user = User::fromJson(userValue.toObject(), &userError))
             co_await AuthSignInFlows::adoptUser(*this, *user);
         else
-            emailConsole(QStringLiteral("[AuthService] minimal user payload; hydrating via session: ") + userError);
+            qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] minimal user payload; hydrating via session: ") + userError;
     }
     co_return true;
 }
@@ -225,7 +220,7 @@ QCoro::Task<AuthOutcome> AuthService::requestPasswordReset(QString email)
     const HttpResponse answer = co_await ApiHttpClient::http().post(
         emailAuthUrl(QStringLiteral("/auth/reset-password/request")), payload, emailQuietOptions());
     if (!answer.isSuccess())
-        emailConsole(QStringLiteral("Password reset request error: ") + answer.failureText());
+        qCDebug(lcAuth).noquote() << QStringLiteral("Password reset request error: ") + answer.failureText();
     co_return emailOutcomeOf(answer);
 }
 
@@ -238,7 +233,7 @@ QCoro::Task<AuthOutcome> AuthService::resetPassword(QString email, QString newPa
     const HttpResponse answer = co_await ApiHttpClient::http().post(
         emailAuthUrl(QStringLiteral("/auth/reset-password/verify")), payload, emailQuietOptions());
     if (!answer.isSuccess())
-        emailConsole(QStringLiteral("Password reset verification error: ") + answer.failureText());
+        qCDebug(lcAuth).noquote() << QStringLiteral("Password reset verification error: ") + answer.failureText();
     co_return emailOutcomeOf(answer);
 }
 
@@ -254,7 +249,7 @@ QCoro::Task<bool> AuthService::changePassword(QString currentPassword, QString n
     const HttpResponse answer =
         co_await ApiHttpClient::http().post(emailAuthUrl(QStringLiteral("/auth/update-password")), payload, options);
     if (!answer.isSuccess()) {
-        emailConsole(QStringLiteral("[AuthService] Failed to change password: ") + answer.failureText());
+        qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] Password change failed: ") + answer.failureText();
         co_return false;
     }
     co_return true;
@@ -264,7 +259,7 @@ QCoro::Task<std::optional<SignInMethods>> AuthService::fetchSignInMethods()
 {
     const HttpResponse answer = co_await ApiHttpClient::http().get(emailAuthUrl(QStringLiteral("/oauth/signin-methods")));
     if (!answer.isSuccess()) {
-        emailConsole(QStringLiteral("[AuthService] fetchSignInMethods error: ") + answer.failureText());
+        qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] fetchSignInMethods error: ") + answer.failureText();
         co_return std::nullopt;
     }
     const QJsonValue body = answer.data();

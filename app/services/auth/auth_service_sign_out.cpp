@@ -2,9 +2,9 @@
 #include "services/auth/auth_service.h"
 
 #include "services/auth/sign_out_sweep.h"
-#include "services/file_logger.h"
 #include "services/http/api_http_client.h"
 #include "services/secure_storage.h"
+#include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
 #include "utils/json_writer.h"
 
@@ -58,7 +58,7 @@ QCoro::Task<QuickSignInRestoreResult> AuthService::restoreQuickSignIn()
         if (written.ok)
             outcome = co_await ApiHttpClient::attemptTokenRefreshWithOutcome();
         else
-            FileLogger::log(QStringLiteral("[AUTH_DIAG] quick sign-in token write FAILED: ") + written.error);
+            qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] quick sign-in token write FAILED: ") + written.error;
 
         if (outcome == ApiHttpClient::RefreshOutcome::Refreshed) {
             const auto rotated = co_await getRefreshToken();
@@ -70,13 +70,13 @@ QCoro::Task<QuickSignInRestoreResult> AuthService::restoreQuickSignIn()
             }
             if (co_await tryAutoLogin())
                 co_return QuickSignInRestoreResult::success;
-            qDebug().noquote() << QStringLiteral("[AuthService] quick sign-in downstream failure; entryAlive=")
+            qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] quick sign-in downstream failure; entryAlive=")
                     + signOutBool(entryAlive);
             co_return QuickSignInRestoreResult::expired;
         }
         if (outcome == ApiHttpClient::RefreshOutcome::Unreachable) {
             // Nobody said the token is bad: keep the entry for the next try, stay signed out.
-            qDebug().noquote() << QStringLiteral("[AuthService] quick sign-in: server unreachable, entry kept");
+            qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] quick sign-in: server unreachable, entry kept");
             co_await clearTokens();
             co_return QuickSignInRestoreResult::noConnection;
         }
@@ -140,8 +140,7 @@ QCoro::Task<> AuthService::postLogout(std::optional<QString> refreshToken, std::
 
 QCoro::Task<bool> AuthService::performFullSignOut(QString reason)
 {
-    qDebug().noquote() << QStringLiteral("[AuthService] Signing out...");
-    FileLogger::log(QStringLiteral("[SIGNOUT] reason=") + reason + QStringLiteral(" logoutAll=false"));
+    qCInfo(lcAuth).noquote() << QStringLiteral("[SIGNOUT] reason=") + reason + QStringLiteral(" logoutAll=false");
     const bool hadUser = currentUser_.has_value();
 
     std::optional<QString> refreshToken;
@@ -151,7 +150,7 @@ QCoro::Task<bool> AuthService::performFullSignOut(QString reason)
     const SecureStoreReply refresh = co_await store.read(QString::fromLatin1(kRefreshTokenKey));
     const SecureStoreReply access = co_await store.read(QString::fromLatin1(kAccessTokenKey));
     if (!refresh.ok || !access.ok) {
-        FileLogger::log(QStringLiteral("[SIGNOUT] token read failed: ") + (refresh.ok ? access.error : refresh.error));
+        qCWarning(lcAuth).noquote() << QStringLiteral("[SIGNOUT] token read failed: ") + (refresh.ok ? access.error : refresh.error);
     } else {
         refreshToken = refresh.value;
         accessToken = access.value;
@@ -168,7 +167,7 @@ QCoro::Task<bool> AuthService::performFullSignOut(QString reason)
         co_await clearTokens();
         co_await quickSignInStore_.deleteAll();
     } catch (...) {
-        FileLogger::log(QStringLiteral("[SIGNOUT] local clear failed: ") + exceptionText(std::current_exception()));
+        qCWarning(lcAuth).noquote() << QStringLiteral("[SIGNOUT] local clear failed: ") + exceptionText(std::current_exception());
     }
 
     co_await ::SignOutSweep::run(rebuildTree);
@@ -199,8 +198,8 @@ QCoro::Task<bool> AuthService::performSignOutKeepingQuickSignIn(QString reason)
         co_await quickSignInStore_.write(displayName, *refreshToken, userId);
     } catch (...) {
         written = false;
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] signOutKeepingQuickSignIn write FAILED: ")
-                        + exceptionText(std::current_exception()) + QStringLiteral(" — falling back to full sign-out"));
+        qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] signOutKeepingQuickSignIn write FAILED: ")
+                        + exceptionText(std::current_exception()) + QStringLiteral(" — falling back to full sign-out");
     }
     if (!written) {
         co_await quickSignInStore_.deleteAll();
@@ -208,8 +207,7 @@ QCoro::Task<bool> AuthService::performSignOutKeepingQuickSignIn(QString reason)
         co_return done;
     }
 
-    qDebug().noquote() << QStringLiteral("[AuthService] Signing out, keeping quick sign-in on this device...");
-    FileLogger::log(QStringLiteral("[SIGNOUT] reason=") + reason + QStringLiteral(" keepQuickSignIn=true"));
+    qCInfo(lcAuth).noquote() << QStringLiteral("[SIGNOUT] reason=") + reason + QStringLiteral(" keepQuickSignIn=true");
     forgetSession();
     temporaryUserState.reset();
     co_await clearTokens();

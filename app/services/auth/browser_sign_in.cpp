@@ -4,6 +4,7 @@
 #include "services/http/api_http_client.h"
 #include "toolkit/clock.h"
 #include "toolkit/completer.h"
+#include "toolkit/log_categories.h"
 #include "utils/url_helpers.h"
 
 #include <QGuiApplication>
@@ -236,7 +237,7 @@ std::unique_ptr<LoopbackAuthListener> LoopbackAuthListener::bind(const QString& 
     std::unique_ptr<LoopbackAuthListener> listener(new LoopbackAuthListener(expectedState, clock));
     auto* server = new QTcpServer(listener.get());
     if (!server->listen(QHostAddress(QHostAddress::LocalHost), 0)) {
-        qDebug().noquote() << QStringLiteral("[LoopbackAuthListener] bind failed: ") + server->errorString();
+        qCDebug(lcAuth).noquote() << QStringLiteral("[LoopbackAuthListener] bind failed: ") + server->errorString();
         return nullptr;
     }
     listener->server_ = server;
@@ -244,7 +245,7 @@ std::unique_ptr<LoopbackAuthListener> LoopbackAuthListener::bind(const QString& 
     LoopbackAuthListener* self = listener.get();
     connect(server, &QTcpServer::newConnection, self, &LoopbackAuthListener::onNewConnection);
     connect(server, &QTcpServer::acceptError, self, [self, server](QAbstractSocket::SocketError) {
-        qDebug().noquote() << QStringLiteral("[LoopbackAuthListener] listen error: ") + server->errorString();
+        qCDebug(lcAuth).noquote() << QStringLiteral("[LoopbackAuthListener] listen error: ") + server->errorString();
         self->complete(std::nullopt);
     });
     return listener;
@@ -335,7 +336,7 @@ void LoopbackAuthListener::handleRequest(QTcpSocket* socket, const QByteArray& m
     try {
         DesktopAuthTransport::bringWindowToFront();
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("[LoopbackAuthListener] window-to-front failed (non-fatal): ")
+        qCDebug(lcAuth).noquote() << QStringLiteral("[LoopbackAuthListener] window-to-front failed (non-fatal): ")
                 + QString::fromUtf8(error.what());
     }
     if (!result_->completion.isCompleted())
@@ -410,7 +411,7 @@ QCoro::Task<> WindowsAuthWebviewReset::clear(QString temporaryFolder)
         if (!profile.exists() || profile.removeRecursively())
             co_return;
         if (attempt == 3) {
-            qDebug().noquote() << QStringLiteral("[WindowsAuthWebviewReset] clear failed (non-fatal): could not remove ")
+            qCDebug(lcAuth).noquote() << QStringLiteral("[WindowsAuthWebviewReset] clear failed (non-fatal): could not remove ")
                     + folder;
             co_return;
         }

@@ -1,7 +1,7 @@
 #include "services/auth/quick_sign_in_store.h"
 
-#include "services/file_logger.h"
 #include "services/secure_storage.h"
+#include "toolkit/log_categories.h"
 
 #include <QList>
 
@@ -48,12 +48,12 @@ QCoro::Task<bool> QuickSignInStore::writeRotatedToken(QString refreshToken)
     const SecureStoreReply written = co_await quickStore().write(quickKey(kRefreshTokenKey), refreshToken);
     if (written.ok)
         co_return true;
-    FileLogger::log(QStringLiteral("[AUTH_DIAG] QuickSignInStore.writeRotatedToken FAILED, deleting entry: ")
-                    + written.error);
+    qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] QuickSignInStore.writeRotatedToken FAILED, deleting entry: ")
+                    + written.error;
     // A stale token must never be offered again.
     const QString failure = co_await removeEntry();
     if (!failure.isEmpty())
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] QuickSignInStore post-write-failure delete FAILED: ") + failure);
+        qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] QuickSignInStore post-write-failure delete FAILED: ") + failure;
     co_return false;
 }
 
@@ -83,7 +83,7 @@ QCoro::Task<> QuickSignInStore::deleteAll()
 {
     const QString failure = co_await removeEntry();
     if (!failure.isEmpty())
-        FileLogger::log(QStringLiteral("[AUTH_DIAG] QuickSignInStore.deleteAll KEYCHAIN_ERROR: ") + failure);
+        qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] QuickSignInStore.deleteAll KEYCHAIN_ERROR: ") + failure;
 }
 
 QCoro::Task<QString> QuickSignInStore::removeEntry()

@@ -5,7 +5,6 @@
 #include "services/chat/conversation_side_services.h"
 #include "services/data_cache.h"
 #include "services/diagnostics/diagnostics_events_client.h"
-#include "services/file_logger.h"
 #include "services/http/api_http_client.h"
 #include "services/secure_storage.h"
 #include "state/app_restart.h"
@@ -13,6 +12,7 @@
 #include "state/screen_context_registry.h"
 #include "state/session_context_cache.h"
 #include "toolkit/frame_scheduler.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/preferences.h"
 #include "utils/exception_text.h"
 #include "utils/operator_zone.h"
@@ -25,18 +25,12 @@
 
 namespace {
 
-void sweepLogFailure(const QString& name, const QString& error)
-{
-    qDebug().noquote() << QStringLiteral("[SignOutSweep] ") + name + QStringLiteral(" failed: ") + error;
-    FileLogger::log(QStringLiteral("[SIGNOUT_SWEEP] ") + name + QStringLiteral(" failed: ") + error);
-}
-
 void sweepStep(const QString& name, const std::function<void()>& step)
 {
     try {
         step();
     } catch (...) {
-        sweepLogFailure(name, exceptionText(std::current_exception()));
+        qCWarning(lcAuth).noquote() << QStringLiteral("[SIGNOUT_SWEEP] ") + name + QStringLiteral(" failed: ") + exceptionText(std::current_exception());
     }
 }
 
@@ -45,7 +39,7 @@ QCoro::Task<> sweepAsyncStep(QString name, std::function<QCoro::Task<>()> step)
     try {
         co_await step();
     } catch (...) {
-        sweepLogFailure(name, exceptionText(std::current_exception()));
+        qCWarning(lcAuth).noquote() << QStringLiteral("[SIGNOUT_SWEEP] ") + name + QStringLiteral(" failed: ") + exceptionText(std::current_exception());
     }
 }
 
@@ -121,7 +115,7 @@ void SignOutSweep::wipePreferences()
         preferences.remove(key);
         ++removed;
     }
-    qDebug().noquote() << QStringLiteral("[SignOutSweep] removed ") + QString::number(removed)
+    qCDebug(lcAuth).noquote() << QStringLiteral("[SignOutSweep] removed ") + QString::number(removed)
             + QStringLiteral(" preference(s), kept ") + QString::number(preferences.keys().size());
 }
 

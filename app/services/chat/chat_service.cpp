@@ -6,6 +6,7 @@
 #include "services/secure_storage.h"
 #include "services/trace_scope.h"
 #include "toolkit/completer.h"
+#include "toolkit/log_categories.h"
 #include "utils/json_writer.h"
 
 #include <QDebug>
@@ -17,11 +18,6 @@
 #include <memory>
 
 namespace {
-
-void chatServiceLog(const QString& text)
-{
-    qDebug().noquote() << QStringLiteral("[ChatService] ") + text;
-}
 
 std::function<std::optional<ScreenPageInfo>()>& chatServicePageInfoProvider()
 {
@@ -197,7 +193,7 @@ QCoro::Task<std::optional<HttpHeaders>> ChatService::authHeadersForRespond()
     try {
         headers.append(ApiHttpClient::delegationHeaders(true));
     } catch (const std::exception& error) {
-        chatServiceLog(QStringLiteral("⚠️ Failed to add delegation headers: ") + QString::fromUtf8(error.what()));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] ⚠️ Failed to add delegation headers: ") + QString::fromUtf8(error.what());
     }
     for (const auto& header : TraceScope::headers())
         headers.append({ header.first, header.second });
@@ -301,14 +297,14 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, SendOptions opt
     messages_.append(userMessage);
     notify();
 
-    chatServiceLog(QStringLiteral("Received %1 attachment(s):").arg(options.attachments.size()));
+    qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Received %1 attachment(s):").arg(options.attachments.size());
     for (const Attachment& attachment : options.attachments)
-        chatServiceLog(QStringLiteral("  - %1 (status: %2, url: %3, uploaded: %4)")
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService]   - %1 (status: %2, url: %3, uploaded: %4)")
                            .arg(attachment.fileName)
                            .arg(static_cast<int>(attachment.uploadStatus))
                            .arg(attachment.url ? redactUrl(QUrl(*attachment.url)) : QStringLiteral("none"))
-                           .arg(chatServiceIsUploaded(attachment) ? QStringLiteral("yes") : QStringLiteral("no")));
-    chatServiceLog(QStringLiteral("%1 uploaded attachment(s) will be sent").arg(uploaded.size()));
+                           .arg(chatServiceIsUploaded(attachment) ? QStringLiteral("yes") : QStringLiteral("no"));
+    qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] %1 uploaded attachment(s) will be sent").arg(uploaded.size());
 
     QPointer<ChatService> self(this);
     const quint64 generation = generation_;
@@ -329,16 +325,16 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, SendOptions opt
     if (!conversationId_) {
         if (options.screenSnapshot) {
             body.insert(QStringLiteral("screenSnapshot"), options.screenSnapshot->toJson());
-            qDebug().noquote() << QStringLiteral("[SnapshotDebug] ChatService: First-turn screenSnapshot attached (source: %1, modules: %2)")
+            qCDebug(lcChat).noquote() << QStringLiteral("[SnapshotDebug] ChatService: First-turn screenSnapshot attached (source: %1, modules: %2)")
                                       .arg(options.screenSnapshot->source)
                                       .arg(options.screenSnapshot->modules.size());
         } else {
-            qDebug().noquote() << QStringLiteral("[SnapshotDebug] ChatService: sendMessage called with screenSnapshot=NULL (conversationId=null)");
+            qCDebug(lcChat).noquote() << QStringLiteral("[SnapshotDebug] ChatService: sendMessage called with screenSnapshot=NULL (conversationId=null)");
         }
         if (firstTurnAbout)
             body.insert(QStringLiteral("about"), firstTurnAbout->toJson());
     } else if (options.screenSnapshot) {
-        qDebug().noquote() << QStringLiteral("[SnapshotDebug] ChatService: Dropping screenSnapshot — conversation already has id %1 (locked-snapshot contract)")
+        qCDebug(lcChat).noquote() << QStringLiteral("[SnapshotDebug] ChatService: Dropping screenSnapshot — conversation already has id %1 (locked-snapshot contract)")
                                   .arg(*conversationId_);
     }
     if (!uploaded.isEmpty()) {
@@ -363,8 +359,8 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, SendOptions opt
             body.insert(QStringLiteral("page"), page->toJson());
     }
     const QByteArray bytes = body.toJson();
-    chatServiceLog(QStringLiteral("Sending request to ") + respondUri() + QStringLiteral(" with body: ")
-                   + chatServiceBodySummary(body, QJsonDocument::fromJson(bytes).object()));
+    qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Sending request to ") + respondUri() + QStringLiteral(" with body: ")
+                   + chatServiceBodySummary(body, QJsonDocument::fromJson(bytes).object());
 
     QNetworkRequest request { QUrl(respondUri()) };
     for (const auto& [name, value] : *auth)
@@ -439,7 +435,7 @@ void ChatService::failSend(const QString& userId, const QString& placeholderId, 
     messages_.removeIf([&](const Message& m) { return m.id == userId || m.id == placeholderId; });
     lastFailedSend_ = FailedSend { text, options };
     error_ = QStringLiteral("send_failed");
-    chatServiceLog(QStringLiteral("Error sending streamed message: ") + reason);
+    qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Error sending streamed message: ") + reason;
     finishStreaming();
     setSending(false);
 }
@@ -486,7 +482,7 @@ void ChatService::streamFailed(const QString& reason)
         cancelStream();
         return;
     }
-    chatServiceLog(QStringLiteral("Stream error: ") + reason);
+    qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Stream error: ") + reason;
     error_ = QStringLiteral("stream_failed");
     finishStreaming();
 }
@@ -528,9 +524,9 @@ void ChatService::finishStreaming()
             continue;
         message.status = Status::ACTIVE;
         if (message.direction == MessageDirection::INBOUND && message.content.isEmpty() && message.reasoning)
-            chatServiceLog(QStringLiteral("⚠️ AI message has reasoning but no content after streaming. id: %1, reasoning.length: %2")
+            qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] ⚠️ AI message has reasoning but no content after streaming. id: %1, reasoning.length: %2")
                                .arg(message.id)
-                               .arg(message.reasoning->size()));
+                               .arg(message.reasoning->size());
     }
     setNormalizedMessages(messages_);
     notify();

@@ -3,6 +3,7 @@
 #include "services/chat/chat_service.h"
 
 #include "state/entity_refresh_bus.h"
+#include "toolkit/log_categories.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -11,11 +12,6 @@
 #include <cmath>
 
 namespace {
-
-void chatStreamLog(const QString& text)
-{
-    qDebug().noquote() << QStringLiteral("[ChatService] ") + text;
-}
 
 QJsonObject chatStreamObject(const QJsonValue& value)
 {
@@ -105,13 +101,13 @@ void ChatService::processStreamText(const QString& text, const QString& placehol
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &parseError);
         if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-            chatStreamLog(QStringLiteral("Error parsing JSON: ") + parseError.errorString() + QStringLiteral(", line: ") + line);
+            qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Error parsing JSON: ") + parseError.errorString() + QStringLiteral(", line: ") + line;
             continue;
         }
         try {
             processChunk(document.object(), placeholderId);
         } catch (const std::exception& error) {
-            chatStreamLog(QStringLiteral("Error parsing JSON: ") + QString::fromUtf8(error.what()) + QStringLiteral(", line: ") + line);
+            qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Error parsing JSON: ") + QString::fromUtf8(error.what()) + QStringLiteral(", line: ") + line;
         }
         if (finishCount_ != finishedBefore || disposed_)
             return; // a terminal chunk ended the stream: nothing after it is applied
@@ -128,9 +124,9 @@ void ChatService::processChunk(const QJsonObject& chunk, const QString& placehol
     if (type == QLatin1String("meta")) {
         applyMeta(chunk);
     } else if (type == QLatin1String("interrupt_created")) {
-        chatStreamLog(QStringLiteral("interrupt_created — id: %1, kind: %2")
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] interrupt_created — id: %1, kind: %2")
                           .arg(chatStreamCompact(chunk.value(QStringLiteral("interruptId"))),
-                               chatStreamCompact(chunk.value(QStringLiteral("payloadKind")))));
+                               chatStreamCompact(chunk.value(QStringLiteral("payloadKind"))));
         if (isStreaming_)
             setWorkflowStatus(QStringLiteral("Working..."));
         else
@@ -201,10 +197,10 @@ void ChatService::processChunk(const QJsonObject& chunk, const QString& placehol
     } else if (metaType == QLatin1String("llm_token") && chatStreamText(chunk.value(QStringLiteral("text")))) {
         const QString text = chunk.value(QStringLiteral("text")).toString();
         const bool synthesis = metadata.value(QStringLiteral("isSynthesis")) == QJsonValue(true);
-        chatStreamLog(QStringLiteral("llm_token - isSynthesis: %1, sourceNode: %2, text.length: %3")
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] llm_token - isSynthesis: %1, sourceNode: %2, text.length: %3")
                           .arg(synthesis ? QStringLiteral("true") : QStringLiteral("false"),
                                chatStreamCompact(metadata.value(QStringLiteral("sourceNode"))))
-                          .arg(text.size()));
+                          .arg(text.size());
         if (synthesis)
             appendContent(placeholderId, text);
         else
@@ -225,7 +221,7 @@ void ChatService::processChunk(const QJsonObject& chunk, const QString& placehol
             appendContent(placeholderId, *text);
         const QJsonValue error = chunk.value(QStringLiteral("error"));
         if (chatStreamPresent(error)) {
-            chatStreamLog(QStringLiteral("Stream error frame: ") + chatStreamCompact(error));
+            qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Stream error frame: ") + chatStreamCompact(error);
             error_ = QStringLiteral("stream_failed");
             finishStreaming();
         }
@@ -237,7 +233,7 @@ void ChatService::applyMeta(const QJsonObject& chunk)
     const QJsonValue id = chunk.value(QStringLiteral("conversationId"));
     if (chatStreamPresent(id)) {
         conversationId_ = id.isString() ? id.toString() : chatStreamCompact(id);
-        chatStreamLog(QStringLiteral("Received conversation ID: ") + *conversationId_);
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Received conversation ID: ") + *conversationId_;
         newConversationNotifier().setValue(conversationId_);
     }
     if (const auto userMessageId = chatStreamText(chunk.value(QStringLiteral("userMessageId")))) {
@@ -269,7 +265,7 @@ void ChatService::applyFinalMessage(const QJsonObject& chunk, const QString& pla
 {
     const QJsonObject metadata = chatStreamObject(chunk.value(QStringLiteral("metadata")));
     if (metadata.contains(QStringLiteral("toolCallBreakdown")))
-        chatStreamLog(QStringLiteral("tool_call_breakdown for this turn: ") + chatStreamCompact(metadata.value(QStringLiteral("toolCallBreakdown"))));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] tool_call_breakdown for this turn: ") + chatStreamCompact(metadata.value(QStringLiteral("toolCallBreakdown")));
     const QJsonValue metaArtifacts = metadata.value(QStringLiteral("artifacts"));
     if (metaArtifacts.isArray()) {
         QStringList names;
@@ -278,19 +274,19 @@ void ChatService::applyFinalMessage(const QJsonObject& chunk, const QString& pla
             names.append(chatStreamText(artifact.value(QStringLiteral("fileName")))
                              .value_or(chatStreamText(artifact.value(QStringLiteral("artifactId"))).value_or(QStringLiteral("?"))));
         }
-        chatStreamLog(QStringLiteral("artifacts in final message metadata: %1 item(s) — %2").arg(names.size()).arg(names.join(QStringLiteral(", "))));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] artifacts in final message metadata: %1 item(s) — %2").arg(names.size()).arg(names.join(QStringLiteral(", ")));
     } else if (chatStreamPresent(metaArtifacts)) {
-        chatStreamLog(QStringLiteral("artifacts field present but non-List shape: ") + chatStreamCompact(metaArtifacts));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] artifacts field present but non-List shape: ") + chatStreamCompact(metaArtifacts);
     }
     if (chunk.value(QStringLiteral("artifacts")).isArray())
-        chatStreamLog(QStringLiteral("artifacts at top-level (legacy shape): %1 item(s)").arg(chunk.value(QStringLiteral("artifacts")).toArray().size()));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] artifacts at top-level (legacy shape): %1 item(s)").arg(chunk.value(QStringLiteral("artifacts")).toArray().size());
 
     const QString text = chunk.value(QStringLiteral("text")).toString();
     const qsizetype index = indexOfMessage(placeholderId);
-    chatStreamLog(QStringLiteral("type:message received - aiIndex: %1, currentContent.isEmpty: %2, messageText.length: %3")
+    qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] type:message received - aiIndex: %1, currentContent.isEmpty: %2, messageText.length: %3")
                       .arg(index)
                       .arg(index >= 0 && messages_.at(index).content.isEmpty() ? QStringLiteral("true") : QStringLiteral("false"))
-                      .arg(text.size()));
+                      .arg(text.size());
     if (index >= 0 && messages_.at(index).content.isEmpty() && !text.isEmpty()) {
         messages_[index].content = text;
         if (conversationId_)
@@ -357,7 +353,7 @@ void ChatService::applyEntityChanged(const QJsonObject& chunk)
     const QJsonValue kind = chunk.value(QStringLiteral("entityKind"));
     const QJsonValue ids = chunk.value(QStringLiteral("entityIds"));
     if (!kind.isString() || !ids.isArray()) {
-        chatStreamLog(QStringLiteral("Skipping malformed entity_changed: ") + chatStreamCompact(chunk));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Skipping malformed entity_changed: ") + chatStreamCompact(chunk);
         return;
     }
     QStringList idTexts;
@@ -366,7 +362,7 @@ void ChatService::applyEntityChanged(const QJsonObject& chunk)
             idTexts.append(id.toString());
     }
     const QString entityKind = kind.toString();
-    chatStreamLog(QStringLiteral("entity_changed — kind: %1, ids: [%2]").arg(entityKind, idTexts.join(QStringLiteral(", "))));
+    qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] entity_changed — kind: %1, ids: [%2]").arg(entityKind, idTexts.join(QStringLiteral(", ")));
     if (entityKind == QLatin1String("goal"))
         EntityRefreshBus::instance().notifyGoalsChanged();
     else if (entityKind == QLatin1String("source-adapter"))
@@ -374,7 +370,7 @@ void ChatService::applyEntityChanged(const QJsonObject& chunk)
     else if (entityKind == QLatin1String("subject"))
         EntityRefreshBus::instance().notifySubjectsChanged();
     else
-        chatStreamLog(QStringLiteral("entity_changed kind \"%1\" has no list-page subscriber yet — ignoring.").arg(entityKind));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] entity_changed kind \"%1\" has no list-page subscriber yet — ignoring.").arg(entityKind);
 }
 
 void ChatService::applyInterrupt(const QJsonObject& chunk, const QString& placeholderId)
@@ -681,7 +677,7 @@ void ChatService::applyToolResult(const QJsonObject& chunk, const QString& place
     const QJsonObject metadata = chatStreamObject(chunk.value(QStringLiteral("metadata")));
     const auto callId = chatStreamText(metadata.value(QStringLiteral("toolCallId")));
     if (!callId) {
-        chatStreamLog(QStringLiteral("tool_result missing toolCallId — dropping: ") + chatStreamCompact(chunk));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] tool_result missing toolCallId — dropping: ") + chatStreamCompact(chunk);
         return;
     }
     const QString status = chatStreamText(metadata.value(QStringLiteral("status"))).value_or(QStringLiteral("ok"));
@@ -734,7 +730,7 @@ void ChatService::mergeToolResult(const QString& messageId, std::optional<qint64
             return;
         }
     }
-    chatStreamLog(QStringLiteral("tool_result: no matching step for toolCallId=%1 — dropping").arg(toolCallId));
+    qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] tool_result: no matching step for toolCallId=%1 — dropping").arg(toolCallId);
 }
 
 void ChatService::attachProgressToStep(const QString& messageId, const QString& toolCallId, const QJsonObject& source)
@@ -850,8 +846,8 @@ void ChatService::maybeEmitArtifactPreOpen(const QJsonObject& data, const QJsonO
     if (args.value(QStringLiteral("summary")).isString())
         summary = args.value(QStringLiteral("summary")).toString();
     artifactPreOpen_.setValue(ArtifactPreOpenSignal { *fileName, *kind, summary });
-    chatStreamLog(QStringLiteral("artifact pre-open: fileName=%1 kind=%2 summary=%3")
-                      .arg(*fileName, *kind, summary ? QStringLiteral("<set>") : QStringLiteral("<none>")));
+    qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] artifact pre-open: fileName=%1 kind=%2 summary=%3")
+                      .arg(*fileName, *kind, summary ? QStringLiteral("<set>") : QStringLiteral("<none>"));
 }
 
 void ChatService::notifyReasoningThrottled()

@@ -5,17 +5,14 @@
 // switch of conversation (or disposal) in between drops the answer.
 #include "services/chat/chat_service.h"
 
+#include "toolkit/log_categories.h"
+
 #include <QDebug>
 #include <QJsonDocument>
 
 #include "utils/json_read.h"
 
 namespace {
-
-void chatTranscriptLog(const QString& text)
-{
-    qDebug().noquote() << QStringLiteral("[ChatService] ") + text;
-}
 
 const QRegularExpression& chatTranscriptCompletionPattern()
 {
@@ -180,12 +177,12 @@ QCoro::Task<> ChatService::loadMessages(bool includeArtifacts, bool skipIfStream
         isLoading_ = false;
 
     if (notFound) {
-        chatTranscriptLog(QStringLiteral("Conversation not found (stale ID): ") + *failure);
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Conversation not found (stale ID): ") + *failure;
         setError(QStringLiteral("session_not_found"));
         co_return;
     }
     if (failure) {
-        chatTranscriptLog(QStringLiteral("Error loading messages: ") + *failure);
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Error loading messages: ") + *failure;
         setError(QStringLiteral("load_failed"));
         co_return;
     }
@@ -242,7 +239,7 @@ QCoro::Task<> ChatService::mergeNewestPage()
         conversation = co_await conversations_.getConversationById(id, { .page = 1, .limit = kPageLimit, .suppressErrorToast = true });
     } catch (const std::exception& error) {
         if (self)
-            chatTranscriptLog(QStringLiteral("Error refreshing the newest page: ") + QString::fromUtf8(error.what()));
+            qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Error refreshing the newest page: ") + QString::fromUtf8(error.what());
         co_return;
     }
     if (!self || disposed_ || generation != generation_ || isStreaming_)
@@ -320,7 +317,7 @@ QCoro::Task<> ChatService::pollTick(QString conversationId, qint64 maxDurationMs
         conversation = co_await conversations_.getConversationById(conversationId, { .suppressErrorToast = true });
     } catch (const std::exception& error) {
         if (self)
-            chatTranscriptLog(QStringLiteral("Polling error: ") + QString::fromUtf8(error.what()));
+            qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Polling error: ") + QString::fromUtf8(error.what());
         co_return;
     }
     if (!self || disposed_ || generation != generation_ || !pollTimer_.isActive()) {

@@ -1,17 +1,13 @@
 #include "services/chat/conversation_service.h"
 
 #include "services/http/api_http_client.h"
+#include "toolkit/log_categories.h"
 #include "utils/url_helpers.h"
 
 #include <QDebug>
 #include <QJsonArray>
 
 namespace {
-
-void conversationServiceLog(const QString& text)
-{
-    qDebug().noquote() << QStringLiteral("[ConversationService] ") + text;
-}
 
 QString conversationServiceBodyKind(const QJsonValue& body)
 {
@@ -66,10 +62,10 @@ QCoro::Task<PaginatedResponse<Conversation>> ConversationService::getConversatio
                                                                                   std::optional<QString> source,
                                                                                   std::optional<QString> search)
 {
-    conversationServiceLog(QStringLiteral("Getting conversations: page=%1, limit=%2, search=%3")
+    qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Getting conversations: page=%1, limit=%2, search=%3")
                                .arg(params.page)
                                .arg(params.limit)
-                               .arg(search ? *search : QStringLiteral("-")));
+                               .arg(search ? *search : QStringLiteral("-"));
     HttpRequestOptions options;
     options.query = { { QStringLiteral("page"), QString::number(params.page) }, { QStringLiteral("limit"), QString::number(params.limit) } };
     if (source)
@@ -80,37 +76,37 @@ QCoro::Task<PaginatedResponse<Conversation>> ConversationService::getConversatio
     const HttpResponse response = co_await ApiHttpClient::http().get(ApiHttpClient::url(QStringLiteral("/conversations")), options);
     if (!response.isSuccess()) {
         const QString failure = conversationServiceFailureText(response);
-        conversationServiceLog(QStringLiteral("Failed to fetch conversations: ") + failure);
+        qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Failed to fetch conversations: ") + failure;
         throw ConversationListException(failure.toStdString());
     }
     const QJsonValue body = response.data();
-    conversationServiceLog(QStringLiteral("Response type: ") + conversationServiceBodyKind(body));
+    qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Response type: ") + conversationServiceBodyKind(body);
 
     PaginatedResponse<Conversation> page;
     page.pagination.page = params.page;
     page.pagination.limit = params.limit;
     if (body.isObject() && body.toObject().contains(QStringLiteral("data"))
         && !body.toObject().value(QStringLiteral("data")).isNull()) {
-        conversationServiceLog(QStringLiteral("Processing paginated response"));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Processing paginated response");
         QString error;
         const auto parsed = PaginatedResponse<Conversation>::fromJson(
             body.toObject().value(QStringLiteral("data")).toObject(),
             [](const QJsonValue& json) { return json.isObject() ? Conversation::fromJson(json.toObject()) : std::nullopt; }, &error);
         if (!parsed) {
-            conversationServiceLog(QStringLiteral("Error parsing conversations: ") + error);
-            conversationServiceLog(QStringLiteral("Failed to fetch conversations: ") + error);
+            qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Error parsing conversations: ") + error;
+            qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Failed to fetch conversations: ") + error;
             throw ConversationListException(error.toStdString());
         }
         co_return *parsed;
     }
     if (body.isArray()) {
-        conversationServiceLog(QStringLiteral("Processing legacy list response"));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Processing legacy list response");
         const QJsonArray list = body.toArray();
         for (qsizetype i = 0; i < list.size(); ++i) {
             QString error;
             const auto conversation = Conversation::fromJson(list.at(i).toObject(), &error);
             if (!conversation) {
-                conversationServiceLog(QStringLiteral("Error parsing conversations: ") + error);
+                qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Error parsing conversations: ") + error;
                 throw ConversationListException(error.toStdString());
             }
             page.items.append(*conversation);
@@ -119,7 +115,7 @@ QCoro::Task<PaginatedResponse<Conversation>> ConversationService::getConversatio
         page.pagination.totalPages = 1;
         co_return page;
     }
-    conversationServiceLog(QStringLiteral("No valid conversation data found"));
+    qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] No valid conversation data found");
     page.pagination.total = 0;
     page.pagination.totalPages = 0;
     co_return page;
@@ -127,10 +123,10 @@ QCoro::Task<PaginatedResponse<Conversation>> ConversationService::getConversatio
 
 QCoro::Task<std::optional<Conversation>> ConversationService::getConversationById(QString conversationId, LoadOptions options)
 {
-    conversationServiceLog(QStringLiteral("Getting conversation by ID: %1 (page=%2, limit=%3)")
+    qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Getting conversation by ID: %1 (page=%2, limit=%3)")
                                .arg(conversationId,
                                     options.page ? QString::number(*options.page) : QStringLiteral("null"),
-                                    options.limit ? QString::number(*options.limit) : QStringLiteral("null")));
+                                    options.limit ? QString::number(*options.limit) : QStringLiteral("null"));
     HttpRequestOptions request;
     if (options.page)
         request.query.append({ QStringLiteral("page"), QString::number(*options.page) });
@@ -145,27 +141,27 @@ QCoro::Task<std::optional<Conversation>> ConversationService::getConversationByI
     if (!response.isSuccess()) {
         if (response.status == 404)
             throw ConversationNotFoundException(conversationId);
-        conversationServiceLog(QStringLiteral("Failed to fetch conversation: ") + conversationServiceFailureText(response));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Failed to fetch conversation: ") + conversationServiceFailureText(response);
         co_return std::nullopt;
     }
     const QJsonValue body = response.data();
-    conversationServiceLog(QStringLiteral("Response type: ") + conversationServiceBodyKind(body));
+    qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Response type: ") + conversationServiceBodyKind(body);
     const QJsonObject map = body.toObject();
     std::optional<QJsonObject> record;
     if (body.isObject() && map.contains(QStringLiteral("id"))) {
-        conversationServiceLog(QStringLiteral("Processing direct conversation response"));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Processing direct conversation response");
         record = map;
     } else if (body.isObject() && map.contains(QStringLiteral("data")) && !map.value(QStringLiteral("data")).isNull()) {
-        conversationServiceLog(QStringLiteral("Processing wrapped conversation response"));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Processing wrapped conversation response");
         record = map.value(QStringLiteral("data")).toObject();
     } else {
-        conversationServiceLog(QStringLiteral("No valid conversation data found"));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] No valid conversation data found");
         co_return std::nullopt;
     }
     QString error;
     std::optional<Conversation> conversation = Conversation::fromJson(*record, &error);
     if (!conversation)
-        conversationServiceLog(QStringLiteral("Error parsing conversation: ") + error);
+        qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Error parsing conversation: ") + error;
     co_return conversation;
 }
 
@@ -173,7 +169,7 @@ QCoro::Task<bool> ConversationService::deleteConversation(QString conversationId
 {
     const HttpResponse response = co_await ApiHttpClient::http().del(ApiHttpClient::url(conversationPath(conversationId)));
     if (!response.isSuccess()) {
-        conversationServiceLog(QStringLiteral("Failed to delete conversation: ") + conversationServiceFailureText(response));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Failed to delete conversation: ") + conversationServiceFailureText(response);
         co_return false;
     }
     // Every 2xx answer is a success (a 204 has no body).
@@ -187,7 +183,7 @@ QCoro::Task<TruncateResult> ConversationService::truncateMessages(QString conver
     const HttpResponse response = co_await ApiHttpClient::http().post(ApiHttpClient::url(path));
     const QString fallback = QStringLiteral("Failed to edit this message. Please try again.");
     if (!response.isSuccess()) {
-        conversationServiceLog(QStringLiteral("Failed to truncate messages: ") + conversationServiceFailureText(response));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ConversationService] Failed to truncate messages: ") + conversationServiceFailureText(response);
         const QJsonObject errorBody = response.object();
         if (errorBody.value(QStringLiteral("error")).isString())
             throw TruncateFailedException(errorBody.value(QStringLiteral("error")).toString());

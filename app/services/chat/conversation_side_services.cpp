@@ -3,6 +3,7 @@
 #include "services/chat/conversation_service.h"
 #include "services/http/api_http_client.h"
 #include "toolkit/completer.h"
+#include "toolkit/log_categories.h"
 #include "utils/url_helpers.h"
 
 #include <QDebug>
@@ -20,7 +21,7 @@ QString sideServicesFailure(const HttpResponse& response)
 
 QList<BoundArtifact> sideServicesArtifactsFailed(const QString& conversationId, const QString& error)
 {
-    qDebug().noquote() << QStringLiteral("[ConversationArtifactService] list(") + conversationId + QStringLiteral(") failed: ") + error;
+    qCDebug(lcChat).noquote() << QStringLiteral("[ConversationArtifactService] list(") + conversationId + QStringLiteral(") failed: ") + error;
     return {};
 }
 
@@ -104,7 +105,7 @@ QCoro::Task<> PendingActionsForThreadService::runRefresh()
     }
     if (!disposed_) {
         if (!response.isSuccess()) {
-            qDebug().noquote() << QStringLiteral("[PendingActionsForThreadService] refresh failed: ") + sideServicesFailure(response);
+            qCDebug(lcChat).noquote() << QStringLiteral("[PendingActionsForThreadService] refresh failed: ") + sideServicesFailure(response);
         } else if (response.object().value(QStringLiteral("status")) == QJsonValue(QStringLiteral("success"))) {
             QList<PendingActionSnapshot> items;
             for (const QJsonValue& item : response.object().value(QStringLiteral("data")).toObject().value(QStringLiteral("items")).toArray()) {
@@ -226,7 +227,7 @@ QCoro::Task<> StarterPromptsStore::run(int generation, bool followUp)
         reply = co_await fetcher_();
     } catch (const std::exception& error) {
         if (self)
-            qDebug().noquote() << QStringLiteral("[StarterPrompts] load failed: ") + QString::fromUtf8(error.what());
+            qCDebug(lcChat).noquote() << QStringLiteral("[StarterPrompts] load failed: ") + QString::fromUtf8(error.what());
         co_return;
     }
     if (!self || generation != generation_)

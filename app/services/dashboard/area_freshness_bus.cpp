@@ -1,5 +1,7 @@
 #include "services/dashboard/area_freshness_bus.h"
 
+#include "toolkit/log_categories.h"
+
 #include <QDebug>
 
 AreaFreshnessBus& AreaFreshnessBus::instance()
@@ -47,7 +49,7 @@ void AreaFreshnessBus::markSeen(const QString& areaKey)
     seen_.insert(areaKey, stamp);
     notifyListeners();
     if (seenStore_ && !seenStore_(areaKey, stamp))
-        qDebug().noquote() << QStringLiteral("[AreaFreshnessBus] could not store the seen stamp of %1").arg(areaKey);
+        qCDebug(lcService).noquote() << QStringLiteral("[AreaFreshnessBus] could not store the seen stamp of %1").arg(areaKey);
 }
 
 void AreaFreshnessBus::setLatestStamp(const QString& areaKey, qint64 stamp)

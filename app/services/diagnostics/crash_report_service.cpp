@@ -4,11 +4,11 @@
 #include "config/app_version.h"
 #include "services/auth/auth_state.h"
 #include "services/diagnostics/diagnostics_events_client.h"
-#include "services/file_logger.h"
 #include "services/http/api_http_client.h"
 #include "services/http/http_client.h"
 #include "toolkit/clock.h"
 #include "toolkit/completer.h"
+#include "toolkit/log_categories.h"
 #include "utils/json_writer.h"
 
 #include <QDateTime>
@@ -31,11 +31,6 @@ struct CrashReportService::FlushWaiters {
 };
 
 namespace {
-
-void crashLog(const QString& text)
-{
-    FileLogger::log(QStringLiteral("[CRASH_FORWARDER] ") + text);
-}
 
 void crashRecordSet(CrashRecord& record, const QString& key, const QJsonValue& value)
 {
@@ -224,7 +219,7 @@ QCoro::Task<> CrashReportService::postAppError(QString errorClass, QString error
         failure = exceptionText(std::current_exception());
     }
     if (!failure.isEmpty()) {
-        crashLog(QLatin1String(kAppErrorWord) + QStringLiteral(" error report failed: ") + failure);
+        qCWarning(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] ") + QLatin1String(kAppErrorWord) + QStringLiteral(" error report failed: ") + failure;
         DiagnosticsEventsClient::reportCrash(errorClass, stackTrace);
     }
 }
@@ -299,12 +294,12 @@ void CrashReportService::sweepAge(const QString& dir)
             if (!dated.exists())
                 continue;
             if (now - dated.lastModified().toMSecsSinceEpoch() > kMaxPairAgeMs) {
-                crashLog(QStringLiteral("age sweep delete ") + stem);
+                qCInfo(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] age sweep delete ") + stem;
                 deletePairBestEffort(dir, stem);
             }
         }
     } catch (...) {
-        crashLog(QStringLiteral("age sweep failed: ") + exceptionText(std::current_exception()));
+        qCWarning(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] age sweep failed: ") + exceptionText(std::current_exception());
     }
 }
 
@@ -320,11 +315,11 @@ void CrashReportService::enforceCap(const QString& dir)
                 ++kept;
                 continue;
             }
-            crashLog(QStringLiteral("cap delete ") + stem);
+            qCInfo(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] cap delete ") + stem;
             deletePairBestEffort(dir, stem);
         }
     } catch (...) {
-        crashLog(QStringLiteral("cap enforcement failed: ") + exceptionText(std::current_exception()));
+        qCWarning(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] cap enforcement failed: ") + exceptionText(std::current_exception());
     }
 }
 
@@ -356,7 +351,7 @@ QCoro::Task<> CrashReportService::flushNow()
             enforceCap(*dir);
         }
     } catch (...) {
-        crashLog(QStringLiteral("flush failed: ") + exceptionText(std::current_exception()));
+        qCWarning(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] flush failed: ") + exceptionText(std::current_exception());
     }
     if (flushWaiters_ == waiters)
         flushInFlight_ = false;
@@ -413,8 +408,8 @@ QCoro::Task<bool> CrashReportService::uploadPair(QString dumpPath, QString repor
             try {
                 record = crashReadReportFile(reportPath);
             } catch (...) {
-                crashLog(stem + QStringLiteral(": corrupt sidecar, uploading minimal metadata (")
-                         + exceptionText(std::current_exception()) + QStringLiteral(")"));
+                qCInfo(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] ") + stem + QStringLiteral(": corrupt sidecar, uploading minimal metadata (")
+                         + exceptionText(std::current_exception()) + QStringLiteral(")");
                 record = minimalReport();
             }
         }
@@ -441,39 +436,39 @@ QCoro::Task<bool> CrashReportService::uploadPair(QString dumpPath, QString repor
         HttpResponse response = co_await ApiHttpClient::http().post(address, std::move(form), options);
         if (response.isSuccess()) {
             if (response.status < 200 || response.status > 299) {
-                crashLog(stem + QStringLiteral(" upload unexpected status=") + QString::number(response.status));
+                qCWarning(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] ") + stem + QStringLiteral(" upload unexpected status=") + QString::number(response.status);
                 co_return false;
             }
             if (dump && response.object().value(QStringLiteral("dumpStored")) == QJsonValue(false)) {
-                crashLog(stem + QStringLiteral(" upload succeeded but dumpStored=false \u2014 keeping pair for retry"));
+                qCInfo(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] ") + stem + QStringLiteral(" upload succeeded but dumpStored=false \u2014 keeping pair for retry");
                 co_return false;
             }
-            crashLog(stem + QStringLiteral(" upload delivered"));
+            qCInfo(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] ") + stem + QStringLiteral(" upload delivered");
             co_return true;
         }
         if (response.error == HttpErrorKind::BadResponse) {
             const int status = response.status;
             if (status == 413 && dump) {
-                crashLog(stem + QStringLiteral(": dump rejected (413), retrying report-only"));
+                qCWarning(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] ") + stem + QStringLiteral(": dump rejected (413), retrying report-only");
                 const QString noDump;
                 const bool retried = co_await uploadPair(noDump, reportPath, stem);
                 co_return retried;
             }
             const bool permanent = status >= 400 && status <= 499 && status != 401 && status != 403 && status != 408
                 && status != 429;
-            crashLog(stem + QStringLiteral(" upload failed status=") + QString::number(status) + QStringLiteral(" permanent=")
+            qCWarning(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] ") + stem + QStringLiteral(" upload failed status=") + QString::number(status) + QStringLiteral(" permanent=")
                      + (permanent ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(": ")
-                     + response.failureText());
+                     + response.failureText();
             co_return permanent;
         }
         if (response.error != HttpErrorKind::None) {
             // A request that got no answer counts as an HTTP error without a status.
-            crashLog(stem + QStringLiteral(" upload failed status=null permanent=false: ") + response.failureText());
+            qCWarning(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] ") + stem + QStringLiteral(" upload failed status=null permanent=false: ") + response.failureText();
             co_return false;
         }
         co_return false;
     } catch (...) {
-        crashLog(stem + QStringLiteral(" upload error: ") + exceptionText(std::current_exception()));
+        qCWarning(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] ") + stem + QStringLiteral(" upload error: ") + exceptionText(std::current_exception());
         co_return false;
     }
 }
@@ -482,8 +477,8 @@ void CrashReportService::deletePairBestEffort(const QString& dir, const QString&
 {
     QFile dump(dir + QLatin1Char('/') + stem + QStringLiteral(".dmp"));
     if (dump.exists() && !dump.remove())
-        crashLog(QStringLiteral("delete dump failed: ") + dump.errorString());
+        qCWarning(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] delete dump failed: ") + dump.errorString();
     QFile report(dir + QLatin1Char('/') + stem + QStringLiteral(".json"));
     if (report.exists() && !report.remove())
-        crashLog(QStringLiteral("delete sidecar failed: ") + report.errorString());
+        qCWarning(lcDiagnostics).noquote() << QStringLiteral("[CRASH_FORWARDER] delete sidecar failed: ") + report.errorString();
 }

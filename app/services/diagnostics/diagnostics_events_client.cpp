@@ -1,5 +1,6 @@
 #include "utils/exception_text.h"
 #include "services/diagnostics/diagnostics_events_client.h"
+#include "toolkit/log_categories.h"
 
 #include "config/app_version.h"
 #include "config/env_config.h"
@@ -56,11 +57,6 @@ Clock& diagEventsClock()
 {
     auto& state = diagEventsState();
     return state.clock ? *state.clock : Clock::system();
-}
-
-void diagEventsPrint(const QString& text)
-{
-    qDebug().noquote() << text;
 }
 
 QString diagEventsIsoUtc(const QDateTime& time)
@@ -129,12 +125,6 @@ QCoro::Task<HttpResponse> diagEventsSendSignedIn(QByteArray body)
     co_return response;
 }
 
-const QRegularExpression& diagEventsFrameLine()
-{
-    static const QRegularExpression re(QStringLiteral("^#\\d+\\s+(.+?)\\s+\\((\\S+?):(\\d+)(?::\\d+)?\\)\\s*$"));
-    return re;
-}
-
 } // namespace
 
 QString DiagnosticsEventsClient::crashAction()
@@ -179,7 +169,7 @@ void DiagnosticsEventsClient::emitEvent(const QString& action, const std::option
             });
         }
     } catch (...) {
-        diagEventsPrint(QStringLiteral("[DiagEvents] emit failed: ") + exceptionText(std::current_exception()));
+        qCDebug(lcDiagnostics).noquote() << QStringLiteral("[DiagEvents] emit failed: ") + exceptionText(std::current_exception());
     }
 }
 
@@ -232,7 +222,7 @@ QCoro::Task<> DiagnosticsEventsClient::flush()
                         && r.status != 401 && r.status != 408 && r.status != 429;
                 }
                 if (failure) {
-                    diagEventsPrint(QStringLiteral("[DiagEvents] flush failed: ") + *failure);
+                    qCDebug(lcDiagnostics).noquote() << QStringLiteral("[DiagEvents] flush failed: ") + *failure;
                     if (generation == state.generation && !permanent) {
                         for (auto it = batch.rbegin(); it != batch.rend(); ++it)
                             state.queue.push_front(std::move(*it));
@@ -243,7 +233,7 @@ QCoro::Task<> DiagnosticsEventsClient::flush()
             }
         }
     } catch (...) {
-        diagEventsPrint(QStringLiteral("[DiagEvents] flush failed: ") + exceptionText(std::current_exception()));
+        qCDebug(lcDiagnostics).noquote() << QStringLiteral("[DiagEvents] flush failed: ") + exceptionText(std::current_exception());
     }
     // A reset (tests) may have started another flush meanwhile; only this flush's own mark is cleared.
     if (state.idle == idle)
@@ -286,15 +276,10 @@ void DiagnosticsEventsClient::reportCrash(const QString& errorType, const std::o
             state.crashLast.insert(key, now);
             if (state.crashLast.size() > kMaxCrashKeys)
                 state.crashLast.clear();
-            const std::optional<CrashFrame> frame = crashFrame(stackTrace);
-            QJsonObject metadata {{QStringLiteral("stackHash"), hash}};
-            if (frame && frame->function)
-                metadata.insert(QStringLiteral("frame"), *frame->function);
-            emitEvent(crashAction(), errorType, metadata, QStringLiteral("failed"),
-                      frame ? std::optional<QString>(frame->location) : std::nullopt);
+            emitEvent(crashAction(), errorType, QJsonObject {{QStringLiteral("stackHash"), hash}}, QStringLiteral("failed"));
         }
     } catch (...) {
-        diagEventsPrint(QStringLiteral("[DiagEvents] crash report failed: ") + exceptionText(std::current_exception()));
+        qCDebug(lcDiagnostics).noquote() << QStringLiteral("[DiagEvents] crash report failed: ") + exceptionText(std::current_exception());
     }
     state.crashInProgress = false;
 }
@@ -321,41 +306,6 @@ QString DiagnosticsEventsClient::stackHash(const std::optional<QString>& stackTr
         hash *= 16777619u;
     }
     return QStringLiteral("%1").arg(hash, 8, 16, QLatin1Char('0'));
-}
-
-std::optional<CrashFrame> DiagnosticsEventsClient::crashFrame(const std::optional<QString>& stackTrace)
-{
-    static const QString ownPrefix = QStringLiteral("package:fennwick/");
-    struct Candidate {
-        QString function;
-        QString uri;
-        QString line;
-    };
-    std::optional<Candidate> own;
-    std::optional<Candidate> library;
-    for (const QString& raw : stackTrace.value_or(QString()).split(QLatin1Char('\n'))) {
-        const auto match = diagEventsFrameLine().match(raw.trimmed());
-        if (!match.hasMatch())
-            continue;
-        Candidate c {match.captured(1), match.captured(2), match.captured(3)};
-        if (!own && c.uri.startsWith(ownPrefix)) {
-            own = c;
-            break;
-        }
-        if (!library && c.uri.startsWith(QLatin1String("package:")))
-            library = c;
-    }
-    const std::optional<Candidate>& chosen = own ? own : library;
-    if (!chosen)
-        return std::nullopt;
-    QString uri = chosen->uri;
-    const auto at = uri.indexOf(ownPrefix);
-    if (at >= 0)
-        uri.remove(at, ownPrefix.size());
-    QString location = uri + QLatin1Char(':') + chosen->line;
-    if (location.size() > 128)
-        location = location.right(128);
-    return CrashFrame {chosen->function.left(120), location};
 }
 
 int DiagnosticsEventsClient::queuedCount()

@@ -29,12 +29,6 @@ struct DiagnosticsEventOptions {
     std::optional<QString> outcome;
 };
 
-// The application's frame in a stack trace: its function (when known) and "<file>:<line>".
-struct CrashFrame {
-    std::optional<QString> function;
-    QString location;
-};
-
 class DiagnosticsEventsClient {
 public:
     DiagnosticsEventsClient() = delete;
@@ -65,8 +59,6 @@ public:
 
     // 8 lower-case hex digits: FNV-1a of the first five stack lines without addresses and line numbers.
     static QString stackHash(const std::optional<QString>& stackTrace);
-    // The first frame of the application's own code, else the first library frame, else nothing.
-    static std::optional<CrashFrame> crashFrame(const std::optional<QString>& stackTrace);
 
     // State, for tests and diagnostics.
     static int queuedCount();

@@ -1,5 +1,6 @@
 #include "utils/exception_text.h"
 #include "services/diagnostics/diagnostics_reporter.h"
+#include "toolkit/log_categories.h"
 
 #include "config/app_version.h"
 #include "services/connectivity_service.h"
@@ -45,11 +46,6 @@ Clock& diagReporterClock()
 {
     auto& state = diagReporterState();
     return state.clock ? *state.clock : Clock::system();
-}
-
-void diagReporterPrint(const QString& text)
-{
-    qDebug().noquote() << text;
 }
 
 // The record's keys in the order they are sent.
@@ -145,7 +141,7 @@ QCoro::Task<ReportOutcome> DiagnosticsReporter::report(QString errorDetail)
         record = buildPayload(errorDetail, userId);
     } catch (...) {
         const QString failure = exceptionText(std::current_exception());
-        diagReporterPrint(QStringLiteral("[Diagnostics] degraded payload (") + failure + QStringLiteral(")"));
+        qCDebug(lcDiagnostics).noquote() << QStringLiteral("[Diagnostics] degraded payload (") + failure + QStringLiteral(")");
         record = diagReporterDegraded(errorDetail, userId, failure);
     }
 
@@ -173,13 +169,13 @@ QCoro::Task<std::optional<QString>> DiagnosticsReporter::currentUserId()
     try {
         const SecureStoreReply reply = co_await SerializedSecureStorage::instance().read(QStringLiteral("user_id"));
         if (!reply.ok) {
-            diagReporterPrint(QStringLiteral("[Diagnostics] user id unavailable: ") + reply.error);
+            qCDebug(lcDiagnostics).noquote() << QStringLiteral("[Diagnostics] user id unavailable: ") + reply.error;
             co_return std::nullopt;
         }
         if (reply.value && !reply.value->isEmpty())
             co_return reply.value;
     } catch (...) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] user id unavailable: ") + exceptionText(std::current_exception()));
+        qCDebug(lcDiagnostics).noquote() << QStringLiteral("[Diagnostics] user id unavailable: ") + exceptionText(std::current_exception());
     }
     co_return std::nullopt;
 }
@@ -214,7 +210,7 @@ QString DiagnosticsReporter::deviceModel()
 {
     const QString name = QSysInfo::prettyProductName();
     if (name.isEmpty()) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] device model unavailable: the platform gave no product name"));
+        qCDebug(lcDiagnostics).noquote() << QStringLiteral("[Diagnostics] device model unavailable: the platform gave no product name");
         return QStringLiteral("unknown");
     }
     return name;
@@ -241,7 +237,7 @@ QString DiagnosticsReporter::logTail()
             lines = lines.mid(lines.size() - kLogTailLines);
         return redactSensitive(lines.join(QLatin1Char('\n')));
     } catch (...) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] log tail unavailable: ") + exceptionText(std::current_exception()));
+        qCDebug(lcDiagnostics).noquote() << QStringLiteral("[Diagnostics] log tail unavailable: ") + exceptionText(std::current_exception());
         return QString();
     }
 }
@@ -252,15 +248,15 @@ QCoro::Task<bool> DiagnosticsReporter::send(QJsonObject record)
         HttpResponse response = co_await ApiHttpClient::http().post(
             ApiHttpClient::url(QString::fromLatin1(kClientFailurePath)), HttpBody(diagReporterOrdered(record)));
         if (!response.isSuccess()) {
-            diagReporterPrint(QStringLiteral("[Diagnostics] report not delivered: ")
+            qCDebug(lcDiagnostics).noquote() << QStringLiteral("[Diagnostics] report not delivered: ")
                               + (response.hasStatus() ? QStringLiteral("HTTP %1").arg(response.status)
-                                                      : label(response.error) + QStringLiteral(" ") + response.errorText));
+                                                      : label(response.error) + QStringLiteral(" ") + response.errorText);
             co_return false;
         }
         const QJsonValue notified = response.object().value(QStringLiteral("data")).toObject().value(QStringLiteral("notified"));
         co_return notified == QJsonValue(true);
     } catch (...) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] report not delivered: ") + exceptionText(std::current_exception()));
+        qCDebug(lcDiagnostics).noquote() << QStringLiteral("[Diagnostics] report not delivered: ") + exceptionText(std::current_exception());
         co_return false;
     }
 }
@@ -282,7 +278,7 @@ QJsonArray DiagnosticsReporter::readQueue()
         }
         return array;
     } catch (...) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] could not read queue: ") + exceptionText(std::current_exception()));
+        qCDebug(lcDiagnostics).noquote() << QStringLiteral("[Diagnostics] could not read queue: ") + exceptionText(std::current_exception());
         return {};
     }
 }
@@ -296,7 +292,7 @@ bool DiagnosticsReporter::writeQueue(const QJsonArray& queue)
             Preferences::instance().setString(QString::fromLatin1(kQueueKey), QString::fromUtf8(diagReporterArrayJson(queue)));
         return true;
     } catch (...) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] could not write queue: ") + exceptionText(std::current_exception()));
+        qCDebug(lcDiagnostics).noquote() << QStringLiteral("[Diagnostics] could not write queue: ") + exceptionText(std::current_exception());
         return false;
     }
 }
@@ -317,7 +313,7 @@ void DiagnosticsReporter::enqueue(const QJsonObject& record)
             queue.removeFirst();
         writeQueue(queue);
     } catch (...) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] could not queue report: ") + exceptionText(std::current_exception()));
+        qCDebug(lcDiagnostics).noquote() << QStringLiteral("[Diagnostics] could not queue report: ") + exceptionText(std::current_exception());
     }
 }
 
@@ -330,7 +326,7 @@ QCoro::Task<> DiagnosticsReporter::flushQueued()
     try {
         co_await flushQueuedImpl();
     } catch (...) {
-        diagReporterPrint(QStringLiteral("[Diagnostics] flush failed: ") + exceptionText(std::current_exception()));
+        qCDebug(lcDiagnostics).noquote() << QStringLiteral("[Diagnostics] flush failed: ") + exceptionText(std::current_exception());
     }
     if (diagReporterState().flushRun == run)
         diagReporterState().flushing = false;
@@ -359,7 +355,7 @@ QCoro::Task<> DiagnosticsReporter::flushQueuedImpl()
         }
         writeQueue(remaining);
     }
-    diagReporterPrint(QStringLiteral("[Diagnostics] flushed %1/%2 queued reports").arg(delivered.size()).arg(queued.size()));
+    qCDebug(lcDiagnostics).noquote() << QStringLiteral("[Diagnostics] flushed %1/%2 queued reports").arg(delivered.size()).arg(queued.size());
 }
 
 void DiagnosticsReporter::attachTo(ConnectivityService& service)

@@ -4,15 +4,15 @@
 #include "config/env_config.h"
 #include "models/wire_enum.h"
 #include "services/auth/auth_service.h"
-#include "services/file_logger.h"
 #include "services/http/api_error_policy.h"
 #include "services/http/error_notice_sink.h"
 #include "services/log_redaction.h"
 #include "services/secure_storage.h"
 #include "services/trace_scope.h"
 #include "toolkit/clock.h"
-#include "toolkit/frame_scheduler.h"
 #include "toolkit/completer.h"
+#include "toolkit/frame_scheduler.h"
+#include "toolkit/log_categories.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -73,11 +73,6 @@ constexpr const char* kApiEffectedHeader = "X-Fennwick-Effected-Id";
 constexpr const char* kApiEffectorHeader = "X-Fennwick-Effector-Id";
 constexpr int kApiLoggedBodyChars = 200;
 
-void apiDebug(const QString& text)
-{
-    qDebug().noquote() << text;
-}
-
 SerializedSecureStorage& apiStore()
 {
     return SerializedSecureStorage::instance();
@@ -106,8 +101,7 @@ QString apiBodyText(const HttpResponse& response)
 
 bool apiRefreshError(const QString& error)
 {
-    apiDebug(QStringLiteral("[ApiHttpClient] Token refresh error: ") + error);
-    FileLogger::log(QStringLiteral("[TOKEN_REFRESH] ERROR: ") + error);
+    qCWarning(lcHttp).noquote() << QStringLiteral("[TOKEN_REFRESH] ERROR: ") + error;
     return false;
 }
 
@@ -141,8 +135,8 @@ QCoro::Task<std::optional<HttpResponse>> ApiHttpInterceptor::onRequest(HttpReque
     // Before anything is awaited, while the caller's trace scope is still the current one.
     for (const auto& [name, value] : TraceScope::headers())
         request.addHeaderIfAbsent(name, value);
-    FileLogger::log(QStringLiteral("[REQUEST] ") + QString::fromLatin1(request.method) + QLatin1Char(' ')
-                    + request.fullUrlText() + apiBodyLogPart(request.body));
+    qCInfo(lcHttp).noquote() << QStringLiteral("[REQUEST] ") + QString::fromLatin1(request.method) + QLatin1Char(' ')
+                    + request.fullUrlText() + apiBodyLogPart(request.body);
 
     const QByteArray brand = BrandConfig::brandKey().toUtf8();
     // Credentials go only to the service's own hosts; any other address is treated like a request that
@@ -155,12 +149,12 @@ QCoro::Task<std::optional<HttpResponse>> ApiHttpInterceptor::onRequest(HttpReque
 
     if (co_await ApiHttpClient::isAccessTokenExpired()) {
         const SecureStoreReply stored = co_await apiStore().read(QString::fromLatin1(AuthService::kTokenExpiresAtKey));
-        apiDebug(QStringLiteral("[ApiHttpClient] Token expired (expires_at=") + stored.value.value_or(QStringLiteral("null"))
+        qCDebug(lcHttp).noquote() << QStringLiteral("[ApiHttpClient] Token expired (expires_at=") + stored.value.value_or(QStringLiteral("null"))
                  + QStringLiteral(", now=") + QString::number(owner_.nowMs()) + QStringLiteral(") — refreshing before ")
-                 + request.path);
+                 + request.path;
         if (!co_await ApiHttpClient::attemptTokenRefresh())
-            apiDebug(QStringLiteral("[ApiHttpClient] Proactive refresh FAILED — continuing with stale token for ")
-                     + request.path);
+            qCDebug(lcHttp).noquote() << QStringLiteral("[ApiHttpClient] Proactive refresh FAILED — continuing with stale token for ")
+                     + request.path;
     }
 
     const SecureStoreReply token = co_await apiStore().read(QString::fromLatin1(AuthService::kAccessTokenKey));
@@ -168,8 +162,8 @@ QCoro::Task<std::optional<HttpResponse>> ApiHttpInterceptor::onRequest(HttpReque
         co_return HttpResponse::failure(request, HttpErrorKind::Unknown,
                                         QStringLiteral("Secure storage read failed: ") + token.error);
     const QString accessToken = token.value.value_or(QString());
-    FileLogger::log(QStringLiteral("[AUTH_HEADER] ") + request.path + QStringLiteral(" token_present=")
-                    + (accessToken.isEmpty() ? QStringLiteral("false") : QStringLiteral("true")));
+    qCInfo(lcHttp).noquote() << QStringLiteral("[AUTH_HEADER] ") + request.path + QStringLiteral(" bearer=")
+                    + (accessToken.isEmpty() ? QStringLiteral("false") : QStringLiteral("true"));
     if (!accessToken.isEmpty())
         request.setHeader("Authorization", "Bearer " + accessToken.toUtf8());
 
@@ -193,8 +187,8 @@ QCoro::Task<std::optional<HttpResponse>> ApiHttpInterceptor::onRequest(HttpReque
 
 QCoro::Task<> ApiHttpInterceptor::onResponse(const HttpResponse& response, HttpClient&)
 {
-    FileLogger::log(QStringLiteral("[RESPONSE] ") + QString::fromLatin1(response.request.method) + QLatin1Char(' ')
-                    + response.request.fullUrlText() + QStringLiteral(" - ") + QString::number(response.status));
+    qCInfo(lcHttp).noquote() << QStringLiteral("[RESPONSE] ") + QString::fromLatin1(response.request.method) + QLatin1Char(' ')
+                    + response.request.fullUrlText() + QStringLiteral(" - ") + QString::number(response.status);
     co_return;
 }
 
@@ -202,12 +196,9 @@ QCoro::Task<HttpResponse> ApiHttpInterceptor::onError(HttpResponse failure, Http
 {
     const QString path = failure.request.path;
     const int status = failure.status;
-    apiDebug(QStringLiteral("[ApiHttpClient] ERROR ") + apiStatusText(failure) + QLatin1Char(' ')
-             + QString::fromLatin1(failure.request.method) + QLatin1Char(' ') + path + QStringLiteral(": ")
-             + apiBodyText(failure));
-    FileLogger::log(QStringLiteral("[ERROR] ") + QString::fromLatin1(failure.request.method) + QLatin1Char(' ')
+    qCWarning(lcHttp).noquote() << QStringLiteral("[ERROR] ") + QString::fromLatin1(failure.request.method) + QLatin1Char(' ')
                     + failure.request.fullUrlText() + QStringLiteral(": ") + apiStatusText(failure) + QLatin1Char(' ')
-                    + apiBodyText(failure));
+                    + apiBodyText(failure);
     if (failure.request.extras.diagnostics)
         co_return failure;
 
@@ -236,7 +227,7 @@ QCoro::Task<HttpResponse> ApiHttpInterceptor::onError(HttpResponse failure, Http
     std::optional<ApiHttpClient::RefreshOutcome> refreshOutcome;
     if (status == 401 && !api_errors::skipsUnauthorizedHandling(path) && !owner_.sessionEnding_) {
         if (code == QLatin1String("token_brand_mismatch")) {
-            apiDebug(QStringLiteral("[ApiHttpClient] 401 → brand mismatch on ") + path);
+            qCDebug(lcHttp).noquote() << QStringLiteral("[ApiHttpClient] 401 → brand mismatch on ") + path;
             Notice notice;
             notice.style = NoticeStyle::Warning;
             notice.title = QStringLiteral("Wrong app session");
@@ -244,16 +235,16 @@ QCoro::Task<HttpResponse> ApiHttpInterceptor::onError(HttpResponse failure, Http
             owner_.showNotice(notice);
             co_await owner_.handleTokenExpiration(QStringLiteral("token_brand_mismatch"), path);
         } else if (code == QLatin1String("invalid_token_type")) {
-            apiDebug(QStringLiteral("[ApiHttpClient] 401 → invalid_token_type on ") + path);
+            qCDebug(lcHttp).noquote() << QStringLiteral("[ApiHttpClient] 401 → invalid_token_type on ") + path;
             co_await owner_.handleTokenExpiration(QStringLiteral("invalid_token_type"), path);
         } else if (code == QLatin1String("invalid_refresh_token")) {
-            apiDebug(QStringLiteral("[ApiHttpClient] 401 → invalid_refresh_token on ") + path);
+            qCDebug(lcHttp).noquote() << QStringLiteral("[ApiHttpClient] 401 → invalid_refresh_token on ") + path;
             co_await owner_.clearAllTokens();
             co_await owner_.handleTokenExpiration(QStringLiteral("invalid_refresh_token"), path);
         } else {
             QString verdict;
             const bool sessionGone = api_errors::unauthorizedEndsSession(failure, &verdict);
-            apiDebug(verdict);
+            qCDebug(lcHttp).noquote() << verdict;
             if (!sessionGone) {
                 permissionProblem = true;
             } else if (failure.request.extras.retriedAfterRefresh) {
@@ -266,7 +257,7 @@ QCoro::Task<HttpResponse> ApiHttpInterceptor::onError(HttpResponse failure, Http
                 // Handled above.
             } else if (*refreshOutcome == ApiHttpClient::RefreshOutcome::Unreachable) {
                 // The server cannot be asked now; the stored tokens may still be good.
-                apiDebug(QStringLiteral("[ApiHttpClient] Token refresh unreachable — keeping the session for ") + path);
+                qCDebug(lcHttp).noquote() << QStringLiteral("[ApiHttpClient] Token refresh unreachable — keeping the session for ") + path;
             } else if (*refreshOutcome == ApiHttpClient::RefreshOutcome::Refreshed) {
                 const SecureStoreReply fresh = co_await apiStore().read(QString::fromLatin1(AuthService::kAccessTokenKey));
                 HttpRequest retry = failure.request;
@@ -275,13 +266,13 @@ QCoro::Task<HttpResponse> ApiHttpInterceptor::onError(HttpResponse failure, Http
                 HttpResponse answer = co_await client.fetch(std::move(retry));
                 if (answer.isSuccess())
                     co_return answer;
-                apiDebug(QStringLiteral("[ApiHttpClient] Retry after refresh FAILED (session still valid): ")
-                         + apiStatusText(answer) + QLatin1Char(' ') + answer.errorText);
+                qCDebug(lcHttp).noquote() << QStringLiteral("[ApiHttpClient] Retry after refresh FAILED (session still valid): ")
+                         + apiStatusText(answer) + QLatin1Char(' ') + answer.errorText;
                 // The retry went through every hook and showed what its failure shows.
                 co_return answer;
             } else {
-                apiDebug(QStringLiteral("[ApiHttpClient] 401 LOGOUT: path=") + path + QStringLiteral(" body=")
-                         + apiBodyText(failure) + QStringLiteral(" errorCode=") + code.value_or(QStringLiteral("null")));
+                qCDebug(lcHttp).noquote() << QStringLiteral("[ApiHttpClient] 401 LOGOUT: path=") + path + QStringLiteral(" body=")
+                         + apiBodyText(failure) + QStringLiteral(" errorCode=") + code.value_or(QStringLiteral("null"));
                 co_await owner_.handleTokenExpiration(QStringLiteral("refresh_failed_after_401"), path);
             }
         }
@@ -336,7 +327,7 @@ QCoro::Task<> ApiHttpClient::init()
 {
     if (initialized_)
         co_return;
-    apiDebug(QStringLiteral("[ApiHttpClient] Initializing interceptors..."));
+    qCDebug(lcHttp).noquote() << QStringLiteral("[ApiHttpClient] Initializing interceptors...");
     http_->setBaseUrl(baseUrlFor(MicroserviceHost::Api));
     http_->setTimeouts(kDefaultTimeoutMs, kDefaultTimeoutMs, kDefaultTimeoutMs);
     http_->addInterceptor(std::make_shared<ApiHttpInterceptor>(*this));
@@ -452,7 +443,7 @@ QCoro::Task<bool> ApiHttpClient::isAccessTokenExpired()
     const SecureStoreReply stored = co_await apiStore().read(QString::fromLatin1(AuthService::kTokenExpiresAtKey));
     if (!stored.ok || !stored.value) {
         if (stored.ok)
-            FileLogger::log(QStringLiteral("[TOKEN_REFRESH] _isAccessTokenExpired: expiresAtStr=NULL, assuming expired"));
+            qCInfo(lcHttp).noquote() << QStringLiteral("[TOKEN_REFRESH] _isAccessTokenExpired expiresAtStr=NULL, assuming expired");
         co_return true;
     }
     bool parsed = false;
@@ -510,11 +501,10 @@ QCoro::Task<ApiHttpClient::RefreshOutcome> ApiHttpClient::runRefresh()
     if (!refresh.ok)
         co_return fail(refresh.error);
     const QString refreshToken = refresh.value.value_or(QString());
-    FileLogger::log(QStringLiteral("[TOKEN_REFRESH] refresh_token read: present=")
-                    + (refreshToken.isEmpty() ? QStringLiteral("false") : QStringLiteral("true")));
+    qCInfo(lcHttp).noquote() << QStringLiteral("[TOKEN_REFRESH] refresh_token read: present=")
+                    + (refreshToken.isEmpty() ? QStringLiteral("false") : QStringLiteral("true"));
     if (refreshToken.isEmpty()) {
-        apiDebug(QStringLiteral("[ApiHttpClient] Token refresh: no refresh_token in storage"));
-        FileLogger::log(QStringLiteral("[TOKEN_REFRESH] ABORT: no refresh_token in storage"));
+        qCWarning(lcHttp).noquote() << QStringLiteral("[TOKEN_REFRESH] ABORT: no refresh_token in storage");
         co_return RefreshOutcome::Refused;
     }
 
@@ -522,10 +512,8 @@ QCoro::Task<ApiHttpClient::RefreshOutcome> ApiHttpClient::runRefresh()
     if (!expiry.ok)
         co_return fail(expiry.error);
     const QString storedExpiry = expiry.value.value_or(QStringLiteral("null"));
-    apiDebug(QStringLiteral("[ApiHttpClient] Refreshing token... (stored_expires_at=") + storedExpiry
-             + QStringLiteral(", now=") + QString::number(nowMs()) + QLatin1Char(')'));
-    FileLogger::log(QStringLiteral("[TOKEN_REFRESH] Attempting refresh (stored_expires_at=") + storedExpiry
-                    + QLatin1Char(')'));
+    qCInfo(lcHttp).noquote() << QStringLiteral("[TOKEN_REFRESH] Attempting refresh (stored_expires_at=") + storedExpiry
+                    + QLatin1Char(')');
 
     HttpRequestOptions options;
     options.extras.skipAuthInterceptor = true;
@@ -535,16 +523,14 @@ QCoro::Task<ApiHttpClient::RefreshOutcome> ApiHttpClient::runRefresh()
     const QString address = url(QString::fromLatin1("/auth/refresh"), MicroserviceHost::Auth);
     const HttpResponse answer = co_await http_->post(address, payload, options);
     if (!answer.isSuccess()) {
-        apiDebug(QStringLiteral("[ApiHttpClient] Token refresh failed: ") + apiStatusText(answer) + QLatin1Char(' ')
-                 + apiBodyText(answer));
-        FileLogger::log(QStringLiteral("[TOKEN_REFRESH] FAILED: status=") + apiStatusText(answer)
-                        + QStringLiteral(" type=") + toWire(answer.error));
+        qCWarning(lcHttp).noquote() << QStringLiteral("[TOKEN_REFRESH] FAILED: status=") + apiStatusText(answer)
+                        + QStringLiteral(" type=") + toWire(answer.error);
         if (answer.status == 401)
             co_await clearAllTokens();
         co_return answer.hasStatus() ? RefreshOutcome::Refused : RefreshOutcome::Unreachable;
     }
     if (answer.status != 200 || answer.body.isEmpty()) {
-        apiDebug(QStringLiteral("[ApiHttpClient] Token refresh failed: ") + QString::number(answer.status));
+        qCDebug(lcHttp).noquote() << QStringLiteral("[ApiHttpClient] Token refresh failed: ") + QString::number(answer.status);
         co_return RefreshOutcome::Refused;
     }
     const QJsonValue data = answer.data();
@@ -577,10 +563,8 @@ QCoro::Task<ApiHttpClient::RefreshOutcome> ApiHttpClient::runRefresh()
         co_await apiStore().write(QString::fromLatin1(AuthService::kTokenExpiresAtKey), QString::number(expiresAt));
     if (!expiryWritten.ok)
         co_return fail(expiryWritten.error);
-    apiDebug(QStringLiteral("[ApiHttpClient] Token refreshed (expires_in: ") + QString::number(expiresIn)
-             + QStringLiteral("s)"));
-    FileLogger::log(QStringLiteral("[TOKEN_REFRESH] SUCCESS (expires_in: ") + QString::number(expiresIn)
-                    + QStringLiteral("s)"));
+    qCInfo(lcHttp).noquote() << QStringLiteral("[TOKEN_REFRESH] SUCCESS (expires_in: ") + QString::number(expiresIn)
+                    + QStringLiteral("s)");
     // The session read after a refresh: nobody waits for it and its failures go nowhere.
     FrameScheduler::afterFrame(nullptr, [] {
         [[maybe_unused]] auto read = AuthService::instance().fetchSessionContextWithRetry(1);
@@ -613,8 +597,7 @@ QCoro::Task<> ApiHttpClient::handleTokenExpiration(QString reason, QString path,
             co_return;
         }
     }
-    apiDebug(QStringLiteral("[ApiHttpClient] SESSION EXPIRED — reason=") + reason + QStringLiteral(" path=") + path);
-    FileLogger::log(QStringLiteral("[LOGOUT] reason=") + reason + QStringLiteral(" path=") + path);
+    qCInfo(lcHttp).noquote() << QStringLiteral("[LOGOUT] reason=") + reason + QStringLiteral(" path=") + path;
     const bool signOutWasRunning = auth.signOutInProgress();
     bool signedOut = false;
     try {

@@ -1,6 +1,7 @@
 #include "services/notifications/notification_payload_tester.h"
 
 #include "models/wire_enums.h"
+#include "toolkit/log_categories.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -125,7 +126,7 @@ QCoro::Task<std::optional<QString>> NotificationPayloadTester::simulateNotificat
                                                                                       NotificationType type)
 {
     const QJsonObject payload = generatePayload(body, title, type);
-    qDebug().noquote() << QStringLiteral("Simulating notification with payload: ")
+    qCDebug(lcNotify).noquote() << QStringLiteral("Simulating notification with payload: ")
                               + QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
     // The local-notification facility is set up only where push delivery is; on the desktop it is not,
     // so it refuses to show anything.

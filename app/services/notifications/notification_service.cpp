@@ -3,10 +3,10 @@
 
 #include "models/wire_enums.h"
 #include "services/auth/auth_service.h"
-#include "services/file_logger.h"
 #include "services/http/api_http_client.h"
 #include "services/http/http_client.h"
 #include "toolkit/frame_scheduler.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/preferences.h"
 #include "toolkit/router.h"
 #include "utils/json_writer.h"
@@ -117,13 +117,13 @@ NotificationService& NotificationService::instance()
 
 QCoro::Task<> NotificationService::initCritical()
 {
-    qDebug().noquote() << QStringLiteral("[NOTIFICATION] \u23ed\ufe0f initCritical skipped (desktop platform)");
+    qCDebug(lcNotify).noquote() << QStringLiteral("[NOTIFICATION] \u23ed\ufe0f initCritical skipped (desktop platform)");
     co_return;
 }
 
 QCoro::Task<> NotificationService::init()
 {
-    qDebug().noquote() << QStringLiteral("[NOTIFICATION] \u23ed\ufe0f init skipped (desktop platform)");
+    qCDebug(lcNotify).noquote() << QStringLiteral("[NOTIFICATION] \u23ed\ufe0f init skipped (desktop platform)");
     co_return;
 }
 
@@ -323,10 +323,11 @@ void NotificationService::logNotification(const QString& text)
     };
     for (const QString& marker : markers) {
         if (text.contains(marker)) {
-            FileLogger::log(text);
+            qCInfo(lcNotify).noquote() << text;
             return;
         }
     }
+    qCDebug(lcNotify).noquote() << text;
 }
 
 QCoro::Task<> NotificationService::markNotificationAsRead(QString notificationId)

@@ -69,6 +69,7 @@ private:
     void navigateToNotificationsPage();
     static std::optional<QString> routeFromPayload(const NotificationPayload& payload);
     static std::optional<QString> routineRoute(const NotificationPayload& payload);
+    // Lines with a marker of trouble or navigation are info (kept in the file log), the rest debug.
     static void logNotification(const QString& text);
 
     QPointer<Router> router_;

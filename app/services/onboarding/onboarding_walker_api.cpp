@@ -3,6 +3,7 @@
 #include "services/auth/auth_service.h"
 #include "services/http/api_http_client.h"
 #include "services/http/http_failure.h"
+#include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
 
 #include <QDebug>
@@ -85,7 +86,7 @@ QCoro::Task<> OnboardingWalkerApi::skip(QString reason)
     try {
         co_await AuthService::instance().fetchSessionContext();
     } catch (...) {
-        qInfo().noquote() << "[OnboardingWalkerApi] Session refresh after skip failed: "
+        qCInfo(lcService).noquote() << "[OnboardingWalkerApi] Session refresh after skip failed: "
                                  + exceptionText(std::current_exception());
     }
 }

@@ -1,12 +1,13 @@
 #include "services/scope/scope_service.h"
 
+#include "models/json_text_form.h"
 #include "services/http/api_http_client.h"
 #include "services/http/http_failure.h"
 #include "services/service_state_error.h"
 #include "services/team_access_service.h"
+#include "toolkit/log_categories.h"
 #include "utils/json_writer.h"
 #include "utils/url_helpers.h"
-#include "models/json_text_form.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -28,7 +29,7 @@ void scopeLogFailure(const QString& operation, const std::exception_ptr& error)
         text = QString::fromUtf8(failure.what());
     } catch (...) {
     }
-    qDebug().noquote() << QStringLiteral("[ScopeService] ") + operation + QStringLiteral(" failed: ") + text;
+    qCDebug(lcService).noquote() << QStringLiteral("[ScopeService] ") + operation + QStringLiteral(" failed: ") + text;
 }
 
 // The "data" member of the answer's envelope (undefined when the body is no object).

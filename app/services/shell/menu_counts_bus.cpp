@@ -1,8 +1,9 @@
 #include "services/shell/menu_counts_bus.h"
 
 #include "services/http/api_http_client.h"
-#include "toolkit/error_hooks.h"
 #include "state/entity_refresh_bus.h"
+#include "toolkit/error_hooks.h"
+#include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
 
 #include <QDebug>
@@ -190,7 +191,7 @@ QCoro::Task<> MenuCountsBus::refresh()
     }
 
     if (!failure.isEmpty()) {
-        qDebug().noquote() << QStringLiteral("[MenuCountsBus] fetch failed: ") + failure;
+        qCDebug(lcShell).noquote() << QStringLiteral("[MenuCountsBus] fetch failed: ") + failure;
         if (generation == generation_ && !loaded_) {
             loaded_ = true;
             notifyListeners();

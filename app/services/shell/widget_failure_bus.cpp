@@ -1,6 +1,7 @@
 #include "services/shell/widget_failure_bus.h"
 
 #include "models/json_text_form.h"
+#include "toolkit/log_categories.h"
 
 #include <QDebug>
 #include <QJsonValue>
@@ -86,7 +87,7 @@ void WidgetFailureBus::publish(const WidgetFailure& failure)
     reported_.insert(key);
     if (closed_)
         return;
-    qDebug().noquote() << QStringLiteral("[WidgetFailureBus] ") + key + QStringLiteral(": ") + failure.message;
+    qCDebug(lcShell).noquote() << QStringLiteral("[WidgetFailureBus] ") + key + QStringLiteral(": ") + failure.message;
     // Delivered on a later turn to the listeners present now, each only while it is still subscribed.
     for (auto it = listeners_.begin(); it != listeners_.end();) {
         const quint64 id = it.key();

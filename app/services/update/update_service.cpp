@@ -5,9 +5,9 @@
 #include "platform/windows_environment.h"
 #include "platform/windows_package.h"
 #include "services/update/update_http_client.h"
-#include "services/update/update_log.h"
 #include "services/update/update_manifest.h"
 #include "services/update/windows_msix_migration.h"
+#include "toolkit/log_categories.h"
 #include "utils/json_read.h"
 
 #include <QCoreApplication>
@@ -179,7 +179,7 @@ QCoro::Task<> UpdateService::checkForUpdate()
         startPeriodicChecksIfNeeded();
         maybeStartAutoUpdateTestDriver();
     } catch (const std::exception& error) {
-        UpdateLog::console(QStringLiteral("[UpdateService] checkForUpdate failed: ") + QString::fromStdString(error.what()));
+        qCDebug(lcUpdate).noquote() << QStringLiteral("[UpdateService] checkForUpdate failed: ") + QString::fromStdString(error.what());
     }
 }
 
@@ -220,7 +220,7 @@ QCoro::Task<bool> UpdateService::checkManifest()
             available_.setValue(std::make_shared<const UpdateInfo>(*decision.available));
         co_return true;
     } catch (const std::exception& error) {
-        UpdateLog::console(QStringLiteral("[UpdateService] manifest check failed: ") + QString::fromStdString(error.what()));
+        qCDebug(lcUpdate).noquote() << QStringLiteral("[UpdateService] manifest check failed: ") + QString::fromStdString(error.what());
     }
     co_return false;
 }
@@ -253,9 +253,9 @@ QCoro::Task<> UpdateService::startDownloadAndPrepare()
         co_return;
     }
     if (!info->download) {
-        UpdateLog::console(QStringLiteral("[UpdateService] No platform descriptor in manifest — skipping self-download. "
+        qCDebug(lcUpdate).noquote() << QStringLiteral("[UpdateService] No platform descriptor in manifest — skipping self-download. "
                                           "Add a \"platforms\" map with a \"windows-x64\" entry (url, sha256) to the "
-                                          "manifest to enable it."));
+                                          "manifest to enable it.");
         co_return;
     }
     const PlatformDownloadDescriptor descriptor = *info->download;
@@ -284,10 +284,10 @@ QCoro::Task<> UpdateService::startDownloadAndPrepare()
             deleteQuietly(target);
             QDir().rmdir(QFileInfo(target).absolutePath());
             progress_.setValue(UpdateProgress::failed(QString::fromUtf8(kUpdateVerificationFailed)));
-            UpdateLog::console(QStringLiteral("[UpdateService] sha256 mismatch: got %1, expected %2").arg(*digest, descriptor.sha256));
+            qCDebug(lcUpdate).noquote() << QStringLiteral("[UpdateService] sha256 mismatch: got %1, expected %2").arg(*digest, descriptor.sha256);
             co_return;
         }
-        UpdateLog::console(QStringLiteral("[UpdateService] Download verified: ") + target);
+        qCDebug(lcUpdate).noquote() << QStringLiteral("[UpdateService] Download verified: ") + target;
         applyUpdate(target, digest.value());
         progress_.setValue(UpdateProgress::readyToInstall());
     } catch (const std::exception& error) {
@@ -296,7 +296,7 @@ QCoro::Task<> UpdateService::startDownloadAndPrepare()
             QDir().rmdir(QFileInfo(target).absolutePath());
         }
         progress_.setValue(UpdateProgress::failed(QString::fromUtf8(kUpdateDownloadFailed)));
-        UpdateLog::console(QStringLiteral("[UpdateService] startDownloadAndPrepare failed: ") + QString::fromStdString(error.what()));
+        qCDebug(lcUpdate).noquote() << QStringLiteral("[UpdateService] startDownloadAndPrepare failed: ") + QString::fromStdString(error.what());
     }
 }
 
@@ -313,7 +313,7 @@ UpdateHttpClient::Progress UpdateService::progressReporter()
 
 void UpdateService::applyUpdate(const QString& path, const QString& sha256)
 {
-    UpdateLog::console(QStringLiteral("[UpdateService] _applyUpdate: artifact ready at %1 (platform=windows)").arg(path));
+    qCDebug(lcUpdate).noquote() << QStringLiteral("[UpdateService] _applyUpdate: artifact ready at %1 (platform=windows)").arg(path);
     preparedInstallerPath_ = path;
     preparedInstallerSha256_ = sha256;
 }
@@ -330,20 +330,20 @@ QCoro::Task<> UpdateService::restartToUpdate()
         co_return;
     }
     if (preparedInstallerPath_.isEmpty()) {
-        UpdateLog::console(QStringLiteral("[UpdateService] restartToUpdate: no prepared installer — no-op."));
+        qCDebug(lcUpdate).noquote() << QStringLiteral("[UpdateService] restartToUpdate: no prepared installer — no-op.");
         co_return;
     }
     if (phase != UpdatePhase::ReadyToInstall) {
-        UpdateLog::console(
-            QStringLiteral("[UpdateService] restartToUpdate: phase is %1, expected readyToInstall — no-op.").arg(label(phase)));
+        qCDebug(lcUpdate).noquote() << 
+            QStringLiteral("[UpdateService] restartToUpdate: phase is %1, expected readyToInstall — no-op.").arg(label(phase));
         co_return;
     }
     progress_.setValue(UpdateProgress::installing());
-    UpdateLog::console(QStringLiteral("[UpdateService] restartToUpdate: starting apply on windows, artifact=") + preparedInstallerPath_);
+    qCDebug(lcUpdate).noquote() << QStringLiteral("[UpdateService] restartToUpdate: starting apply on windows, artifact=") + preparedInstallerPath_;
     try {
         co_await applyWindows(preparedInstallerPath_);
     } catch (const std::exception& error) {
-        UpdateLog::console(QStringLiteral("[UpdateService] restartToUpdate: unexpected error: ") + QString::fromStdString(error.what()));
+        qCDebug(lcUpdate).noquote() << QStringLiteral("[UpdateService] restartToUpdate: unexpected error: ") + QString::fromStdString(error.what());
         progress_.setValue(UpdateProgress::failed(QString::fromUtf8(kUpdateApplyUnexpected)));
     }
 }
@@ -355,22 +355,22 @@ QCoro::Task<> UpdateService::applyWindows(QString path)
         progress_.setValue(UpdateProgress::failed(QString::fromUtf8(kUpdateInstallerNotStarted)));
         co_return;
     }
-    UpdateLog::console(QStringLiteral("[UpdateService] _applyWindows: installer launched, exiting."));
+    qCDebug(lcUpdate).noquote() << QStringLiteral("[UpdateService] _applyWindows: installer launched, exiting.");
     try {
         // Returns only in tests, where a stand-in plays the end of the process.
         WindowsEnvironment::processes().terminateCurrentProcess();
         co_return;
     } catch (const std::exception& error) {
-        UpdateLog::both(QStringLiteral("[UpdateService] _applyWindows: hard exit failed: ") + QString::fromStdString(error.what()));
+        qCWarning(lcUpdate).noquote() << QStringLiteral("[UpdateService] _applyWindows: hard exit failed: ") + QString::fromStdString(error.what());
     }
     try {
         closeWindow();
     } catch (const std::exception& error) {
-        UpdateLog::console(QStringLiteral("[UpdateService] _applyWindows: close() threw: ") + QString::fromStdString(error.what()));
+        qCDebug(lcUpdate).noquote() << QStringLiteral("[UpdateService] _applyWindows: close() threw: ") + QString::fromStdString(error.what());
     }
     co_await sleepOn(*clock_, 45 * 1000);
-    UpdateLog::console(
-        QStringLiteral("[UpdateService] _applyWindows: still alive 45s after exit attempts — installer has aborted by now."));
+    qCDebug(lcUpdate).noquote() << 
+        QStringLiteral("[UpdateService] _applyWindows: still alive 45s after exit attempts — installer has aborted by now.");
     progress_.setValue(UpdateProgress::failed(
         QStringLiteral("Couldn't exit the app to finish the update. Quit Quenby Orlo fully, then run the update again.")));
 }
@@ -381,8 +381,8 @@ QCoro::Task<bool> UpdateService::startWindowsInstall(QString path)
     const QString expected = preparedInstallerSha256_;
     const std::optional<QString> digest = co_await sha256OfFile(path);
     if (expected.isEmpty() || !digest || *digest != expected) {
-        UpdateLog::both(QStringLiteral("[UpdateService] _applyWindows: %1 no longer matches its verified SHA-256 — not starting it.")
-                            .arg(path));
+        qCWarning(lcUpdate).noquote() << QStringLiteral("[UpdateService] _applyWindows: %1 no longer matches its verified SHA-256 — not starting it.")
+                            .arg(path);
         if (path == preparedInstallerPath_)
             forgetPreparedInstaller();
         co_return false;
@@ -399,17 +399,17 @@ QCoro::Task<bool> UpdateService::startWindowsInstall(QString path)
             if (started)
                 co_return true;
             progress_.setValue(UpdateProgress::installing());
-            UpdateLog::file(
-                QStringLiteral("[UpdateService] _applyWindows: migration script did not start; running the NSIS installer instead."));
+            qCInfo(lcUpdate).noquote() << 
+                QStringLiteral("[UpdateService] _applyWindows: migration script did not start; running the NSIS installer instead.");
         }
     }
 
     const QString program = QDir::toNativeSeparators(path);
-    UpdateLog::console(QStringLiteral("[UpdateService] _applyWindows: launching %1 /S").arg(program));
+    qCDebug(lcUpdate).noquote() << QStringLiteral("[UpdateService] _applyWindows: launching %1 /S").arg(program);
     QString error;
     const QStringList arguments(QStringLiteral("/S"));
     if (!WindowsEnvironment::processes().startDetached(program, arguments, &error)) {
-        UpdateLog::console(QStringLiteral("[UpdateService] _applyWindows: Process.start failed: ") + error);
+        qCDebug(lcUpdate).noquote() << QStringLiteral("[UpdateService] _applyWindows: Process.start failed: ") + error;
         co_return false;
     }
     co_return true;
@@ -434,7 +434,7 @@ QCoro::Task<> UpdateService::relaunchForWindowsUpdate(WindowsPackage package)
         if (!shell.started)
             throw updateServiceError(shell.error);
     } catch (const std::exception& error) {
-        UpdateLog::file(QStringLiteral("[UpdateService] MSIX relaunch failed: ") + QString::fromStdString(error.what()));
+        qCInfo(lcUpdate).noquote() << QStringLiteral("[UpdateService] MSIX relaunch failed: ") + QString::fromStdString(error.what());
         deleteQuietly(marker);
         progress_.setValue(UpdateProgress::failed(
             QStringLiteral("Couldn't restart Quenby Orlo to update. Close it and open it again from the Start menu.")));
@@ -445,7 +445,7 @@ QCoro::Task<> UpdateService::relaunchForWindowsUpdate(WindowsPackage package)
         WindowsEnvironment::processes().terminateCurrentProcess();
         co_return;
     } catch (const std::exception& error) {
-        UpdateLog::file(QStringLiteral("[UpdateService] MSIX relaunch: hard exit failed: ") + QString::fromStdString(error.what()));
+        qCInfo(lcUpdate).noquote() << QStringLiteral("[UpdateService] MSIX relaunch: hard exit failed: ") + QString::fromStdString(error.what());
     }
     deleteQuietly(marker);
     try {
@@ -502,9 +502,9 @@ int UpdateService::readUnappliedWindowsRestarts()
         deleteQuietly(marker);
         if (!fromVersion.isEmpty() && fromVersion != package->version)
             return 0;
-        UpdateLog::file(QStringLiteral("[UpdateService] MSIX restart left version %1 in place (%2 in a row)")
+        qCInfo(lcUpdate).noquote() << QStringLiteral("[UpdateService] MSIX restart left version %1 in place (%2 in a row)")
                             .arg(package->version)
-                            .arg(restarts));
+                            .arg(restarts);
         return restarts;
     } catch (const std::exception&) {
         return 0;
@@ -581,27 +581,27 @@ void UpdateService::maybeStartAutoUpdateTestDriver()
 QCoro::Task<> UpdateService::runAutoUpdateTestDriver()
 {
     try {
-        UpdateLog::file(QStringLiteral("[UpdateService] TEST driver armed (manifest=%1, installed=%2)")
-                            .arg(manifestUrl(), installedVersion()));
+        qCInfo(lcUpdate).noquote() << QStringLiteral("[UpdateService] TEST driver armed (manifest=%1, installed=%2)")
+                            .arg(manifestUrl(), installedVersion());
         const std::shared_ptr<const UpdateInfo> info = available_.value();
         if (!info) {
-            UpdateLog::file(QStringLiteral("[UpdateService] TEST driver: no update available — done."));
+            qCInfo(lcUpdate).noquote() << QStringLiteral("[UpdateService] TEST driver: no update available — done.");
             co_return;
         }
-        UpdateLog::file(QStringLiteral("[UpdateService] TEST driver: update %1 available — downloading.").arg(info->version));
+        qCInfo(lcUpdate).noquote() << QStringLiteral("[UpdateService] TEST driver: update %1 available — downloading.").arg(info->version);
         co_await startDownloadAndPrepare();
         const UpdateProgress now = progress_.value();
         if (now.phase == UpdatePhase::ReadyToInstall) {
-            UpdateLog::file(QStringLiteral("[UpdateService] TEST driver: readyToInstall — calling restartToUpdate() now. "
-                                           "If this is the last line, the hard exit worked."));
+            qCInfo(lcUpdate).noquote() << QStringLiteral("[UpdateService] TEST driver: readyToInstall — calling restartToUpdate() now. "
+                                           "If this is the last line, the hard exit worked.");
             co_await restartToUpdate();
-            UpdateLog::file(QStringLiteral("[UpdateService] TEST driver: restartToUpdate() RETURNED — apply failed (error=%1).")
-                                .arg(progress_.value().error.value_or(QString())));
+            qCInfo(lcUpdate).noquote() << QStringLiteral("[UpdateService] TEST driver: restartToUpdate() RETURNED — apply failed (error=%1).")
+                                .arg(progress_.value().error.value_or(QString()));
         } else {
-            UpdateLog::file(QStringLiteral("[UpdateService] TEST driver: download did not reach readyToInstall (phase=%1, error=%2) — done.")
-                                .arg(label(now.phase), now.error.value_or(QString())));
+            qCInfo(lcUpdate).noquote() << QStringLiteral("[UpdateService] TEST driver: download did not reach readyToInstall (phase=%1, error=%2) — done.")
+                                .arg(label(now.phase), now.error.value_or(QString()));
         }
     } catch (const std::exception& error) {
-        UpdateLog::file(QStringLiteral("[UpdateService] TEST driver failed: ") + QString::fromStdString(error.what()));
+        qCInfo(lcUpdate).noquote() << QStringLiteral("[UpdateService] TEST driver failed: ") + QString::fromStdString(error.what());
     }
 }

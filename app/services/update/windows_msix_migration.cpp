@@ -2,7 +2,7 @@
 
 #include "platform/process_runner.h"
 #include "platform/windows_environment.h"
-#include "services/update/update_log.h"
+#include "toolkit/log_categories.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,15 +202,15 @@ QCoro::Task<std::optional<WindowsMachineFacts>> WindowsMsixMigration::readFacts(
             outputs << outcome.standardOutput;
         }
         const WindowsMachineFacts facts = WindowsMachineFacts::fromRegQuery(outputs.at(0), outputs.at(1), outputs.at(2));
-        UpdateLog::file(QStringLiteral("[WindowsMsixMigration] machine: type=%1 build=%2 appInstaller=%3 tries=%4 -> %5")
+        qCInfo(lcUpdate).noquote() << QStringLiteral("[WindowsMsixMigration] machine: type=%1 build=%2 appInstaller=%3 tries=%4 -> %5")
                             .arg(facts.installationType)
                             .arg(facts.buildNumber)
                             .arg(facts.hasAppInstaller ? QStringLiteral("true") : QStringLiteral("false"))
                             .arg(facts.attempts)
-                            .arg(facts.shouldMigrate() ? QStringLiteral("migrate") : QStringLiteral("stay on NSIS")));
+                            .arg(facts.shouldMigrate() ? QStringLiteral("migrate") : QStringLiteral("stay on NSIS"));
         co_return facts;
     } catch (const std::exception& error) {
-        UpdateLog::file(QStringLiteral("[WindowsMsixMigration] registry read failed: ") + QString::fromStdString(error.what()));
+        qCInfo(lcUpdate).noquote() << QStringLiteral("[WindowsMsixMigration] registry read failed: ") + QString::fromStdString(error.what());
     }
     co_return std::nullopt;
 }
@@ -224,10 +224,10 @@ QCoro::Task<bool> WindowsMsixMigration::start(QString appInstallerUrl, int attem
     const ProcessOutcome counted = co_await processes.run(WindowsEnvironment::regExe(), countArguments);
     if (!counted.started || counted.exitCode != 0) {
         const QString detail = counted.started ? counted.standardError.trimmed() : counted.error;
-        UpdateLog::file(QStringLiteral("[WindowsMsixMigration] could not count try %1 (reg exit %2): %3 — staying on NSIS")
+        qCInfo(lcUpdate).noquote() << QStringLiteral("[WindowsMsixMigration] could not count try %1 (reg exit %2): %3 — staying on NSIS")
                             .arg(attempt)
                             .arg(counted.exitCode)
-                            .arg(detail));
+                            .arg(detail);
         co_return false;
     }
 
@@ -257,10 +257,10 @@ QCoro::Task<bool> WindowsMsixMigration::start(QString appInstallerUrl, int attem
             QFile::remove(scriptPath);
             throw std::runtime_error(error.toStdString());
         }
-        UpdateLog::file(QStringLiteral("[WindowsMsixMigration] script started (%1) for %2").arg(scriptPath, appInstallerUrl));
+        qCInfo(lcUpdate).noquote() << QStringLiteral("[WindowsMsixMigration] script started (%1) for %2").arg(scriptPath, appInstallerUrl);
         co_return true;
     } catch (const std::exception& error) {
-        UpdateLog::file(QStringLiteral("[WindowsMsixMigration] could not start: ") + QString::fromStdString(error.what()));
+        qCInfo(lcUpdate).noquote() << QStringLiteral("[WindowsMsixMigration] could not start: ") + QString::fromStdString(error.what());
     }
     co_return false;
 }
@@ -292,15 +292,15 @@ QCoro::Task<> WindowsMsixMigration::markMovedSeen(QString value)
             addArguments(QString::fromLatin1(kProductKey), QStringLiteral("MovedToMsixSeen"), QStringLiteral("REG_SZ"), value);
         const ProcessOutcome outcome = co_await WindowsEnvironment::processes().run(WindowsEnvironment::regExe(), arguments);
         if (!outcome.started) {
-            UpdateLog::file(QStringLiteral("[WindowsMsixMigration] could not mark seen: ") + outcome.error);
+            qCInfo(lcUpdate).noquote() << QStringLiteral("[WindowsMsixMigration] could not mark seen: ") + outcome.error;
         } else if (outcome.exitCode != 0) {
-            UpdateLog::file(QStringLiteral("[WindowsMsixMigration] could not mark seen (reg exit %1): %2")
+            qCInfo(lcUpdate).noquote() << QStringLiteral("[WindowsMsixMigration] could not mark seen (reg exit %1): %2")
                                 .arg(outcome.exitCode)
-                                .arg(outcome.standardError.trimmed()));
+                                .arg(outcome.standardError.trimmed());
         } else {
-            UpdateLog::file(QStringLiteral("[WindowsMsixMigration] said the move of ") + value);
+            qCInfo(lcUpdate).noquote() << QStringLiteral("[WindowsMsixMigration] said the move of ") + value;
         }
     } catch (const std::exception& error) {
-        UpdateLog::file(QStringLiteral("[WindowsMsixMigration] could not mark seen: ") + QString::fromStdString(error.what()));
+        qCInfo(lcUpdate).noquote() << QStringLiteral("[WindowsMsixMigration] could not mark seen: ") + QString::fromStdString(error.what());
     }
 }

@@ -1,5 +1,7 @@
 #include "toolkit/widgets/navigator_view.h"
 
+#include "toolkit/log_categories.h"
+
 #include <QDebug>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -28,9 +30,9 @@ QWidget* NavigatorView::buildPage(const NavigatorItem& item)
     try {
         widget = item.build ? item.build() : nullptr;
     } catch (const std::exception& error) {
-        qWarning() << "[Navigator] page" << item.key << "failed to build:" << error.what();
+        qCWarning(lcRouter) << "[Navigator] page" << item.key << "failed to build:" << error.what();
     } catch (...) {
-        qWarning() << "[Navigator] page" << item.key << "failed to build";
+        qCWarning(lcRouter) << "[Navigator] page" << item.key << "failed to build";
     }
     if (!widget)
         widget = new QWidget;

@@ -1,8 +1,9 @@
 #include "toolkit/widgets/router_view.h"
 
+#include "toolkit/log_categories.h"
+#include "toolkit/router.h"
 #include "toolkit/widgets/navigator_view.h"
 #include "toolkit/widgets/route_page.h"
-#include "toolkit/router.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -88,7 +89,7 @@ QWidget* RouterView::buildShell(const RouterPage& first, const QString& shellKey
     try {
         frame = first.shell->shellBuilder(first.state, navigator);
     } catch (...) {
-        qWarning() << "[Router] shell frame failed to build for" << first.location;
+        qCWarning(lcRouter) << "[Router] shell frame failed to build for" << first.location;
     }
     if (!frame || (navigator->parentWidget() == nullptr && frame != navigator)) {
         // A frame that did not take the navigator in still shows the pages.

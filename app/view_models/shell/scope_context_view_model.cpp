@@ -2,6 +2,7 @@
 
 #include "config/service_locator.h"
 #include "services/auth/auth_service.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/preferences.h"
 #include "utils/exception_text.h"
 
@@ -11,11 +12,6 @@
 #include <exception>
 
 namespace {
-
-void scopeContextLog(const QString& line)
-{
-    qDebug().noquote() << QStringLiteral("[ScopeContext] ") + line;
-}
 
 QString scopeContextTokenText(const std::optional<QString>& token)
 {
@@ -28,7 +24,7 @@ QCoro::Task<> scopeContextDetached(QCoro::Task<> task, QString what)
     try {
         co_await task;
     } catch (...) {
-        scopeContextLog(what + QStringLiteral(" failed: ") + exceptionText(std::current_exception()));
+        qCDebug(lcShell).noquote() << QStringLiteral("[ScopeContext] ") + what + QStringLiteral(" failed: ") + exceptionText(std::current_exception());
     }
 }
 
@@ -116,7 +112,7 @@ QCoro::Task<> ScopeContextViewModel::restoreFromStorage()
     currentLabel_ = prefs.string(key + QStringLiteral(".label"));
     if (token && token != stored)
         prefs.setString(key, *token);
-    scopeContextLog(QStringLiteral("Restored from storage (") + key + QStringLiteral("): ") + scopeContextTokenText(token));
+    qCDebug(lcShell).noquote() << QStringLiteral("[ScopeContext] Restored from storage (") + key + QStringLiteral("): ") + scopeContextTokenText(token);
     pushToOrchestrator(currentToken_);
     notifyListeners();
     std::exception_ptr failure;
@@ -171,7 +167,7 @@ QCoro::Task<> ScopeContextViewModel::dropStalePick(QString token)
         co_return;
     currentToken_.reset();
     currentLabel_.reset();
-    scopeContextLog(QStringLiteral("Cleared stale pick ") + token);
+    qCDebug(lcShell).noquote() << QStringLiteral("[ScopeContext] Cleared stale pick ") + token;
     pushToOrchestrator(std::nullopt);
     notifyListeners();
     Preferences::instance().remove(key);
@@ -197,7 +193,7 @@ QCoro::Task<> ScopeContextViewModel::setCurrentToken(std::optional<QString> toke
     if (!token) {
         prefs.remove(key);
         prefs.remove(labelKey);
-        scopeContextLog(QStringLiteral("Cleared current pick"));
+        qCDebug(lcShell).noquote() << QStringLiteral("[ScopeContext] Cleared current pick");
         co_return;
     }
     prefs.setString(key, *token);
@@ -206,7 +202,7 @@ QCoro::Task<> ScopeContextViewModel::setCurrentToken(std::optional<QString> toke
         prefs.setString(labelKey, *currentLabel_);
     else
         prefs.remove(labelKey);
-    scopeContextLog(QStringLiteral("Set current pick: ") + *token);
+    qCDebug(lcShell).noquote() << QStringLiteral("[ScopeContext] Set current pick: ") + *token;
 }
 
 void ScopeContextViewModel::pushToOrchestrator(const std::optional<QString>& token)
@@ -274,7 +270,7 @@ QCoro::Task<> ScopeContextViewModel::refreshAfterCoverageChange()
     try {
         co_await orchestrator->refetchUnderPick();
     } catch (...) {
-        scopeContextLog(QStringLiteral("Refetch under pick failed: ") + exceptionText(std::current_exception()));
+        qCDebug(lcShell).noquote() << QStringLiteral("[ScopeContext] Refetch under pick failed: ") + exceptionText(std::current_exception());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "services/auth/auth_service.h"
 #include "services/team_access_service.h"
 #include "toolkit/error_hooks.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/preferences.h"
 #include "utils/operator_zone.h"
 
@@ -20,11 +21,6 @@ QPointer<TeamContextViewModel>& teamContextLive()
 QString teamContextLeaderKey()
 {
     return QString::fromLatin1(TeamContextViewModel::kLastLeaderIdKey);
-}
-
-void teamContextLog(const QString& line)
-{
-    qDebug().noquote() << QStringLiteral("[TeamContext] ") + line;
 }
 
 // The permission flags of a membership, as the permission checks read them.
@@ -172,7 +168,7 @@ QCoro::Task<> TeamContextViewModel::setCurrentTeam(QString leaderId, SessionTeam
     Preferences::instance().setString(teamContextLeaderKey(), leaderId);
     AuthService::instance().markDelegationConfirmed();
     applyWorkspaceZone(membership);
-    teamContextLog(QStringLiteral("Set current team: %1 (%2)").arg(leaderId, membership.leaderName));
+    qCDebug(lcShell).noquote() << QStringLiteral("[TeamContext] Set current team: %1 (%2)").arg(leaderId, membership.leaderName);
     startAccessRead();
     notifyListeners();
     runActiveTeamChanged();
@@ -188,7 +184,7 @@ QCoro::Task<> TeamContextViewModel::clearAndNavigateToPersonal()
     dropAccess();
     Preferences::instance().remove(teamContextLeaderKey());
     applyWorkspaceZone(std::nullopt);
-    teamContextLog(QStringLiteral("Switched to personal account"));
+    qCDebug(lcShell).noquote() << QStringLiteral("[TeamContext] Switched to personal account");
     notifyListeners();
     runActiveTeamChanged();
     co_return;
@@ -230,12 +226,12 @@ QCoro::Task<> TeamContextViewModel::restoreFromStorage()
             }
             if (!found) {
                 Preferences::instance().remove(teamContextLeaderKey());
-                teamContextLog(QStringLiteral("Cleared stale lastLeaderId: ") + *confirmed);
+                qCDebug(lcShell).noquote() << QStringLiteral("[TeamContext] Cleared stale lastLeaderId: ") + *confirmed;
             } else {
                 currentLeaderId_ = *confirmed;
                 currentTeam_ = *found;
                 currentPermissions_ = found->permissions;
-                teamContextLog(QStringLiteral("Restored from storage: %1 (%2)").arg(*confirmed, found->leaderName));
+                qCDebug(lcShell).noquote() << QStringLiteral("[TeamContext] Restored from storage: %1 (%2)").arg(*confirmed, found->leaderName);
                 applyWorkspaceZone(*found);
                 startAccessRead();
             }
@@ -250,7 +246,7 @@ QCoro::Task<> TeamContextViewModel::restoreFromStorage()
 
 void TeamContextViewModel::setAvailableTeams(QList<SessionTeamMembership> teams)
 {
-    teamContextLog(QStringLiteral("Available teams set: ") + QString::number(teams.size()));
+    qCDebug(lcShell).noquote() << QStringLiteral("[TeamContext] Available teams set: ") + QString::number(teams.size());
     availableTeams_ = std::move(teams);
     notifyListeners();
 }

@@ -1,16 +1,16 @@
 #include "widgets/chat/link_cards.h"
 
 #include "platform/url_launcher.h"
-#include "services/http/api_http_client.h"
-#include "services/http/http_client.h"
+#include "services/chat/link_preview_service.h"
 #include "services/team_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
-#include "toolkit/image_loader.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/media/media_viewer.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/responsive/responsive_utils.h"
+#include "toolkit/image_loader.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/router.h"
 #include "utils/exception_text.h"
 #include "utils/outbound_link.h"
@@ -36,11 +36,6 @@ constexpr char16_t kLinkSpreadsheetGlyph = 0xE157;
 constexpr char16_t kLinkVideoGlyph = 0xE1A5;
 constexpr char16_t kLinkImageGlyph = 0xE0F6;
 const QColor kLinkPlainColor(0xD9, 0x75, 0x48);
-
-void chatLinkLog(const QString& line)
-{
-    qDebug().noquote() << line;
-}
 
 QColor chatLinkAlpha(QColor color, qreal alpha)
 {
@@ -69,7 +64,7 @@ void chatLinkPushInApp(QWidget* context, const QString& href, const QString& fai
             throw std::runtime_error("no router");
         [](QCoro::Task<QVariant> pushed) -> QCoro::Task<> { co_await std::move(pushed); }(router->push(href));
     } catch (...) {
-        chatLinkLog(failurePrefix + exceptionText(std::current_exception()));
+        qCDebug(lcChat).noquote() << failurePrefix + exceptionText(std::current_exception());
     }
 }
 
@@ -78,72 +73,16 @@ void chatLinkLaunch(const QString& url, const QString& tag)
 {
     const std::optional<QUrl> parsed = parseWebAddress(url);
     if (!parsed) {
-        chatLinkLog(QStringLiteral("[%1] cannot launch ").arg(tag) + url);
+        qCDebug(lcChat).noquote() << QStringLiteral("[%1] cannot launch ").arg(tag) + url;
         return;
     }
     try {
         if (!UrlLauncher::open(*parsed))
-            chatLinkLog(QStringLiteral("[%1] cannot launch ").arg(tag) + url);
+            qCDebug(lcChat).noquote() << QStringLiteral("[%1] cannot launch ").arg(tag) + url;
     } catch (...) {
-        chatLinkLog(QStringLiteral("[%1] launch failed for ").arg(tag) + url + QStringLiteral(": ")
-                    + exceptionText(std::current_exception()));
+        qCDebug(lcChat).noquote() << QStringLiteral("[%1] launch failed for ").arg(tag) + url + QStringLiteral(": ")
+                    + exceptionText(std::current_exception());
     }
-}
-
-QString chatLinkText(const QJsonObject& object, const char* key)
-{
-    return object.value(QLatin1StringView(key)).toString();
-}
-
-std::optional<QString> chatLinkOptionalText(const QJsonObject& object, const char* key)
-{
-    const QJsonValue value = object.value(QLatin1StringView(key));
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
-std::optional<QDateTime> chatLinkDate(const QJsonObject& object, const char* key)
-{
-    const QString raw = chatLinkText(object, key);
-    if (raw.isEmpty())
-        return std::nullopt;
-    QDateTime parsed = QDateTime::fromString(raw, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(raw, Qt::ISODate);
-    if (!parsed.isValid())
-        return std::nullopt;
-    return parsed;
-}
-
-// GET `path`; the `data` object (when `requireSuccess`, only for `status` "success"), else nothing.
-QCoro::Task<std::optional<QJsonObject>> chatLinkGetData(QString path, bool requireSuccess)
-{
-    const HttpResponse answer = co_await ApiHttpClient::http().get(ApiHttpClient::url(path));
-    if (!answer.isSuccess() || answer.status >= 400)
-        throw std::runtime_error(answer.failureText().toStdString());
-    const QJsonObject body = answer.object();
-    if (requireSuccess && body.value(QLatin1StringView("status")).toString() != QLatin1StringView("success"))
-        co_return std::nullopt;
-    const QJsonValue data = body.value(QLatin1StringView("data"));
-    if (!data.isObject())
-        co_return std::nullopt;
-    co_return data.toObject();
-}
-
-QString chatLinkEntityPath(const char* collection, const QString& id)
-{
-    return QLatin1StringView(collection) + url::pathSegment(id);
-}
-
-// A failure that the owning service logs and turns into nothing.
-QCoro::Task<std::optional<QJsonObject>> chatLinkQuietGet(QString path, bool requireSuccess, QString failureLine)
-{
-    std::optional<QJsonObject> data;
-    try {
-        data = co_await chatLinkGetData(path, requireSuccess);
-    } catch (...) {
-        chatLinkLog(failureLine + exceptionText(std::current_exception()));
-    }
-    co_return data;
 }
 
 } // namespace
@@ -391,84 +330,29 @@ QCoro::Task<std::optional<EntityLinkDisplay>> fetchEntityLinkDisplay(LinkKind ki
     using namespace LinkCardText;
     std::optional<EntityLinkDisplay> shown;
     switch (kind) {
-    case LinkKind::task: {
-        const std::optional<QJsonObject> data = co_await chatLinkQuietGet(
-            chatLinkEntityPath("/tasks/", id), false, QStringLiteral("[TaskService] Failed to fetch task: "));
-        if (data)
-            shown = displayOf(LinkedTask { chatLinkText(*data, "title"), chatLinkText(*data, "status"), chatLinkDate(*data, "dueDate") });
+    case LinkKind::task:
+        if (const std::optional<LinkedTask> task = co_await LinkPreviewService::task(id))
+            shown = displayOf(*task);
         break;
-    }
-    case LinkKind::goal: {
-        if (id.trimmed().isEmpty())
-            break;
-        const std::optional<QJsonObject> data = co_await chatLinkQuietGet(
-            chatLinkEntityPath("/goals/", id), false, QStringLiteral("[GoalService] getGoal(%1) failed: ").arg(id));
-        if (data)
-            shown = displayOf(LinkedGoal { chatLinkText(*data, "name"), chatLinkText(*data, "status"), chatLinkDate(*data, "horizonEnd") });
+    case LinkKind::goal:
+        if (const std::optional<LinkedGoal> goal = co_await LinkPreviewService::goal(id))
+            shown = displayOf(*goal);
         break;
-    }
-    case LinkKind::decision: {
-        const std::optional<QJsonObject> data = co_await chatLinkQuietGet(
-            chatLinkEntityPath("/decisions/", id), true,
-            QStringLiteral("[DecisionRepository] Failed to fetch decision %1: ").arg(id));
-        if (data)
-            shown = displayOf(LinkedDecision { chatLinkText(*data, "description"), chatLinkText(*data, "status"),
-                                               data->value(QLatin1StringView("triggerCount")).toInt() },
-                              linkText);
+    case LinkKind::decision:
+        if (const std::optional<LinkedDecision> decision = co_await LinkPreviewService::decision(id))
+            shown = displayOf(*decision, linkText);
         break;
-    }
-    case LinkKind::note: {
-        if (id.trimmed().isEmpty()) {
-            chatLinkLog(QStringLiteral("[NoteService] Invalid note ID provided"));
-            break;
-        }
-        const std::optional<QJsonObject> data = co_await chatLinkQuietGet(
-            chatLinkEntityPath("/notes/", id), true, QStringLiteral("[NoteService] Failed to fetch note: "));
-        if (data) {
-            QStringList tags;
-            for (const QJsonValue& tag : data->value(QLatin1StringView("tags")).toArray())
-                tags << tag.toString();
-            shown = displayOf(LinkedNote { chatLinkText(*data, "title"), chatLinkText(*data, "content"), tags,
-                                           chatLinkDate(*data, "updatedAt").value_or(QDateTime()) });
-        }
+    case LinkKind::note:
+        if (const std::optional<LinkedNote> note = co_await LinkPreviewService::note(id))
+            shown = displayOf(*note);
         break;
-    }
-    case LinkKind::report: {
-        try {
-            const HttpResponse answer = co_await ApiHttpClient::http().get(
-                ApiHttpClient::url(chatLinkEntityPath("/reports/", id)));
-            if (!answer.isSuccess() || answer.status >= 400)
-                throw std::runtime_error(answer.failureText().toStdString());
-            QJsonObject body = answer.object();
-            if (!body.value(QLatin1StringView("id")).isString()) {
-                if (!body.value(QLatin1StringView("data")).isObject())
-                    throw std::runtime_error("Unexpected /reports/:id response shape");
-                body = body.value(QLatin1StringView("data")).toObject();
-            }
-            shown = displayOf(LinkedReport { chatLinkText(body, "title"), chatLinkOptionalText(body, "anchorSubjectName"),
-                                             chatLinkOptionalText(body, "periodLabel"), chatLinkText(body, "period") });
-        } catch (...) {
-            chatLinkLog(QStringLiteral("[ReportsService] getReport(%1) failed: ").arg(id) + exceptionText(std::current_exception()));
-            throw;
-        }
+    case LinkKind::report:
+        shown = displayOf(co_await LinkPreviewService::report(id));
         break;
-    }
-    case LinkKind::contact: {
-        try {
-            const QString trimmed = id.trimmed();
-            if (trimmed.isEmpty())
-                throw std::invalid_argument("Contact ID cannot be empty");
-            const std::optional<QJsonObject> data = co_await chatLinkGetData(chatLinkEntityPath("/contacts/", trimmed), false);
-            if (data)
-                shown = displayOf(LinkedContact { chatLinkText(*data, "name"), chatLinkText(*data, "organization"),
-                                                  chatLinkText(*data, "title"), chatLinkText(*data, "email"),
-                                                  chatLinkText(*data, "phone"), chatLinkText(*data, "description") });
-        } catch (...) {
-            chatLinkLog(QStringLiteral("[ContactService] Error getting contact: ") + exceptionText(std::current_exception()));
-            throw;
-        }
+    case LinkKind::contact:
+        if (const std::optional<LinkedContact> contact = co_await LinkPreviewService::contact(id))
+            shown = displayOf(*contact);
         break;
-    }
     case LinkKind::teamMember: {
         const std::optional<QJsonObject> member = co_await TeamService::getTeamMemberDetails(id);
         if (member)
@@ -696,7 +580,7 @@ void PlainLinkView::activate()
 {
     const bool router = origin_ == Origin::router;
     if (href_.startsWith(QLatin1Char('/'))) {
-        chatLinkPushInApp(this, href_, router ? QStringLiteral("[LinkCardRouter] in-app push failed for ") + href_ + QStringLiteral(": ")
+        chatLinkPushInApp(this, href_, router ? QStringLiteral("[PlainLinkView] in-app push failed for ") + href_ + QStringLiteral(": ")
                                               : QStringLiteral("[EntityLinkCard fallback] push failed: "));
         return;
     }
@@ -705,9 +589,9 @@ void PlainLinkView::activate()
         if (parsed)
             UrlLauncher::open(*parsed);
     } catch (...) {
-        chatLinkLog((router ? QStringLiteral("[LinkCardRouter] launch failed for ") + href_ + QStringLiteral(": ")
+        qCDebug(lcChat).noquote() << (router ? QStringLiteral("[PlainLinkView] launch failed for ") + href_ + QStringLiteral(": ")
                             : QStringLiteral("[EntityLinkCard fallback] launch failed: "))
-                    + exceptionText(std::current_exception()));
+                    + exceptionText(std::current_exception());
     }
 }
 
@@ -777,8 +661,8 @@ QCoro::Task<> EntityLinkCard::fetchOnce()
             shown = co_await fetch(kind, id, text);
     } catch (...) {
         threw = true;
-        chatLinkLog(QStringLiteral("[EntityLinkCard] fetch ") + linkKindText(kind) + QLatin1Char(' ') + id
-                    + QStringLiteral(" failed: ") + exceptionText(std::current_exception()));
+        qCDebug(lcChat).noquote() << QStringLiteral("[EntityLinkCard] fetch ") + linkKindText(kind) + QLatin1Char(' ') + id
+                    + QStringLiteral(" failed: ") + exceptionText(std::current_exception());
     }
     if (!self)
         co_return;
@@ -886,7 +770,7 @@ QCoro::Task<> FileLinkCard::handleTap()
     try {
         co_await hooks.openInPanel(this, url, LinkCardText::fileTitle(url, label_), format);
     } catch (...) {
-        chatLinkLog(QStringLiteral("[FileLinkCard] openFromUrl failed: ") + exceptionText(std::current_exception()));
+        qCDebug(lcChat).noquote() << QStringLiteral("[FileLinkCard] openFromUrl failed: ") + exceptionText(std::current_exception());
         chatLinkLaunch(url, QStringLiteral("FileLinkCard"));
     }
 }
@@ -923,7 +807,7 @@ QCoro::Task<> ImageLinkCard::openInPanel()
     try {
         co_await hooks.openInPanel(this, url_, label_, format);
     } catch (...) {
-        chatLinkLog(QStringLiteral("[ImageLinkCard] openFromUrl failed: ") + exceptionText(std::current_exception()));
+        qCDebug(lcChat).noquote() << QStringLiteral("[ImageLinkCard] openFromUrl failed: ") + exceptionText(std::current_exception());
     }
 }
 
@@ -970,7 +854,7 @@ QCoro::Task<> VideoLinkCard::handleTap()
     try {
         co_await hooks.openInPanel(this, url, label_, format);
     } catch (...) {
-        chatLinkLog(QStringLiteral("[VideoLinkCard] openFromUrl failed: ") + exceptionText(std::current_exception()));
+        qCDebug(lcChat).noquote() << QStringLiteral("[VideoLinkCard] openFromUrl failed: ") + exceptionText(std::current_exception());
         chatLinkLaunch(url, QStringLiteral("VideoLinkCard"));
     }
 }

@@ -2,6 +2,7 @@
 // summarised), a document, a picture or a video; anything else is a plain underlined link.
 #pragma once
 
+#include "services/chat/link_preview_service.h"
 #include "widgets/chat/link_classification.h"
 
 #include <QDate>
@@ -14,13 +15,6 @@
 #include <functional>
 #include <optional>
 
-// The fields of each entity that a card summarises.
-struct LinkedTask { QString title; QString status; std::optional<QDateTime> dueDate; };
-struct LinkedGoal { QString name; QString status; std::optional<QDateTime> horizonEnd; };  // status: wire name
-struct LinkedDecision { QString description; QString status; int triggerCount = 0; };
-struct LinkedNote { QString title; QString content; QStringList tags; QDateTime updatedAt; };
-struct LinkedReport { QString title; std::optional<QString> anchorSubjectName; std::optional<QString> periodLabel; QString period; };
-struct LinkedContact { QString name; QString organization; QString jobTitle; QString email; QString phone; QString description; };
 
 struct EntityLinkDisplay {
     QString title;

@@ -64,7 +64,7 @@ private:
 };
 
 namespace {
-// One row: time, short level label and the message on one line, cut with an ellipsis.
+// One row: time, short level label, category and the message on one line, cut with an ellipsis.
 class DebugConsoleRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -86,6 +86,11 @@ public:
         const QString tag = label(entry.level);
         painter->drawText(rect, Qt::AlignVCenter | Qt::AlignLeft, tag);
         rect.setLeft(rect.left() + metrics.horizontalAdvance(tag) + 8);
+        if (!entry.category.isEmpty()) {
+            painter->setPen(DebugConsolePalette::muted());
+            painter->drawText(rect, Qt::AlignVCenter | Qt::AlignLeft, entry.category);
+            rect.setLeft(rect.left() + metrics.horizontalAdvance(entry.category) + 8);
+        }
         painter->setPen(DebugConsolePalette::messageColour(entry.level));
         const QString oneLine = QString(entry.message).replace(QLatin1Char('\n'), QLatin1Char(' '));
         painter->drawText(rect, Qt::AlignVCenter | Qt::AlignLeft, metrics.elidedText(oneLine, Qt::ElideRight, rect.width()));

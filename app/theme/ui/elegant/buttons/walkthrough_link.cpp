@@ -6,6 +6,7 @@
 #include "theme/color_math.h"
 #include "theme/toast.h"
 #include "theme/ui/elegant/buttons/elegant_button_accessible.h"
+#include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
 
 #include <QDebug>
@@ -78,7 +79,7 @@ void WalkthroughLink::activate()
         try {
             opened = UrlLauncher::open(*address);
         } catch (...) {
-            qDebug().noquote() << "[WalkthroughLink] open failed:" << exceptionText(std::current_exception());
+            qCDebug(lcUi).noquote() << "[WalkthroughLink] open failed:" << exceptionText(std::current_exception());
         }
     }
     if (opened || !self || !isVisible())

@@ -15,6 +15,8 @@
 
 #include "models/pagination.h"
 
+#include "toolkit/log_categories.h"
+
 #include <QDebug>
 #include <QList>
 #include <QMargins>
@@ -167,8 +169,8 @@ public:
             failInitialLoad(failure);
             co_return;
         }
-        qDebug().noquote() << QStringLiteral("[PaginatedListView] Loaded page 1: %1 items").arg(page->items.size());
-        qDebug().noquote() << QStringLiteral("[PaginatedListView] hasNext: %1, total: %2")
+        qCDebug(lcUi).noquote() << QStringLiteral("[PaginatedListView] Loaded page 1: %1 items").arg(page->items.size());
+        qCDebug(lcUi).noquote() << QStringLiteral("[PaginatedListView] hasNext: %1, total: %2")
                                   .arg(page->pagination.hasNext ? QStringLiteral("true") : QStringLiteral("false"))
                                   .arg(page->pagination.total);
         items_ = std::move(page->items);

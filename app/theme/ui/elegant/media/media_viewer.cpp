@@ -5,7 +5,6 @@
 #include "theme/app_icons.h"
 #include "theme/circular_loader.h"
 #include "theme/color_math.h"
-#include "toolkit/image_loader.h"
 #include "theme/page_transitions.h"
 #include "theme/pressable_widget.h"
 #include "theme/toast.h"
@@ -14,6 +13,8 @@
 #include "theme/ui/elegant/media/media_tile.h"
 #include "theme/ui/elegant/media/network_picture.h"
 #include "theme/ui/elegant/media/pan_zoom_canvas.h"
+#include "toolkit/image_loader.h"
+#include "toolkit/log_categories.h"
 #include "toolkit/widgets/overlay_host.h"
 #include "utils/exception_text.h"
 
@@ -286,7 +287,7 @@ void mediaOpenExternally(const QString& url)
     try {
         UrlLauncher::open(*address);
     } catch (const std::exception& error) {
-        qDebug().noquote() << "[MediaViewer] could not open the video:" << error.what();
+        qCDebug(lcUi).noquote() << "[MediaViewer] could not open the video:" << error.what();
     }
 }
 
@@ -535,7 +536,7 @@ QCoro::Task<> MediaViewer::runSave(MediaAsset asset)
         if (self)
             result = MediaPlatform::saveToGallery(bytes, filenameFor(asset.url));
     } catch (const std::exception& error) {
-        qDebug().noquote() << "[MediaViewer] save failed:" << error.what();
+        qCDebug(lcUi).noquote() << "[MediaViewer] save failed:" << error.what();
         result = MediaGallerySaveResult::failed;
     } catch (...) {
         result = MediaGallerySaveResult::failed;
@@ -574,7 +575,7 @@ QCoro::Task<> MediaViewer::runShare(MediaAsset asset)
             shared = MediaPlatform::share(bytes, name, mimeTypeFor(name));
         }
     } catch (const std::exception& error) {
-        qDebug().noquote() << "[MediaViewer] share failed:" << error.what();
+        qCDebug(lcUi).noquote() << "[MediaViewer] share failed:" << error.what();
     } catch (...) {
     }
     if (!self)

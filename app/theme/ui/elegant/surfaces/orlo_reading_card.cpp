@@ -5,6 +5,7 @@
 #include "theme/ui/elegant/text/reading_body.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "theme/ui/responsive/width_band.h"
+#include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
 
 #include <QDebug>
@@ -30,7 +31,7 @@ QCoro::Task<> readingCardRunSheet(QPointer<OrloReadingCard> card)
     try {
         co_await card->openSheet();
     } catch (...) {
-        qWarning().noquote() << QStringLiteral("[OrloReadingCard] sheet failed: ") + exceptionText(std::current_exception());
+        qCWarning(lcUi).noquote() << QStringLiteral("[OrloReadingCard] sheet failed: ") + exceptionText(std::current_exception());
     }
 }
 

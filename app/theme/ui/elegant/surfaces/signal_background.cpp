@@ -4,6 +4,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
+#include "toolkit/log_categories.h"
 
 #include <QDebug>
 #include <QHash>
@@ -162,7 +163,7 @@ void SignalBackground::startLoading()
         if (!self)
             return;
         if (job->failed()) {
-            qDebug().noquote() << "[SignalBackground] tile unavailable: " + job->error();
+            qCDebug(lcUi).noquote() << "[SignalBackground] tile unavailable: " + job->error();
             return; // loading stays set: no retry until the scale changes
         }
         self->loading_ = false;

@@ -4,6 +4,7 @@
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/dialogs/elegant_delayed_tooltip.h"
+#include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -197,8 +198,8 @@ void LinkedText::mouseReleaseEvent(QMouseEvent* event)
         return;
     try {
         if (!UrlLauncher::open(*url))
-            qDebug().noquote() << "[LinkedText] could not open" << pressed;
+            qCDebug(lcUi).noquote() << "[LinkedText] could not open" << pressed;
     } catch (...) {
-        qDebug().noquote() << "[LinkedText] could not open" << pressed << exceptionText(std::current_exception());
+        qCDebug(lcUi).noquote() << "[LinkedText] could not open" << pressed << exceptionText(std::current_exception());
     }
 }

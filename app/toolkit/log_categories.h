@@ -1,0 +1,33 @@
+// The application's logging categories, one per area. Log with qCDebug / qCInfo / qCWarning /
+// qCCritical(lcArea) << text; every message reaches the file log (secrets masked), the in-app console
+// and the debug output once (see LogMessageHandler). Rules such as QT_LOGGING_RULES="quenby.http.debug=false"
+// silence an area or a level.
+//
+// Levels: debug for step-by-step tracing, info for events worth keeping (a sign-in, a request, an
+// update step), warning for a failure the application recovers from, critical for a bug or lost work.
+#pragma once
+
+#include <QLoggingCategory>
+
+// The logging macros declare a loop variable whose type Qt keeps in an anonymous namespace; GCC warns
+// when a coroutine frame holds one (every qC* line inside a coroutine). The frame never crosses
+// translation units, so the warning says nothing here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wsubobject-linkage"
+#endif
+
+Q_DECLARE_LOGGING_CATEGORY(lcAuth)        // "quenby.auth": sign-in, tokens, sign-out
+Q_DECLARE_LOGGING_CATEGORY(lcChat)        // "quenby.chat": conversations, streaming, link previews
+Q_DECLARE_LOGGING_CATEGORY(lcConfig)      // "quenby.config": brand, version, modules, local store
+Q_DECLARE_LOGGING_CATEGORY(lcDiagnostics) // "quenby.diagnostics": crash reports, diagnostics events
+Q_DECLARE_LOGGING_CATEGORY(lcHttp)        // "quenby.http": requests, answers, token refresh
+Q_DECLARE_LOGGING_CATEGORY(lcLog)         // "quenby.log": the file log itself (upload, write failures)
+Q_DECLARE_LOGGING_CATEGORY(lcNotify)      // "quenby.notify": notifications
+Q_DECLARE_LOGGING_CATEGORY(lcRouter)      // "quenby.router": routes and redirects
+Q_DECLARE_LOGGING_CATEGORY(lcService)     // "quenby.service": data services (teams, scope, leads, cache...)
+Q_DECLARE_LOGGING_CATEGORY(lcShell)       // "quenby.shell": the shell, sidebar, team switching, menus
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)     // "quenby.startup": start-up and the application's life cycle
+Q_DECLARE_LOGGING_CATEGORY(lcStore)       // "quenby.store": secure storage and the keychain
+Q_DECLARE_LOGGING_CATEGORY(lcToolkit)     // "quenby.toolkit": timers, channels, frames, caught errors
+Q_DECLARE_LOGGING_CATEGORY(lcUi)          // "quenby.ui": pages and kit controls
+Q_DECLARE_LOGGING_CATEGORY(lcUpdate)      // "quenby.update": the updater
