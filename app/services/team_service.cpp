@@ -1,11 +1,9 @@
-#include "utils/exception_text.h"
 #include "services/team_service.h"
 
 #include "models/model_field_rules.h"
 #include "services/data_cache.h"
 #include "services/http/api_http_client.h"
 #include "services/http/http_failure.h"
-#include "services/service_state_error.h"
 #include "utils/json_writer.h"
 #include "utils/url_helpers.h"
 
@@ -19,23 +17,22 @@ namespace {
 
 const QString kTeamMembersPath = QStringLiteral("/teams/members");
 
-void teamServiceLog(const QString& what, const std::exception_ptr& error)
-{
-    qDebug().noquote() << QStringLiteral("[TeamService] ") + what + QStringLiteral(": ") + exceptionText(error);
-}
-
 QString teamMemberPath(const QString& userId)
 {
     return kTeamMembersPath + QLatin1Char('/') + url::pathSegment(userId);
 }
 
-// The body of a successful envelope: an answer with a body whose "status" is "success".
-std::optional<QJsonObject> teamServiceSuccessBody(const HttpResponse& answer)
+// What a failed call leaves in the log and in the data cache's failure.
+QString teamServiceFailureText(const ApiError& error)
 {
-    const QJsonValue body = answer.data();
-    if (!body.isObject() || body.toObject().value(QLatin1StringView("status")) != QJsonValue(QStringLiteral("success")))
-        return std::nullopt;
-    return body.toObject();
+    if (error.response)
+        return QString::fromUtf8(HttpFailure(*error.response).what());
+    return error.detail;
+}
+
+void teamServiceLog(const QString& what, const ApiError& error)
+{
+    qDebug().noquote() << QStringLiteral("[TeamService] ") + what + QStringLiteral(": ") + error.describe();
 }
 
 std::optional<TeamMember> teamServiceMemberOf(const QJsonValue& item)
@@ -47,21 +44,21 @@ std::optional<TeamMember> teamServiceMemberOf(const QJsonValue& item)
 // else is a failure, so that it is never stored.
 QCoro::Task<CacheFetch> teamServiceFetchMembersRaw()
 {
-    const HttpResponse answer = co_await ApiHttpClient::http().get(kTeamMembersPath);
-    if (!answer.isSuccess())
-        co_return CacheFetch::failure(QString::fromUtf8(HttpFailure(answer).what()));
-    const std::optional<QJsonObject> body = teamServiceSuccessBody(answer);
-    if (!body)
-        co_return CacheFetch::failure(QStringLiteral("unexpected response"));
-    const QJsonValue data = body->value(QLatin1StringView("data"));
-    if (data.isArray())
-        co_return CacheFetch::success(data);
-    const QJsonValue items = data.isObject() ? data.toObject().value(QLatin1StringView("items")) : QJsonValue();
-    if (items.isArray())
-        co_return CacheFetch::success(items);
-    if (ModelFieldRules::isAbsent(items))
-        co_return CacheFetch::success(QJsonArray());
-    co_return CacheFetch::failure(QStringLiteral("\"items\" is not a list"));
+    const ApiResult<QJsonValue> items = co_await ApiHttpClient::request<QJsonValue>(
+        "GET", kTeamMembersPath, {}, [](const QJsonValue& data, QString& why) -> std::optional<QJsonValue> {
+            if (data.isArray())
+                return data;
+            const QJsonValue items = data.isObject() ? data.toObject().value(QLatin1StringView("items")) : QJsonValue();
+            if (items.isArray())
+                return items;
+            if (ModelFieldRules::isAbsent(items))
+                return QJsonArray();
+            why = QStringLiteral("\"items\" is not a list");
+            return std::nullopt;
+        });
+    if (!items)
+        co_return CacheFetch::failure(teamServiceFailureText(items.error()));
+    co_return CacheFetch::success(items.value());
 }
 
 User teamServiceUserOf(const QJsonObject& member)
@@ -81,161 +78,132 @@ const QString TeamService::kMembersCacheKey = QStringLiteral("team_members_raw")
 
 QCoro::Task<PaginatedResponse<TeamMember>> TeamService::getTeamMembers(PaginationParams request)
 {
-    std::exception_ptr failure;
-    PaginatedResponse<TeamMember> page;
-    try {
-        HttpRequestOptions options;
-        options.query.append({QStringLiteral("page"), QString::number(request.page)});
-        options.query.append({QStringLiteral("limit"), QString::number(request.limit)});
-        const HttpResponse answer = co_await ApiHttpClient::http().get(kTeamMembersPath, options);
-        HttpFailure::throwIfFailed(answer);
-        const std::optional<QJsonObject> body = teamServiceSuccessBody(answer);
-        if (!body)
-            throw ServiceStateError(QStringLiteral("Failed to fetch team members: unexpected response"));
-        const QJsonValue data = body->value(QLatin1StringView("data"));
-        QString error;
-        if (data.isObject() && data.toObject().contains(QLatin1StringView("items"))) {
-            std::optional<PaginatedResponse<TeamMember>> read
-                    = PaginatedResponse<TeamMember>::fromJson(data.toObject(), &teamServiceMemberOf, &error);
-            if (!read)
-                throw ServiceStateError(error);
-            page = std::move(*read);
-        } else {
-            const QJsonArray items = data.isArray() ? data.toArray() : QJsonArray();
-            for (qsizetype i = 0; i < items.size(); ++i) {
-                std::optional<TeamMember> member = teamServiceMemberOf(items.at(i));
-                if (!member)
-                    throw ServiceStateError(QStringLiteral("items[%1] could not be read").arg(i));
-                page.items.append(std::move(*member));
+    HttpRequestOptions options;
+    options.query.append({QStringLiteral("page"), QString::number(request.page)});
+    options.query.append({QStringLiteral("limit"), QString::number(request.limit)});
+    const auto reader = [request](const QJsonValue& data, QString& why) -> std::optional<PaginatedResponse<TeamMember>> {
+        if (data.isObject() && data.toObject().contains(QLatin1StringView("items")))
+            return PaginatedResponse<TeamMember>::fromJson(data.toObject(), &teamServiceMemberOf, &why);
+        PaginatedResponse<TeamMember> page;
+        const QJsonArray items = data.isArray() ? data.toArray() : QJsonArray();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            std::optional<TeamMember> member = teamServiceMemberOf(items.at(i));
+            if (!member) {
+                why = QStringLiteral("items[%1] could not be read").arg(i);
+                return std::nullopt;
             }
-            page.pagination.page = request.page;
-            page.pagination.limit = request.limit;
-            page.pagination.total = static_cast<int>(page.items.size());
-            page.pagination.totalPages = 1;
-            page.pagination.hasNext = false;
-            page.pagination.hasPrevious = false;
+            page.items.append(std::move(*member));
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        teamServiceLog(QStringLiteral("Failed to fetch team members"), failure);
-        std::rethrow_exception(failure);
-    }
-    co_return page;
+        page.pagination.page = request.page;
+        page.pagination.limit = request.limit;
+        page.pagination.total = static_cast<int>(page.items.size());
+        page.pagination.totalPages = 1;
+        page.pagination.hasNext = false;
+        page.pagination.hasPrevious = false;
+        return page;
+    };
+    ApiResult<PaginatedResponse<TeamMember>> page
+            = co_await ApiHttpClient::request<PaginatedResponse<TeamMember>>("GET", kTeamMembersPath, {}, reader, options);
+    if (!page)
+        teamServiceLog(QStringLiteral("Failed to fetch team members"), page.error());
+    co_return std::move(page).valueOrRaise(QStringLiteral("Failed to fetch team members: unexpected response"));
 }
 
 QCoro::Task<std::optional<QJsonObject>> TeamService::getTeamMemberDetails(QString userId)
 {
-    std::optional<QJsonObject> details;
-    try {
-        const HttpResponse answer = co_await ApiHttpClient::http().get(teamMemberPath(userId));
-        HttpFailure::throwIfFailed(answer);
-        const std::optional<QJsonObject> body = teamServiceSuccessBody(answer);
-        const QJsonValue data = body ? body->value(QLatin1StringView("data")) : QJsonValue();
-        if (!data.isObject())
-            throw ServiceStateError(QStringLiteral("unexpected response"));
-        details = data.toObject();
-    } catch (...) {
-        teamServiceLog(QStringLiteral("Failed to fetch team member details"), std::current_exception());
-    }
-    co_return details;
+    const ApiResult<QJsonObject> details = co_await ApiHttpClient::request<QJsonObject>(
+        "GET", teamMemberPath(userId), {}, [](const QJsonValue& data) -> std::optional<QJsonObject> {
+            if (!data.isObject())
+                return std::nullopt;
+            return data.toObject();
+        });
+    if (!details)
+        teamServiceLog(QStringLiteral("Failed to fetch team member details"), details.error());
+    co_return details.toOptional();
 }
 
 QCoro::Task<QList<TeamMemberAccess>> TeamService::getTeamMemberDetailsBatch(QStringList userIds)
 {
-    QList<TeamMemberAccess> collected;
-    for (qsizetype start = 0; start < userIds.size(); start += kBatchSize) {
-        OrderedJsonObject body;
-        body.insert(QStringLiteral("ids"), userIds.mid(start, kBatchSize));
-        const HttpResponse answer = co_await ApiHttpClient::http().post(kTeamMembersPath + QStringLiteral("/batch"), body);
-        HttpFailure::throwIfFailed(answer);
-        const std::optional<QJsonObject> success = teamServiceSuccessBody(answer);
-        if (!success)
-            throw ServiceStateError(QStringLiteral("Failed to fetch team member details"));
-        const QJsonValue data = success->value(QLatin1StringView("data"));
-        if (!data.isArray())
-            continue;
+    const auto reader = [](const QJsonValue& data, QString& why) -> std::optional<QList<TeamMemberAccess>> {
+        QList<TeamMemberAccess> slice;
         for (const QJsonValue& item : data.toArray()) {
             if (!item.isObject())
                 continue;
             QString error;
             std::optional<TeamMemberAccess> access = TeamMemberAccess::fromJson(item.toObject(), &error);
-            if (!access)
-                throw ServiceStateError(QStringLiteral("unexpected response: ") + error);
-            collected.append(std::move(*access));
+            if (!access) {
+                why = QStringLiteral("unexpected response: ") + error;
+                return std::nullopt;
+            }
+            slice.append(std::move(*access));
         }
+        return slice;
+    };
+    QList<TeamMemberAccess> collected;
+    for (qsizetype start = 0; start < userIds.size(); start += kBatchSize) {
+        OrderedJsonObject body;
+        body.insert(QStringLiteral("ids"), userIds.mid(start, kBatchSize));
+        ApiResult<QList<TeamMemberAccess>> slice = co_await ApiHttpClient::request<QList<TeamMemberAccess>>(
+            "POST", kTeamMembersPath + QStringLiteral("/batch"), body, reader);
+        collected.append(std::move(slice).valueOrRaise(QStringLiteral("Failed to fetch team member details")));
     }
     co_return collected;
 }
 
 QCoro::Task<std::optional<QList<User>>> TeamService::getTeamMembersAsUsers()
 {
-    std::optional<QList<User>> users;
-    try {
-        const CacheFetch cached = co_await DataCache::getOrFetch(kMembersCacheMaxAgeSeconds, &teamServiceFetchMembersRaw,
-                                                                 kMembersCacheKey);
-        if (!cached.ok)
-            throw ServiceStateError(cached.error);
-        if (!cached.value.isArray())
-            throw ServiceStateError(QStringLiteral("the cached member list is not a list"));
-        QList<User> list;
-        for (const QJsonValue& member : cached.value.toArray()) {
-            if (member.isObject())
-                list.append(teamServiceUserOf(member.toObject()));
-        }
-        users = std::move(list);
-    } catch (...) {
-        teamServiceLog(QStringLiteral("Failed to fetch team members as users"), std::current_exception());
+    const CacheFetch cached = co_await DataCache::getOrFetch(kMembersCacheMaxAgeSeconds, &teamServiceFetchMembersRaw,
+                                                             kMembersCacheKey);
+    QString failure;
+    if (!cached.ok)
+        failure = cached.error;
+    else if (!cached.value.isArray())
+        failure = QStringLiteral("the cached member list is not a list");
+    if (!failure.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("[TeamService] Failed to fetch team members as users: ") + failure;
+        co_return std::nullopt;
     }
-    co_return users;
+    QList<User> list;
+    for (const QJsonValue& member : cached.value.toArray()) {
+        if (member.isObject())
+            list.append(teamServiceUserOf(member.toObject()));
+    }
+    co_return list;
 }
 
 QCoro::Task<bool> TeamService::updateMemberProfile(QString userId, QString role, std::optional<QString> introduction,
                                                    std::optional<QString> responsibilities)
 {
-    bool saved = false;
-    try {
-        OrderedJsonObject body;
-        body.insert(QStringLiteral("role"), role);
-        body.insertIf(QStringLiteral("introduction"), introduction);
-        body.insertIf(QStringLiteral("responsibilities"), responsibilities);
-        const HttpResponse answer = co_await ApiHttpClient::http().patch(teamMemberPath(userId), body);
-        HttpFailure::throwIfFailed(answer);
-        saved = teamServiceSuccessBody(answer).has_value();
-    } catch (...) {
-        teamServiceLog(QStringLiteral("Failed to update member profile"), std::current_exception());
-    }
-    co_return saved;
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("role"), role);
+    body.insertIf(QStringLiteral("introduction"), introduction);
+    body.insertIf(QStringLiteral("responsibilities"), responsibilities);
+    const ApiResult<ApiDone> saved
+            = co_await ApiHttpClient::request<ApiDone>("PATCH", teamMemberPath(userId), body, &ApiEnvelope::done);
+    if (!saved)
+        teamServiceLog(QStringLiteral("Failed to update member profile"), saved.error());
+    co_return saved.ok();
 }
 
 QCoro::Task<bool> TeamService::updateMemberPermissions(QString userId, QList<std::pair<QString, bool>> permissions)
 {
-    bool saved = false;
-    try {
-        OrderedJsonObject flags;
-        for (const auto& [key, value] : permissions)
-            flags.insert(key, value);
-        OrderedJsonObject body;
-        body.insert(QStringLiteral("permissions"), flags);
-        const HttpResponse answer = co_await ApiHttpClient::http().patch(teamMemberPath(userId) + QStringLiteral("/permissions"), body);
-        HttpFailure::throwIfFailed(answer);
-        saved = teamServiceSuccessBody(answer).has_value();
-    } catch (...) {
-        teamServiceLog(QStringLiteral("Failed to update member permissions"), std::current_exception());
-    }
-    co_return saved;
+    OrderedJsonObject flags;
+    for (const auto& [key, value] : permissions)
+        flags.insert(key, value);
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("permissions"), flags);
+    const ApiResult<ApiDone> saved = co_await ApiHttpClient::request<ApiDone>(
+        "PATCH", teamMemberPath(userId) + QStringLiteral("/permissions"), body, &ApiEnvelope::done);
+    if (!saved)
+        teamServiceLog(QStringLiteral("Failed to update member permissions"), saved.error());
+    co_return saved.ok();
 }
 
 QCoro::Task<bool> TeamService::removeTeamMember(QString userId)
 {
-    bool removed = false;
-    try {
-        const HttpResponse answer = co_await ApiHttpClient::http().del(teamMemberPath(userId));
-        HttpFailure::throwIfFailed(answer);
-        removed = teamServiceSuccessBody(answer).has_value();
-    } catch (...) {
-        teamServiceLog(QStringLiteral("Failed to remove team member"), std::current_exception());
-    }
-    co_return removed;
+    const ApiResult<ApiDone> removed
+            = co_await ApiHttpClient::request<ApiDone>("DELETE", teamMemberPath(userId), {}, &ApiEnvelope::done);
+    if (!removed)
+        teamServiceLog(QStringLiteral("Failed to remove team member"), removed.error());
+    co_return removed.ok();
 }

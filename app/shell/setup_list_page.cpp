@@ -14,8 +14,10 @@
 #include "theme/ui/responsive/responsive_utils.h"
 #include "theme/ui/responsive/width_band.h"
 #include "shell/app_scaffold.h"
+#include "utils/exception_text.h"
 
 #include <QCoroCore>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
@@ -262,6 +264,7 @@ void SetupListPage::refresh()
             co_await action();
         } catch (...) {
             // The owner words its own load error; the pull only ends.
+            qDebug().noquote() << QStringLiteral("[SetupListPage] refresh failed: ") + exceptionText(std::current_exception());
         }
         if (page) {
             page->refreshing_ = false;

@@ -114,6 +114,7 @@ QCoro::Task<> StartupSequence::run(const StartupServices& services, StartupWindo
                     window->focus();
                 }
             } catch (...) {
+                FileLogger::log(QStringLiteral("[MAIN] Window fallback show failed: ") + startupErrorText(std::current_exception()));
             }
         });
     }

@@ -1,5 +1,6 @@
 #include "services/auth/auth_outcome.h"
 
+#include "services/http/api_result.h"
 #include "services/http/http_failure.h"
 
 AuthOutcome AuthOutcome::succeeded(QJsonObject data)
@@ -35,17 +36,7 @@ AuthOutcome AuthOutcome::fromResponse(const HttpResponse& failed)
 
 std::optional<QString> AuthOutcome::extractMessage(const QJsonValue& body)
 {
-    if (!body.isObject())
-        return std::nullopt;
-    const QJsonObject object = body.toObject();
-    const QJsonValue value = object.contains(QLatin1String("message")) ? object.value(QLatin1String("message"))
-                                                                       : object.value(QLatin1String("error"));
-    if (!value.isString())
-        return std::nullopt;
-    const QString trimmed = value.toString().trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
+    return ApiEnvelope::message(body);
 }
 
 AccountNotProvisionedException::AccountNotProvisionedException(QString errorDescription)

@@ -5,6 +5,7 @@
 #include "services/data_cache.h"
 #include "services/file_logger.h"
 #include "services/http/api_http_client.h"
+#include "services/http/api_result.h"
 #include "services/secure_storage.h"
 #include "toolkit/clock.h"
 #include "toolkit/completer.h"
@@ -225,22 +226,24 @@ QCoro::Task<std::optional<SessionContext>> AuthService::fetchSessionContextWithR
             dropStoredSession();
             co_return std::nullopt;
         }
-        if (answer.isSuccess() && answer.status == 200) {
-            const QJsonObject body = answer.object();
-            const QJsonValue data = body.value(QLatin1String("data"));
-            if (body.value(QLatin1String("status")).toString() == QLatin1String("success") && data.isObject()) {
-                QString parseError;
-                if (auto session = SessionContext::fromJson(data.toObject(), &parseError)) {
-                    cachedSessionContext_ = *session;
-                    sessionUserId_ = session->userId;
-                    stampDeviceTimezoneOnce();
-                    if (!delegationChecked_)
-                        confirmSavedDelegation();
-                    applySessionZone(*session);
-                    co_return session;
-                }
-                qDebug().noquote() << QStringLiteral("[AuthService] Session context did not parse: ") + parseError;
+        if (answer.status == 200) {
+            const ApiResult<SessionContext> session = ApiEnvelope::read<SessionContext>(
+                answer, [](const QJsonValue& data, QString& why) -> std::optional<SessionContext> {
+                    if (!data.isObject())
+                        return std::nullopt;
+                    return SessionContext::fromJson(data.toObject(), &why);
+                });
+            if (session) {
+                cachedSessionContext_ = session.value();
+                sessionUserId_ = session.value().userId;
+                stampDeviceTimezoneOnce();
+                if (!delegationChecked_)
+                    confirmSavedDelegation();
+                applySessionZone(session.value());
+                co_return session.value();
             }
+            if (session.error().kind == ApiErrorKind::Undecodable)
+                qDebug().noquote() << QStringLiteral("[AuthService] Session context did not parse: ") + session.error().detail;
         }
         if (attempt + 1 < maxRetries)
             co_await sleepOn(*clock_, (attempt + 1) * kRetryStepMs);

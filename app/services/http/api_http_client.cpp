@@ -13,6 +13,7 @@
 #include "toolkit/clock.h"
 #include "toolkit/frame_scheduler.h"
 #include "toolkit/completer.h"
+#include "utils/exception_text.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -182,6 +183,8 @@ QCoro::Task<std::optional<HttpResponse>> ApiHttpInterceptor::onRequest(HttpReque
                 request.setHeader(name, value);
         } catch (...) {
             // The request goes on without delegation headers.
+            FileLogger::log(QStringLiteral("[AUTH_HEADER] delegation headers unavailable: ")
+                            + exceptionText(std::current_exception()));
         }
     }
 
@@ -306,6 +309,8 @@ QCoro::Task<HttpResponse> ApiHttpInterceptor::onError(HttpResponse failure, Http
                 try {
                     sink->showBrandMismatch(*mismatch);
                 } catch (...) {
+                    FileLogger::log(QStringLiteral("[HTTP] brand mismatch dialog failed: ")
+                                    + exceptionText(std::current_exception()));
                 }
             }
         }
@@ -641,6 +646,7 @@ QCoro::Task<> ApiHttpClient::handleTokenExpiration(QString reason, QString path,
             notice.durationMs = 3000;
             sink_->showNotice(notice);
         } catch (...) {
+            FileLogger::log(QStringLiteral("[HTTP] session-expired notice failed: ") + exceptionText(std::current_exception()));
         }
     });
 }
@@ -672,6 +678,7 @@ void ApiHttpClient::routeToDeletionPage()
         if (!sink_->currentLocation().startsWith(QLatin1String("/delete-account")))
             sink_->go(QStringLiteral("/delete-account"));
     } catch (...) {
+        FileLogger::log(QStringLiteral("[HTTP] move to the deletion page failed: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -682,6 +689,7 @@ void ApiHttpClient::showNotice(const Notice& notice)
     try {
         sink_->showNotice(notice);
     } catch (...) {
+        FileLogger::log(QStringLiteral("[HTTP] notice failed: ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -711,6 +719,9 @@ bool ApiHttpClient::showReconnectNotice(const QJsonValue& body)
                                            client->sink_->showNotice(done);
                                        }
                                    } catch (...) {
+                                       FileLogger::log(QStringLiteral("[HTTP] reconnect of ") + provider
+                                                       + QStringLiteral(" failed: ")
+                                                       + exceptionText(std::current_exception()));
                                    }
                                }(this, name);
                            }});

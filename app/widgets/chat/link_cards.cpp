@@ -121,7 +121,7 @@ QCoro::Task<std::optional<QJsonObject>> chatLinkGetData(QString path, bool requi
     if (!answer.isSuccess() || answer.status >= 400)
         throw std::runtime_error(answer.failureText().toStdString());
     const QJsonObject body = answer.object();
-    if (requireSuccess && body.value(QLatin1StringView("status")).toString() != QLatin1StringView("success"))
+    if (requireSuccess && !ApiEnvelope::isSuccess(body))
         co_return std::nullopt;
     const QJsonValue data = body.value(QLatin1StringView("data"));
     if (!data.isObject())

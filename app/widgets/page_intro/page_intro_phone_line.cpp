@@ -8,7 +8,9 @@
 #include "shell/page_route.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/widgets/context_utils.h"
+#include "utils/exception_text.h"
 
+#include <QDebug>
 #include <QPainter>
 
 #include <cmath>
@@ -86,6 +88,8 @@ void PageIntroPhoneLine::readFlag()
             PageIntroFlagStore::current().write(key, true);
         } catch (...) {
             // Shown again next time; nothing to tell the user.
+            qDebug().noquote() << QStringLiteral("[PageIntroPhoneLine] seen flag not saved: ")
+                    + exceptionText(std::current_exception());
         }
     }
     if (!*firstVisit_)

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "models/pagination.h"
+#include "utils/exception_text.h"
 
 #include <QDebug>
 #include <QList>
@@ -195,6 +196,8 @@ protected:
             PaginatedResponse<T> answer = co_await fetch(params);
             page = std::move(answer);
         } catch (...) {
+            // Ends the load as failed below; the list offers to try again.
+            qDebug().noquote() << QStringLiteral("[PagedListView] page load failed: ") + exceptionText(std::current_exception());
         }
         if (!self)
             co_return;

@@ -11,8 +11,10 @@
 #include "theme/ui/elegant/buttons/control_button.h"
 #include "theme/ui/elegant/buttons/text_action_button.h"
 #include "state/app_lifecycle.h"
+#include "utils/exception_text.h"
 
 #include <QClipboard>
+#include <QDebug>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
@@ -411,6 +413,7 @@ void LiveCameraTile::openExternal()
         UrlLauncher::open(*address);
     } catch (...) {
         // A failed launch raises nothing to the user.
+        qDebug().noquote() << QStringLiteral("[LiveCameraTile] open failed: ") + exceptionText(std::current_exception());
     }
 }
 

@@ -3,7 +3,9 @@
 #include "platform/url_launcher.h"
 #include "theme/ui/elegant/media/media_tile.h"
 #include "theme/ui/elegant/media/media_viewer.h"
+#include "utils/exception_text.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -60,6 +62,7 @@ void MediaCarousel::openAt(int index)
             try {
                 UrlLauncher::open(*address);
             } catch (...) {
+                qDebug().noquote() << QStringLiteral("[MediaCarousel] open failed: ") + exceptionText(std::current_exception());
             }
         return;
     }

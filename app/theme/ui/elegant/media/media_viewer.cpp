@@ -576,6 +576,7 @@ QCoro::Task<> MediaViewer::runShare(MediaAsset asset)
     } catch (const std::exception& error) {
         qDebug().noquote() << "[MediaViewer] share failed:" << error.what();
     } catch (...) {
+        qDebug().noquote() << "[MediaViewer] share failed: unknown error";
     }
     if (!self)
         co_return;
