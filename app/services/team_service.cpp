@@ -42,23 +42,81 @@ std::optional<TeamMember> teamServiceMemberOf(const QJsonValue& item)
 
 // The fetch step of the members-as-users cache: the raw member list of a successful answer. Anything
 // else is a failure, so that it is never stored.
+// The raw member list inside `data`: the list itself, its "items", or an empty list when absent.
+std::optional<QJsonValue> teamServiceRawMembersOf(const QJsonValue& data, QString& why)
+{
+    if (data.isArray())
+        return data;
+    const QJsonValue items = data.isObject() ? data.toObject().value(QLatin1StringView("items")) : QJsonValue();
+    if (items.isArray())
+        return items;
+    if (ModelFieldRules::isAbsent(items))
+        return QJsonArray();
+    why = QStringLiteral("\"items\" is not a list");
+    return std::nullopt;
+}
+
+// The fetch step of the members-as-users cache: the raw member list of a successful answer. Anything
+// else is a failure, so that it is never stored.
 QCoro::Task<CacheFetch> teamServiceFetchMembersRaw()
 {
-    const ApiResult<QJsonValue> items = co_await ApiHttpClient::request<QJsonValue>(
-        "GET", kTeamMembersPath, {}, [](const QJsonValue& data, QString& why) -> std::optional<QJsonValue> {
-            if (data.isArray())
-                return data;
-            const QJsonValue items = data.isObject() ? data.toObject().value(QLatin1StringView("items")) : QJsonValue();
-            if (items.isArray())
-                return items;
-            if (ModelFieldRules::isAbsent(items))
-                return QJsonArray();
-            why = QStringLiteral("\"items\" is not a list");
-            return std::nullopt;
-        });
+    const ApiResult<QJsonValue> items
+            = co_await ApiHttpClient::request<QJsonValue>("GET", kTeamMembersPath, {}, &teamServiceRawMembersOf);
     if (!items)
         co_return CacheFetch::failure(teamServiceFailureText(items.error()));
     co_return CacheFetch::success(items.value());
+}
+
+// A page of members: the paged form when `data` has "items", else a plain list read as one page.
+ApiReader<PaginatedResponse<TeamMember>> teamServicePageReader(PaginationParams request)
+{
+    return [request](const QJsonValue& data, QString& why) -> std::optional<PaginatedResponse<TeamMember>> {
+        if (data.isObject() && data.toObject().contains(QLatin1StringView("items")))
+            return PaginatedResponse<TeamMember>::fromJson(data.toObject(), &teamServiceMemberOf, &why);
+        PaginatedResponse<TeamMember> page;
+        const QJsonArray items = data.isArray() ? data.toArray() : QJsonArray();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            std::optional<TeamMember> member = teamServiceMemberOf(items.at(i));
+            if (!member) {
+                why = QStringLiteral("items[%1] could not be read").arg(i);
+                return std::nullopt;
+            }
+            page.items.append(std::move(*member));
+        }
+        page.pagination.page = request.page;
+        page.pagination.limit = request.limit;
+        page.pagination.total = static_cast<int>(page.items.size());
+        page.pagination.totalPages = 1;
+        page.pagination.hasNext = false;
+        page.pagination.hasPrevious = false;
+        return page;
+    };
+}
+
+std::optional<QJsonObject> teamServiceObjectOf(const QJsonValue& data)
+{
+    if (!data.isObject())
+        return std::nullopt;
+    return data.toObject();
+}
+
+// The access summaries of a batch answer; entries that are not objects are skipped, one that does not
+// read fails the batch.
+std::optional<QList<TeamMemberAccess>> teamServiceAccessListOf(const QJsonValue& data, QString& why)
+{
+    QList<TeamMemberAccess> slice;
+    for (const QJsonValue& item : data.toArray()) {
+        if (!item.isObject())
+            continue;
+        QString error;
+        std::optional<TeamMemberAccess> access = TeamMemberAccess::fromJson(item.toObject(), &error);
+        if (!access) {
+            why = QStringLiteral("unexpected response: ") + error;
+            return std::nullopt;
+        }
+        slice.append(std::move(*access));
+    }
+    return slice;
 }
 
 User teamServiceUserOf(const QJsonObject& member)
@@ -81,29 +139,9 @@ QCoro::Task<PaginatedResponse<TeamMember>> TeamService::getTeamMembers(Paginatio
     HttpRequestOptions options;
     options.query.append({QStringLiteral("page"), QString::number(request.page)});
     options.query.append({QStringLiteral("limit"), QString::number(request.limit)});
-    const auto reader = [request](const QJsonValue& data, QString& why) -> std::optional<PaginatedResponse<TeamMember>> {
-        if (data.isObject() && data.toObject().contains(QLatin1StringView("items")))
-            return PaginatedResponse<TeamMember>::fromJson(data.toObject(), &teamServiceMemberOf, &why);
-        PaginatedResponse<TeamMember> page;
-        const QJsonArray items = data.isArray() ? data.toArray() : QJsonArray();
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            std::optional<TeamMember> member = teamServiceMemberOf(items.at(i));
-            if (!member) {
-                why = QStringLiteral("items[%1] could not be read").arg(i);
-                return std::nullopt;
-            }
-            page.items.append(std::move(*member));
-        }
-        page.pagination.page = request.page;
-        page.pagination.limit = request.limit;
-        page.pagination.total = static_cast<int>(page.items.size());
-        page.pagination.totalPages = 1;
-        page.pagination.hasNext = false;
-        page.pagination.hasPrevious = false;
-        return page;
-    };
     ApiResult<PaginatedResponse<TeamMember>> page
-            = co_await ApiHttpClient::request<PaginatedResponse<TeamMember>>("GET", kTeamMembersPath, {}, reader, options);
+            = co_await ApiHttpClient::requestWith<PaginatedResponse<TeamMember>>("GET", kTeamMembersPath, {},
+                                                                                 teamServicePageReader(request), options);
     if (!page)
         teamServiceLog(QStringLiteral("Failed to fetch team members"), page.error());
     co_return std::move(page).valueOrRaise(QStringLiteral("Failed to fetch team members: unexpected response"));
@@ -111,12 +149,8 @@ QCoro::Task<PaginatedResponse<TeamMember>> TeamService::getTeamMembers(Paginatio
 
 QCoro::Task<std::optional<QJsonObject>> TeamService::getTeamMemberDetails(QString userId)
 {
-    const ApiResult<QJsonObject> details = co_await ApiHttpClient::request<QJsonObject>(
-        "GET", teamMemberPath(userId), {}, [](const QJsonValue& data) -> std::optional<QJsonObject> {
-            if (!data.isObject())
-                return std::nullopt;
-            return data.toObject();
-        });
+    const ApiResult<QJsonObject> details
+            = co_await ApiHttpClient::request<QJsonObject>("GET", teamMemberPath(userId), {}, &teamServiceObjectOf);
     if (!details)
         teamServiceLog(QStringLiteral("Failed to fetch team member details"), details.error());
     co_return details.toOptional();
@@ -124,27 +158,12 @@ QCoro::Task<std::optional<QJsonObject>> TeamService::getTeamMemberDetails(QStrin
 
 QCoro::Task<QList<TeamMemberAccess>> TeamService::getTeamMemberDetailsBatch(QStringList userIds)
 {
-    const auto reader = [](const QJsonValue& data, QString& why) -> std::optional<QList<TeamMemberAccess>> {
-        QList<TeamMemberAccess> slice;
-        for (const QJsonValue& item : data.toArray()) {
-            if (!item.isObject())
-                continue;
-            QString error;
-            std::optional<TeamMemberAccess> access = TeamMemberAccess::fromJson(item.toObject(), &error);
-            if (!access) {
-                why = QStringLiteral("unexpected response: ") + error;
-                return std::nullopt;
-            }
-            slice.append(std::move(*access));
-        }
-        return slice;
-    };
     QList<TeamMemberAccess> collected;
     for (qsizetype start = 0; start < userIds.size(); start += kBatchSize) {
         OrderedJsonObject body;
         body.insert(QStringLiteral("ids"), userIds.mid(start, kBatchSize));
         ApiResult<QList<TeamMemberAccess>> slice = co_await ApiHttpClient::request<QList<TeamMemberAccess>>(
-            "POST", kTeamMembersPath + QStringLiteral("/batch"), body, reader);
+            "POST", kTeamMembersPath + QStringLiteral("/batch"), body, &teamServiceAccessListOf);
         collected.append(std::move(slice).valueOrRaise(QStringLiteral("Failed to fetch team member details")));
     }
     co_return collected;

@@ -39,27 +39,6 @@ std::optional<QString> AuthOutcome::extractMessage(const QJsonValue& body)
     return ApiEnvelope::message(body);
 }
 
-AccountNotProvisionedException::AccountNotProvisionedException(QString errorDescription)
-    : std::runtime_error(("AccountNotProvisionedException: " + errorDescription).toStdString())
-    , errorDescription_(std::move(errorDescription))
-{
-}
-
-QString AccountNotProvisionedException::toString() const
-{
-    return QStringLiteral("AccountNotProvisionedException: ") + errorDescription_;
-}
-
-UserCanceledSignInException::UserCanceledSignInException()
-    : std::runtime_error("UserCanceledSignInException")
-{
-}
-
-LoopbackSignInCanceledException::LoopbackSignInCanceledException()
-    : std::runtime_error("LoopbackSignInCanceledException")
-{
-}
-
 TokenStoreError::TokenStoreError(const QString& error)
     : std::runtime_error(("TokenStoreError: " + error).toStdString())
 {

@@ -63,6 +63,13 @@ public:
     static QCoro::Task<ApiResult<T>> request(QByteArray method, QString path, HttpBody body, Reader reader,
                                              HttpRequestOptions options = {})
     {
+        return requestWith<T>(std::move(method), std::move(path), std::move(body),
+                              ApiEnvelope::readerOf<T>(std::move(reader)), std::move(options));
+    }
+    template <typename T>
+    static QCoro::Task<ApiResult<T>> requestWith(QByteArray method, QString path, HttpBody body, ApiReader<T> reader,
+                                                 HttpRequestOptions options)
+    {
         const HttpResponse answer = co_await http().request(std::move(method), std::move(path), std::move(body),
                                                             std::move(options));
         co_return ApiEnvelope::read<T>(answer, reader);

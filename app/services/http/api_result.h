@@ -28,6 +28,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -113,6 +114,10 @@ private:
     std::variant<T, ApiError> state_;
 };
 
+// A reader of an envelope's `data`: the value, or nothing (optionally saying why in `why`).
+template <typename T>
+using ApiReader = std::function<std::optional<T>(const QJsonValue& data, QString& why)>;
+
 // The one reader of the back end's answer envelope.
 namespace ApiEnvelope {
 
@@ -126,6 +131,16 @@ std::optional<QString> message(const QJsonValue& body);
 inline std::optional<ApiDone> done(const QJsonValue&)
 {
     return ApiDone {};
+}
+
+// `reader` as an ApiReader: one taking (data, why) as it is, one taking (data) alone wrapped.
+template <typename T, typename Reader>
+ApiReader<T> readerOf(Reader reader)
+{
+    if constexpr (std::is_invocable_v<Reader&, const QJsonValue&, QString&>)
+        return ApiReader<T>(std::move(reader));
+    else
+        return [reader = std::move(reader)](const QJsonValue& data, QString&) -> std::optional<T> { return reader(data); };
 }
 
 // Reads a finished HttpResponse: a failed request, then a refused envelope, then `reader` on `data`.
