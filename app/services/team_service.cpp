@@ -22,17 +22,20 @@ QString teamMemberPath(const QString& userId)
     return kTeamMembersPath + QLatin1Char('/') + url::pathSegment(userId);
 }
 
-// What a failed call leaves in the log and in the data cache's failure.
-QString teamServiceFailureText(const ApiError& error)
+// What a failed call leaves in the log and in the data cache's failure: the failed request's own text,
+// `refusedText` for an answer that is not a success, else why the data did not read.
+QString teamServiceErrorText(const ApiError& error, const QString& refusedText = QStringLiteral("unexpected response"))
 {
     if (error.response)
         return QString::fromUtf8(HttpFailure(*error.response).what());
+    if (error.kind == ApiErrorKind::Refused)
+        return refusedText;
     return error.detail;
 }
 
-void teamServiceLog(const QString& what, const ApiError& error)
+void teamServiceLog(const QString& what, const QString& text)
 {
-    qDebug().noquote() << QStringLiteral("[TeamService] ") + what + QStringLiteral(": ") + error.describe();
+    qDebug().noquote() << QStringLiteral("[TeamService] ") + what + QStringLiteral(": ") + text;
 }
 
 std::optional<TeamMember> teamServiceMemberOf(const QJsonValue& item)
@@ -63,7 +66,7 @@ QCoro::Task<CacheFetch> teamServiceFetchMembersRaw()
     const ApiResult<QJsonValue> items
             = co_await ApiHttpClient::request<QJsonValue>("GET", kTeamMembersPath, {}, &teamServiceRawMembersOf);
     if (!items)
-        co_return CacheFetch::failure(teamServiceFailureText(items.error()));
+        co_return CacheFetch::failure(teamServiceErrorText(items.error()));
     co_return CacheFetch::success(items.value());
 }
 
@@ -142,9 +145,10 @@ QCoro::Task<PaginatedResponse<TeamMember>> TeamService::getTeamMembers(Paginatio
     ApiResult<PaginatedResponse<TeamMember>> page
             = co_await ApiHttpClient::requestWith<PaginatedResponse<TeamMember>>("GET", kTeamMembersPath, {},
                                                                                  teamServicePageReader(request), options);
+    const QString refused = QStringLiteral("Failed to fetch team members: unexpected response");
     if (!page)
-        teamServiceLog(QStringLiteral("Failed to fetch team members"), page.error());
-    co_return std::move(page).valueOrRaise(QStringLiteral("Failed to fetch team members: unexpected response"));
+        teamServiceLog(QStringLiteral("Failed to fetch team members"), teamServiceErrorText(page.error(), refused));
+    co_return std::move(page).valueOrRaise(refused);
 }
 
 QCoro::Task<std::optional<QJsonObject>> TeamService::getTeamMemberDetails(QString userId)
@@ -152,7 +156,7 @@ QCoro::Task<std::optional<QJsonObject>> TeamService::getTeamMemberDetails(QStrin
     const ApiResult<QJsonObject> details
             = co_await ApiHttpClient::request<QJsonObject>("GET", teamMemberPath(userId), {}, &teamServiceObjectOf);
     if (!details)
-        teamServiceLog(QStringLiteral("Failed to fetch team member details"), details.error());
+        teamServiceLog(QStringLiteral("Failed to fetch team member details"), teamServiceErrorText(details.error()));
     co_return details.toOptional();
 }
 
@@ -200,7 +204,7 @@ QCoro::Task<bool> TeamService::updateMemberProfile(QString userId, QString role,
     const ApiResult<ApiDone> saved
             = co_await ApiHttpClient::request<ApiDone>("PATCH", teamMemberPath(userId), body, &ApiEnvelope::done);
     if (!saved)
-        teamServiceLog(QStringLiteral("Failed to update member profile"), saved.error());
+        teamServiceLog(QStringLiteral("Failed to update member profile"), teamServiceErrorText(saved.error()));
     co_return saved.ok();
 }
 
@@ -214,7 +218,7 @@ QCoro::Task<bool> TeamService::updateMemberPermissions(QString userId, QList<std
     const ApiResult<ApiDone> saved = co_await ApiHttpClient::request<ApiDone>(
         "PATCH", teamMemberPath(userId) + QStringLiteral("/permissions"), body, &ApiEnvelope::done);
     if (!saved)
-        teamServiceLog(QStringLiteral("Failed to update member permissions"), saved.error());
+        teamServiceLog(QStringLiteral("Failed to update member permissions"), teamServiceErrorText(saved.error()));
     co_return saved.ok();
 }
 
@@ -223,6 +227,6 @@ QCoro::Task<bool> TeamService::removeTeamMember(QString userId)
     const ApiResult<ApiDone> removed
             = co_await ApiHttpClient::request<ApiDone>("DELETE", teamMemberPath(userId), {}, &ApiEnvelope::done);
     if (!removed)
-        teamServiceLog(QStringLiteral("Failed to remove team member"), removed.error());
+        teamServiceLog(QStringLiteral("Failed to remove team member"), teamServiceErrorText(removed.error()));
     co_return removed.ok();
 }

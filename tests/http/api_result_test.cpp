@@ -37,6 +37,13 @@ QString resultTestRaised(const ApiError& error)
     return {};
 }
 
+// Awaits a call's result (QCoro::waitFor needs a value it can default-construct).
+template <typename T>
+QCoro::Task<std::optional<ApiResult<T>>> resultTestCall(QCoro::Task<ApiResult<T>> call)
+{
+    co_return co_await std::move(call);
+}
+
 } // namespace
 
 class ApiResultTest : public QObject {
@@ -102,7 +109,7 @@ private slots:
         HttpRequestOptions options;
         options.extras.suppressErrorToast = true;
         const ApiResult<QString> result =
-            fx_->run(ApiHttpClient::request<QString>("GET", path, {}, &resultTestId, options));
+            *fx_->run(resultTestCall(ApiHttpClient::request<QString>("GET", path, {}, &resultTestId, options)));
 
         QCOMPARE(result.ok(), ok);
         QVERIFY(!result.isCancelled());
@@ -135,13 +142,13 @@ private slots:
                                             {QStringLiteral("error"), QStringLiteral("Not allowed")}});
         });
         const QJsonObject body {{QStringLiteral("role"), QStringLiteral("admin")}};
-        const ApiResult<ApiDone> saved =
-            fx_->run(ApiHttpClient::request<ApiDone>("PATCH", QStringLiteral("/members/ok"), body, &ApiEnvelope::done));
+        const ApiResult<ApiDone> saved = *fx_->run(
+            resultTestCall(ApiHttpClient::request<ApiDone>("PATCH", QStringLiteral("/members/ok"), body, &ApiEnvelope::done)));
         QVERIFY(saved.ok());
         QCOMPARE(received.toObject(), body);
 
-        const ApiResult<ApiDone> refused =
-            fx_->run(ApiHttpClient::request<ApiDone>("PATCH", QStringLiteral("/members/no"), body, &ApiEnvelope::done));
+        const ApiResult<ApiDone> refused = *fx_->run(
+            resultTestCall(ApiHttpClient::request<ApiDone>("PATCH", QStringLiteral("/members/no"), body, &ApiEnvelope::done)));
         QVERIFY(!refused.ok());
         QCOMPARE(refused.error().kind, ApiErrorKind::Refused);
         QCOMPARE(refused.error().serverMessage, std::optional<QString>(QStringLiteral("Not allowed")));
