@@ -104,8 +104,9 @@ public:
     // ---- Browser sign-in (ProviderSignIn, browser_sign_in.h) ----
     // Signed in, taken to the e-mail step (temporaryUserState set), or how it ended otherwise: a cancel
     // of the wait, a turned-down X sign-in and an account not provisioned are outcomes, not exceptions.
-    QCoro::Task<ProviderSignInResult> signInWithProvider(QString provider, std::function<void(bool timedOut)> onWaitingEnded = {},
-                                         std::function<void(std::function<void()> cancel)> onWaitingStarted = {});
+    QCoro::Task<ProviderSignInResult> signInWithProvider(QString provider,
+                                                         std::function<void(bool timedOut)> onWaitingEnded = {},
+                                                         std::function<void(std::function<void()> cancel)> onWaitingStarted = {});
     QCoro::Task<LinkProviderResult> linkProvider(QString provider);
 
     // `lastLeaderId` while the saved choice is confirmed and not empty.

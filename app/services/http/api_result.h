@@ -6,17 +6,25 @@
 // "message": ...}); ApiEnvelope is the one place that reads it. ApiHttpClient::request sends a request,
 // checks the envelope and hands `data` to a reader:
 //
-//     // The reader turns `data` into the value, or nothing when it does not read (kind Undecodable).
+//     // The reader turns `data` into the value, or nothing when it does not read (kind Undecodable). Make
+//     // it a plain function (or an ApiReader<T> built outside the coroutine): a lambda held across the
+//     // co_await would sit in the coroutine frame.
+//     std::optional<TeamMember> memberOf(const QJsonValue& data)
+//     {
+//         return data.isObject() ? TeamMember::fromJson(data.toObject()) : std::nullopt;
+//     }
+//
 //     const ApiResult<TeamMember> member = co_await ApiHttpClient::request<TeamMember>(
-//         "GET", "/teams/members/" + url::pathSegment(id), {},
-//         [](const QJsonValue& data) { return data.isObject() ? TeamMember::fromJson(data.toObject()) : std::nullopt; });
+//         "GET", "/teams/members/" + url::pathSegment(id), {}, &memberOf);
 //     if (!member) {
 //         qDebug() << "[TeamService] read failed:" << member.error().describe();
 //         co_return std::nullopt;              // or: member.error().raise() where callers expect an exception
 //     }
 //     use(member.value());
 //
-// A reader may take a second parameter, `QString& why`, to say why the data did not read. Calls whose
+// A reader may take a second parameter, `QString& why`, to say why the data did not read. A reader that
+// needs values of the call is an ApiReader<T> made by a plain function and handed to
+// ApiHttpClient::requestWith (as TeamService::getTeamMembers does). Calls whose
 // answer carries nothing of interest read with ApiResult<ApiDone> and the reader `ApiEnvelope::done`.
 // A user who cancels (a browser sign-in, a prompt of the operating system) gives ApiResult::cancelled():
 // an outcome like any other, never an exception. Exceptions stay for programming faults and for the few
