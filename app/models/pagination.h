@@ -96,7 +96,10 @@ struct PaginatedResponse {
             std::optional<T> item;
             try {
                 item = parseItem(raw->items.at(i));
-            } catch (const std::exception&) {
+            } catch (const std::exception& failure) {
+                if (error)
+                    *error = QStringLiteral("items[%1] could not be read: %2").arg(i).arg(QString::fromUtf8(failure.what()));
+                return std::nullopt;
             }
             if (!item) {
                 if (error)

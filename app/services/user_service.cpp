@@ -2,6 +2,7 @@
 
 #include "services/data_cache.h"
 #include "services/http/api_http_client.h"
+#include "services/http/api_result.h"
 #include "services/http/http_failure.h"
 #include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
@@ -33,9 +34,9 @@ DataCache::Fetch userServiceProfileFetch(bool quiet)
 // The profile fields inside the envelope {"status": "success", "data": {...}}, or the body itself.
 QJsonObject userServiceProfileOf(const QJsonObject& body)
 {
-    const QJsonValue data = body.value(QLatin1StringView("data"));
-    if (body.value(QLatin1StringView("status")) == QJsonValue(QStringLiteral("success")) && data.isObject())
-        return data.toObject();
+    const std::optional<QJsonValue> data = ApiEnvelope::successData(body);
+    if (data && data->isObject())
+        return data->toObject();
     return body;
 }
 

@@ -1,4 +1,5 @@
 #include "shell/setup_list_page.h"
+#include "toolkit/log_categories.h"
 
 #include "theme/ui/elegant/text/themed_label.h"
 #include "theme/active_theme.h"
@@ -14,8 +15,10 @@
 #include "theme/ui/responsive/responsive_utils.h"
 #include "theme/ui/responsive/width_band.h"
 #include "shell/app_scaffold.h"
+#include "utils/exception_text.h"
 
 #include <QCoroCore>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
@@ -262,6 +265,7 @@ void SetupListPage::refresh()
             co_await action();
         } catch (...) {
             // The owner words its own load error; the pull only ends.
+            qCDebug(lcShell).noquote() << QStringLiteral("[SetupListPage] refresh failed: ") + exceptionText(std::current_exception());
         }
         if (page) {
             page->refreshing_ = false;

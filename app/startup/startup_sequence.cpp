@@ -108,6 +108,7 @@ QCoro::Task<> StartupSequence::run(const StartupServices& services, StartupWindo
                     window->focus();
                 }
             } catch (...) {
+                qCWarning(lcStartup).noquote() << QStringLiteral("[MAIN] Window fallback show failed: ") + startupErrorText(std::current_exception());
             }
         });
     }

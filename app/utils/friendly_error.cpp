@@ -71,8 +71,8 @@ FriendlyError translateError(const std::exception_ptr& error, const std::optiona
     } catch (const TransportErrorCarrier& carrier) {
         return translateError(carrier.transportError(), whatFailed);
     } catch (...) {
+        return friendlyGeneric(whatFailed);
     }
-    return friendlyGeneric(whatFailed);
 }
 
 FriendlyError translateError(const std::exception& error, const std::optional<QString>& whatFailed)

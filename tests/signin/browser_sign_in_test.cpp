@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(answered.referrerPolicy, QByteArray("no-referrer"));
 
         const auto end = fx_->run(std::move(running));
-        QVERIFY2(end.value && *end.value, qPrintable(end.thrown + end.description));
+        QVERIFY2(end.value && end.value->end == ProviderSignInEnd::signedIn, qPrintable(end.thrown + end.description));
         QCOMPARE(ended, QList<bool> {false});
         QCOMPARE(broughtToFront_, 1);
         const QJsonObject exchange = fx_->service.lastRequest("POST", "/oauth/desktop-exchange")->json().toObject();
@@ -180,13 +180,13 @@ private slots:
         QTest::addColumn<bool>("errorLanding");
         QTest::addColumn<QString>("report");  // reason sent to the server, "" for none
 
-        QTest::newRow("X turned down") << "twitter" << "error=access_denied&status=error" << "UserCanceled" << true << "";
-        QTest::newRow("google turned down") << "google-signin" << "error=access_denied&status=error" << "false" << true
+        QTest::newRow("X turned down") << "twitter" << "error=access_denied&status=error" << "declined" << true << "";
+        QTest::newRow("google turned down") << "google-signin" << "error=access_denied&status=error" << "failed" << true
                                             << "callback_without_code";
-        QTest::newRow("not provisioned") << "microsoft-signin" << "error=account_not_found" << "AccountNotProvisioned" << true << "";
-        QTest::newRow("token without code") << "google-signin" << "access_token=leaked&user=u1" << "false" << false
+        QTest::newRow("not provisioned") << "microsoft-signin" << "error=account_not_found" << "notProvisioned" << true << "";
+        QTest::newRow("token without code") << "google-signin" << "access_token=leaked&user=u1" << "failed" << false
                                             << "callback_without_code";
-        QTest::newRow("temporary account") << "twitter" << "isTemporary=true" << "true" << false << "";
+        QTest::newRow("temporary account") << "twitter" << "isTemporary=true" << "emailStep" << false << "";
     }
     void callbackWithoutCodeEndsAsItSays()
     {
@@ -210,10 +210,10 @@ private slots:
                  DesktopAuthTransport::landingUrl() + (errorLanding ? QStringLiteral("?error=1") : QString()));
 
         const auto end = fx_->run(std::move(running));
-        QCOMPARE(end.value ? (*end.value ? QStringLiteral("true") : QStringLiteral("false")) : end.thrown, outcome);
-        if (outcome == QLatin1String("AccountNotProvisioned"))
-            QCOMPARE(end.description, QString::fromUtf8(AccountNotProvisionedException::kDefaultDescription));
-        if (outcome == QLatin1String("true"))
+        QCOMPARE(end.value ? toWire(end.value->end) : end.thrown, outcome);
+        if (outcome == QLatin1String("notProvisioned"))
+            QCOMPARE(end.value->description, QString::fromUtf8(ProviderSignInResult::kNotProvisionedDescription));
+        if (outcome == QLatin1String("emailStep"))
             QCOMPARE(auth.temporaryUserState, state);
         QVERIFY(!fx_->stored(browserTestKey(AuthService::kAccessTokenKey)));
         QVERIFY(!fx_->service.lastRequest("POST", "/oauth/desktop-exchange"));
@@ -234,7 +234,7 @@ private slots:
         QVERIFY(sent->header("authorization").isEmpty());
     }
 
-    // Cancelling the wait throws without a report; running out of time reports and gives false.
+    // Cancelling the wait ends it as a cancel, without a report; running out of time reports and fails.
     void cancelAndTimeOutEndTheWait()
     {
         AuthService& auth = AuthService::instance();
@@ -245,7 +245,12 @@ private slots:
             [&cancel](std::function<void()> c) { cancel = std::move(c); }));
         QTRY_VERIFY(cancel);
         cancel();
-        QCOMPARE(fx_->run(std::move(cancelled)).thrown, QStringLiteral("LoopbackCanceled"));
+        // The user's cancel is an outcome: nothing is thrown and nothing is reported.
+        const auto cancelledEnd = fx_->run(std::move(cancelled));
+        QVERIFY2(cancelledEnd.thrown.isEmpty(), qPrintable(cancelledEnd.thrown + cancelledEnd.description));
+        QCOMPARE(cancelledEnd.value->end, ProviderSignInEnd::waitCancelled);
+        QVERIFY(cancelledEnd.value->cancelled() && !cancelledEnd.value->succeeded());
+        QVERIFY(!fx_->service.lastRequest("POST", "/oauth/desktop-signin-report"));
         QCOMPARE(ended, QList<bool> {false});
         cancel(); // the listener is gone: nothing happens
 
@@ -258,7 +263,7 @@ private slots:
         QVERIFY(ended.isEmpty());
         fx_->clock.advance(1);
         const auto end = fx_->run(std::move(timed));
-        QVERIFY(end.value && !*end.value);
+        QVERIFY(end.value && end.value->end == ProviderSignInEnd::failed);
         QCOMPARE(ended, QList<bool> {true});
         QVERIFY(fx_->service.waitForRequest("POST", "/oauth/desktop-signin-report"));
         const QJsonObject body = fx_->service.lastRequest("POST", "/oauth/desktop-signin-report")->json().toObject();
@@ -303,7 +308,7 @@ private slots:
 
         const auto end = fx_->run(signInCapture(auth.signInWithProvider(QStringLiteral("microsoft-signin"))));
         QVERIFY2(end.value, qPrintable(end.thrown + end.description));
-        QCOMPARE(*end.value, signedIn);
+        QCOMPARE(end.value->end, signedIn ? ProviderSignInEnd::signedIn : ProviderSignInEnd::failed);
         QVERIFY(!auth.temporaryUserState);
         QCOMPARE(DesktopAuthTransport::lastDesktopMode(), DesktopAuthTransportMode::webviewLanding);
         QCOMPARE(QUrlQuery(startSeen).queryItemValue(QStringLiteral("successPath"), QUrl::FullyDecoded), DesktopAuthTransport::landingUrl());

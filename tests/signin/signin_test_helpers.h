@@ -13,8 +13,7 @@
 template <typename T>
 struct SignInEnd {
     std::optional<T> value;
-    // "", "HttpFailure", "TokenStoreError", "AccountNotProvisioned", "UserCanceled", "LoopbackCanceled",
-    // "other"
+    // "", "HttpFailure", "TokenStoreError", "other"
     QString thrown;
     std::optional<HttpFailure> failure;
     QString description;
@@ -32,13 +31,6 @@ QCoro::Task<SignInEnd<T>> signInCapture(QCoro::Task<T> task)
         end.failure = failure;
     } catch (const TokenStoreError&) {
         end.thrown = QStringLiteral("TokenStoreError");
-    } catch (const AccountNotProvisionedException& error) {
-        end.thrown = QStringLiteral("AccountNotProvisioned");
-        end.description = error.errorDescription();
-    } catch (const UserCanceledSignInException&) {
-        end.thrown = QStringLiteral("UserCanceled");
-    } catch (const LoopbackSignInCanceledException&) {
-        end.thrown = QStringLiteral("LoopbackCanceled");
     } catch (const std::exception& error) {
         end.thrown = QStringLiteral("other");
         end.description = QString::fromUtf8(error.what());

@@ -249,6 +249,7 @@ QString AccountDeletionPage::messageFor(const std::exception_ptr& error)
                 return text;
         }
     } catch (...) {
+        return friendlyErrorMessage(error);
     }
     return friendlyErrorMessage(error);
 }

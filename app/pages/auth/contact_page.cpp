@@ -163,6 +163,7 @@ QString ContactFormContent::submitFailureText(std::exception_ptr failure)
             return message.isString() ? message.toString() : QStringLiteral("Please check your details and try again.");
         }
     } catch (...) {
+        return QStringLiteral("Failed to send. Please try again.");
     }
     return QStringLiteral("Failed to send. Please try again.");
 }

@@ -14,6 +14,7 @@
 #include "toolkit/error_hooks.h"
 #include "toolkit/log_categories.h"
 #include "toolkit/widgets/context_utils.h"
+#include "utils/exception_text.h"
 #include "utils/url_helpers.h"
 
 #include <QDebug>
@@ -55,9 +56,16 @@ QCoro::Task<> LoginScreen::handleProviderSignIn(int index)
 
     ProviderFailure failure = ProviderFailure::none;
     try {
-        const bool signedIn = co_await AuthService::instance().signInWithProvider(provider.key, waitingEndedHandler(), waitingStartedHandler());
+        const ProviderSignInResult result =
+            co_await AuthService::instance().signInWithProvider(provider.key, waitingEndedHandler(), waitingStartedHandler());
         const std::optional<QString> temporary = AuthService::instance().temporaryUserState;
-        if (!signedIn) {
+        if (result.end == ProviderSignInEnd::notProvisioned) {
+            failure = ProviderFailure::notProvisioned;
+        } else if (result.end == ProviderSignInEnd::waitCancelled) {
+            failure = ProviderFailure::loopbackCanceled;
+        } else if (result.end == ProviderSignInEnd::declined) {
+            failure = isX ? ProviderFailure::userCanceled : ProviderFailure::other;
+        } else if (!result.succeeded()) {
             if (self)
                 self->error_ = provider.falseResultText;
         } else if (temporary) {
@@ -70,13 +78,9 @@ QCoro::Task<> LoginScreen::handleProviderSignIn(int index)
                 qCDebug(lcAuth).noquote() << QStringLiteral("[LoginScreen] OAuth successful, fetching session context");
             co_await completeSignIn(self);
         }
-    } catch (const AccountNotProvisionedException&) {
-        failure = ProviderFailure::notProvisioned;
-    } catch (const LoopbackSignInCanceledException&) {
-        failure = ProviderFailure::loopbackCanceled;
-    } catch (const UserCanceledSignInException&) {
-        failure = isX ? ProviderFailure::userCanceled : ProviderFailure::other;
     } catch (...) {
+        loginProvidersPrint(QStringLiteral("[LoginScreen] ") + provider.key + QStringLiteral(" sign in failed: ")
+                            + exceptionText(std::current_exception()));
         failure = ProviderFailure::other;
     }
     if (failure != ProviderFailure::none) {

@@ -1,5 +1,6 @@
 #include "services/auth/auth_outcome.h"
 
+#include "services/http/api_result.h"
 #include "services/http/http_failure.h"
 
 AuthOutcome AuthOutcome::succeeded(QJsonObject data)
@@ -35,38 +36,7 @@ AuthOutcome AuthOutcome::fromResponse(const HttpResponse& failed)
 
 std::optional<QString> AuthOutcome::extractMessage(const QJsonValue& body)
 {
-    if (!body.isObject())
-        return std::nullopt;
-    const QJsonObject object = body.toObject();
-    const QJsonValue value = object.contains(QLatin1String("message")) ? object.value(QLatin1String("message"))
-                                                                       : object.value(QLatin1String("error"));
-    if (!value.isString())
-        return std::nullopt;
-    const QString trimmed = value.toString().trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
-}
-
-AccountNotProvisionedException::AccountNotProvisionedException(QString errorDescription)
-    : std::runtime_error(("AccountNotProvisionedException: " + errorDescription).toStdString())
-    , errorDescription_(std::move(errorDescription))
-{
-}
-
-QString AccountNotProvisionedException::toString() const
-{
-    return QStringLiteral("AccountNotProvisionedException: ") + errorDescription_;
-}
-
-UserCanceledSignInException::UserCanceledSignInException()
-    : std::runtime_error("UserCanceledSignInException")
-{
-}
-
-LoopbackSignInCanceledException::LoopbackSignInCanceledException()
-    : std::runtime_error("LoopbackSignInCanceledException")
-{
+    return ApiEnvelope::message(body);
 }
 
 TokenStoreError::TokenStoreError(const QString& error)

@@ -1,5 +1,5 @@
 // What the sign-in, password and account calls report to the pages shown before sign-in, and the
-// exceptions those pages tell apart by type.
+// error thrown when the secure store refuses the tokens of an e-mail sign-in.
 //
 //     const AuthOutcome outcome = co_await AuthService::instance().requestPasswordReset(email);
 //     if (outcome.networkError) ...             // no answer came back
@@ -36,32 +36,6 @@ struct AuthOutcome {
     // `message` of an object body, or `error` when `message` is absent; trimmed; nothing when that value
     // is not a text or is blank.
     static std::optional<QString> extractMessage(const QJsonValue& body);
-};
-
-// A provider sign-in came back saying the account does not exist yet.
-class AccountNotProvisionedException : public std::runtime_error {
-public:
-    static constexpr const char* kDefaultDescription =
-        "Your account has not been provisioned yet. Please contact your organization administrator to obtain access.";
-    explicit AccountNotProvisionedException(QString errorDescription = QString::fromUtf8(kDefaultDescription));
-    const QString& errorDescription() const { return errorDescription_; }
-    // "AccountNotProvisionedException: <description>"
-    QString toString() const;
-
-private:
-    QString errorDescription_;
-};
-
-// The user turned the X sign-in down.
-class UserCanceledSignInException : public std::runtime_error {
-public:
-    UserCanceledSignInException();
-};
-
-// The user cancelled the wait for the browser.
-class LoopbackSignInCanceledException : public std::runtime_error {
-public:
-    LoopbackSignInCanceledException();
 };
 
 // The secure store refused the tokens of a sign-in.

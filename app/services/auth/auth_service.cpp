@@ -4,6 +4,7 @@
 #include "services/auth/sign_out_sweep.h"
 #include "services/data_cache.h"
 #include "services/http/api_http_client.h"
+#include "services/http/api_result.h"
 #include "services/secure_storage.h"
 #include "toolkit/clock.h"
 #include "toolkit/completer.h"
@@ -32,11 +33,6 @@ struct AuthService::SignOutRun {
 
 namespace {
 
-SerializedSecureStorage& authStore()
-{
-    return SerializedSecureStorage::instance();
-}
-
 Preferences& authPreferences()
 {
     return Preferences::instance();
@@ -47,19 +43,7 @@ QString authKey(const char* key)
     return QString::fromLatin1(key);
 }
 
-bool authRestoreError(const QString& error)
-{
-    qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Init error: ") + error + QStringLiteral(" — clearing storage");
-    return false;
-}
-
-QString authBoolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 } // namespace
-
 AuthService::AuthService()
     : clock_(&Clock::system())
     , deviceZoneSource_([] { return suggestTimezoneFromDevice(true); })
@@ -75,11 +59,7 @@ AuthService& AuthService::instance()
 void AuthService::setClock(Clock* clock)
 {
     clock_ = clock ? clock : &Clock::system();
-}
-
-qint64 AuthService::nowMs() const
-{
-    return clock_->now().toMSecsSinceEpoch();
+    tokens_.setClock(clock_);
 }
 
 void AuthService::resetForTest()
@@ -113,261 +93,43 @@ void AuthService::forgetSession()
 
 // ---- start-up restore ----------------------------------------------------------------------------------
 
-QCoro::Task<> AuthService::initialize()
-{
-    if (isInitialized_)
-        co_return;
-    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Starting initialization");
-    Preferences& preferences = authPreferences();
-
-    if (!preferences.contains(authKey(kSecureStoreMigrationKey))) {
-        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Running one-time keychain migration (wiping secure storage)");
-        const SecureStoreReply wiped = co_await authStore().deleteAll();
-        if (wiped.ok)
-            qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Keychain migration complete");
-        else
-            qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Keychain migration FAILED: ") + wiped.error;
-        // Without its tokens a stored user cannot be restored: start signed out.
-        preferences.remove(authKey(kUserDataKey));
-        preferences.setBool(authKey(kSecureStoreMigrationKey), true);
-    }
-
-    if (!preferences.contains(authKey(kUserDataKey))) {
-        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] No stored user data, trying auto-login");
-        co_await tryAutoLogin();
-    } else {
-        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Found stored user data");
-        bool restored = false;
-        try {
-            restored = co_await restoreStoredUser();
-        } catch (const std::exception& error) {
-            qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Init error: ") + QString::fromUtf8(error.what())
-                            + QStringLiteral(" — clearing storage");
-        }
-        if (!restored) {
-            try {
-                if (signOutSweep_)
-                    co_await signOutSweep_();
-                else
-                    co_await defaultSignOutSweep();
-            } catch (...) {
-                qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Sign-out sweep failed");
-            }
-            // A restore that failed leaves nobody signed in.
-            preferences.remove(authKey(kUserDataKey));
-            currentUser_.reset();
-        }
-    }
-
-    isInitialized_ = true;
-    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Complete — authenticated=") + authBoolText(currentUser_.has_value());
-}
-
-QCoro::Task<bool> AuthService::restoreStoredUser()
-{
-    const auto fail = authRestoreError;
-    const QString stored = authPreferences().string(authKey(kUserDataKey)).value_or(QString());
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(stored.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        co_return fail(QStringLiteral("user_data is not a JSON object"));
-    QString userError;
-    auto user = User::fromJson(document.object(), &userError);
-    if (!user)
-        co_return fail(userError);
-    currentUser_ = *user;
-
-    const SecureStoreReply written = co_await authStore().write(authKey(kUserIdKey), user->id);
-    if (!written.ok)
-        co_return fail(written.error);
-
-    if (co_await isAccessTokenExpired()) {
-        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Token expired on startup, attempting refresh");
-        if (co_await refreshTokens())
-            qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Token refresh succeeded on startup");
-        else
-            qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Token refresh FAILED on startup");
-    } else {
-        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_INIT] Token not expired, skipping refresh");
-    }
-
-    const auto session = co_await fetchSessionContextWithRetry(3);
-    bool deferred = false;
-    if (!session)
-        deferred = co_await hasValidToken();
-    if (deferred) {
-        sessionDeferredAtStartup_ = true;
-        qCWarning(lcAuth).noquote() << 
-            QStringLiteral("[AUTH_INIT] Session context fetch failed but token valid — network error on startup");
-    }
-    co_return true;
-}
-
-QCoro::Task<bool> AuthService::hasValidToken()
-{
-    const auto token = co_await getAccessToken();
-    co_return token && !token->isEmpty();
-}
-
 // ---- session read --------------------------------------------------------------------------------------
-
-QCoro::Task<std::optional<SessionContext>> AuthService::fetchSessionContextWithRetry(int maxRetries)
-{
-    if (!co_await hasValidToken())
-        co_return std::nullopt;
-    for (int attempt = 0; attempt < maxRetries; ++attempt) {
-        HttpRequestOptions options;
-        options.sendTimeoutMs = kSessionReadTimeoutMs;
-        options.receiveTimeoutMs = kSessionReadTimeoutMs;
-        const QString address = ApiHttpClient::url(QString::fromLatin1("/auth/me"));
-        const HttpResponse answer = co_await ApiHttpClient::http().get(address, options);
-        if (answer.status == 401 || answer.status == 403) {
-            dropStoredSession();
-            co_return std::nullopt;
-        }
-        if (answer.isSuccess() && answer.status == 200) {
-            const QJsonObject body = answer.object();
-            const QJsonValue data = body.value(QLatin1String("data"));
-            if (body.value(QLatin1String("status")).toString() == QLatin1String("success") && data.isObject()) {
-                QString parseError;
-                if (auto session = SessionContext::fromJson(data.toObject(), &parseError)) {
-                    cachedSessionContext_ = *session;
-                    sessionUserId_ = session->userId;
-                    stampDeviceTimezoneOnce();
-                    if (!delegationChecked_)
-                        confirmSavedDelegation();
-                    applySessionZone(*session);
-                    co_return session;
-                }
-                qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] Session context did not parse: ") + parseError;
-            }
-        }
-        if (attempt + 1 < maxRetries)
-            co_await sleepOn(*clock_, (attempt + 1) * kRetryStepMs);
-    }
-    co_return std::nullopt;
-}
-
-void AuthService::dropStoredSession()
-{
-    Preferences& preferences = authPreferences();
-    preferences.remove(authKey(kUserDataKey));
-    if (preferences.contains(authKey(kLastLeaderIdKey))) {
-        if (stopDocumentUploads_)
-            stopDocumentUploads_();
-        preferences.remove(authKey(kLastLeaderIdKey));
-    }
-}
-
-void AuthService::stampDeviceTimezoneOnce()
-{
-    if (deviceZoneStamped_ || !deviceZoneSource_)
-        return;
-    const auto zone = deviceZoneSource_();
-    if (!zone || zone->isEmpty())
-        return;
-    deviceZoneStamped_ = true;
-    [[maybe_unused]] auto sending = sendDeviceTimezone(*zone);
-}
-
-QCoro::Task<> AuthService::sendDeviceTimezone(QString zone)
-{
-    OrderedJsonObject payload;
-    payload.insert(QString::fromLatin1("timezone"), zone);
-    const QString address = ApiHttpClient::url(QString::fromLatin1("/user/profile/device-timezone"));
-    const HttpResponse answer = co_await ApiHttpClient::http().post(address, payload);
-    if (!answer.isSuccess()) {
-        deviceZoneStamped_ = false;
-        co_return;
-    }
-    const QJsonObject body = answer.object();
-    const QJsonObject result = body.value(QLatin1String("data")).isObject() ? body.value(QLatin1String("data")).toObject()
-                                                                             : body;
-    const QJsonValue stamped = result.value(QLatin1String("stamped"));
-    const QJsonValue chosen = result.value(QLatin1String("chosen"));
-    if (stamped.isBool() && !stamped.toBool() && chosen.isBool() && !chosen.toBool())
-        deviceZoneStamped_ = false;
-    const QString chosenZone = result.value(QLatin1String("timezone")).toString();
-    if (chosen.isBool() && chosen.toBool() && !chosenZone.isEmpty() && !confirmedLeaderId())
-        OperatorZone::instance().noteChosen(chosenZone);
-}
-
-void AuthService::confirmSavedDelegation()
-{
-    delegationChecked_ = true;
-    Preferences& preferences = authPreferences();
-    const QList<SessionTeamMembership> memberships =
-        cachedSessionContext_ ? cachedSessionContext_->openMemberships() : QList<SessionTeamMembership>();
-    const auto membershipOf = [&memberships](const QString& leaderId) -> std::optional<SessionTeamMembership> {
-        for (const SessionTeamMembership& membership : memberships) {
-            if (membership.leaderId == leaderId)
-                return membership;
-        }
-        return std::nullopt;
-    };
-    const auto saved = preferences.string(authKey(kLastLeaderIdKey));
-    if (saved && !membershipOf(*saved)) {
-        preferences.remove(authKey(kLastLeaderIdKey));
-        qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] Cleared stale delegation leader at boot: ") + *saved;
-    }
-    const auto remaining = preferences.string(authKey(kLastLeaderIdKey));
-    const auto membership = remaining ? membershipOf(*remaining) : std::nullopt;
-    if (!membership || delegationConfirmed_ || !isInitialized_ || !sessionDeferredAtStartup_ || savedDelegationRestored_) {
-        delegationConfirmed_ = true;
-        return;
-    }
-    // The start-up read had failed and this is the first to succeed: switch to the saved team.
-    savedDelegationRestored_ = true;
-    restoringSavedDelegation_ = true;
-    if (onRestoreSavedDelegation)
-        onRestoreSavedDelegation(*membership);
-}
-
-void AuthService::applySessionZone(const SessionContext& session)
-{
-    std::optional<QString> zone = session.timezone;
-    std::optional<bool> zoneSet = session.timezoneSet;
-    if (const auto leader = confirmedLeaderId()) {
-        for (const SessionTeamMembership& membership : session.openMemberships()) {
-            if (membership.leaderId == *leader) {
-                zone = membership.timezone;
-                zoneSet = membership.timezoneSet;
-                break;
-            }
-        }
-    }
-    if (!zoneSet) {
-        [[maybe_unused]] auto read = OperatorZone::instance().ensureRead();
-        return;
-    }
-    OperatorZone::instance().applySession(zone, *zoneSet);
-}
 
 // ---- tokens --------------------------------------------------------------------------------------------
 
+// ---- auto-login and profile ----------------------------------------------------------------------------
+
+// ---- the parts -----------------------------------------------------------------------------------------
+
+QCoro::Task<> AuthService::initialize()
+{
+    return restore_.initialize();
+}
+
+QCoro::Task<std::optional<SessionContext>> AuthService::fetchSessionContextWithRetry(int maxRetries)
+{
+    return restore_.fetchSessionContextWithRetry(maxRetries);
+}
+
+QCoro::Task<bool> AuthService::tryAutoLogin()
+{
+    return restore_.tryAutoLogin();
+}
+
+QCoro::Task<UserProfileFetch> AuthService::fetchUserProfile()
+{
+    return restore_.fetchUserProfile();
+}
+
+QCoro::Task<> AuthService::adoptUser(User user)
+{
+    currentUser_ = user;
+    co_await restore_.saveToStorage(user);
+}
+
 QCoro::Task<bool> AuthService::isAccessTokenExpired()
 {
-    const SecureStoreReply stored = co_await authStore().read(authKey(kTokenExpiresAtKey));
-    if (!stored.ok) {
-        qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: ") + stored.error;
-        co_return true;
-    }
-    if (!stored.value) {
-        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] isAccessTokenExpired expiresAtStr=NULL, assuming expired");
-        co_return true;
-    }
-    bool parsed = false;
-    const qint64 expiresAt = stored.value->trimmed().toLongLong(&parsed);
-    if (!parsed) {
-        qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] isAccessTokenExpired KEYCHAIN_ERROR: unreadable expiry");
-        co_return true;
-    }
-    const qint64 now = nowMs();
-    const bool expired = now > expiresAt - ApiHttpClient::kExpiryMarginMs;
-    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] isAccessTokenExpired ") + authBoolText(expired)
-                    + QStringLiteral(" (expiresAt=") + QString::number(expiresAt) + QStringLiteral(", now=")
-                    + QString::number(now) + QLatin1Char(')');
-    co_return expired;
+    return tokens_.isAccessTokenExpired();
 }
 
 QCoro::Task<bool> AuthService::refreshTokens()
@@ -377,118 +139,110 @@ QCoro::Task<bool> AuthService::refreshTokens()
 
 QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
 {
-    const SecureStoreReply stored = co_await authStore().read(authKey(kAccessTokenKey));
-    if (!stored.ok) {
-        qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getAccessToken KEYCHAIN_ERROR: ") + stored.error;
-        co_return std::nullopt;
-    }
-    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getAccessToken present=")
-                    + authBoolText(stored.value && !stored.value->isEmpty());
-    co_return stored.value;
+    return tokens_.accessToken();
 }
 
 QCoro::Task<std::optional<QString>> AuthService::getRefreshToken()
 {
-    const SecureStoreReply stored = co_await authStore().read(authKey(kRefreshTokenKey));
-    if (!stored.ok) {
-        qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getRefreshToken KEYCHAIN_ERROR: ") + stored.error;
-        co_return std::nullopt;
-    }
-    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getRefreshToken present=")
-                    + authBoolText(stored.value && !stored.value->isEmpty());
-    co_return stored.value;
+    return tokens_.refreshToken();
 }
 
-QCoro::Task<SecureStoreReply> AuthService::storeTokenPair(QString accessToken, qint64 lifetimeSeconds,
-                                                          QString refreshToken)
+QCoro::Task<SecureStoreReply> AuthService::storeTokenPair(QString accessToken, qint64 lifetimeSeconds, QString refreshToken)
 {
-    const qint64 expiresAt = nowMs() + lifetimeSeconds * 1000;
-    // Queued together: the store runs them in this order.
-    auto access = authStore().write(authKey(kAccessTokenKey), accessToken);
-    auto refresh = authStore().write(authKey(kRefreshTokenKey), refreshToken);
-    auto expiry = authStore().write(authKey(kTokenExpiresAtKey), QString::number(expiresAt));
-    QList<SecureStoreReply> replies;
-    replies.append(co_await access);
-    replies.append(co_await refresh);
-    replies.append(co_await expiry);
-    for (const SecureStoreReply& reply : replies) {
-        if (!reply.ok) {
-            qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] storeTokenPair KEYCHAIN_ERROR: ") + reply.error;
-            co_return reply;
-        }
-    }
-    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] storeTokenPair success expiresIn=") + QString::number(lifetimeSeconds)
-                    + QLatin1Char('s');
-    co_return SecureStoreReply {};
+    return tokens_.storePair(std::move(accessToken), lifetimeSeconds, std::move(refreshToken));
+}
+
+QCoro::Task<SecureStoreReply> AuthService::storeSignInTokens(QString accessToken, qint64 lifetimeSeconds,
+                                                             std::optional<QString> refreshToken)
+{
+    return tokens_.storeSignInTokens(std::move(accessToken), lifetimeSeconds, std::move(refreshToken));
 }
 
 QCoro::Task<> AuthService::clearTokens()
 {
-    auto access = authStore().remove(authKey(kAccessTokenKey));
-    auto refresh = authStore().remove(authKey(kRefreshTokenKey));
-    auto expiry = authStore().remove(authKey(kTokenExpiresAtKey));
-    QList<SecureStoreReply> replies;
-    replies.append(co_await access);
-    replies.append(co_await refresh);
-    replies.append(co_await expiry);
-    QString failure;
-    for (const SecureStoreReply& reply : replies) {
-        if (!reply.ok && failure.isEmpty())
-            failure = reply.error;
-    }
-    if (failure.isEmpty())
-        qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] clearTokens success");
-    else
-        qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] clearTokens KEYCHAIN_ERROR: ") + failure;
+    return tokens_.clear();
 }
 
-// ---- auto-login and profile ----------------------------------------------------------------------------
-
-QCoro::Task<bool> AuthService::tryAutoLogin()
+QCoro::Task<User> AuthService::signInWithEmail(QString email, QString password)
 {
-    lastAutoLoginError_.reset();
-    lastAutoLoginStatus_.reset();
-    if (!co_await hasValidToken()) {
-        lastAutoLoginError_ = QStringLiteral("no_stored_token");
-        co_return false;
-    }
-    const UserProfileFetch fetched = co_await fetchUserProfile();
-    if (fetched.failure) {
-        qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] Auto-login failed: ") + toWire(fetched.failure->error)
-                + QLatin1Char(' ') + fetched.failure->errorText;
-        lastAutoLoginError_ = QStringLiteral("profile_") + toWire(fetched.failure->error);
-        if (fetched.failure->hasStatus())
-            lastAutoLoginStatus_ = fetched.failure->status;
-        co_await clearTokens();
-        co_return false;
-    }
-    if (!fetched.user) {
-        lastAutoLoginError_ = QStringLiteral("profile_not_200");
-        co_return false;
-    }
-    currentUser_ = *fetched.user;
-    co_await saveToStorage(*fetched.user);
-    authPreferences().remove(authKey(kLastLeaderIdKey));
-    co_return true;
+    return email_.signIn(std::move(email), std::move(password));
 }
 
-QCoro::Task<UserProfileFetch> AuthService::fetchUserProfile()
+QCoro::Task<AuthOutcome> AuthService::initiateEmailVerification(QString email, QString stateKey)
 {
-    const QString address = ApiHttpClient::url(QString::fromLatin1("/user/profile"));
-    const HttpResponse answer = co_await ApiHttpClient::http().get(address);
-    if (!answer.isSuccess())
-        co_return UserProfileFetch {std::nullopt, answer};
-    if (answer.status != 200 || answer.body.isEmpty())
-        co_return UserProfileFetch {};
-    const QJsonObject body = answer.object();
-    const QJsonValue nested = body.value(QLatin1String("user"));
-    co_return UserProfileFetch {User::fromJson(nested.isObject() ? nested.toObject() : body), std::nullopt};
+    return email_.initiateEmailVerification(std::move(email), std::move(stateKey));
 }
 
-QCoro::Task<> AuthService::saveToStorage(const User& user)
+QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString otp, QString stateKey, QString verificationKey)
 {
-    authPreferences().setString(authKey(kUserDataKey), QString::fromUtf8(user.toJson().toJson()));
-    co_await authStore().write(authKey(kUserIdKey), user.id);
+    return email_.verifyOtpAndCreateAccount(std::move(otp), std::move(stateKey), std::move(verificationKey));
+}
+
+QCoro::Task<AuthOutcome> AuthService::requestPasswordReset(QString email)
+{
+    return email_.requestPasswordReset(std::move(email));
+}
+
+QCoro::Task<AuthOutcome> AuthService::resetPassword(QString email, QString newPassword, QString token)
+{
+    return email_.resetPassword(std::move(email), std::move(newPassword), std::move(token));
+}
+
+QCoro::Task<bool> AuthService::changePassword(QString currentPassword, QString newPassword)
+{
+    return email_.changePassword(std::move(currentPassword), std::move(newPassword));
+}
+
+QCoro::Task<std::optional<SignInMethods>> AuthService::fetchSignInMethods()
+{
+    return email_.fetchSignInMethods();
+}
+
+QCoro::Task<AuthOutcome> AuthService::unlinkSignInMethod(QString method)
+{
+    return email_.unlinkSignInMethod(std::move(method));
+}
+
+QCoro::Task<std::optional<AccountDeletion>> AuthService::accountDeletionStatus()
+{
+    return deletion_.status();
+}
+
+QCoro::Task<> AuthService::requestAccountDeletion()
+{
+    return deletion_.request();
+}
+
+QCoro::Task<std::optional<AccountDeletion>> AuthService::confirmAccountDeletion(QString token, bool skipExport)
+{
+    return deletion_.confirm(std::move(token), skipExport);
+}
+
+QCoro::Task<std::optional<AccountDeletion>> AuthService::deleteAccountNow()
+{
+    return deletion_.deleteNow();
+}
+
+QCoro::Task<std::optional<AccountDeletion>> AuthService::cancelAccountDeletion()
+{
+    return deletion_.cancel();
+}
+
+QCoro::Task<std::optional<QString>> AuthService::accountDeletionDownloadUrl()
+{
+    return deletion_.downloadUrl();
+}
+
+QCoro::Task<ProviderSignInResult> AuthService::signInWithProvider(
+    QString provider, std::function<void(bool timedOut)> onWaitingEnded,
+    std::function<void(std::function<void()> cancel)> onWaitingStarted)
+{
+    return provider_.signIn(std::move(provider), std::move(onWaitingEnded), std::move(onWaitingStarted));
+}
+
+QCoro::Task<LinkProviderResult> AuthService::linkProvider(QString provider)
+{
+    return provider_.link(std::move(provider));
 }
 
 // ---- leader choice and zones ---------------------------------------------------------------------------
@@ -567,11 +321,4 @@ QCoro::Task<bool> AuthService::runSignOut(QString reason, bool keepQuickSignIn)
         signOutRunning_.reset();
     run->result.complete(done);
     co_return done;
-}
-
-QCoro::Task<> AuthService::defaultSignOutSweep()
-{
-    co_await clearTokens();
-    co_await ::SignOutSweep::run(false);
-    forgetSession();
 }

@@ -1,6 +1,7 @@
-// The one authentication and session service: the stored token set, the restore at start-up, the session
-// read from `/auth/me` with retries, what follows a successful read (device zone, saved leader choice,
-// operator zone), and the profile auto-login.
+// The one authentication and session service, a facade over its parts: the stored token set
+// (AuthTokenStore), the restore at start-up and the session read from `/auth/me` with retries
+// (SessionRestore), e-mail sign-in and passwords (EmailSignIn), sign-in with a provider in the browser
+// (ProviderSignIn) and account deletion (AccountDeletionClient). Sign-out and quick sign-in live here.
 //
 //     co_await AuthService::instance().initialize();
 //     AuthState::instance().setAuthenticated(AuthService::instance().currentUser().has_value());
@@ -15,9 +16,14 @@
 #include "models/session/sign_in_methods.h"
 #include "models/session/user.h"
 #include "platform/secure_store_backend.h"
+#include "services/auth/account_deletion_client.h"
 #include "services/auth/auth_outcome.h"
+#include "services/auth/auth_token_store.h"
 #include "services/auth/browser_sign_in.h"
+#include "services/auth/email_sign_in.h"
+#include "services/auth/provider_sign_in.h"
 #include "services/auth/quick_sign_in_store.h"
+#include "services/auth/session_restore.h"
 #include "services/http/http_client.h"
 
 #include <QString>
@@ -30,18 +36,11 @@
 
 class Clock;
 
-// What the profile read gave: a user, no user (the answer was not a 200 with a profile), or a failure of
-// the request itself.
-struct UserProfileFetch {
-    std::optional<User> user;
-    std::optional<HttpResponse> failure;
-};
-
 class AuthService {
 public:
-    static constexpr const char* kAccessTokenKey = "access_token";
-    static constexpr const char* kRefreshTokenKey = "refresh_token";
-    static constexpr const char* kTokenExpiresAtKey = "token_expires_at";
+    static constexpr const char* kAccessTokenKey = AuthTokenStore::kAccessTokenKey;
+    static constexpr const char* kRefreshTokenKey = AuthTokenStore::kRefreshTokenKey;
+    static constexpr const char* kTokenExpiresAtKey = AuthTokenStore::kTokenExpiresAtKey;
     static constexpr const char* kUserIdKey = "user_id";
     static constexpr const char* kUserDataKey = "user_data";
     static constexpr const char* kLastLeaderIdKey = "lastLeaderId";
@@ -51,6 +50,10 @@ public:
     static constexpr qint64 kRetryStepMs = 300;
 
     static AuthService& instance();
+
+    // The parts.
+    AuthTokenStore& tokenStore() { return tokens_; }
+    AccountDeletionClient& accountDeletion() { return deletion_; }
 
     // Start-up restore; a second call does nothing.
     QCoro::Task<> initialize();
@@ -75,7 +78,7 @@ public:
     QCoro::Task<bool> tryAutoLogin();
     QCoro::Task<UserProfileFetch> fetchUserProfile();
 
-    // ---- E-mail sign-in, passwords and account calls (auth_service_email.cpp) ----
+    // ---- E-mail sign-in, passwords and account calls (EmailSignIn, AccountDeletionClient) ----
     // Every attempt first drops a stale temporaryUserState. Errors are passed on (HttpFailure, or a
     // TokenStoreError when the tokens cannot be stored).
     QCoro::Task<User> signInWithEmail(QString email, QString password);
@@ -98,13 +101,13 @@ public:
     QCoro::Task<SecureStoreReply> storeSignInTokens(QString accessToken, qint64 lifetimeSeconds,
                                                     std::optional<QString> refreshToken);
 
-    // ---- Browser sign-in (auth_service_browser.cpp, browser_sign_in.h) ----
-    // True when signed in or taken to the e-mail step (temporaryUserState set). Throws
-    // AccountNotProvisionedException, UserCanceledSignInException or LoopbackSignInCanceledException.
-    QCoro::Task<bool> signInWithProvider(QString provider, std::function<void(bool timedOut)> onWaitingEnded = {},
-                                         std::function<void(std::function<void()> cancel)> onWaitingStarted = {});
+    // ---- Browser sign-in (ProviderSignIn, browser_sign_in.h) ----
+    // Signed in, taken to the e-mail step (temporaryUserState set), or how it ended otherwise: a cancel
+    // of the wait, a turned-down X sign-in and an account not provisioned are outcomes, not exceptions.
+    QCoro::Task<ProviderSignInResult> signInWithProvider(QString provider,
+                                                         std::function<void(bool timedOut)> onWaitingEnded = {},
+                                                         std::function<void(std::function<void()> cancel)> onWaitingStarted = {});
     QCoro::Task<LinkProviderResult> linkProvider(QString provider);
-    friend struct AuthSignInFlows;
 
     // `lastLeaderId` while the saved choice is confirmed and not empty.
     std::optional<QString> confirmedLeaderId() const;
@@ -169,6 +172,7 @@ public:
 
     // Seams.
     void setClock(Clock* clock);
+    Clock& clock() const { return *clock_; }
     // The device's IANA zone in strict mode (by default the shared device-zone suggestion).
     void setDeviceZoneSource(std::function<std::optional<QString>()> source) { deviceZoneSource_ = std::move(source); }
     // Stops every running document upload (before a dropped session forgets the leader choice).
@@ -177,23 +181,17 @@ public:
     void resetForTest();
 
 private:
+    friend class SessionRestore;
+    friend class EmailSignIn;
     AuthService();
 
-    void stampDeviceTimezoneOnce();
-    QCoro::Task<> sendDeviceTimezone(QString zone);
-    void confirmSavedDelegation();
-    void applySessionZone(const SessionContext& session);
-    void dropStoredSession();
-    QCoro::Task<> saveToStorage(const User& user);
-    QCoro::Task<bool> hasValidToken();
-    QCoro::Task<bool> restoreStoredUser();
-    QCoro::Task<> defaultSignOutSweep();
+    // Makes `user` current and saves it (user_data, user_id).
+    QCoro::Task<> adoptUser(User user);
     // Sign-out internals (auth_service_sign_out.cpp).
     QCoro::Task<bool> runSignOut(QString reason, bool keepQuickSignIn);
     QCoro::Task<bool> performFullSignOut(QString reason);
     QCoro::Task<bool> performSignOutKeepingQuickSignIn(QString reason);
     QCoro::Task<> postLogout(std::optional<QString> refreshToken, std::optional<QString> accessToken);
-    qint64 nowMs() const;
 
     struct SignOutRun;
 
@@ -216,4 +214,9 @@ private:
     std::function<std::optional<QString>()> deviceZoneSource_;
     std::function<void()> stopDocumentUploads_;
     QuickSignInStore quickSignInStore_;
+    AuthTokenStore tokens_;
+    SessionRestore restore_ {*this};
+    EmailSignIn email_ {*this};
+    ProviderSignIn provider_ {*this};
+    AccountDeletionClient deletion_;
 };

@@ -135,6 +135,7 @@ QCoro::Task<> AuthService::postLogout(std::optional<QString> refreshToken, std::
         const QString address = ApiHttpClient::url(QStringLiteral("/auth/logout"), MicroserviceHost::Auth);
         [[maybe_unused]] const HttpResponse answer = co_await ApiHttpClient::http().post(address, payload, options);
     } catch (...) {
+        qCInfo(lcAuth).noquote() << QStringLiteral("[SIGNOUT] logout call failed: ") + exceptionText(std::current_exception());
     }
 }
 

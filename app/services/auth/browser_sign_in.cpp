@@ -107,6 +107,25 @@ QString toWire(LinkProviderOutcome outcome)
     return {};
 }
 
+QString toWire(ProviderSignInEnd end)
+{
+    switch (end) {
+    case ProviderSignInEnd::signedIn:
+        return QStringLiteral("signedIn");
+    case ProviderSignInEnd::emailStep:
+        return QStringLiteral("emailStep");
+    case ProviderSignInEnd::failed:
+        return QStringLiteral("failed");
+    case ProviderSignInEnd::waitCancelled:
+        return QStringLiteral("waitCancelled");
+    case ProviderSignInEnd::declined:
+        return QStringLiteral("declined");
+    case ProviderSignInEnd::notProvisioned:
+        return QStringLiteral("notProvisioned");
+    }
+    return {};
+}
+
 // ---- transport -----------------------------------------------------------------------------------------
 
 QString DesktopAuthTransport::landingUrl()

@@ -149,6 +149,35 @@ struct LinkProviderResult {
     std::optional<QString> message;
 };
 
+// How a sign-in with a provider ended. A user who cancels the wait for the browser, or turns the X
+// sign-in down, ends it with an outcome like any other.
+enum class ProviderSignInEnd {
+    signedIn,
+    // A temporary account: the e-mail step comes next (AuthService::temporaryUserState holds its state).
+    emailStep,
+    failed,
+    // The user cancelled the wait for the browser.
+    waitCancelled,
+    // The user turned the X sign-in down.
+    declined,
+    // The account does not exist yet (`description` says why).
+    notProvisioned,
+};
+QString toWire(ProviderSignInEnd end);
+
+struct ProviderSignInResult {
+    static constexpr const char* kNotProvisionedDescription =
+        "Your account has not been provisioned yet. Please contact your organization administrator to obtain access.";
+
+    ProviderSignInEnd end = ProviderSignInEnd::failed;
+    // The server's description of a notProvisioned end.
+    QString description;
+
+    // Signed in, or taken to the e-mail step.
+    bool succeeded() const { return end == ProviderSignInEnd::signedIn || end == ProviderSignInEnd::emailStep; }
+    bool cancelled() const { return end == ProviderSignInEnd::waitCancelled || end == ProviderSignInEnd::declined; }
+};
+
 // Removes the embedded browser's profile folder (EBWebView in the temporary folder): up to three
 // attempts 300 ms apart; a last failure is only logged.
 class WindowsAuthWebviewReset {

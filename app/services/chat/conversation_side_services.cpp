@@ -106,7 +106,7 @@ QCoro::Task<> PendingActionsForThreadService::runRefresh()
     if (!disposed_) {
         if (!response.isSuccess()) {
             qCDebug(lcChat).noquote() << QStringLiteral("[PendingActionsForThreadService] refresh failed: ") + sideServicesFailure(response);
-        } else if (response.object().value(QStringLiteral("status")) == QJsonValue(QStringLiteral("success"))) {
+        } else if (ApiEnvelope::isSuccess(response.data())) {
             QList<PendingActionSnapshot> items;
             for (const QJsonValue& item : response.object().value(QStringLiteral("data")).toObject().value(QStringLiteral("items")).toArray()) {
                 if (item.isObject())

@@ -1,6 +1,7 @@
 #include "services/chat/link_preview_service.h"
 
 #include "services/http/api_http_client.h"
+#include "services/http/api_result.h"
 #include "services/http/http_client.h"
 #include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
@@ -49,7 +50,7 @@ QCoro::Task<std::optional<QJsonObject>> linkPreviewGetData(QString path, bool re
     if (!answer.isSuccess() || answer.status >= 400)
         throw std::runtime_error(answer.failureText().toStdString());
     const QJsonObject body = answer.object();
-    if (requireSuccess && body.value(QLatin1StringView("status")).toString() != QLatin1StringView("success"))
+    if (requireSuccess && !ApiEnvelope::isSuccess(body))
         co_return std::nullopt;
     const QJsonValue data = body.value(QLatin1StringView("data"));
     if (!data.isObject())

@@ -13,6 +13,7 @@
 #include "toolkit/completer.h"
 #include "toolkit/frame_scheduler.h"
 #include "toolkit/log_categories.h"
+#include "utils/exception_text.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -176,6 +177,8 @@ QCoro::Task<std::optional<HttpResponse>> ApiHttpInterceptor::onRequest(HttpReque
                 request.setHeader(name, value);
         } catch (...) {
             // The request goes on without delegation headers.
+            qCWarning(lcHttp).noquote() << QStringLiteral("[AUTH_HEADER] delegation headers unavailable: ")
+                            + exceptionText(std::current_exception());
         }
     }
 
@@ -297,6 +300,8 @@ QCoro::Task<HttpResponse> ApiHttpInterceptor::onError(HttpResponse failure, Http
                 try {
                     sink->showBrandMismatch(*mismatch);
                 } catch (...) {
+                    qCWarning(lcHttp).noquote() << QStringLiteral("[HTTP] brand mismatch dialog failed: ")
+                                    + exceptionText(std::current_exception());
                 }
             }
         }
@@ -624,6 +629,7 @@ QCoro::Task<> ApiHttpClient::handleTokenExpiration(QString reason, QString path,
             notice.durationMs = 3000;
             sink_->showNotice(notice);
         } catch (...) {
+            qCWarning(lcHttp).noquote() << QStringLiteral("[HTTP] session-expired notice failed: ") + exceptionText(std::current_exception());
         }
     });
 }
@@ -655,6 +661,7 @@ void ApiHttpClient::routeToDeletionPage()
         if (!sink_->currentLocation().startsWith(QLatin1String("/delete-account")))
             sink_->go(QStringLiteral("/delete-account"));
     } catch (...) {
+        qCWarning(lcHttp).noquote() << QStringLiteral("[HTTP] move to the deletion page failed: ") + exceptionText(std::current_exception());
     }
 }
 
@@ -665,6 +672,7 @@ void ApiHttpClient::showNotice(const Notice& notice)
     try {
         sink_->showNotice(notice);
     } catch (...) {
+        qCWarning(lcHttp).noquote() << QStringLiteral("[HTTP] notice failed: ") + exceptionText(std::current_exception());
     }
 }
 
@@ -694,6 +702,9 @@ bool ApiHttpClient::showReconnectNotice(const QJsonValue& body)
                                            client->sink_->showNotice(done);
                                        }
                                    } catch (...) {
+                                       qCWarning(lcHttp).noquote() << QStringLiteral("[HTTP] reconnect of ") + provider
+                                                       + QStringLiteral(" failed: ")
+                                                       + exceptionText(std::current_exception());
                                    }
                                }(this, name);
                            }});

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "models/wire_enum.h"
+#include "services/http/api_result.h"
 #include "services/http/http_client.h"
 
 #include <QHash>
@@ -54,6 +55,25 @@ public:
     static ApiHttpClient& instance();
     // The shared client; works before init(), but without base URL, time-outs or hooks.
     static HttpClient& http();
+
+    // Sends one request through http() and reads the answer envelope once (ApiEnvelope::read): a failed
+    // request, a refused envelope, or `reader`'s reading of `data` (api_result.h shows the pattern).
+    // `path` is used as given: a path for the API host, or an address made with url() for another host.
+    template <typename T, typename Reader>
+    static QCoro::Task<ApiResult<T>> request(QByteArray method, QString path, HttpBody body, Reader reader,
+                                             HttpRequestOptions options = {})
+    {
+        return requestWith<T>(std::move(method), std::move(path), std::move(body),
+                              ApiEnvelope::readerOf<T>(std::move(reader)), std::move(options));
+    }
+    template <typename T>
+    static QCoro::Task<ApiResult<T>> requestWith(QByteArray method, QString path, HttpBody body, ApiReader<T> reader,
+                                                 HttpRequestOptions options)
+    {
+        const HttpResponse answer = co_await http().request(std::move(method), std::move(path), std::move(body),
+                                                            std::move(options));
+        co_return ApiEnvelope::read<T>(answer, reader);
+    }
 
     // Sets the API base URL, 120 s time-outs and the hooks. A second call does nothing.
     QCoro::Task<> init();

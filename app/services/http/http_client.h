@@ -187,13 +187,13 @@ public:
     QCoro::Task<HttpResponse> del(QString path, HttpBody body = {}, HttpRequestOptions options = {});
     // Any method; runs the whole chain.
     QCoro::Task<HttpResponse> fetch(HttpRequest request);
+    QCoro::Task<HttpResponse> request(QByteArray method, QString path, HttpBody body = {}, HttpRequestOptions options = {});
 
     // Whether `address` is absolute ("http://", "https://", "ws://", "wss://", any case).
     static bool isAbsoluteAddress(QStringView address);
 
 private:
     class Watchdog;
-    QCoro::Task<HttpResponse> request(QByteArray method, QString path, HttpBody body, HttpRequestOptions options);
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
     QString baseUrl_;

@@ -22,12 +22,13 @@ const QString kScopeKindsPath = QStringLiteral("/user/operates-subjects/kinds");
 
 void scopeLogFailure(const QString& operation, const std::exception_ptr& error)
 {
-    QString text = QStringLiteral("unknown error");
+    QString text;
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& failure) {
         text = QString::fromUtf8(failure.what());
     } catch (...) {
+        text = QStringLiteral("unknown error");
     }
     qCDebug(lcService).noquote() << QStringLiteral("[ScopeService] ") + operation + QStringLiteral(" failed: ") + text;
 }

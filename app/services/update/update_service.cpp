@@ -450,7 +450,8 @@ QCoro::Task<> UpdateService::relaunchForWindowsUpdate(WindowsPackage package)
     deleteQuietly(marker);
     try {
         closeWindow();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        UpdateLog::file(QStringLiteral("[UpdateService] MSIX relaunch: closing the window failed: ") + QString::fromUtf8(error.what()));
     }
     progress_.setValue(UpdateProgress::failed(
         QStringLiteral("Couldn't close Quenby Orlo to update. Close it and open it again from the Start menu.")));
@@ -548,7 +549,8 @@ void UpdateService::surfaceLastUpdateFailureIfAny()
                                  "— or restart your PC — and try again.")
                 : QStringLiteral("Couldn't finish installing the update automatically. Download the latest build from ")
                     + QLatin1String(kDownloadPageUrl) + QLatin1Char('.')));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        UpdateLog::file(QStringLiteral("[UpdateService] reading the install failure marker failed: ") + QString::fromUtf8(error.what()));
     }
 }
 

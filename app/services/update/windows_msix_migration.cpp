@@ -280,7 +280,8 @@ QCoro::Task<std::optional<QString>> WindowsMsixMigration::peekMovedMarker()
         if (WindowsMachineFacts::regString(seen.standardOutput, QStringLiteral("MovedToMsixSeen")) == value)
             co_return std::nullopt;
         co_return value;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        UpdateLog::file(QStringLiteral("[MsixMigration] moved-marker read failed: ") + QString::fromUtf8(error.what()));
     }
     co_return std::nullopt;
 }

@@ -1,10 +1,13 @@
 #include "widgets/chat/content_message_parse.h"
+#include "toolkit/log_categories.h"
 
 #include "platform/url_launcher.h"
+#include "utils/exception_text.h"
 #include "utils/json_read.h"
 #include "utils/json_writer.h"
 #include "utils/outbound_link.h"
 
+#include <QDebug>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -286,7 +289,8 @@ void launch(const QString& link)
     try {
         UrlLauncher::open(*url);
     } catch (...) {
-        // Opening a link fails silently.
+        // Nothing is shown to the user for a link that does not open.
+        qCDebug(lcChat).noquote() << QStringLiteral("[ContentMessage] link open failed: ") + exceptionText(std::current_exception());
     }
 }
 

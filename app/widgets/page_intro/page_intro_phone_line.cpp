@@ -1,4 +1,5 @@
 #include "widgets/page_intro/page_intro_phone_line.h"
+#include "toolkit/log_categories.h"
 
 #include "services/chat/chat_service.h"
 #include "state/floating_composer_session.h"
@@ -8,7 +9,9 @@
 #include "shell/page_route.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/widgets/context_utils.h"
+#include "utils/exception_text.h"
 
+#include <QDebug>
 #include <QPainter>
 
 #include <cmath>
@@ -86,6 +89,8 @@ void PageIntroPhoneLine::readFlag()
             PageIntroFlagStore::current().write(key, true);
         } catch (...) {
             // Shown again next time; nothing to tell the user.
+            qCDebug(lcUi).noquote() << QStringLiteral("[PageIntroPhoneLine] seen flag not saved: ")
+                    + exceptionText(std::current_exception());
         }
     }
     if (!*firstVisit_)

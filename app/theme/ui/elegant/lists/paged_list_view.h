@@ -14,6 +14,7 @@
 #pragma once
 
 #include "models/pagination.h"
+#include "utils/exception_text.h"
 
 #include "toolkit/log_categories.h"
 
@@ -197,6 +198,8 @@ protected:
             PaginatedResponse<T> answer = co_await fetch(params);
             page = std::move(answer);
         } catch (...) {
+            // Ends the load as failed below; the list offers to try again.
+            qCDebug(lcUi).noquote() << QStringLiteral("[PagedListView] page load failed: ") + exceptionText(std::current_exception());
         }
         if (!self)
             co_return;

@@ -1,4 +1,5 @@
 #include "theme/ui/elegant/media/live_camera_tile.h"
+#include "toolkit/log_categories.h"
 
 #include "platform/url_launcher.h"
 #include "theme/animated_value.h"
@@ -11,8 +12,10 @@
 #include "theme/ui/elegant/buttons/control_button.h"
 #include "theme/ui/elegant/buttons/text_action_button.h"
 #include "state/app_lifecycle.h"
+#include "utils/exception_text.h"
 
 #include <QClipboard>
+#include <QDebug>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
@@ -411,6 +414,7 @@ void LiveCameraTile::openExternal()
         UrlLauncher::open(*address);
     } catch (...) {
         // A failed launch raises nothing to the user.
+        qCDebug(lcUi).noquote() << QStringLiteral("[LiveCameraTile] open failed: ") + exceptionText(std::current_exception());
     }
 }
 

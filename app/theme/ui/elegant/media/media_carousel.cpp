@@ -1,9 +1,12 @@
 #include "theme/ui/elegant/media/media_carousel.h"
+#include "toolkit/log_categories.h"
 
 #include "platform/url_launcher.h"
 #include "theme/ui/elegant/media/media_tile.h"
 #include "theme/ui/elegant/media/media_viewer.h"
+#include "utils/exception_text.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -60,6 +63,7 @@ void MediaCarousel::openAt(int index)
             try {
                 UrlLauncher::open(*address);
             } catch (...) {
+                qCDebug(lcUi).noquote() << QStringLiteral("[MediaCarousel] open failed: ") + exceptionText(std::current_exception());
             }
         return;
     }

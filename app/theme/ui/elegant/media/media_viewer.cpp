@@ -577,6 +577,7 @@ QCoro::Task<> MediaViewer::runShare(MediaAsset asset)
     } catch (const std::exception& error) {
         qCDebug(lcUi).noquote() << "[MediaViewer] share failed:" << error.what();
     } catch (...) {
+        qCDebug(lcUi).noquote() << "[MediaViewer] share failed: unknown error";
     }
     if (!self)
         co_return;

@@ -1,4 +1,5 @@
 #include "theme/ui/elegant/surfaces/page_intro_card.h"
+#include "toolkit/log_categories.h"
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -7,7 +8,9 @@
 #include "theme/ui/elegant/figures/figure_text.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "toolkit/preferences.h"
+#include "utils/exception_text.h"
 
+#include <QDebug>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -134,6 +137,7 @@ void PageIntroCard::dismiss()
         PageIntroFlagStore::current().write(dismissedPrefsKey(params_.id), true);
     } catch (...) {
         // Hidden for this visit only; the card shows again when the page is next opened.
+        qCDebug(lcUi).noquote() << QStringLiteral("[PageIntroCard] dismissal not saved: ") + exceptionText(std::current_exception());
     }
 }
 

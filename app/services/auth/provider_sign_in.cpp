@@ -1,8 +1,7 @@
-// Sign-in with an outside identity provider (system browser and loopback listener, else the in-app web
-// sign-in) and linking another provider to the signed-in account.
-#include "services/auth/auth_service.h"
-#include "services/auth/auth_sign_in_flows.h"
+#include "services/auth/provider_sign_in.h"
 #include "toolkit/log_categories.h"
+
+#include "services/auth/auth_service.h"
 
 #include "config/app_version.h"
 #include "services/http/api_http_client.h"
@@ -20,6 +19,10 @@
 #include <typeinfo>
 
 namespace {
+
+// The `status` query item of a link landing page that finished (an address, not an API answer).
+const QLatin1String kLinkLandingDone("success");
+
 
 QString browserQueryText(const QUrlQuery& query, const char* name)
 {
@@ -60,28 +63,34 @@ QString browserAuthUrl(const QString& path)
     return ApiHttpClient::url(path, MicroserviceHost::Auth);
 }
 
+ProviderSignInResult providerEnd(ProviderSignInEnd end, QString description = {})
+{
+    return ProviderSignInResult {end, std::move(description)};
+}
+
 } // namespace
 
 // ---- shared steps --------------------------------------------------------------------------------------
 
-bool AuthSignInFlows::checkProviderCallback(AuthService& auth, const QString& provider, const QUrlQuery& query)
+std::optional<ProviderSignInResult> ProviderSignIn::checkCallback(const QString& provider, const QUrlQuery& query)
 {
     const QString error = browserQueryText(query, "error");
     if (error == QLatin1String("account_not_found")) {
         if (query.hasQueryItem(QStringLiteral("error_description")))
-            throw AccountNotProvisionedException(browserQueryText(query, "error_description"));
-        throw AccountNotProvisionedException();
+            return providerEnd(ProviderSignInEnd::notProvisioned, browserQueryText(query, "error_description"));
+        return providerEnd(ProviderSignInEnd::notProvisioned,
+                           QString::fromUtf8(ProviderSignInResult::kNotProvisionedDescription));
     }
     if (provider == QLatin1String("twitter") && error == QLatin1String("access_denied"))
-        throw UserCanceledSignInException();
+        return providerEnd(ProviderSignInEnd::declined);
     if (browserQueryText(query, "isTemporary") == QLatin1String("true") && query.hasQueryItem(QStringLiteral("state"))) {
-        auth.temporaryUserState = browserQueryText(query, "state");
-        return true;
+        auth_.temporaryUserState = browserQueryText(query, "state");
+        return providerEnd(ProviderSignInEnd::emailStep);
     }
-    return false;
+    return std::nullopt;
 }
 
-void AuthSignInFlows::reportDesktopSignInFailure(const QString& reason, const QString& provider, QJsonObject extra)
+void ProviderSignIn::reportDesktopSignInFailure(const QString& reason, const QString& provider, QJsonObject extra)
 {
     OrderedJsonObject report;
     report.insert(QStringLiteral("reason"), reason);
@@ -97,12 +106,13 @@ void AuthSignInFlows::reportDesktopSignInFailure(const QString& reason, const QS
         browserReportClient().post(browserAuthUrl(QStringLiteral("/oauth/desktop-signin-report")), report);
 }
 
-QCoro::Task<bool> AuthSignInFlows::resolveLoopbackCallback(AuthService& auth, QString provider, QUrl callback,
-                                                           QString verifier)
+QCoro::Task<ProviderSignInResult> ProviderSignIn::resolveLoopbackCallback(QString provider, QUrl callback,
+                                                                         QString verifier)
 {
     const QUrlQuery query(callback);
-    if (checkProviderCallback(auth, provider, query))
-        co_return true;
+    if (const std::optional<ProviderSignInResult> decided = checkCallback(provider, query))
+        co_return *decided;
+    const ProviderSignInResult failed = providerEnd(ProviderSignInEnd::failed);
     const QString code = browserQueryText(query, "code");
     const QJsonValue userId = query.hasQueryItem(QStringLiteral("user")) ? QJsonValue(browserQueryText(query, "user"))
                                                                          : QJsonValue();
@@ -119,7 +129,7 @@ QCoro::Task<bool> AuthSignInFlows::resolveLoopbackCallback(AuthService& auth, QS
                                                 {QStringLiteral("error"), query.hasQueryItem(QStringLiteral("error"))
                                                                               ? QJsonValue(browserQueryText(query, "error"))
                                                                               : QJsonValue()}});
-        co_return false;
+        co_return failed;
     }
 
     try {
@@ -138,51 +148,58 @@ QCoro::Task<bool> AuthSignInFlows::resolveLoopbackCallback(AuthService& auth, QS
                 QJsonObject {{QStringLiteral("userId"), userId},
                              {QStringLiteral("status"), answer.hasStatus() ? QJsonValue(answer.status) : QJsonValue()},
                              {QStringLiteral("error"), errorField.isString() ? errorField.toString() : toWire(answer.error)}});
-            co_return false;
+            co_return failed;
         }
         const QJsonObject body = answer.object();
         const auto access = browserNonEmpty(body, "access_token");
         if (!access) {
             reportDesktopSignInFailure(QStringLiteral("exchange_no_token"), provider,
                                        QJsonObject {{QStringLiteral("userId"), userId}});
-            co_return false;
+            co_return failed;
         }
         const QJsonValue lifetime = body.value(QLatin1String("expires_in"));
         const qint64 seconds = lifetime.isDouble() ? qint64(std::trunc(lifetime.toDouble()))
                                                    : ApiHttpClient::kDefaultExpiresInSeconds;
         const std::optional<QString> refresh = browserNonEmpty(body, "refresh_token");
-        const SecureStoreReply stored = co_await auth.storeSignInTokens(*access, seconds, refresh);
-        if (!stored.ok)
-            throw TokenStoreError(stored.error);
-        const bool signedIn = co_await auth.tryAutoLogin();
+        const SecureStoreReply stored = co_await auth_.storeSignInTokens(*access, seconds, refresh);
+        if (!stored.ok) {
+            qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] storing the exchanged tokens failed: ") + stored.error;
+            reportDesktopSignInFailure(QStringLiteral("store_failed"), provider,
+                                       QJsonObject {{QStringLiteral("userId"), userId},
+                                                    {QStringLiteral("error"), QStringLiteral("TokenStoreError")}});
+            co_return failed;
+        }
+        const bool signedIn = co_await auth_.tryAutoLogin();
         if (!signedIn) {
-            const auto status = auth.lastAutoLoginStatus();
-            const auto error = auth.lastAutoLoginError();
+            const auto status = auth_.lastAutoLoginStatus();
+            const auto error = auth_.lastAutoLoginError();
             reportDesktopSignInFailure(QStringLiteral("profile_failed"), provider,
                                        QJsonObject {{QStringLiteral("userId"), userId},
                                                     {QStringLiteral("error"), error ? QJsonValue(*error) : QJsonValue()},
                                                     {QStringLiteral("status"), status ? QJsonValue(*status) : QJsonValue()}});
         }
-        co_return signedIn;
+        co_return providerEnd(signedIn ? ProviderSignInEnd::signedIn : ProviderSignInEnd::failed);
     } catch (const std::exception& error) {
         reportDesktopSignInFailure(QStringLiteral("store_failed"), provider,
                                    QJsonObject {{QStringLiteral("userId"), userId},
                                                 {QStringLiteral("error"), browserTypeName(error)}});
     }
-    co_return false;
+    co_return failed;
 }
 
 // ---- provider sign-in ----------------------------------------------------------------------------------
 
-QCoro::Task<bool> AuthService::signInWithProvider(QString provider, std::function<void(bool timedOut)> onWaitingEnded,
-                                                  std::function<void(std::function<void()> cancel)> onWaitingStarted)
+QCoro::Task<ProviderSignInResult> ProviderSignIn::signIn(QString provider,
+                                                         std::function<void(bool timedOut)> onWaitingEnded,
+                                                         std::function<void(std::function<void()> cancel)> onWaitingStarted)
 {
-    temporaryUserState.reset();
+    const ProviderSignInResult failed = providerEnd(ProviderSignInEnd::failed);
+    auth_.temporaryUserState.reset();
     try {
         const QString state = DesktopAuthTransport::generateState();
 
         // The system browser, back through the loopback listener.
-        std::unique_ptr<LoopbackAuthListener> listener = LoopbackAuthListener::bind(state, clock_);
+        std::unique_ptr<LoopbackAuthListener> listener = LoopbackAuthListener::bind(state, &auth_.clock());
         if (listener) {
             const QString verifier = DesktopAuthTransport::generateVerifier();
             const QString start = DesktopAuthTransport::startUrl(provider, state, listener->redirectUri())
@@ -205,14 +222,14 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider, std::functio
                 if (onWaitingEnded)
                     onWaitingEnded(reason == LoopbackAuthEndReason::timedOut);
                 if (callback) {
-                    const bool resolved = co_await AuthSignInFlows::resolveLoopbackCallback(*this, provider, *callback, verifier);
+                    const ProviderSignInResult resolved = co_await resolveLoopbackCallback(provider, *callback, verifier);
                     co_return resolved;
                 }
                 if (reason == LoopbackAuthEndReason::canceled)
-                    throw LoopbackSignInCanceledException();
-                AuthSignInFlows::reportDesktopSignInFailure(QStringLiteral("no_callback"), provider,
-                                                            QJsonObject {{QStringLiteral("endReason"), toWire(reason)}});
-                co_return false;
+                    co_return providerEnd(ProviderSignInEnd::waitCancelled);
+                reportDesktopSignInFailure(QStringLiteral("no_callback"), provider,
+                                           QJsonObject {{QStringLiteral("endReason"), toWire(reason)}});
+                co_return failed;
             }
         }
 
@@ -224,37 +241,33 @@ QCoro::Task<bool> AuthService::signInWithProvider(QString provider, std::functio
         if (browserQueryText(query, "state") != state) {
             qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] ") + provider
                            + QStringLiteral(" sign in landing did not carry this attempt's state — ignored");
-            co_return false;
+            co_return failed;
         }
-        if (AuthSignInFlows::checkProviderCallback(*this, provider, query))
-            co_return true;
+        if (const std::optional<ProviderSignInResult> decided = checkCallback(provider, query))
+            co_return *decided;
         const QString access = browserQueryText(query, "access_token");
         if (access.isEmpty())
-            co_return false;
+            co_return failed;
         std::optional<QString> refresh;
         if (!browserQueryText(query, "refresh_token").isEmpty())
             refresh = browserQueryText(query, "refresh_token");
-        const SecureStoreReply stored = co_await storeSignInTokens(access, ApiHttpClient::kDefaultExpiresInSeconds, refresh);
-        if (!stored.ok)
-            throw TokenStoreError(stored.error);
-        const bool signedIn = co_await tryAutoLogin();
-        co_return signedIn;
-    } catch (const AccountNotProvisionedException&) {
-        throw;
-    } catch (const UserCanceledSignInException&) {
-        throw;
-    } catch (const LoopbackSignInCanceledException&) {
-        throw;
+        const SecureStoreReply stored = co_await auth_.storeSignInTokens(access, ApiHttpClient::kDefaultExpiresInSeconds, refresh);
+        if (!stored.ok) {
+            qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] ") + provider + QStringLiteral(" sign in error: ") + stored.error;
+            co_return failed;
+        }
+        const bool signedIn = co_await auth_.tryAutoLogin();
+        co_return providerEnd(signedIn ? ProviderSignInEnd::signedIn : ProviderSignInEnd::failed);
     } catch (const std::exception& error) {
         qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] ") + provider + QStringLiteral(" sign in error: ")
                        + QString::fromUtf8(error.what());
     }
-    co_return false;
+    co_return failed;
 }
 
 // ---- linking a provider --------------------------------------------------------------------------------
 
-QCoro::Task<LinkProviderResult> AuthService::linkProvider(QString provider)
+QCoro::Task<LinkProviderResult> ProviderSignIn::link(QString provider)
 {
     OrderedJsonObject payload;
     payload.insert(QStringLiteral("provider"), provider);
@@ -295,7 +308,7 @@ QCoro::Task<LinkProviderResult> AuthService::linkProvider(QString provider)
         co_return LinkProviderResult {LinkProviderOutcome::failed, std::nullopt};
     }
     if (!query.hasQueryItem(QStringLiteral("error"))) {
-        const bool linked = browserQueryText(query, "status") == QLatin1String("success")
+        const bool linked = browserQueryText(query, "status") == kLinkLandingDone
             || query.hasQueryItem(QStringLiteral("linked"));
         co_return LinkProviderResult {linked ? LinkProviderOutcome::success : LinkProviderOutcome::failed, std::nullopt};
     }

@@ -1,14 +1,12 @@
-// E-mail sign-in, the e-mail code of a temporary account, passwords, sign-in methods and account deletion.
+#include "services/auth/email_sign_in.h"
+#include "toolkit/log_categories.h"
+
 #include "services/auth/auth_service.h"
-#include "services/auth/auth_sign_in_flows.h"
 
 #include "config/brand_config.h"
 #include "services/http/api_http_client.h"
 #include "services/http/http_failure.h"
-#include "services/secure_storage.h"
 #include "services/service_state_error.h"
-#include "toolkit/clock.h"
-#include "toolkit/log_categories.h"
 #include "toolkit/preferences.h"
 #include "utils/json_writer.h"
 #include "utils/url_helpers.h"
@@ -33,12 +31,6 @@ HttpRequestOptions emailQuietOptions()
     return options;
 }
 
-HttpRequestOptions emailDeletionOptions()
-{
-    HttpRequestOptions options = emailQuietOptions();
-    options.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
-    return options;
-}
 
 QString emailErrorText(const std::exception& error)
 {
@@ -71,55 +63,11 @@ AuthOutcome emailOutcomeOf(const HttpResponse& answer)
     return AuthOutcome::succeeded(body.isObject() ? body.toObject() : QJsonObject());
 }
 
-std::optional<AccountDeletion> emailDeletionOf(const HttpResponse& answer)
-{
-    HttpFailure::throwIfFailed(answer);
-    const QJsonValue data = answer.object().value(QLatin1String("data"));
-    if (!data.isObject())
-        return std::nullopt;
-    return AccountDeletion::fromJson(data.toObject());
-}
-
 } // namespace
 
-QCoro::Task<> AuthSignInFlows::adoptUser(AuthService& auth, User user)
+QCoro::Task<User> EmailSignIn::signIn(QString email, QString password)
 {
-    auth.currentUser_ = user;
-    co_await auth.saveToStorage(user);
-}
-
-QCoro::Task<SecureStoreReply> AuthService::storeSignInTokens(QString accessToken, qint64 lifetimeSeconds,
-                                                             std::optional<QString> refreshToken)
-{
-    if (refreshToken && !refreshToken->isEmpty()) {
-        const SecureStoreReply stored = co_await storeTokenPair(accessToken, lifetimeSeconds, *refreshToken);
-        co_return stored;
-    }
-    // An access token alone still gets its own expiry, and an older refresh token must not outlive the
-    // session it belonged to.
-    SerializedSecureStorage& store = SerializedSecureStorage::instance();
-    const qint64 expiresAt = nowMs() + lifetimeSeconds * 1000;
-    auto access = store.write(QString::fromLatin1(kAccessTokenKey), accessToken);
-    auto expiry = store.write(QString::fromLatin1(kTokenExpiresAtKey), QString::number(expiresAt));
-    auto refresh = store.remove(QString::fromLatin1(kRefreshTokenKey));
-    QList<SecureStoreReply> replies;
-    replies.append(co_await access);
-    replies.append(co_await expiry);
-    replies.append(co_await refresh);
-    for (const SecureStoreReply& reply : replies) {
-        if (!reply.ok) {
-            qCWarning(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] storeSignInTokens KEYCHAIN_ERROR: ") + reply.error;
-            co_return reply;
-        }
-    }
-    qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] storeSignInTokens access token only, expiresIn=")
-                    + QString::number(lifetimeSeconds) + QLatin1Char('s');
-    co_return SecureStoreReply {};
-}
-
-QCoro::Task<User> AuthService::signInWithEmail(QString email, QString password)
-{
-    temporaryUserState.reset();
+    auth_.temporaryUserState.reset();
     try {
         OrderedJsonObject payload;
         payload.insert(QStringLiteral("email"), email);
@@ -137,12 +85,12 @@ QCoro::Task<User> AuthService::signInWithEmail(QString email, QString password)
                                                               : std::nullopt;
         if (!user)
             throw ServiceStateError(QStringLiteral("sign-in answer without a readable user: ") + userError);
-        co_await AuthSignInFlows::adoptUser(*this, *user);
-        Preferences::instance().remove(QString::fromLatin1(kLastLeaderIdKey));
+        co_await auth_.adoptUser(*user);
+        Preferences::instance().remove(QString::fromLatin1(AuthService::kLastLeaderIdKey));
         if (const auto access = emailNonEmptyText(body, "access_token")) {
             const qint64 lifetime = emailLifetimeOf(body);
             const std::optional<QString> refresh = emailNonEmptyText(body, "refresh_token");
-            const SecureStoreReply stored = co_await storeSignInTokens(*access, lifetime, refresh);
+            const SecureStoreReply stored = co_await auth_.tokenStore().storeSignInTokens(*access, lifetime, refresh);
             if (!stored.ok)
                 throw TokenStoreError(stored.error);
         }
@@ -153,7 +101,7 @@ QCoro::Task<User> AuthService::signInWithEmail(QString email, QString password)
     }
 }
 
-QCoro::Task<AuthOutcome> AuthService::initiateEmailVerification(QString email, QString stateKey)
+QCoro::Task<AuthOutcome> EmailSignIn::initiateEmailVerification(QString email, QString stateKey)
 {
     OrderedJsonObject payload;
     payload.insert(QStringLiteral("stateKey"), stateKey);
@@ -177,7 +125,7 @@ QCoro::Task<AuthOutcome> AuthService::initiateEmailVerification(QString email, Q
     co_return AuthOutcome::succeeded(data);
 }
 
-QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString otp, QString stateKey, QString verificationKey)
+QCoro::Task<bool> EmailSignIn::verifyOtpAndCreateAccount(QString otp, QString stateKey, QString verificationKey)
 {
     OrderedJsonObject payload;
     payload.insert(QStringLiteral("otp"), otp);
@@ -194,10 +142,10 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString otp, QString st
     const auto access = emailNonEmptyText(body, "access_token");
     if (answer.status != 200 || !access)
         co_return false;
-    temporaryUserState.reset();
+    auth_.temporaryUserState.reset();
     const qint64 lifetime = emailLifetimeOf(body);
     const std::optional<QString> refresh = emailNonEmptyText(body, "refresh_token");
-    const SecureStoreReply stored = co_await storeSignInTokens(*access, lifetime, refresh);
+    const SecureStoreReply stored = co_await auth_.tokenStore().storeSignInTokens(*access, lifetime, refresh);
     if (!stored.ok) {
         qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] OTP verification error: ") + stored.error;
         co_return false;
@@ -206,14 +154,14 @@ QCoro::Task<bool> AuthService::verifyOTPAndCreateAccount(QString otp, QString st
     if (userValue.isObject() && userValue.toObject().contains(QLatin1String("email"))) {
         QString userError;
         if (const auto user = User::fromJson(userValue.toObject(), &userError))
-            co_await AuthSignInFlows::adoptUser(*this, *user);
+            co_await auth_.adoptUser(*user);
         else
             qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] minimal user payload; hydrating via session: ") + userError;
     }
     co_return true;
 }
 
-QCoro::Task<AuthOutcome> AuthService::requestPasswordReset(QString email)
+QCoro::Task<AuthOutcome> EmailSignIn::requestPasswordReset(QString email)
 {
     OrderedJsonObject payload;
     payload.insert(QStringLiteral("email"), email);
@@ -224,7 +172,7 @@ QCoro::Task<AuthOutcome> AuthService::requestPasswordReset(QString email)
     co_return emailOutcomeOf(answer);
 }
 
-QCoro::Task<AuthOutcome> AuthService::resetPassword(QString email, QString newPassword, QString token)
+QCoro::Task<AuthOutcome> EmailSignIn::resetPassword(QString email, QString newPassword, QString token)
 {
     OrderedJsonObject payload;
     payload.insert(QStringLiteral("email"), email);
@@ -237,9 +185,9 @@ QCoro::Task<AuthOutcome> AuthService::resetPassword(QString email, QString newPa
     co_return emailOutcomeOf(answer);
 }
 
-QCoro::Task<bool> AuthService::changePassword(QString currentPassword, QString newPassword)
+QCoro::Task<bool> EmailSignIn::changePassword(QString currentPassword, QString newPassword)
 {
-    const std::optional<QString> token = co_await getAccessToken();
+    const std::optional<QString> token = co_await auth_.tokenStore().accessToken();
     OrderedJsonObject payload;
     payload.insert(QStringLiteral("currentPassword"), currentPassword);
     payload.insert(QStringLiteral("newPassword"), newPassword);
@@ -255,7 +203,7 @@ QCoro::Task<bool> AuthService::changePassword(QString currentPassword, QString n
     co_return true;
 }
 
-QCoro::Task<std::optional<SignInMethods>> AuthService::fetchSignInMethods()
+QCoro::Task<std::optional<SignInMethods>> EmailSignIn::fetchSignInMethods()
 {
     const HttpResponse answer = co_await ApiHttpClient::http().get(emailAuthUrl(QStringLiteral("/oauth/signin-methods")));
     if (!answer.isSuccess()) {
@@ -268,61 +216,11 @@ QCoro::Task<std::optional<SignInMethods>> AuthService::fetchSignInMethods()
     co_return SignInMethods::fromJson(body.toObject());
 }
 
-QCoro::Task<AuthOutcome> AuthService::unlinkSignInMethod(QString method)
+QCoro::Task<AuthOutcome> EmailSignIn::unlinkSignInMethod(QString method)
 {
     const QString address = url::joinPath(emailAuthUrl(QStringLiteral("/oauth/unlink-signin")), {method});
     const HttpResponse answer = co_await ApiHttpClient::http().post(address);
     if (!answer.isSuccess())
         co_return AuthOutcome::fromResponse(answer);
     co_return AuthOutcome::succeeded();
-}
-
-QCoro::Task<std::optional<AccountDeletion>> AuthService::accountDeletionStatus()
-{
-    const HttpResponse answer =
-        co_await ApiHttpClient::http().get(emailAuthUrl(QStringLiteral("/auth/delete-account/status")), emailDeletionOptions());
-    co_return emailDeletionOf(answer);
-}
-
-QCoro::Task<> AuthService::requestAccountDeletion()
-{
-    const HttpResponse answer = co_await ApiHttpClient::http().post(
-        emailAuthUrl(QStringLiteral("/auth/delete-account/request")), HttpBody(), emailDeletionOptions());
-    HttpFailure::throwIfFailed(answer);
-}
-
-QCoro::Task<std::optional<AccountDeletion>> AuthService::confirmAccountDeletion(QString token, bool skipExport)
-{
-    OrderedJsonObject payload;
-    payload.insert(QStringLiteral("token"), token);
-    payload.insert(QStringLiteral("skipExport"), skipExport);
-    const HttpResponse answer = co_await ApiHttpClient::http().post(
-        emailAuthUrl(QStringLiteral("/auth/delete-account/confirm")), payload, emailDeletionOptions());
-    co_return emailDeletionOf(answer);
-}
-
-QCoro::Task<std::optional<AccountDeletion>> AuthService::deleteAccountNow()
-{
-    const HttpResponse answer = co_await ApiHttpClient::http().post(
-        emailAuthUrl(QStringLiteral("/auth/delete-account/delete-now")), HttpBody(), emailDeletionOptions());
-    co_return emailDeletionOf(answer);
-}
-
-QCoro::Task<std::optional<AccountDeletion>> AuthService::cancelAccountDeletion()
-{
-    const HttpResponse answer = co_await ApiHttpClient::http().post(
-        emailAuthUrl(QStringLiteral("/auth/delete-account/cancel")), HttpBody(), emailDeletionOptions());
-    co_return emailDeletionOf(answer);
-}
-
-QCoro::Task<std::optional<QString>> AuthService::accountDeletionDownloadUrl()
-{
-    const HttpResponse answer = co_await ApiHttpClient::http().get(
-        emailAuthUrl(QStringLiteral("/auth/delete-account/download")), emailDeletionOptions());
-    HttpFailure::throwIfFailed(answer);
-    const QJsonValue data = answer.object().value(QLatin1String("data"));
-    const QJsonValue address = data.toObject().value(QLatin1String("url"));
-    if (!address.isString() || address.toString().isEmpty())
-        co_return std::nullopt;
-    co_return address.toString();
 }
