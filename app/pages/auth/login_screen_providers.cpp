@@ -79,8 +79,8 @@ QCoro::Task<> LoginScreen::handleProviderSignIn(int index)
             co_await completeSignIn(self);
         }
     } catch (...) {
-        loginProvidersPrint(QStringLiteral("[LoginScreen] ") + provider.key + QStringLiteral(" sign in failed: ")
-                            + exceptionText(std::current_exception()));
+        qCDebug(lcAuth).noquote() << QStringLiteral("[LoginScreen] ") + provider.key + QStringLiteral(" sign in failed: ")
+                            + exceptionText(std::current_exception());
         failure = ProviderFailure::other;
     }
     if (failure != ProviderFailure::none) {

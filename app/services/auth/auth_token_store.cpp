@@ -87,7 +87,7 @@ QCoro::Task<std::optional<QString>> AuthTokenStore::accessToken()
         co_return std::nullopt;
     }
     qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getAccessToken present=")
-                    + tokenBoolText(stored.value && !stored.value->isEmpty()));
+                    + tokenBoolText(stored.value && !stored.value->isEmpty());
     co_return stored.value;
 }
 
@@ -99,7 +99,7 @@ QCoro::Task<std::optional<QString>> AuthTokenStore::refreshToken()
         co_return std::nullopt;
     }
     qCInfo(lcAuth).noquote() << QStringLiteral("[AUTH_DIAG] getRefreshToken present=")
-                    + tokenBoolText(stored.value && !stored.value->isEmpty()));
+                    + tokenBoolText(stored.value && !stored.value->isEmpty());
     co_return stored.value;
 }
 

@@ -451,7 +451,7 @@ QCoro::Task<> UpdateService::relaunchForWindowsUpdate(WindowsPackage package)
     try {
         closeWindow();
     } catch (const std::exception& error) {
-        UpdateLog::file(QStringLiteral("[UpdateService] MSIX relaunch: closing the window failed: ") + QString::fromUtf8(error.what()));
+        qCWarning(lcUpdate).noquote() << QStringLiteral("[UpdateService] MSIX relaunch: closing the window failed: ") + QString::fromUtf8(error.what());
     }
     progress_.setValue(UpdateProgress::failed(
         QStringLiteral("Couldn't close Quenby Orlo to update. Close it and open it again from the Start menu.")));
@@ -550,7 +550,7 @@ void UpdateService::surfaceLastUpdateFailureIfAny()
                 : QStringLiteral("Couldn't finish installing the update automatically. Download the latest build from ")
                     + QLatin1String(kDownloadPageUrl) + QLatin1Char('.')));
     } catch (const std::exception& error) {
-        UpdateLog::file(QStringLiteral("[UpdateService] reading the install failure marker failed: ") + QString::fromUtf8(error.what()));
+        qCWarning(lcUpdate).noquote() << QStringLiteral("[UpdateService] reading the install failure marker failed: ") + QString::fromUtf8(error.what());
     }
 }
 

@@ -281,7 +281,7 @@ QCoro::Task<std::optional<QString>> WindowsMsixMigration::peekMovedMarker()
             co_return std::nullopt;
         co_return value;
     } catch (const std::exception& error) {
-        UpdateLog::file(QStringLiteral("[MsixMigration] moved-marker read failed: ") + QString::fromUtf8(error.what()));
+        qCWarning(lcUpdate).noquote() << QStringLiteral("[MsixMigration] moved-marker read failed: ") + QString::fromUtf8(error.what());
     }
     co_return std::nullopt;
 }
