@@ -5,18 +5,6 @@
 
 namespace {
 
-// First CR or LF in [from, end), or end.
-const char* sseFindLineEnd(const char* from, const char* end)
-{
-    for (; from != end; ++from) {
-        const unsigned char c = static_cast<unsigned char>(*from);
-        // One compare rules out almost every byte; only the two terminators pass the second test.
-        if (c <= '\r' && (c == '\n' || c == '\r'))
-            return from;
-    }
-    return end;
-}
-
 bool sseIsAscii(QByteArrayView bytes)
 {
     const char* p = bytes.data();
@@ -120,51 +108,24 @@ QList<SseEvent> SseEventReader::feed(QByteArrayView chunk)
     return out;
 }
 
-void SseEventReader::feed(QByteArrayView chunk, QList<SseEvent>& out)
+bool SseEventReader::feed(QByteArrayView chunk, QList<SseEvent>& out)
 {
-    const char* p = chunk.data();
-    const char* const end = p + chunk.size();
-    if (p == end)
-        return;
-    if (afterCr_) {
-        afterCr_ = false;
-        if (*p == '\n')
-            ++p;
-    }
-    while (p != end) {
-        const char* const eol = sseFindLineEnd(p, end);
-        if (eol == end) {
-            partialLine_.append(p, end - p);
-            return;
-        }
-        if (partialLine_.isEmpty()) {
-            handleLine(QByteArrayView(p, eol - p), out);
-        } else {
-            partialLine_.append(p, eol - p);
-            handleLine(partialLine_, out);
-            partialLine_.resize(0);
-        }
-        p = eol + 1;
-        if (*eol == '\r') {
-            if (p == end)
-                afterCr_ = true;
-            else if (*p == '\n')
-                ++p;
-        }
-    }
+    if (dataTooLong_)
+        return false;
+    return lines_.feed(chunk, [&](QByteArrayView line) { return handleLine(line, out); }) && !dataTooLong_;
 }
 
 void SseEventReader::finish()
 {
-    partialLine_.clear();
-    afterCr_ = false;
+    lines_.reset();
     name_.clear();
     hasName_ = false;
     data_.clear();
     hasData_ = false;
+    dataTooLong_ = false;
 }
 
-void SseEventReader::handleLine(QByteArrayView line, QList<SseEvent>& out)
+bool SseEventReader::handleLine(QByteArrayView line, QList<SseEvent>& out)
 {
     if (line.isEmpty()) {
         if (hasName_ && hasData_)
@@ -173,16 +134,24 @@ void SseEventReader::handleLine(QByteArrayView line, QList<SseEvent>& out)
         hasName_ = false;
         data_.clear();
         hasData_ = false;
-        return;
+        return true;
     }
     if (sseStartsWith(line, "event:", 6)) {
         name_ = sseFieldValue(line.sliced(6));
         hasName_ = true;
     } else if (sseStartsWith(line, "data:", 5)) {
+        const QString value = sseFieldValue(line.sliced(5));
+        // Every line is bounded, but an event may have any number of them: its data is bounded too.
+        if (data_.size() + (hasData_ ? 1 : 0) + value.size() > lines_.maxLineBytes()) {
+            data_ = QString();
+            dataTooLong_ = true;
+            return false;
+        }
         if (hasData_)
             data_.append(QLatin1Char('\n'));
-        data_.append(sseFieldValue(line.sliced(5)));
+        data_.append(value);
         hasData_ = true;
     }
     // Anything else (comments, id, retry, other fields, "event :") is ignored.
+    return true;
 }

@@ -5,16 +5,21 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
+#include <string>
+
 QCoro::AsyncGenerator<SseEvent> readSseEvents(QCoro::AsyncGenerator<QByteArray> chunks)
 {
     SseEventReader reader;
     QList<SseEvent> completed;
     auto it = co_await chunks.begin();
     while (it != chunks.end()) {
-        reader.feed(*it, completed);
+        const bool ok = reader.feed(*it, completed);
         for (auto& event : completed)
             co_yield std::move(event);
         completed.clear();
+        if (!ok)
+            throw SseStreamError("A line or an event of the stream is longer than "
+                                 + std::to_string(SseLineReader::kDefaultMaxLineBytes / (1024 * 1024)) + " MiB.");
         co_await ++it;
     }
     reader.finish();

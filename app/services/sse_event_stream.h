@@ -17,8 +17,9 @@ public:
 };
 
 // Turns a stream of body chunks into a stream of completed named events. An exception raised by
-// `chunks` ends the event stream and is raised again to its consumer. Nothing is read before the
-// first event is asked for.
+// `chunks` ends the event stream and is raised again to its consumer; a line or an event longer than
+// the reader's limit ends it with SseStreamError after the events before it. Nothing is read before
+// the first event is asked for.
 QCoro::AsyncGenerator<SseEvent> readSseEvents(QCoro::AsyncGenerator<QByteArray> chunks);
 
 // The body of `reply` as chunks, as they arrive. Ends when the reply finished; a reply that

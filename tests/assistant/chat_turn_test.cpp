@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -279,6 +280,59 @@ private slots:
         QCOMPARE(chat.messages().size(), 1);
         QCOMPARE(chat.messages().first().id, QStringLiteral("new-m"));
         QVERIFY(!sawOld);
+    }
+
+    // The turn carries the bearer token: a redirect to another origin must not receive it (nor the
+    // body), and the send fails.
+    void redirectToAnotherOriginFailsTheSend_data()
+    {
+        QTest::addColumn<int>("status");
+        for (int status : { 302, 307, 308 })
+            QTest::newRow(qPrintable(QString::number(status))) << status;
+    }
+    void redirectToAnotherOriginFailsTheSend()
+    {
+        QFETCH(int, status);
+        StandInService elsewhere;
+        QVERIFY(elsewhere.listen());
+        elsewhere.route("*", "/collect", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendChunked({ { AssistantFixture::sseLines({ AssistantFixture::token(QStringLiteral("stolen"), true) }) } });
+        });
+        fixture_->service.route("POST", "/conversation/respond", [&](const StandInRequest&, StandInReply& reply) {
+            reply.setHeader("Location", elsewhere.url(QStringLiteral("/collect")).toEncoded());
+            reply.send(status, "moved");
+        });
+
+        ChatService chat;
+        QVERIFY(!QCoro::waitFor(chat.sendMessageStreamed(QStringLiteral("my secret plan"))));
+        QCOMPARE(chat.error(), QStringLiteral("send_failed"));
+        QVERIFY(chat.hasFailedSend());
+        QVERIFY(!chat.isStreaming());
+        QVERIFY(chat.messages().isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(elsewhere.requests().isEmpty());
+    }
+
+    // A server that never ends a line: past 16 MiB the turn fails instead of growing without bound;
+    // what arrived before stays.
+    void aLineWithoutEndFailsTheStream()
+    {
+        QPointer<StandInStream> stream;
+        fixture_->service.route("POST", "/conversation/respond", [&](const StandInRequest&, StandInReply& reply) {
+            stream = reply.startStream();
+            stream->write(AssistantFixture::sseLines({ AssistantFixture::token(QStringLiteral("Before"), true) }) + "data: {\"text\":\"");
+            QList<StandInChunk> endless;
+            for (int i = 0; i < 17; ++i)
+                endless.append({ QByteArray(1024 * 1024, 'x'), 1 });
+            stream->writeScripted(endless);
+        });
+        ChatService chat;
+        QVERIFY(QCoro::waitFor(chat.sendMessageStreamed(QStringLiteral("hello"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!chat.isStreaming(), 20000);
+        QCOMPARE(chat.error(), QStringLiteral("stream_failed"));
+        QCOMPARE(chat.messages().last().content, QStringLiteral("Before"));
+        QVERIFY(AssistantFixture::consoleText().contains(QStringLiteral("a line of the answer is longer than 16 MiB")));
+        QTRY_VERIFY(!stream || !stream->isOpen()); // the connection is dropped, not read on
     }
 
     void conversationIdIsOnePathSegment()

@@ -32,6 +32,26 @@ QJsonObject turnStreamSynthesis(const QString& text)
     return turnStreamMeta(QStringLiteral("llm_token"), { { QStringLiteral("isSynthesis"), true } }, text);
 }
 
+// The console lines written while it lives.
+class TurnStreamConsole {
+public:
+    TurnStreamConsole() { previous_ = qInstallMessageHandler(&TurnStreamConsole::capture); }
+    ~TurnStreamConsole()
+    {
+        qInstallMessageHandler(previous_);
+        lines().clear();
+    }
+    static QStringList& lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void capture(QtMsgType, const QMessageLogContext&, const QString& text) { lines().append(text); }
+    QtMessageHandler previous_;
+};
+
 } // namespace
 
 class TurnStreamTest : public QObject {
@@ -59,6 +79,10 @@ private slots:
             << QStringList { QStringLiteral("data: {\"text\": oops}\n") + a } << QStringLiteral("A");
         QTest::newRow("a plain text chunk with metadata is not content")
             << QStringList { QStringLiteral("{\"text\":\"x\",\"metadata\":{\"type\":\"unknown\"}}\n") + a } << QStringLiteral("A");
+        QTest::newRow("CR LF line ends")
+            << QStringList { a.chopped(1) + QStringLiteral("\r\n"), b.chopped(1) + QStringLiteral("\r"), QStringLiteral("\n") } << QStringLiteral("AB");
+        QTest::newRow("a meta chunk with a number for its conversation is skipped")
+            << QStringList { QStringLiteral("data: {\"type\":\"meta\",\"conversationId\":42}\n") + a } << QStringLiteral("A");
         QTest::newRow("non-synthesis tokens stay out of the content")
             << QStringList { turnStreamLine(turnStreamMeta(QStringLiteral("llm_token"), {}, QStringLiteral("hmm"))) + a } << QStringLiteral("A");
     }
@@ -71,6 +95,41 @@ private slots:
         for (const QString& piece : pieces)
             chat.processStreamText(piece, placeholder);
         QCOMPARE(chat.messages().last().content, content);
+    }
+
+    // The body is read as bytes: a character split between reads arrives whole; bytes that are not
+    // UTF-8 fail the stream.
+    void bytesOfTheAnswer()
+    {
+        const QByteArray line = turnStreamLine(turnStreamSynthesis(QStringLiteral("caf\u00e9 \u20ac"))).toUtf8();
+        const qsizetype euro = line.indexOf("\xe2\x82\xac");
+        ChatService chat;
+        const QString placeholder = chat.appendAssistantPlaceholder();
+        chat.processStreamBytes(QByteArrayView(line).first(euro + 1), placeholder);
+        chat.processStreamBytes(QByteArrayView(line).sliced(euro + 1, 1), placeholder);
+        chat.processStreamBytes(QByteArrayView(line).sliced(euro + 2), placeholder);
+        QCOMPARE(chat.messages().last().content, QStringLiteral("caf\u00e9 \u20ac"));
+        QVERIFY(!chat.error());
+
+        chat.processStreamBytes("data: {\"text\":\"\xff\"}\n", placeholder);
+        QCOMPARE(chat.error(), QStringLiteral("stream_failed"));
+        QCOMPARE(chat.messages().last().content, QStringLiteral("caf\u00e9 \u20ac"));
+    }
+
+    // A chunk whose values have types they cannot have is skipped with a note; the stream goes on.
+    void mistypedMetaIsSkippedWithANote()
+    {
+        TurnStreamConsole console;
+        ChatService chat;
+        const QString placeholder = chat.appendAssistantPlaceholder();
+        const QString bad = QStringLiteral("data: {\"type\":\"meta\",\"conversationId\":42,\"userMessageId\":\"u1\"}\n");
+        chat.processStreamText(bad + turnStreamLine(turnStreamSynthesis(QStringLiteral("A"))), placeholder);
+        QVERIFY(!chat.conversationId());
+        QCOMPARE(chat.messages().last().content, QStringLiteral("A"));
+        QVERIFY(!chat.error());
+        QVERIFY2(console.lines().contains(QStringLiteral("[ChatService] Error parsing JSON: \"conversationId\" is not text: 42, line: "
+                                                         "{\"type\":\"meta\",\"conversationId\":42,\"userMessageId\":\"u1\"}")),
+                 qPrintable(console.lines().join(u'\n')));
     }
 
     void metaReplacesOnlyTheLastOptimisticUserId()

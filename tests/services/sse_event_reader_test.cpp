@@ -125,6 +125,84 @@ private slots:
         QCOMPARE(sseReaderShow(reader.feed("\nevent: c\ndata: 3\n\n")), QStringList { "c|3" });
     }
 
+    // A limit of 8 bytes; every split of the body gives the same events and the same failure.
+    void lineAndEventLimit_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("lines of exactly the limit pass") << QByteArray("event: a\ndata: 12\n\n") << QStringList { "a|12" } << false;
+        QTest::newRow("the limit counts no line end") << QByteArray("event: a\r\ndata: 12\r\n\r\n") << QStringList { "a|12" } << false;
+        QTest::newRow("a longer line fails after the events before it")
+            << QByteArray("event: a\ndata: 1\n\ndata: 123\n\nevent: b\ndata: 2\n\n") << QStringList { "a|1" } << true;
+        QTest::newRow("a longer line that never ends fails") << QByteArray("event: a\ndata: 1\n\n: 12345678") << QStringList { "a|1" } << true;
+        QTest::newRow("data lines that together pass the limit fail")
+            << QByteArray("event: a\ndata: 12\ndata: 34\ndata: 56\ndata: 7\n\n") << QStringList {} << true;
+        QTest::newRow("data up to the limit over several lines pass")
+            << QByteArray("event: a\ndata: 12\ndata: 34\ndata: 5\n\n") << QStringList { "a|12\\n34\\n5" } << false;
+    }
+    void lineAndEventLimit()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, fails);
+        const auto read = [](const QList<QByteArrayView>& chunks, bool* failed) {
+            SseEventReader reader(8);
+            QList<SseEvent> events;
+            bool ok = true;
+            for (QByteArrayView chunk : chunks)
+                ok = reader.feed(chunk, events) && ok;
+            *failed = !ok;
+            if (ok != !reader.failed())
+                *failed = !*failed; // feed's answer and failed() disagree: let the comparison fail
+            return sseReaderShow(events);
+        };
+        const QByteArrayView whole(body);
+        for (qsizetype i = 0; i <= whole.size(); ++i) {
+            bool failed = false;
+            const QStringList got = read({ whole.first(i), whole.sliced(i) }, &failed);
+            if (got != expected || failed != fails)
+                QFAIL(qPrintable(QStringLiteral("split at %1: %2, failed %3").arg(i).arg(got.join(u',')).arg(failed)));
+        }
+        QList<QByteArrayView> bytes;
+        for (qsizetype i = 0; i < whole.size(); ++i)
+            bytes << whole.sliced(i, 1);
+        bool failed = false;
+        QCOMPARE(read(bytes, &failed), expected);
+        QCOMPARE(failed, fails);
+    }
+
+    void aFailedReaderReadsNothingUntilFinished()
+    {
+        SseEventReader reader(8);
+        QList<SseEvent> events;
+        QVERIFY(!reader.feed("data: 123456789", events));
+        QVERIFY(!reader.feed("\nevent: a\ndata: 1\n\n", events));
+        QVERIFY(events.isEmpty());
+        reader.finish();
+        QVERIFY(!reader.failed());
+        QVERIFY(reader.feed("event: a\ndata: 1\n\n", events));
+        QCOMPARE(sseReaderShow(events), QStringList { "a|1" });
+    }
+
+    // The default limit is generous: 16 MiB of one line pass, one byte more fails, whatever the split.
+    void theDefaultLimitIsSixteenMebibytes()
+    {
+        const QByteArray line = "data: " + QByteArray(SseLineReader::kDefaultMaxLineBytes - 6, 'x');
+        QCOMPARE(SseLineReader::kDefaultMaxLineBytes, qsizetype(16) * 1024 * 1024);
+        SseEventReader whole;
+        QList<SseEvent> events;
+        QVERIFY(whole.feed("event: big\n" + line + "\n\n", events));
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().data.size(), line.size() - 6);
+
+        SseEventReader pieces;
+        for (qsizetype at = 0; at < line.size(); at += 1024 * 1024)
+            QVERIFY(pieces.feed(QByteArrayView(line).sliced(at, qMin<qsizetype>(1024 * 1024, line.size() - at)), events));
+        QVERIFY(!pieces.feed("y", events));
+        QVERIFY(pieces.failed());
+    }
+
     void eventsCompletedByOneChunkComeInOrder()
     {
         SseEventReader reader;

@@ -117,6 +117,26 @@ private slots:
         reply->deleteLater();
     }
 
+    // A server that never ends a line: the reader gives up past its limit instead of growing.
+    void aLineWithoutEndFailsTheStream()
+    {
+        StandInService service;
+        QVERIFY(service.listen());
+        service.route("GET", "/stream", [](const StandInRequest&, StandInReply& reply) {
+            QList<StandInChunk> chunks { { StandInService::sseEvent("module-update", "1") }, { "event: module-update\ndata: " } };
+            for (int i = 0; i < 20; ++i)
+                chunks.append({ QByteArray(1024 * 1024, 'x') });
+            chunks.append({ "\n\n" + StandInService::sseEvent("module-update", "2") });
+            reply.sendChunked(chunks);
+        });
+        QNetworkAccessManager network;
+        QNetworkReply* reply = sseNetworkGet(network, service.url("/stream"));
+        QString error;
+        QCOMPARE(QCoro::waitFor(sseNetworkCollect(reply, &error)), QStringList { "module-update|1" });
+        QVERIFY2(error.contains(QStringLiteral("longer than 16 MiB")), qPrintable(error));
+        reply->deleteLater();
+    }
+
     void aListenerThatStopsLeavesTheRestUnread()
     {
         StandInService service;

@@ -95,7 +95,6 @@ QCoro::Task<> chatServiceWaitForFinished(QNetworkReply* reply)
 ChatService::ChatService(QObject* parent)
     : ChangeNotifier(parent)
     , clock_(&Clock::system())
-    , streamDecoder_(QStringConverter::Utf8)
     , artifactsArrived_(QList<BoundArtifact>())
     , artifactPreOpen_(std::nullopt)
 {
@@ -371,6 +370,9 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, SendOptions opt
     if (conversationId_)
         request.setRawHeader("x-conversation-id", conversationId_->toUtf8());
     request.setTransferTimeout(0);
+    // The shared client's rule: the bearer token (and the body) never follow a redirect to another
+    // origin; such a redirect fails the send.
+    HttpClient::applyRedirectPolicy(request, *auth);
 
     if (client_)
         client_->deleteLater();
@@ -401,8 +403,8 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, SendOptions opt
     messages_.append(placeholder);
     notify();
 
-    streamDecoder_.resetState();
-    lineBuffer_.clear();
+    streamLines_.reset();
+    streamAtStart_ = true;
     connect(reply, &QNetworkReply::readyRead, this, &ChatService::onStreamReadyRead);
     connect(reply, &QNetworkReply::finished, this, &ChatService::onStreamFinished);
     if (reply->bytesAvailable() > 0)
@@ -448,12 +450,7 @@ void ChatService::onStreamReadyRead()
     const QByteArray bytes = reply->readAll();
     if (bytes.isEmpty())
         return;
-    const QString text = streamDecoder_.decode(bytes);
-    if (streamDecoder_.hasError()) {
-        streamFailed(QStringLiteral("the answer is not valid UTF-8"));
-        return;
-    }
-    processStreamText(text, streamPlaceholderId_);
+    processStreamBytes(bytes, streamPlaceholderId_);
 }
 
 void ChatService::onStreamFinished()
@@ -508,7 +505,8 @@ void ChatService::finishStreaming()
     cancelStream();
     isStreaming_ = false;
     isSending_ = false;
-    lineBuffer_.clear();
+    streamLines_.reset();
+    streamAtStart_ = true;
     workflowStatus_.reset();
     streamingAiMessageId_.reset();
     streamPlaceholderId_.clear();

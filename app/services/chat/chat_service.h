@@ -22,7 +22,9 @@
 #include "models/screen_page_info.h"
 #include "models/screen_snapshot.h"
 #include "services/chat/conversation_service.h"
+#include "services/chat/turn_chunk.h"
 #include "services/http/http_client.h"
+#include "services/sse_event_reader.h"
 #include "toolkit/clock.h"
 #include "toolkit/value_notifier.h"
 
@@ -34,7 +36,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <QCoroTask>
@@ -147,9 +148,12 @@ public:
 
     // Appends an empty assistant placeholder (PENDING) for an answer stream and returns its id.
     QString appendAssistantPlaceholder();
-    // Applies one decoded piece of a turn's answer, with the id of that stream's placeholder.
+    // Applies the next bytes of a turn's answer, with the id of that stream's placeholder. The answer
+    // is read line by line; a line that is not UTF-8 or is longer than 16 MiB fails the stream
+    // ("stream_failed").
+    void processStreamBytes(QByteArrayView bytes, const QString& placeholderId);
     void processStreamText(const QString& text, const QString& placeholderId);
-    // Applies one chunk.
+    // Applies one chunk; a chunk that does not decode is skipped with a note on the console.
     void processChunk(const QJsonObject& chunk, const QString& placeholderId);
 
 private:
@@ -180,34 +184,36 @@ private:
     void streamFailed(const QString& reason);
 
     // Chunks.
-    void applyMeta(const QJsonObject& chunk);
-    void applyFinalMessage(const QJsonObject& chunk, const QString& placeholderId);
-    void applyInterrupt(const QJsonObject& chunk, const QString& placeholderId);
-    void applyTurnFailed(const QJsonObject& metadata, const QString& placeholderId);
-    void applyEntityChanged(const QJsonObject& chunk);
+    void processStreamLine(QString line, const QString& placeholderId);
+    void applyChunk(const TurnChunk& chunk, const QString& placeholderId);
+    void applyMeta(const TurnMetaChunk& meta);
+    void applyFinalMessage(const TurnFinalMessageChunk& message, const QString& placeholderId);
+    void applyInterrupt(const TurnInterruptChunk& chunk, const QString& placeholderId);
+    void applyTurnFailed(const TurnFailedChunk& failed, const QString& placeholderId);
+    void applyEntityChanged(const TurnEntityChangedChunk& changed);
     void appendContent(const QString& placeholderId, const QString& text);
-    void captureArtifacts(const QJsonObject& chunk, const QString& placeholderId);
+    void captureArtifacts(const TurnArtifacts& delivered, const QString& placeholderId);
 
     // Reasoning timeline.
-    int resolveRoundIndex(const QString& messageId, const QJsonObject& chunk, bool isTextChunk, bool stepSinceLast);
-    void appendReasoningStep(const QString& messageId, const QString& message, const QString& icon);
+    int resolveRoundIndex(const QString& messageId, std::optional<int> index, bool isTextChunk, bool stepSinceLast);
+    void appendReasoningStep(const QString& messageId, const QString& message, const QString& icon,
+                             const QString& toolCallId = {});
     void appendThinkingSegmentStep(const QString& messageId, int round, const QJsonObject& step);
     bool consumeStepSinceLastReasoningChunk(const QString& messageId);
     QJsonArray& thinkingSegmentsList(const QString& messageId);
     static qsizetype ensureRoundSegmentIndex(QJsonArray& segments, int round);
     void writeSegments(const QString& messageId);
-    void applyThinking(const QJsonObject& chunk, const QString& placeholderId);
-    void applyStatus(const QJsonObject& chunk, const QString& placeholderId);
-    void applyToolExecution(const QJsonObject& chunk, const QString& placeholderId);
-    void applyToolProgress(const QJsonObject& chunk, const QString& placeholderId);
-    void applyToolResult(const QJsonObject& chunk, const QString& placeholderId);
-    void applyReasoningText(const QJsonObject& chunk, const QString& placeholderId, bool reasoningToken);
+    void applyThinking(const TurnThinkingChunk& thinking, const QString& placeholderId);
+    void applyStatus(const TurnStatusChunk& status, const QString& placeholderId);
+    void applyToolExecution(const TurnToolExecutionChunk& tool, const QString& placeholderId);
+    void applyToolProgress(const TurnToolProgressChunk& progress, const QString& placeholderId);
+    void applyReasoningText(const QString& text, std::optional<int> roundIndex, const QString& placeholderId,
+                            bool reasoningToken, bool segmentBoundary);
     void appendReasoningChunk(const QString& messageId, const QString& text, int round, bool stepSinceLast,
                               bool directConcat, bool segmentBoundary);
     void mergeToolResult(const QString& messageId, std::optional<qint64> durationMs,
                          const std::optional<QString>& resultDigest, const QString& status, const QString& toolCallId);
     void attachProgressToStep(const QString& messageId, const QString& toolCallId, const QJsonObject& source);
-    void maybeEmitArtifactPreOpen(const QJsonObject& data, const QJsonObject& metadata);
     void notifyReasoningThrottled();
     void cancelReasoningNotifyThrottle();
 
@@ -240,8 +246,8 @@ private:
     QPointer<QNetworkAccessManager> client_;
     QPointer<QNetworkReply> streamReply_;
     QString streamPlaceholderId_;
-    QStringDecoder streamDecoder_;
-    QString lineBuffer_;
+    SseLineReader streamLines_;
+    bool streamAtStart_ = true; // nothing of the answer read yet: a byte order mark may open it
     std::optional<QString> workflowStatus_;
     std::optional<QString> streamingAiMessageId_;
     bool stopRequested_ = false;

@@ -257,6 +257,13 @@ bool HttpClient::isAbsoluteAddress(QStringView address)
     return false;
 }
 
+void HttpClient::applyRedirectPolicy(QNetworkRequest& request, const HttpHeaders& headers)
+{
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         httpClientFindHeader(headers, "Authorization") ? QNetworkRequest::SameOriginRedirectPolicy
+                                                                       : QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
 QCoro::Task<HttpResponse> HttpClient::get(QString path, HttpRequestOptions options)
 {
     return request("GET", std::move(path), {}, std::move(options));
@@ -413,10 +420,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     QNetworkRequest networkRequest(address);
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
-    // Credentials never follow a redirect to another origin.
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                request.hasHeader("Authorization") ? QNetworkRequest::SameOriginRedirectPolicy
-                                                                   : QNetworkRequest::NoLessSafeRedirectPolicy);
+    applyRedirectPolicy(networkRequest, request.headers);
 
     QNetworkReply* reply = request.body ? network()->sendCustomRequest(networkRequest, request.method, *request.body)
                                         : network()->sendCustomRequest(networkRequest, request.method);

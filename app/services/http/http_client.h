@@ -35,6 +35,7 @@ class Clock;
 class OrderedJsonArray;
 class OrderedJsonObject;
 class QNetworkAccessManager;
+class QNetworkRequest;
 
 using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
 
@@ -191,6 +192,9 @@ public:
 
     // Whether `address` is absolute ("http://", "https://", "ws://", "wss://", any case).
     static bool isAbsoluteAddress(QStringView address);
+    // The redirect rule of every request sent with `headers`: credentials ("Authorization") never
+    // follow a redirect to another origin, where Qt then fails the request.
+    static void applyRedirectPolicy(QNetworkRequest& request, const HttpHeaders& headers);
 
 private:
     class Watchdog;
