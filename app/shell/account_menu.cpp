@@ -18,6 +18,7 @@
 #include "utils/exception_text.h"
 #include "view_models/shell/team_context_view_model.h"
 
+#include <QButtonGroup>
 #include <QDebug>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -537,6 +538,11 @@ void AccountMenu::rebuild()
         column->addWidget(new AccountMenuRow(kAccountSignOutGlyph, QStringLiteral("Sign out"), AppTheme::errorTextClr(this), std::nullopt,
             [onSignOut] { if (onSignOut) onSignOut(); }, card_));
     }
+    // The rows form one group: the arrow keys move the focus up and down the menu.
+    auto* rows = new QButtonGroup(card_);
+    rows->setExclusive(false);
+    for (PressableWidget* row : card_->findChildren<PressableWidget*>())
+        rows->addButton(row);
     card_->show();
 
     if (switcherOpen_) {
