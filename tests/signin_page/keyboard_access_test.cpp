@@ -119,7 +119,7 @@ private slots:
                              "Sign in with X", "Sign in with Google", "Sign in with Microsoft", "Theme: System" };
         QTest::newRow("account menu") << "account" << "Open your account menu" << QStringList { "Sign out" };
         // Tab goes round inside the dialog.
-        QTest::newRow("dialog") << "dialog" << "Delete note" << QStringList { "Cancel", "Delete", "Cancel" };
+        QTest::newRow("dialog") << "dialog" << "Delete note" << QStringList { "Cancel", "Delete", "Cancel", "Delete" };
         QTest::newRow("rail") << "rail" << "Dashboard"
             << QStringList { "New conversation", "Notifications", "Setup", "Command Center", "Settings", "Open your account menu" };
     }
@@ -273,8 +273,10 @@ private:
         QCOMPARE(opened, 1);
         QWidget* top = OverlayHost::of(window.get())->topContent();
         QVERIFY(top);
+        // The dialog holds the focus itself until Tab moves it to a button.
         QTRY_VERIFY(top->isAncestorOf(keyboardFocus()));
-        QCOMPARE(QStringList { keyboardName(keyboardFocus()) } + keyboardTabWalk(order.size() - 1), order);
+        QVERIFY(!qobject_cast<QAbstractButton*>(keyboardFocus()));
+        QCOMPARE(keyboardTabWalk(order.size()), order);
         checkNames(top, QStringLiteral("keyboard_dialog"));
 
         // Esc dismisses it (no answer) and the opener has the focus again.

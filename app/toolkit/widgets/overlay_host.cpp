@@ -214,15 +214,18 @@ public:
         }
     }
 
-    // Moves focus into the content: its first control that Tab reaches, else the barrier.
+    // Moves focus into the content: its first focusable widget, else the barrier itself.
     void takeFocus()
     {
         if (!content_)
             return;
-        const QList<QWidget*> stops = focusStops();
-        if (!stops.isEmpty()) {
-            stops.first()->setFocus(Qt::PopupFocusReason);
-            return;
+        QList<QWidget*> candidates { content_.data() };
+        candidates += content_->findChildren<QWidget*>();
+        for (QWidget* candidate : candidates) {
+            if ((candidate->focusPolicy() & Qt::TabFocus) && candidate->isEnabled() && candidate->isVisibleTo(this)) {
+                candidate->setFocus(Qt::PopupFocusReason);
+                return;
+            }
         }
         setFocus(Qt::PopupFocusReason);
     }
