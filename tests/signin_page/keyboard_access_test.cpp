@@ -164,6 +164,8 @@ private slots:
         QCOMPARE(ring.rgb(), AppTheme::txtPrimary(button).rgb());
         QVERIFY(ring.rgb() != unfocused.rgb());
         testing_kit::saveShot(w.window.get(), QStringLiteral("signin_focus_") + (dark ? "dark" : "light"));
+        QVERIFY(keyboardTabTo(QStringLiteral("Help")));
+        testing_kit::saveShot(w.window.get(), QStringLiteral("signin_focus_icon_") + (dark ? "dark" : "light"));
 
         // Focus that comes with a click shows no ring.
         w.page()->findChild<QWidget*>(QStringLiteral("PasswordField"))->findChild<QLineEdit*>()->setFocus(Qt::MouseFocusReason);
