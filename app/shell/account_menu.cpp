@@ -19,6 +19,7 @@
 #include "view_models/shell/team_context_view_model.h"
 #include "widgets/auth/confirm_sign_out.h"
 
+#include <QButtonGroup>
 #include <QDebug>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -538,6 +539,11 @@ void AccountMenu::rebuild()
         column->addWidget(new AccountMenuRow(kAccountSignOutGlyph, QStringLiteral("Sign out"), AppTheme::errorTextClr(this), std::nullopt,
             [onSignOut] { if (onSignOut) onSignOut(); }, card_));
     }
+    // The rows form one group: the arrow keys move the focus up and down the menu.
+    auto* rows = new QButtonGroup(card_);
+    rows->setExclusive(false);
+    for (PressableWidget* row : card_->findChildren<PressableWidget*>())
+        rows->addButton(row);
     card_->show();
 
     if (switcherOpen_) {

@@ -15,6 +15,7 @@
 
 #include <QPainter>
 #include <QRegularExpression>
+#include <QButtonGroup>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -282,9 +283,13 @@ LeftRail::LeftRail(LeftRailOptions options, QWidget* parent)
         column->addWidget(w, 0, Qt::AlignHCenter);
         column->addSpacing(12);
     };
-    const auto addIcon = [this, addCentered](ShellMode mode) {
+    // The mode icons form one group: the arrow keys move the focus between them.
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(false);
+    const auto addIcon = [this, addCentered, group](ShellMode mode) {
         auto* icon = new LeftRailIcon(mode, false);
         icons_.append(icon);
+        group->addButton(icon);
         addCentered(RightTooltip::wrap(icon, ShellModeRoute::tooltip(mode)));
     };
     for (ShellMode mode : { ShellMode::Dashboard, ShellMode::Conversation, ShellMode::Notifications })

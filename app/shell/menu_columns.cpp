@@ -12,6 +12,7 @@
 #include "shell/menu_count_chip.h"
 #include "toolkit/router.h"
 
+#include <QButtonGroup>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -368,14 +369,19 @@ void MenuListColumn::rebuild()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 8, 0, 16);
     column->setSpacing(0);
+    // Headings and tiles form one group: the arrow keys move the focus up and down the column.
+    auto* group = new QButtonGroup(content);
+    group->setExclusive(false);
     for (const MenuSection& section : filterMenuSectionsByPermission(this, sections_)) {
         auto* heading = new MenuSectionHeading(section, section.route && path == *section.route, content);
         heading->setRouter(router_);
+        group->addButton(heading);
         column->addWidget(heading);
         for (const MenuItem& item : section.items) {
             const int count = item.countKey ? counts.byKey(*item.countKey) : 0;
             auto* tile = new MenuItemTile(item, isMenuItemSelected(section, item.route, path, query), count, content);
             tile->setRouter(router_);
+            group->addButton(tile);
             column->addWidget(tile);
         }
         column->addSpacing(12);

@@ -97,6 +97,7 @@ void CleanButton::refresh()
         clearPointerState();
     opacity_->animateTo(isEnabledButton() ? 1.0 : kCleanButtonDisabledOpacity);
     setCursor(isEnabledButton() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setAccessibleName(params_.text);
 
     if (params_.loading && !spin_) {
         spin_ = new AnimatedValue(0, 1200, QEasingCurve::Linear, this);
@@ -179,7 +180,7 @@ void CleanButton::paintEvent(QPaintEvent*)
 
     const QColor ink = contentColor();
     // The ink highlight: the content colour washed over the surface on hover, focus and press.
-    if (isEnabledButton() && (isHovered() || isPressed() || focusVisible_))
+    if (isEnabledButton() && (isHovered() || isPressed() || hasVisibleFocus()))
         painter.fillPath(shape, ColorMath::withAlpha(ink, isPressed() ? 0.12 : 0.08));
 
     if (params_.loading) {
@@ -215,7 +216,7 @@ void CleanButton::paintEvent(QPaintEvent*)
 
 bool CleanButton::event(QEvent* event)
 {
-    const bool handled = QWidget::event(event);
+    const bool handled = PressableWidget::event(event);
     if (event->type() == QEvent::ParentChange)
         refresh();
     return handled;
@@ -227,19 +228,4 @@ void CleanButton::activate()
         return;
     const auto command = params_.onPressed;
     command();
-}
-
-void CleanButton::focusInEvent(QFocusEvent* event)
-{
-    focusVisible_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
-        || event->reason() == Qt::ShortcutFocusReason;
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void CleanButton::focusOutEvent(QFocusEvent* event)
-{
-    focusVisible_ = false;
-    update();
-    QWidget::focusOutEvent(event);
 }

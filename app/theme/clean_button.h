@@ -52,15 +52,13 @@ protected:
     bool acceptsPress() const override { return isEnabledButton(); }
     void trigger() override { activate(); }
     bool event(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    qreal focusRingRadius() const override { return 6; }
 
 private:
     void refresh();
     void activate();
 
     CleanButtonParams params_;
-    bool focusVisible_ = false; // focus reached by the keyboard shows the highlight
     AnimatedValue* opacity_;
     AnimatedValue* spin_ = nullptr;
     ShadowCaster* shadow_ = nullptr;

@@ -5,9 +5,7 @@
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 
-#include <QEnterEvent>
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -45,14 +43,12 @@ PrimaryButtonLook PrimaryButtonLook::of(bool enabled, bool destructive, bool hov
 }
 
 PrimaryButton::PrimaryButton(PrimaryButtonParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , params_(std::move(params))
     , veil_(new AnimatedValue(0, kPrimaryButtonAnimMs, QEasingCurve::OutCubic, this))
     , dangerAlpha_(new AnimatedValue(255, kPrimaryButtonAnimMs, QEasingCurve::OutCubic, this))
     , disabled_(new AnimatedValue(params_.onPressed ? 0 : 1, kPrimaryButtonAnimMs, QEasingCurve::OutCubic, this))
 {
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_Hover);
     for (AnimatedValue* value : { veil_, dangerAlpha_, disabled_ })
         connect(value, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     refresh();
@@ -73,12 +69,10 @@ PrimaryButtonParams PrimaryButton::topBar(const QString& text, std::function<voi
 void PrimaryButton::setParams(PrimaryButtonParams params)
 {
     params_ = std::move(params);
-    if (!isEnabledButton()) {
-        hovered_ = false;
-        pressed_ = false;
-    } else {
-        hovered_ = underMouse();
-    }
+    if (!isEnabledButton())
+        clearPointerState();
+    else
+        syncHover();
     refresh();
 }
 
@@ -99,7 +93,7 @@ void PrimaryButton::setChild(QWidget* child)
 
 PrimaryButtonLook PrimaryButton::look() const
 {
-    return PrimaryButtonLook::of(isEnabledButton(), params_.destructive, hovered_, pressed_);
+    return PrimaryButtonLook::of(isEnabledButton(), params_.destructive, isHovered(), isPressed());
 }
 
 void PrimaryButton::refresh()
@@ -109,6 +103,7 @@ void PrimaryButton::refresh()
     dangerAlpha_->animateTo(target.fill == PrimaryButtonLook::Fill::danger ? target.fillAlpha : 255);
     disabled_->animateTo(target.fill == PrimaryButtonLook::Fill::disabled ? 1 : 0);
     setCursor(isEnabledButton() ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
+    setAccessibleName(params_.text);
 
     setFixedHeight(params_.height);
     if (params_.width && std::isinf(*params_.width)) {
@@ -226,41 +221,10 @@ void PrimaryButton::paintEvent(QPaintEvent*)
         painter.fillPath(shape, QColor(0, 0, 0, qRound(veil * (1 - disabledMix))));
 }
 
-void PrimaryButton::enterEvent(QEnterEvent*)
+void PrimaryButton::trigger()
 {
-    if (!isEnabledButton())
-        return;
-    hovered_ = true;
-    refresh();
-}
-
-void PrimaryButton::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    refresh();
-}
-
-void PrimaryButton::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !isEnabledButton()) {
-        event->ignore();
-        return;
-    }
-    pressed_ = true;
-    refresh();
-}
-
-void PrimaryButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !pressed_) {
-        event->ignore();
-        return;
-    }
-    pressed_ = false;
-    refresh();
-    if (rect().contains(event->position().toPoint()) && params_.onPressed) {
-        // The command may replace or delete this button: copy it first.
-        const auto command = params_.onPressed;
+    // The command may replace or delete this button: copy it first.
+    const auto command = params_.onPressed;
+    if (command)
         command();
-    }
 }

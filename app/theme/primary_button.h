@@ -6,7 +6,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
+#include "theme/pressable_widget.h"
 
 #include <functional>
 #include <optional>
@@ -35,7 +35,7 @@ struct PrimaryButtonLook {
     bool operator==(const PrimaryButtonLook&) const = default;
 };
 
-class PrimaryButton : public QWidget {
+class PrimaryButton : public PressableWidget {
     Q_OBJECT
 public:
     explicit PrimaryButton(PrimaryButtonParams params = {}, QWidget* parent = nullptr);
@@ -51,8 +51,6 @@ public:
     QWidget* child() const { return child_; }
 
     bool isEnabledButton() const { return static_cast<bool>(params_.onPressed); }
-    bool isHovered() const { return hovered_; }
-    bool isPressed() const { return pressed_; }
     PrimaryButtonLook look() const;
 
     QSize sizeHint() const override;
@@ -60,10 +58,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool acceptsPress() const override { return isEnabledButton(); }
+    void trigger() override;
+    void pointerStateChanged() override { refresh(); }
+    qreal focusRingRadius() const override { return params_.borderRadius; }
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -73,8 +71,6 @@ private:
 
     PrimaryButtonParams params_;
     QPointer<QWidget> child_;
-    bool hovered_ = false;
-    bool pressed_ = false;
     AnimatedValue* veil_;       // veil alpha, 0..255
     AnimatedValue* dangerAlpha_;
     AnimatedValue* disabled_;   // 0 enabled look .. 1 disabled look

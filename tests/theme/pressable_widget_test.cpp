@@ -3,7 +3,10 @@
 
 #include "theme/pressable_widget.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QSignalSpy>
+#include <QWidget>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -102,6 +105,74 @@ private slots:
         probe.enabled = false;
         testing_kit::pressKey(&probe, Qt::Key_Space);
         QCOMPARE(probe.triggers, 3);
+    }
+
+    // Every action is a button click: clicked() follows it, and a shortcut presses the control too.
+    void clickedFollowsEveryAction()
+    {
+        QWidget window;
+        auto* probe = new PressableProbe;
+        probe->setParent(&window);
+        probe->setGeometry(0, 0, 40, 40);
+        QVERIFY(testing_kit::showAt(&window, QSize(100, 100)));
+        QSignalSpy clicked(probe, &QAbstractButton::clicked);
+        pressableSend(probe, QEvent::MouseButtonPress, QPoint(20, 20));
+        pressableSend(probe, QEvent::MouseButtonRelease, QPoint(20, 20));
+        testing_kit::pressKey(probe, Qt::Key_Return);
+        probe->click();
+        QCOMPARE(clicked.count(), 3);
+        QCOMPARE(probe->triggers, 3);
+        probe->setShortcut(QKeySequence(Qt::ALT | Qt::Key_K));
+        testing_kit::pressKey(&window, Qt::Key_K, Qt::AltModifier);
+        QTRY_COMPARE(probe->triggers, 4);
+        // A control that cannot act runs nothing, whatever asks.
+        probe->enabled = false;
+        probe->click();
+        QCOMPARE(probe->triggers, 4);
+    }
+
+    // Tab reaches the control with a visible ring and passes over one that cannot act; a click takes no
+    // focus; assistive technology reads the name and the enabled state.
+    void focusAndAccessibility()
+    {
+        QWidget window;
+        auto* first = new PressableProbe;
+        auto* idle = new PressableProbe;
+        auto* last = new PressableProbe;
+        for (PressableProbe* p : { first, idle, last })
+            p->setParent(&window);
+        idle->enabled = false;
+        idle->setAccessibleName(QStringLiteral("Idle"));
+        last->setToolTip(QStringLiteral("Last"));
+        first->setGeometry(0, 0, 40, 40);
+        idle->setGeometry(50, 0, 40, 40);
+        last->setGeometry(100, 0, 40, 40);
+        QVERIFY(testing_kit::showAt(&window, QSize(200, 100)));
+        last->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!last->hasVisibleFocus());
+        first->setFocus(Qt::TabFocusReason);
+        QVERIFY(first->hasVisibleFocus());
+        QTest::mouseClick(last, Qt::LeftButton);
+        QCOMPARE(last->triggers, 1);
+        QVERIFY(first->hasFocus());
+        QTest::keyClick(first, Qt::Key_Tab);
+        QVERIFY(last->hasFocus());
+        QVERIFY(last->hasVisibleFocus());
+        last->setFocus(Qt::MouseFocusReason);
+        QVERIFY(last->hasFocus());
+        first->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!first->hasVisibleFocus());
+
+        QAccessibleInterface* idleNode = QAccessible::queryAccessibleInterface(idle);
+        QCOMPARE(idleNode->role(), QAccessible::Button);
+        QCOMPARE(idleNode->text(QAccessible::Name), QStringLiteral("Idle"));
+        QVERIFY(idleNode->state().disabled);
+        QVERIFY(idleNode->actionInterface()->actionNames().isEmpty());
+        QAccessibleInterface* lastNode = QAccessible::queryAccessibleInterface(last);
+        QCOMPARE(lastNode->text(QAccessible::Name), QStringLiteral("Last"));
+        QVERIFY(!lastNode->state().disabled);
+        lastNode->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(last->triggers, 2);
     }
 };
 QUENBY_TEST(PressableWidgetTest)

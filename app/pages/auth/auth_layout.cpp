@@ -164,6 +164,7 @@ AuthLayout::AuthLayout(AuthLayoutParams params, QWidget* parent)
 
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("AuthScroll"));
+    scroll_->setFocusPolicy(Qt::NoFocus); // Tab goes to the page's controls, which scroll into view
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

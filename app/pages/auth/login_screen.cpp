@@ -15,6 +15,7 @@
 #include "theme/app_theme.h"
 #include "theme/circular_loader.h"
 #include "theme/clean_button.h"
+#include "theme/pressable_widget.h"
 #include "theme/primary_button.h"
 #include "theme/shadow_caster.h"
 #include "theme/toast.h"
@@ -122,15 +123,16 @@ private:
 } // namespace
 
 // A provider's square button: its mark on the card colour, with the soft shadow while enabled.
-class LoginSocialButton : public QWidget {
+class LoginSocialButton : public PressableWidget {
 public:
     LoginSocialButton(const LoginProvider& provider, std::function<void()> onPressed, QWidget* parent)
-        : QWidget(parent)
+        : PressableWidget(parent)
         , provider_(provider)
         , onPressed_(std::move(onPressed))
     {
         setObjectName(provider.name);
         setToolTip(provider.tooltip);
+        setAccessibleName(provider.tooltip);
         setFixedSize(56, 56);
         shadow_ = new ShadowCaster(this);
         refresh();
@@ -139,6 +141,8 @@ public:
     void setEnabledButton(bool enabled)
     {
         enabled_ = enabled;
+        if (!enabled_)
+            clearPointerState();
         refresh();
     }
     bool isEnabledButton() const { return enabled_; }
@@ -176,18 +180,23 @@ protected:
         mark.setDevicePixelRatio(ratio);
         painter.drawImage(QPointF((width() - w) / 2, (height() - h) / 2), mark);
     }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
+    bool acceptsPress() const override { return enabled_; }
+    void trigger() override { activate(); }
+    qreal focusRingRadius() const override { return 12; }
+    void mousePressEvent(QMouseEvent* event) override
     {
-        event->accept();
-        if (rect().contains(event->position().toPoint()))
-            activate();
+        // A disabled provider still keeps presses from what lies beneath.
+        if (!enabled_) {
+            event->accept();
+            return;
+        }
+        PressableWidget::mousePressEvent(event);
     }
     bool event(QEvent* event) override
     {
         if (event->type() == QEvent::ThemeChange || event->type() == QEvent::PaletteChange)
             refresh();
-        return QWidget::event(event);
+        return PressableWidget::event(event);
     }
 
 private:

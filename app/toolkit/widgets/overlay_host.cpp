@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -167,6 +168,33 @@ public:
     const Completer<std::optional<QVariant>>& completer() const { return completer_; }
     QPointer<QWidget> previousFocus;
 
+    // The content's controls that Tab stops at, in the window's focus order. A focusable container of
+    // other controls (a dialog's frame) is a stop only when it holds none.
+    QList<QWidget*> focusStops() const
+    {
+        QList<QWidget*> stops;
+        if (!content_)
+            return stops;
+        const auto takes = [this](QWidget* w) {
+            return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(this);
+        };
+        if (takes(content_))
+            stops << content_;
+        QWidget* w = content_->nextInFocusChain();
+        for (int guard = 0; w && w != content_ && guard < 10000; ++guard, w = w->nextInFocusChain()) {
+            if (content_->isAncestorOf(w) && takes(w) && !stops.contains(w))
+                stops << w;
+        }
+        QList<QWidget*> leaves;
+        for (QWidget* stop : stops) {
+            const bool holdsAnother = std::any_of(stops.begin(), stops.end(),
+                [stop](QWidget* other) { return other != stop && stop->isAncestorOf(other); });
+            if (!holdsAnother)
+                leaves << stop;
+        }
+        return leaves.isEmpty() ? stops : leaves;
+    }
+
     void layoutContent()
     {
         if (!content_)
@@ -235,6 +263,24 @@ protected:
     }
 
     void resizeEvent(QResizeEvent*) override { layoutContent(); }
+
+    // Tab and Backtab go round the content's controls and never leave the overlay.
+    bool focusNextPrevChild(bool next) override
+    {
+        const QList<QWidget*> stops = focusStops();
+        if (stops.isEmpty())
+            return true;
+        QWidget* current = QApplication::focusWidget();
+        qsizetype at = stops.indexOf(current);
+        if (at < 0) {
+            for (QWidget* w = current; w && at < 0; w = w->parentWidget())
+                at = stops.indexOf(w);
+        }
+        const qsizetype count = stops.size();
+        const qsizetype target = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+        stops.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {

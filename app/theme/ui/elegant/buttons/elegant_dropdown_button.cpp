@@ -24,9 +24,8 @@ TextStyle dropdownLabelStyle() { return AppTheme::labelMedium(); }
 } // namespace
 
 ElegantDropdownButton::ElegantDropdownButton(ElegantDropdownButtonParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
 {
-    setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setParams(std::move(params));
@@ -37,6 +36,8 @@ void ElegantDropdownButton::setParams(ElegantDropdownButtonParams params)
     params_ = std::move(params);
     setObjectName(params_.anchorKey);
     setAccessibleName(params_.label.value_or(QString()) + params_.text);
+    if (!params_.onTap)
+        clearPointerState();
     setCursor(params_.onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (params_.pill && !shadow_ && parentWidget())
         shadow_ = new ShadowCaster(this);
@@ -95,8 +96,8 @@ void ElegantDropdownButton::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
     painter.fillPath(shape, params_.fillColor.value_or(AppTheme::bgCard(this)));
-    if (params_.onTap && (hovered_ || pressed_))
-        painter.fillPath(shape, AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.05));
+    if (params_.onTap && (isHovered() || isPressed()))
+        painter.fillPath(shape, AppTheme::subtleOverlay(this, isPressed() ? 0.08 : 0.05));
     if (params_.pill) {
         painter.setPen(QPen(ColorMath::withAlpha(AppTheme::bdrNeutral(this), 0.15), 0.5));
         painter.drawRoundedRect(box.adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
@@ -126,47 +127,31 @@ void ElegantDropdownButton::paintEvent(QPaintEvent*)
     AppIcons::paintGlyph(painter, chevronRect(), QChar(AppIcons::kChevronDown), kChevronSize, secondary);
 }
 
-void ElegantDropdownButton::enterEvent(QEnterEvent*)
+qreal ElegantDropdownButton::focusRingRadius() const
 {
-    hovered_ = true;
-    update();
-}
-
-void ElegantDropdownButton::leaveEvent(QEvent*)
-{
-    hovered_ = pressed_ = false;
-    update();
+    return params_.pill ? std::min<qreal>(100, params_.height / 2) : 6;
 }
 
 void ElegantDropdownButton::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && params_.onTap) {
-        pressed_ = true;
-        update();
-    }
-}
-
-void ElegantDropdownButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool fire = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    update();
-    if (fire && params_.onTap)
-        params_.onTap();
-}
-
-void ElegantDropdownButton::keyPressEvent(QKeyEvent* event)
-{
-    if (params_.onTap && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        params_.onTap();
+    // A select without an action still keeps presses from what lies beneath.
+    if (!params_.onTap) {
+        event->accept();
         return;
     }
-    QWidget::keyPressEvent(event);
+    PressableWidget::mousePressEvent(event);
+}
+
+void ElegantDropdownButton::trigger()
+{
+    const auto command = params_.onTap;
+    if (command)
+        command();
 }
 
 void ElegantDropdownButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ParentChange && params_.pill && !shadow_ && parentWidget())
         setParams(params_);
-    QWidget::changeEvent(event);
+    PressableWidget::changeEvent(event);
 }

@@ -4,6 +4,8 @@
 // can find it and anchor to it.
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QChar>
 #include <QColor>
 #include <QString>
@@ -27,7 +29,7 @@ struct ElegantDropdownButtonParams {
     qreal opacity = 1;                     // a disabled select draws its button at 0.5
 };
 
-class ElegantDropdownButton : public QWidget {
+class ElegantDropdownButton : public PressableWidget {
     Q_OBJECT
 public:
     explicit ElegantDropdownButton(ElegantDropdownButtonParams params = {}, QWidget* parent = nullptr);
@@ -48,11 +50,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    bool acceptsPress() const override { return static_cast<bool>(params_.onTap); }
+    void trigger() override;
+    QRectF focusRingRect() const override { return QRectF(0, 0, width(), params_.height); }
+    qreal focusRingRadius() const override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -61,6 +63,4 @@ private:
 
     ElegantDropdownButtonParams params_;
     ShadowCaster* shadow_ = nullptr;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };

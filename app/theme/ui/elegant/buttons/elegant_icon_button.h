@@ -65,6 +65,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool acceptsPress() const override { return isEnabledButton(); }
     void trigger() override { activate(); }
+    // The ring circles the visual box, 3 outside it where the touch area has room.
+    QRectF focusRingRect() const override { return visualBox().adjusted(-3, -3, 3, 3).intersected(QRectF(rect())); }
+    qreal focusRingRadius() const override { return focusRingRect().height() / 2; }
 
 private:
     void refresh();

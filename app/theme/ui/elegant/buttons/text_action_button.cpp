@@ -2,17 +2,15 @@
 
 #include "theme/app_theme.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 TextActionButton::TextActionButton(TextActionButtonParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , params_(std::move(params))
     , layout_(new QVBoxLayout(this))
 {
     layout_->setSpacing(0);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     refresh();
 }
@@ -38,10 +36,8 @@ void TextActionButton::setChild(QWidget* child)
 void TextActionButton::refresh()
 {
     layout_->setContentsMargins(params_.padding);
-    if (!isEnabledButton()) {
-        hovered_ = false;
-        pressed_ = false;
-    }
+    if (!isEnabledButton())
+        clearPointerState();
     setCursor(isEnabledButton() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
 }
@@ -50,9 +46,9 @@ QColor TextActionButton::background() const
 {
     if (!isEnabledButton())
         return Qt::transparent;
-    if (pressed_)
+    if (isPressed())
         return params_.pressedColor.value_or(AppTheme::subtleOverlay(this, 0.10));
-    if (hovered_)
+    if (isHovered())
         return params_.hoverColor.value_or(AppTheme::subtleOverlay(this, 0.06));
     return Qt::transparent;
 }
@@ -69,40 +65,10 @@ void TextActionButton::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()), params_.borderRadius, params_.borderRadius);
 }
 
-void TextActionButton::enterEvent(QEnterEvent*)
+void TextActionButton::trigger()
 {
-    if (!isEnabledButton())
-        return;
-    hovered_ = true;
-    update();
-}
-
-void TextActionButton::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    update();
-}
-
-void TextActionButton::mousePressEvent(QMouseEvent* event)
-{
-    if (!isEnabledButton() || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = true;
-    update();
-}
-
-void TextActionButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!pressed_ || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = false;
-    update();
-    if (rect().contains(event->position().toPoint()) && params_.onPressed) {
-        const auto command = params_.onPressed;
+    // The command may replace or delete this button: copy it first.
+    const auto command = params_.onPressed;
+    if (command)
         command();
-    }
 }

@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QMargins>
 #include <QPointer>
-#include <QWidget>
+#include "theme/pressable_widget.h"
 
 #include <functional>
 #include <optional>
@@ -19,7 +19,7 @@ struct TextActionButtonParams {
     qreal borderRadius = 4;
 };
 
-class TextActionButton : public QWidget {
+class TextActionButton : public PressableWidget {
     Q_OBJECT
 public:
     explicit TextActionButton(TextActionButtonParams params = {}, QWidget* parent = nullptr);
@@ -30,18 +30,15 @@ public:
     void setChild(QWidget* child);
     QWidget* child() const { return child_; }
 
-    bool isHovered() const { return hovered_; }
-    bool isPressed() const { return pressed_; }
     bool isEnabledButton() const { return static_cast<bool>(params_.onPressed); }
     // The wash behind the child for the current state (transparent when none).
     QColor background() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool acceptsPress() const override { return isEnabledButton(); }
+    void trigger() override;
+    qreal focusRingRadius() const override { return params_.borderRadius; }
 
 private:
     void refresh();
@@ -49,6 +46,4 @@ private:
     TextActionButtonParams params_;
     QPointer<QWidget> child_;
     QVBoxLayout* layout_;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };

@@ -117,6 +117,7 @@ public:
         , onTap_(std::move(onTap))
     {
         setObjectName(QStringLiteral("ElegantPopupRow"));
+        setAccessibleName(entry.label);
         setFixedHeight(entry.subtitle ? 48 : 36);
         setCursor(entry.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }

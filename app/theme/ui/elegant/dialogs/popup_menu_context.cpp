@@ -31,6 +31,7 @@ public:
         , index_(index)
     {
         setObjectName(QStringLiteral("CustomPopupRow"));
+        setAccessibleName(entry_.label);
         setFixedHeight(kContextRowHeight);
     }
 

@@ -3,12 +3,13 @@
 #include "theme/animated_value.h"
 #include "theme/app_theme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 PopupMenuRowBase::PopupMenuRowBase(bool enabled, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , enabled_(enabled)
     , hover_(new AnimatedValue(0, 80, QEasingCurve::Linear, this))
 {
@@ -44,6 +45,16 @@ void PopupMenuRowBase::mousePressEvent(QMouseEvent* event) { event->accept(); }
 void PopupMenuRowBase::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
+    // A release counts without a press on the row, so a press on the opener can be carried to a row.
     if (event->button() == Qt::LeftButton && enabled_ && rect().contains(event->position().toPoint()))
-        tapped();
+        click();
+}
+
+void PopupMenuRowBase::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
+        focusNextPrevChild(event->key() == Qt::Key_Down);
+        return;
+    }
+    PressableWidget::keyPressEvent(event);
 }

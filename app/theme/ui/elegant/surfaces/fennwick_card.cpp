@@ -108,7 +108,7 @@ QString FennwickCard::entryLabel(const QWidget* action)
 {
     if (const auto* icon = qobject_cast<const ElegantIconButton*>(action))
         return icon->params().tooltip;
-    if (const auto* button = qobject_cast<const QAbstractButton*>(action))
+    if (const auto* button = qobject_cast<const QAbstractButton*>(action); button && !button->text().isEmpty())
         return button->text();
     if (const auto* label = action ? action->findChild<const QLabel*>() : nullptr)
         return label->text();
