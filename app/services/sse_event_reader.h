@@ -3,6 +3,9 @@
 // Chunks may split the body anywhere: inside a line, between a CR and its LF, or inside a UTF-8
 // character. Bytes already read are never scanned again; only the unfinished last line is kept.
 // Depends on Qt Core only, so that the fuzz harness can build it on its own.
+//
+// Event streams: `SseEventReader` (feed bytes, get events), `readSseEvents(networkReplyChunks(reply))` as a
+// `QCoro::AsyncGenerator<SseEvent>`; a failed body raises `SseStreamError` to the consumer.
 #pragma once
 
 #include <QByteArray>

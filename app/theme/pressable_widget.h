@@ -2,6 +2,12 @@
 // an enabled control, a press that starts with the left button, and the control's action on a release
 // inside it or on Space, Return or Enter. Leaving the control drops the hover and the press. A control
 // that cannot act lets presses pass to what lies beneath and shows no hover.
+//
+// `PressableWidget`: base of controls that act on a tap or a key. Subclasses give `acceptsPress()` (false: disabled
+// or busy; presses then pass through and no hover shows) and `trigger()`; the base keeps
+// `isHovered()`/`isPressed()`, acts on a left release inside or on Space/Return/Enter, drops hover and press on
+// leave, and offers `clearPointerState()` and `paintPressWash(painter, radius)` (subtle overlay 0.05 hovered, 0.08
+// pressed). Used by `CleanButton`, `ElegantIconButton`, `FollowUpLink` and `WalkthroughLink`.
 #pragma once
 
 #include <QWidget>

@@ -1,6 +1,9 @@
 // What every menu row shares: a wash that fades in over 80 ms while the pointer rests on an enabled row,
 // drawn with corner radius 6 inside 4 of side margin, and a tap (the left button released inside an
 // enabled row) that runs the row's action. A row takes every press, so none reaches the page beneath.
+//
+// `PopupMenuRowBase`: hover wash (80 ms fade, radius 6, 4 side margin) and tap handling of the rows of
+// `ElegantPopupMenu` and the pointer context menu; subclasses give `tapped()`.
 #pragma once
 
 #include <QRectF>
