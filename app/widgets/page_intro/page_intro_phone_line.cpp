@@ -1,5 +1,6 @@
 #include "widgets/page_intro/page_intro_phone_line.h"
 
+#include "services/chat/chat_service.h"
 #include "state/floating_composer_session.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/figures/figure_text.h"
