@@ -3,6 +3,17 @@
 // gate). A whole-tree restart (restart(), or a new AppRestart value) builds all of it afresh while the
 // process-wide services live on. Mounted, it is the application's lifecycle observer and schedules the
 // deferred start-up work after each build and resize.
+//
+// Root view and scope. `RootView` owns an `AppScope` (root models), a `Router` and the `RouterView` that shows it,
+// wrapped in `RootFrameLayers` (`root_frame_layers.h`: slots `captionBar`, `forceUpdateGate`, `appLockGate`; an
+// empty slot passes through). The twelve root models are listed in `root_models.cpp` (one line each;
+// `scope.setFactory<T>` makes a model on its first read; unbuilt models have an empty slot).
+// `AppRestart::restart()` (or `RootView::restart()`) builds all three afresh (the old ones leave the tree at once
+// and are deleted from the event loop); `restartCount()` counts restarts, `restarted()` signals them. Root models:
+// `scope->setModel(new AuthState(...))` (the scope owns it; one model per type) and
+// `AppScope::of(this)->model<AuthState>()` from any widget (ancestors first, then the window, so overlay content
+// finds it too). `findAncestor<T>(widget)` (`toolkit/widgets/find_ancestor.h`) finds the nearest enclosing holder
+// widget of a type.
 #pragma once
 
 #include "models/screen_page_info.h"

@@ -1,5 +1,7 @@
 // The product's public web site: where accounts are created (/signup) and the privacy policy lives
 // (/privacy). The sign-in pages name its host in their texts ("Sign up at quenby.app").
+//
+// `ProductWebSite`: the web site's base address, host name and `page(path)`.
 #pragma once
 
 #include <QString>

@@ -2,6 +2,12 @@
 // dashboard's orchestrator once the service modules have registered it.
 //
 //     WidgetOrchestratorPort* orchestrator = co_await ServiceLocator::instance().widgetOrchestratorAsync();
+//
+// `ServiceLocator::instance()`: `connectivityService()`, `widgetOrchestratorAsync()` (waits up to 30 s for the
+// dashboard orchestrator, then throws `WidgetOrchestratorUnavailable`), `setWidgetOrchestrator`. The orchestrator
+// is seen through `WidgetOrchestratorPort` (`config/widget_orchestrator_port.h`); the dashboard installs its maker
+// with `AppModules::setOrchestratorFactory`. `AppModules::initialize()` is single-flight and reuses an orchestrator
+// registered by an earlier failed start.
 #pragma once
 
 #include "config/widget_orchestrator_port.h"

@@ -1,5 +1,7 @@
 // What the assistant can watch in each connected vendor product (a connection's watched surfaces), and
 // the demo camera streams of the camera dashboard. Static catalogues.
+//
+// Catalogues: `trackingSurfacesFor`, `hasFirstTimeSetup`, `demoCameraStreamFor`.
 #pragma once
 
 #include <QList>

@@ -1,6 +1,11 @@
 // What the start-up needs of the home dashboard's data layer (its orchestrator): open its disk cache
 // and hold the home-widget providers. The dashboard's orchestrator implements it; the service modules
 // create it once per process and register it with the service locator.
+//
+// Every pick change is pushed to the registered `WidgetOrchestratorPort` (`setScope(token)`, not awaited; nothing
+// without one). The port gained `setScope`, `refetchUnderPick` and the refusal handler (`setScopeRefusalHandler` /
+// `scopeRefusalHandler()`): the dashboard's orchestrator calls the handler with its current token when the server
+// refused the dashboard under that pick; the scope context then drops the pick and reloads.
 #pragma once
 
 #include <QCoroTask>

@@ -8,6 +8,12 @@
 // The options come from GET /dashboard/scopes, read from the top level of the body (no envelope).
 // Readers never fail: missing or mistyped values take their defaults, and every wire value of a pick or
 // group is read as text.
+//
+// Dashboard pick: `DashboardPick` (`subjectIdOf`, `upgradeLegacy`), `DashboardPickGroup`,
+// `DashboardPickOptions::fromJson` (never fails), `PickAnswer`. Scoped reads use `services/scope/page_pick.h`:
+// `query += currentPickQuery()` and `pickAnswerOf(answer)`. The pick is
+// `WidgetOrchestratorPort::currentScopeToken()` of the orchestrator registered with the `ServiceLocator` (the
+// dashboard's orchestrator overrides it); without one there is no pick.
 #pragma once
 
 #include "models/wire_enum.h"

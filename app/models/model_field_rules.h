@@ -1,6 +1,10 @@
 // Field rules shared by the lenient models: a missing or null field gives nothing (the caller picks the
 // default); a present field of the wrong kind raises ModelFieldError inside the reader, which
 // modelFieldsRead turns into a failed read (nullopt and the message). Nothing leaves a public fromJson.
+//
+// Lenient models (notification rows and prefs, subject, connection account, decision row, ...) read through
+// `models/model_field_rules.h`: fixed defaults for missing keys, `std::optional<T> fromJson(obj, &error)` failing
+// only on a present value of a plainly wrong type; `jsonTextForm` gives the text form of any value.
 #pragma once
 
 #include <QJsonArray>

@@ -1,5 +1,9 @@
 // What the user is looking at when a conversation begins: one module per block of content, an
 // optional intent and target, and the page. Sent with the first turn of a new conversation.
+//
+// `ScreenSnapshot` / `ScreenSnapshotModule` / `ScreenPageInfo`, `Attachment`, `BoundArtifact` (`listFromJson` fails
+// as a whole when one artifact is malformed). Capture times come from a `Clock` (`ScreenSnapshot::pageOnly(page,
+// clock)`, `ScreenContextRegistry::setClock`).
 #pragma once
 
 #include "models/screen_page_info.h"

@@ -5,6 +5,12 @@
 // Messages in both directions use the standard method codec. The plug-in lives in the runner, which
 // answers "updatePaneflyoutRect" on the platform side (`Paneflyout::platformMessenger()`) and sends its
 // "onEvent" calls to the application side (`BinaryMessenger::instance()`).
+//
+// `paneflyout/`: `Paneflyout::instance()` (channel "paneflyout": calls to the plug-in go over
+// `Paneflyout::platformMessenger()`, the plug-in's "onEvent" calls arrive on `BinaryMessenger::instance()`;
+// `Paneflyout::create(toPlugin, fromPlugin)` for tests), `PaneflyoutListener`, `Win32Rect`, `paneflyoutRectFor(box,
+// ratio)` and `PaneflyoutButton::maximize / unmaximize(brightness, onPressed)` (`setMaximized`, `setBrightness`,
+// `setClock` for the 50 ms locate delay).
 #pragma once
 
 #include "toolkit/method_channel.h"

@@ -1,5 +1,6 @@
 #include "paneflyout/paneflyout_button.h"
 
+#include "theme/orlo_tokens.h"
 #include "toolkit/clock.h"
 
 #include <QPainter>
@@ -61,27 +62,27 @@ Win32Rect paneflyoutRectFor(const QRectF& box, qreal ratio)
 
 const PaneflyoutColorScheme& PaneflyoutButton::lightBgScheme()
 {
-    static const PaneflyoutColorScheme scheme { Qt::transparent, QColor::fromRgba(0x0A000000), QColor::fromRgba(0x06000000) };
+    static const PaneflyoutColorScheme scheme { Qt::transparent, OrloTokens::color(OrloColor::captionHover, false), OrloTokens::color(OrloColor::captionPressed, false) };
     return scheme;
 }
 
 const PaneflyoutColorScheme& PaneflyoutButton::darkBgScheme()
 {
-    static const PaneflyoutColorScheme scheme { Qt::transparent, QColor::fromRgba(0x0FFFFFFF), QColor::fromRgba(0x0BFFFFFF) };
+    static const PaneflyoutColorScheme scheme { Qt::transparent, OrloTokens::color(OrloColor::captionHover, true), OrloTokens::color(OrloColor::captionPressed, true) };
     return scheme;
 }
 
 const PaneflyoutColorScheme& PaneflyoutButton::lightIconScheme()
 {
-    static const PaneflyoutColorScheme scheme { QColor::fromRgba(0xE4000000), QColor::fromRgba(0xE4000000),
-        QColor::fromRgba(0x9B000000) };
+    static const PaneflyoutColorScheme scheme { OrloTokens::color(OrloColor::captionGlyphActive, false), OrloTokens::color(OrloColor::captionGlyphActive, false),
+        OrloTokens::color(OrloColor::captionGlyphDim, false) };
     return scheme;
 }
 
 const PaneflyoutColorScheme& PaneflyoutButton::darkIconScheme()
 {
-    static const PaneflyoutColorScheme scheme { QColor::fromRgba(0xFFFFFFFF), QColor::fromRgba(0xFFFFFFFF),
-        QColor::fromRgba(0xC8FFFFFF) };
+    static const PaneflyoutColorScheme scheme { OrloTokens::color(OrloColor::captionGlyphActive, true), OrloTokens::color(OrloColor::captionGlyphActive, true),
+        OrloTokens::color(OrloColor::captionGlyphDim, true) };
     return scheme;
 }
 

@@ -2,6 +2,12 @@
 // own. Every user of it makes its own instance through create(); tests install a factory that hands out
 // fakes. The system implementation of a machine without such a facility reports that nothing is
 // supported and never verifies anyone.
+//
+// User verification: `LocalAuthentication` is the seam over the operating system's facility;
+// `LocalAuthentication::setFactory` installs another (tests: `tests/signout/signout_test_support.h`). This build
+// has no system facility: it reports nothing available. `BiometricLockService`
+// (`services/biometric_lock_service.h`): `isAvailable`, `primaryBiometricLabel`, `isEnabled`/`enable`/`disable`
+// (preference `appLockEnabled`), `authenticate`.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,9 @@
 // Opens web addresses with the system's default handler (the browser). Tests put a handler of their own in
 // place of the system so that nothing leaves the machine.
+//
+// `UrlLauncher::open(QUrl)` is the one way to open a web address in the browser; tests call
+// `UrlLauncher::setHandler(...)` (an empty handler restores the system). `parseWebAddress(text)` is the strict
+// parse both links use.
 #pragma once
 
 #include <QString>

@@ -7,6 +7,9 @@
 // an old or missing one (or one that cannot be read back) makes the caller wait for the fetch. Entries are
 // "<key>_data" (the JSON text) and "<key>_data_time" (seconds since the epoch). A generation counter,
 // bumped at sign-out and by clearAll(), keeps a fetch that started before from writing its answer after.
+//
+// `DataCache::getOrFetch(maxAgeSeconds, fetch, key)` answers fresh entries at once and refetches in the background;
+// `clearAll()` (team switch) and `bumpSignOutGeneration()` stop late answers from being stored.
 #pragma once
 
 #include <QJsonValue>

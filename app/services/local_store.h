@@ -1,5 +1,10 @@
 // Embedded key-value storage in named boxes. Each box is one SQLite file "<name>.hive" in the store's
 // directory, holding JSON values by text key. Use on the UI thread.
+//
+// Local store: `services/local_store.h` (`LocalStore::instance().openBox(name)`: SQLite file `<name>.hive`, JSON
+// values by key); `config/local_store_bootstrap.h` `ensureInitialized()` (shared set-up; old boxes copied from the
+// documents directory, verified, then the old file removed). `QCoro::waitFor` never returns for a task that throws:
+// tests wrap such tasks in a coroutine that catches.
 #pragma once
 
 #include <QHash>

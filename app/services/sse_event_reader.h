@@ -5,6 +5,9 @@
 // never more than a set number of bytes of it: a line that passes the limit fails the reader, so a
 // peer that never ends a line cannot make it grow without bound.
 // Depends on Qt Core only, so that the fuzz harness can build it on its own.
+//
+// Event streams: `SseEventReader` (feed bytes, get events), `readSseEvents(networkReplyChunks(reply))` as a
+// `QCoro::AsyncGenerator<SseEvent>`; a failed body raises `SseStreamError` to the consumer.
 #pragma once
 
 #include <QByteArray>

@@ -19,6 +19,11 @@
 //
 // A scope closes after the action's task has finished (on the next turn of the event loop); traced work
 // the action left running after that (a timer it did not await) sees no scope.
+//
+// It starts at once and runs to its end even when the `TracedTask` object is dropped (a dropped task that fails
+// writes "[TraceScope] a traced task nobody awaited failed: ..." to the debug output). A coroutine awaiting it may
+// be destroyed mid-await, and the task may be dropped while awaited (the waiter still gets the result): neither
+// leaves a dangling continuation or a scope behind.
 #pragma once
 
 #include <QByteArray>

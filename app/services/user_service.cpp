@@ -40,6 +40,30 @@ QJsonObject userServiceProfileOf(const QJsonObject& body)
     return body;
 }
 
+// The save answer's note about ledger entries filed again in the new zone: read from the body, or from
+// its `data` when the body is the usual envelope.
+std::optional<QString> userServiceZoneNote(const QJsonValue& body)
+{
+    if (!body.isObject())
+        return std::nullopt;
+    QJsonValue note = body.toObject().value(QStringLiteral("ledgerRefileNote"));
+    if (note.isUndefined()) {
+        const QJsonValue data = body.toObject().value(QStringLiteral("data"));
+        if (data.isObject())
+            note = data.toObject().value(QStringLiteral("ledgerRefileNote"));
+    }
+    if (!note.isString() || note.toString().trimmed().isEmpty())
+        return std::nullopt;
+    return note.toString().trimmed();
+}
+
+HttpRequestOptions userServiceQuiet()
+{
+    HttpRequestOptions options;
+    options.extras.suppressErrorToast = true; // the caller words the failure itself
+    return options;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<QJsonObject>> UserService::fetchUserProfile(bool forceRefresh, bool quiet)
@@ -66,4 +90,40 @@ QCoro::Task<ProfileZoneReadResult> UserService::readProfileForZone()
         result.failed = true;
     }
     co_return result;
+}
+
+QCoro::Task<std::optional<QString>> UserService::saveTimezone(QString zone)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("timezone"), zone);
+    const HttpResponse answer = co_await ApiHttpClient::http().put(
+        ApiHttpClient::url(QStringLiteral("/user/profile")), body, userServiceQuiet());
+    HttpFailure::throwIfFailed(answer);
+    co_return userServiceZoneNote(answer.data());
+}
+
+QCoro::Task<void> UserService::saveDefaultCurrency(QString code)
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("currency"), code);
+    const HttpResponse answer = co_await ApiHttpClient::http().put(
+        ApiHttpClient::url(QStringLiteral("/user/profile/default-currency")), body, userServiceQuiet());
+    HttpFailure::throwIfFailed(answer);
+}
+
+QCoro::Task<DefaultCurrencyRead> UserService::readDefaultCurrency()
+{
+    const HttpResponse answer = co_await ApiHttpClient::http().get(
+        ApiHttpClient::url(QStringLiteral("/user/profile/default-currency")), userServiceQuiet());
+    DefaultCurrencyRead read;
+    if (!answer.isSuccess())
+        co_return read;
+    const QJsonValue body = answer.data();
+    const QJsonValue data = body.isObject() ? body.toObject().value(QStringLiteral("data")) : QJsonValue();
+    const QJsonObject source = data.isObject() ? data.toObject() : body.toObject();
+    const QJsonValue currency = source.value(QStringLiteral("currency"));
+    if (currency.isString() && !currency.toString().trimmed().isEmpty())
+        read.code = currency.toString().trimmed();
+    read.ok = true;
+    co_return read;
 }

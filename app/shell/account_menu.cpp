@@ -771,7 +771,7 @@ QCoro::Task<> UserAvatarSlot::openMenu()
     if (!host)
         co_return;
     DialogOptions options;
-    auto shown = host->showDialog(new AccountMenuLayer(menu), options, 0, QColor(0, 0, 0, qRound(255 * 0.05)));
+    auto shown = host->showDialog(new AccountMenuLayer(menu), options, 0, AppTheme::color(this, OrloColor::accountMenuBarrier));
     co_await std::move(shown);
 }
 

@@ -1,6 +1,17 @@
 // The account avatar at the foot of the desktop left rail and the account menu it opens: who is signed
 // in, the workspace they work for (with the team switcher panel beside the menu), a way back to their
 // own workspace, and sign-out. Also the two small toolbar toggles of the theme and the in-app console.
+//
+// `UserAvatarSlot` (for the left rail's foot): own initials or the acting leader's with a small ring and "For
+// <first word>", right tooltip, opens `AccountMenu` beside the rail (84 left, 16 below, 5 % barrier).
+// `AccountMenu(AccountMenuParams)`: identity, `AccountWorkingForRow` (toggles the `TeamSwitcherPanel`; search
+// focused only from the keyboard), "Switch back to yourself", "Sign out" (`confirmSignOut`, then "/login";
+// `UserAvatarSlot::signOutFlow()` for tests). `AccountIdentity` holds the naming rules.
+//
+// `ThemeToggleAction` (cycles `ThemeProvider`) and `TerminalToggleAction` (`assets/icons/terminal.svg`, follows
+// `ShellChromeState::consoleVisible`).
+//
+// Tests: `tests/shell_topbar/`; shots `main_pane_top_bar_*`, `bare_help_frame_*`, `account_menu_*`.
 #pragma once
 
 #include "models/session/session_context.h"

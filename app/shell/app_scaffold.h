@@ -15,6 +15,22 @@
 //
 // The scaffold takes over `body`, `introCard`, `floatingActionButton` and `actions`, and moves them
 // between the wide and narrow frames as the window changes; nothing else is kept between rebuilds.
+//
+// `AppScaffold(AppScaffoldParams{title, body, heading, breadcrumbs, introCard, floatingActionButton, actions,
+// onBack, maxWidth, scrollable (default true), fullWidthBody, selectionMode, onCancelSelection, hideHelp})`: the
+// frame of signed-in pages. It takes over `body`, `introCard`, the floating button and the actions and moves them
+// between layouts; `setParams` is the page's rebuild (views not handed again are deleted). Always a
+// `PageInfoBinder` (title, `pageHelpFromIntro(introCard)`). Expanded (media width ≥ 840): a `PageScaffold` with
+// {title, actions, showBack true, onBack} for the desktop top bar, then intro card, `ElegantBreadcrumbs` (16 above,
+// content band `maxWidth`), `ElegantPageTitle(heading)` (8 under a trail, else 16) and the body — unchanged with
+// `fullWidthBody`, else `AppScaffoldCenteredBody` (a scroll view around a `WidthBand`, or `ScrollGutters` around it
+// when not `scrollable`). Narrow: its own 56-high app bar (back or "Cancel selection", title at 17/600, actions,
+// `PageHelpAction` unless hidden / selecting / on "/help…"), the intro card's `PageIntroPhoneLine` (kept for the
+// page's life: it spends the first visit when made), then the body (scrolling with the composer clearance below
+// when `scrollable`). All over `SignalBackground`. The frame is built when the layout is known (a parent, a size or
+// being shown), never before. Default back: `AppScaffold::defaultBack(context)` (pop, else
+// `RoleBasedNavigation::getHomeRouteSync`). Pure rules: `leadingFor`, `showsHelpAction`, `headingTopGap`,
+// `appBarTitleStyle`.
 #pragma once
 
 #include "theme/text_style.h"

@@ -400,7 +400,7 @@ protected:
             const qreal spread = step * 2.0;
             QPainterPath path;
             path.addRoundedRect(panel.adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2), 10 + spread / 2, 10 + spread / 2);
-            painter.fillPath(path, QColor(0, 0, 0, int(0.12 * 255 / 6)));
+            painter.fillPath(path, AppTheme::color(this, OrloColor::sidebarDropdownShade));
         }
     }
 

@@ -3,6 +3,14 @@
 // source filter and refresh, and the list of conversations (placeholder rows while the first page
 // loads, "No conversations yet" when there is none). A tap opens a conversation, a right click offers
 // "Delete". Its state and every rule of loading live in AppSidebarState.
+//
+// `AppSidebar`: the 280-wide column of recent conversations for the desktop shell to place beside the conversation
+// pages (keep it alive while the column is collapsed: its timers run on). It takes no inputs; `AppSidebar(parent,
+// AppSidebarState::Deps{clock, lifecycle, router, showError})` is for tests, `setRouter(router)` overrides
+// `Router::of`. It navigates with `router->go` ("/conversation/<id>", "/unified-home", "/dashboard" after deleting
+// the open one). Parts for tests: `rows()`, `placeholderCount()`, `emptyLabel()`, `loadingMoreRow()`,
+// `filterPopup()`, `filterBadge()`, `searchField()`; `filterPopupOrigin(buttonRect, windowHeight)` is the popup's
+// placement rule.
 #pragma once
 
 #include "shell/app_sidebar_state.h"

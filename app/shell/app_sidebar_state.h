@@ -5,6 +5,14 @@
 // delete. Plain loads are skipped within 10 s of the last load; forced loads always run.
 //
 // The column (AppSidebar) owns one and forwards its input; tests drive it directly.
+//
+// `AppSidebarState`: every rule apart from drawing, on an injectable `Clock`: 25 per page through
+// `ConversationService::getConversations` (source = selected wire values joined with ",", search = the submitted
+// query), 10 s throttle of plain loads, a 60 s tick chain (skipped in the background, ended by `dispose()`), reload
+// on resume after more than 30 whole seconds, on a changed location (`onLocationSeen`), forced on
+// `ChatService::newConversationNotifier()`. First-page answers carry a generation: an older answer, and a next page
+// asked for before a newer first page, are dropped. `relativeTime(updatedAt, now)` and `sourceFilters()` are
+// static. Log lines start with "[AppSidebar]".
 #pragma once
 
 #include "models/chat/conversation.h"

@@ -1,5 +1,10 @@
 // Where the artifact side panel may stay open, and the location of the top page, as the shell's session
 // guard reads them.
+//
+// Artifact panel scope: `topRouteUri(router)`, `artifactPanelSurvivesRoute(location)`.
+//
+// Tests: `tests/shell_menus/`; shots `ccc_counts_*`, `menu_count_chip_*`, `right_tooltip_*`,
+// `widget_failure_toasts_*`.
 #pragma once
 
 #include <QString>

@@ -4,6 +4,15 @@
 // along the bottom; update and widget-failure toasts float on top. Narrow (or on "/switching" and under
 // "/onboarding"): the page alone, the narrow form adding the composer pinned to the bottom and a status
 // pill at the top right. The form follows the location and the window width.
+//
+// `ArtifactPanelSessionGuard` (wide form only) restores the team and then the scope context after the first frame,
+// closes an open artifact on sign-out and on a team switch, and on a route the panel does not survive writes
+// "[SHELL] route change closes panel: path=…" to the file log and clears the active conversation.
+//
+// Hooks for what is not built yet: `ArtifactPanelHooks` (shown, open artifact, close, toggle, clear the active
+// conversation, stored width, panel factory), `FloatingComposerHooks` (host factory, modal open),
+// `DesktopContextShellHooks` (sign-in hook, narrow status pill, compact hot-key flag). `ArtifactPanelWidths` holds
+// the panel's width rules (430 minimum, 0.45 / 0.75 of the window less 296).
 #pragma once
 
 #include "config/route_chrome.h"

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr qreal kRailIconRadius = 6;
-const QColor kRailBadgeColor = QColor(0xD9, 0x75, 0x48);
+const QColor kRailBadgeColor = AppTheme::accent();
 
 std::function<QWidget*(QWidget*)>& railAccountSlotFactory()
 {
@@ -199,7 +199,7 @@ void LeftRailEnvBadge::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()), 6, 6);
     const TextStyle style = railBadgeStyle();
     const qreal line = FigureText::lineHeight(style);
-    FigureText::paint(painter, QRectF(0, (height() - line) / 2, width(), line), style, Qt::white, { text() },
+    FigureText::paint(painter, QRectF(0, (height() - line) / 2, width(), line), style, AppTheme::color(this, OrloColor::inkOnAccent), { text() },
                       Qt::AlignHCenter);
 }
 

@@ -2,6 +2,14 @@
 // the top; setup, command centre and settings, the screen-awareness chip, the update pill, the
 // environment badge (outside production) and the account avatar at the foot. The item of the current
 // location's mode is highlighted; a tap goes to the mode's page.
+//
+// `LeftRail(LeftRailOptions{environment, onAvatarTap})`: the 72-wide strip for the desktop shell; follows the
+// router's location (`setRouter` for tests, else `Router::of`) and highlights the icon of
+// `ShellModes::modeForPath`. `ShellModeRoute::iconAsset/tooltip/target(mode)`. Hooks for other features:
+// `LeftRail::setAccountSlotFactory(fn)` (the account menu's avatar slot; until then `LeftRailAccountAvatar` stands
+// in, with initials and display name from the cached user), `setAvatarTapAction(fn)` (what a tap on that stand-in
+// opens) and `setDesktopContextChipFactory(fn)` (the screen-awareness chip; none = unavailable). `LeftRailEnvBadge`
+// shows "LOCAL"/"DEV" (tooltip "DEV build"), never in production.
 #pragma once
 
 #include "config/env_config.h"

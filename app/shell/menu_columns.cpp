@@ -35,7 +35,7 @@ constexpr int kMenuNoIconGap = 18;
 constexpr int kMenuHeadingPadX = 20;
 constexpr int kMenuHeadingPadTop = 16;
 constexpr int kMenuHeadingPadBottom = 12;
-const QColor kMenuNewDataDot = QColor(0xD9, 0x75, 0x48);
+const QColor kMenuNewDataDot = AppTheme::accent();
 
 QString menuRouteBase(const QString& route)
 {

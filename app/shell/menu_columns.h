@@ -1,6 +1,12 @@
 // The desktop shell's 280-wide menu column: a menu's sections with their entries, the entry of the
 // current location highlighted, counts beside the entries and a new-data dot on area headings. The
 // column rebuilds itself on navigation and whenever the menu counts or the area freshness change.
+//
+// `MenuListColumn(sections)` / `SetupMenuColumn`: the 280-wide column; on first show it calls
+// `MenuCountsBus::ensureLoaded()` and listens to the counts and to `AreaFreshnessBus`; it rebuilds (after the
+// current event) on navigation and on every change. `isMenuItemSelected(section, route, path, query)`,
+// `menuLocationPath/Query(location)`; `MenuItemTile`, `MenuSectionHeading` (link, new-data dot, `markSeen` before
+// navigating).
 #pragma once
 
 #include "theme/pressable_widget.h"

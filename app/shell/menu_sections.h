@@ -2,6 +2,14 @@
 // settings columns (and the pages that show the same menus), and the permission filter that hides the
 // entries the current team membership may not use. Every call builds the lists anew, so they follow the
 // signed-in user and the current dashboard area labels.
+//
+// Menus: `MenuSection{title, items, route, areaKey}`, `MenuItem{label, route, iconAsset, icon, countKey,
+// permission, onTap(QWidget*)}`; `notificationsMenuSections()`, `setupMenuSections()`,
+// `commandCenterMenuSections()`, `settingsMenuSections()` build new lists on every call (area headings from
+// `DashboardAreaRegistry`, "Upload Logs" only for roles ADMIN/DEBUG). `filterMenuSectionsByPermission(team |
+// context, sections)`; the context form reads `TeamContextSeam::currentTeam()`. `setMenuUploadLogsAction` replaces
+// the upload entry's action (tests); the default shows the loading dialog "Uploading logs…", uploads through
+// `FileLogger` and toasts "Logs uploaded" / "Failed to upload logs".
 #pragma once
 
 #include "models/team_membership_view.h"

@@ -227,7 +227,7 @@ void MobileRailPanel::place()
 void MobileRailPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, int(std::round(255 * 0.32 * openness()))));
+    painter.fillRect(rect(), AppTheme::color(this, OrloColor::shadowInk, int(std::round(255 * 0.32 * openness()))));
 }
 
 void MobileRailPanel::mousePressEvent(QMouseEvent* event)

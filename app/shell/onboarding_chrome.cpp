@@ -307,7 +307,7 @@ bool OnboardingChromeShell::isBackShown() const
 QList<QColor> OnboardingChromeShell::tintStops(bool dark)
 {
     QColor accent = AppTheme::accent();
-    QColor black(0, 0, 0);
+    QColor black = OrloTokens::color(OrloColor::shadowInk, dark);
     accent.setAlphaF(dark ? 0.05f : 0.03f);
     black.setAlphaF(dark ? 0.1f : 0.02f);
     return { accent, QColor(0, 0, 0, 0), black };

@@ -9,6 +9,30 @@
 //
 // The page top bar is made through PageTopBarFactory (a PageTopBar unless a test installs its own);
 // the standard setup-progress strip through setProgressStripFactory.
+//
+// `OnboardingChromeShell(OnboardingChromeShellParams{child, progressStrip, showProgress, ingestionStrip, showBack,
+// onBack, beat, showSkip})`: the onboarding pages' frame: top bar (back by `backShown(...)`, fallback "/dashboard",
+// no menu labels; actions `OnboardingSkipAction`, theme toggle, console toggle, `HelpAction`,
+// `PageHelpAction(true)`), progress strip, the ingestion strip (in the column when narrow, floating 16/16 at the
+// bottom left when the window is expanded), the tint (`tintStops(dark)`) over `SignalBackground`, and a
+// `DebugConsoleMount`. The walker back (no `onBack`): without a beat "/onboarding/walker"; with one,
+// `OnboardingWalkerApi::getState` → `previousBeatBefore(beat)` → `routeForBeat`; nothing earlier hides the back for
+// good (`canGoBack`), a failed read keeps it; one read at a time.
+//
+// `OnboardingSkipAction`: the "Onboarding options" button and its menu (`menuEntries()`, `choose(value)`): "Skip
+// for now" (home for the breakpoint, nothing sent), "Don't show again" / "I finished this already"
+// (`skip("user_skipped" | "user_already_done")`, then home; a failure re-enables it with the toast "Could not
+// update onboarding. Please try again."), "Sign out" (`confirmSignOut`, reason "user_onboarding_menu", then
+// "/login"; "Could not sign out. Please try again.").
+//
+// `PageTopBarFactory::build(PageTopBarRequest{showBack, onBack, backFallbackRoute, showMenuLabels, actions})` makes
+// a `PageTopBar` (so onboarding pages count in `PageTopBar::mountedCount()`); `setFactory(fn)` replaces it in
+// tests. `OnboardingChromeShell::setProgressStripFactory(fn)` — the standard setup-progress strip (none until
+// then). The theme and console toggles are the account menu's `ThemeToggleAction` and `TerminalToggleAction`.
+//
+// `PageTopBarFactory::build` makes a real `PageTopBar` (the onboarding frame's bar counts in
+// `PageTopBar::mountedCount()`); the onboarding frame and the signed-out `AuthLayout` top bar use the account
+// menu's `ThemeToggleAction` / `TerminalToggleAction`.
 #pragma once
 
 #include "theme/ui/elegant/buttons/elegant_icon_button.h"

@@ -1,6 +1,11 @@
 // Every page's way to the help hub: the help topic of a page's route, the hub's address, the two help
 // buttons, and how the hub is framed (inside the desktop shell, or bare over a takeover flow or for a
 // signed-out user on a wide window).
+//
+// `shell/page_help.h`: `routeToHelpTopic`, `helpHubLocationFor`, `isHelpHubPath`, `openPageHelp`, the frame rules
+// (`helpChromeFor`, `wantsBareHelpChrome`, `bareHelpBackFallback`; `ShellFrames` delegates to them) and the buttons
+// `PageHelpAction(filled)` ("Help", `assets/icons/help.svg`) and `HelpAction` ("Contact us"). `HelpTopic` /
+// `HelpChrome` are the enumerations of `config/route_chrome.h`.
 #pragma once
 
 #include "config/route_chrome.h"

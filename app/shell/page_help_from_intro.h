@@ -1,4 +1,6 @@
 // The help text a page publishes, taken from its intro card.
+//
+// `pageHelpFromIntro(widget)`: the help a `PageInfoBinder` publishes, from a `PageIntroCard`.
 #pragma once
 
 #include <QString>

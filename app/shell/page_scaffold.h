@@ -1,4 +1,8 @@
 // Wraps a page's body and publishes the page's chrome on the chrome stack while it is mounted.
+//
+// Page chrome: `PageScaffold` pushes its `PageChrome` on `PageChromeRegistry` (a stack; `current()` is in force);
+// `PageInfoBinder` publishes a `ScreenPageInfo` under its page's matched location (outside router pages: the top
+// page's) after the frame, not once its page left the stack, and withdraws it when destroyed.
 #pragma once
 
 #include "shell/page_chrome.h"

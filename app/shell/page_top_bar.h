@@ -10,6 +10,40 @@
 //
 // PageTopBar::mountedCount() counts the bars on screen; the caption overlay reads it through
 // PageTopBarMountSeam and draws its own drag strip only while it is 0.
+//
+// `PageTopBar(PageTopBarParams{title, showBack, onBack, actions, backFallback, menuButtons, menuButtonsWidth})`:
+// the 52-high bar (bottom border in `sidebarBorderColor`); the whole bar is the window's drag area (drag moves,
+// double click maximizes or restores through `WindowManagement`); title "<title> | <app name>", cut to
+// `titleMaxWidth(width, labels, labelsWidth)` (0..320); actions end 138 from the right. The bar takes over the
+// action widgets. `PageTopBarBackButton::goBack(context, fallback)` is the default back (overlay pop, history back,
+// fallback, pop).
+//
+// `PageTopBar::mountedCount()`: bars on screen (counted one frame after showing, released one frame after
+// deletion). `PageTopBarMountSeam::mountedCount()` now returns it, so the caption overlay hides its drag strip
+// while any bar is shown.
+//
+// `DesktopMainPaneTopBar`: the plain desktop frame (`ShellFrames`) now puts it over the shell's pages; it rebuilds
+// one frame after `PageChromeRegistry::current()` changes and adds the conversation files button, the middle-column
+// toggle, the document-panel toggle (unless `hidePaneToggles`) and help (a `go` to `helpHubLocationFor`). Page
+// actions stay alive across rebuilds (parked, hidden).
+//
+// `BareHelpChrome(page, backFallback)`: the default `ShellFrames::bareHelpChrome()` (signal background, "Help" bar
+// with `ThemeToggleAction` and `TerminalToggleAction`, console mount).
+//
+// Wide form: `DesktopMainPaneTopBar` across the top; under it `LeftRail` (its account slot is `UserAvatarSlot`,
+// installed with `LeftRail::setAccountSlotFactory`; the update pill sits at the rail's foot), the middle column of
+// the mode (`middleColumnForMode`: `AppSidebar`, `MenuListColumn` of the notifications / command-centre / settings
+// sections, `SetupMenuColumn`, `ScopeMenuColumn`; none for the dashboard and unknown locations) in a box whose
+// width animates 280 ↔ 0 with `ShellChromeState::middleColumnCollapsed()`, the main pane (the pages, the floating
+// composer host over them) and the artifact panel slot; the `DebugConsole` docks under the work area while
+// `ShellChromeState::consoleVisible()` is on. `UpdateToastObserver`, `UpdateProgressCard` and
+// `WidgetFailureToastObserver` are the top layers.
+//
+// "/switching" and locations under "/onboarding" show the page alone; under 840 wide the narrow form shows the
+// page, the composer host pinned to the bottom and the status pill at the top right.
+//
+// Shortcuts (wide form only): Ctrl+` console, Ctrl+, "/settings/accounts", Ctrl+. artifact panel, Ctrl+Shift+D
+// theme cycle, Ctrl+Shift+R consumed.
 #pragma once
 
 #include "theme/pressable_widget.h"

@@ -1,5 +1,7 @@
 // A page for a section without content yet: an app bar with the title and, centred, a large icon with
 // the title under it.
+//
+// `shell/placeholder_page.h`: `PlaceholderPage(title, glyph)`, used by "/automation".
 #pragma once
 
 #include <QWidget>

@@ -9,6 +9,14 @@
 //
 // The breakpoint home is "/dashboard" on the expanded layout, else "/unified-home". The route table's
 // home (RouteEnvironment::homeRoute) is homeRouteSync.
+//
+// `shell/role_based_navigation.h`: `RoleBasedNavigation::homeForSession(session, expanded)`,
+// `homeRouteSync(expanded)` (cached session, else the breakpoint home when `TeamContextSeam` has a team, else
+// "/login") and `getHomeRoute(context)` (reads `/auth/me`). `RouteEnvironment::signedInHome(expanded)` is the route
+// table's home rule and uses it. Tests: `signInAsOnboardedOwner()` / `forgetCachedSession()` in
+// `tests/support/sign_in_reset.h` (over `AuthService::setCachedSessionContextForTesting`).
+// `openDashboardRoute(context, route, onReturn)` opens web links through `UrlLauncher`, pushes locations the table
+// matches (`services/navigation/route_resolves.h`), else the "That page couldn't be opened" toast.
 #pragma once
 
 #include <QCoroTask>

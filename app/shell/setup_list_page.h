@@ -2,6 +2,9 @@
 // trailing action, an optional toolbar of list controls, pull to refresh, a skeleton while loading, an error card and the
 // rows centred in the content band. The owner keeps its data and hands the frame new parameters with
 // setParams(); the frame keeps nothing between rebuilds.
+//
+// `SetupListPage` now builds in `AppScaffold` (`appScaffold()`; the chrome's big title is the scaffold's heading,
+// so it shows on wide windows only; `chromeTitleLabel()` is that heading block).
 #pragma once
 
 #include "theme/ui/responsive/centered_views.h"

@@ -1,5 +1,9 @@
 // The frame around the signed-in area's pages (the shell route's navigator): the desktop shell, or the
 // bare help frame when the help hub is opened from outside the signed-in area on a wide window.
+//
+// The shell frame (`ShellFrames::build`) calls `restoreFromStorage()` after its first frame.
+//
+// `ShellFrames::desktopShell()` now builds `DesktopShellV2` around the shell route's navigator.
 #pragma once
 
 #include "routes/route_environment.h"

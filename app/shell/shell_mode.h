@@ -1,5 +1,9 @@
 // Which shell mode a location belongs to. The mode picks the desktop shell's middle column and the
 // highlighted rail item; each mode owns a list of route prefixes.
+//
+// Modes: `ShellModes::modeForPath(path)` → `std::optional<ShellMode>` (the enum lives in `config/route_chrome.h`);
+// modes in declaration order, prefixes in order, whole segments ("/chatx" is none). `prefixesOf(mode)`,
+// `conversationPrefixes()`, `isUnderPrefix(path, prefix)`.
 #pragma once
 
 #include "config/route_chrome.h"

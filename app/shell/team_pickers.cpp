@@ -34,8 +34,8 @@ constexpr char16_t kTeamPickerCheckGlyph = 0xE06C;     // check
 constexpr char16_t kTeamPickerOwnGlyph = 0xE19F;       // user
 constexpr char16_t kTeamPickerChevronGlyph = 0xE06D;   // chevron-down
 constexpr char16_t kTeamPickerTrailingGlyph = 0xE06F;  // chevron-right
-const QColor kTeamPickerDarkTile = QColor::fromRgba(0xFF201C16);
-const QColor kTeamPickerBlue = QColor::fromRgba(0xFF0078D4);
+const QColor kTeamPickerDarkTile = OrloTokens::color(OrloColor::teamTileDark, false);
+const QColor kTeamPickerBlue = OrloTokens::color(OrloColor::teamTileBlue, false);
 
 QColor teamPickerAlpha(QColor color, qreal alpha)
 {
@@ -190,7 +190,7 @@ protected:
         painter.fillPath(tilePath, current_ ? kTeamPickerDarkTile : AppTheme::bgSecondary(this));
         teamPickerDrawText(painter, tile, teamPickerMonogram(membership_.leaderName),
                            AppTheme::headingSmall().withWeight(600),
-                           current_ ? QColor(Qt::white) : AppTheme::txtSecondary(this), Qt::AlignCenter);
+                           current_ ? AppTheme::color(this, OrloColor::inkOnAccent) : AppTheme::txtSecondary(this), Qt::AlignCenter);
         const qreal textLeft = tile.right() + 12;
         const qreal textWidth = width() - 16 - textLeft;
         teamPickerDrawText(painter, QRectF(textLeft, 16, textWidth, 24), membership_.leaderName,
@@ -824,7 +824,7 @@ void TeamPill::paintEvent(QPaintEvent*)
         painter.setBrush(kTeamPickerDarkTile);
         painter.drawEllipse(circle);
         teamPickerDrawText(painter, circle, teamPickerMonogram(followed_->currentTeam()->leaderName),
-                           teamPickerText(11, 600), Qt::white, Qt::AlignCenter);
+                           teamPickerText(11, 600), AppTheme::color(this, OrloColor::inkOnAccent), Qt::AlignCenter);
         x += 24;
     } else {
         AppIcons::paintGlyph(painter, QRectF(x, mid - 8, 16, 16), QChar(kTeamPickerOwnGlyph), 16, AppTheme::txtSecondary(this));

@@ -7,6 +7,15 @@
 // - TeamPill: the phone home's pill naming the current workspace.
 // - TeamPersonRow and AccountInitialsAvatar: one selectable person row and the round initials badge,
 //   shared with the account menu.
+//
+// Pickers: `TeamSwitcherPanel`, `TeamSwitchModal` (content of the "Switch workspace" sheet; owns its scroll area),
+// `TeamPill`, `TeamPersonRow`, `AccountInitialsAvatar`, `filterTeamMemberships`. Choosing closes the enclosing
+// overlay, then starts the switch.
+//
+// Tests: `tests/shell_team/`.
+//
+// `followTeamContext(owner, followed, onChange)`: re-points a widget at the team context of its tree and tells
+// whether it changed; used by the team pickers, the team pill and the account menu.
 #pragma once
 
 #include "models/session/session_context.h"

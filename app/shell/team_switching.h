@@ -5,6 +5,12 @@
 // staying where the user was.
 //
 //     TeamSwitch::switchToTeam(this, membership);   // from any picker
+//
+// `TeamSwitch`: `switchToTeam(widget, membership)`, `switchToPersonal(widget)` (500 ms double-start guard),
+// `flushTeamCaches()` (data cache, `WidgetOrchestratorPort::resetForTeamSwitch()`, service locator note, starter
+// prompts), `resetDashboardConfig()` hook, `setClock` for tests. `TeamSwitchingPage` is the "/switching" page (15 s
+// time-out, revert to the first snapshot, stale attempts dropped by an attempt counter).
+// `AuthService::dropCachedSession()` forgets the cached session before the new read.
 #pragma once
 
 #include "models/session/session_context.h"

@@ -7,6 +7,9 @@
 //         .title = "Goal library", ..., .entries = goals_, .loading = loading_,
 //         .titleOf = [](const Goal& g) { return g.title; }, ...});
 //     ... page->setParams(newParams);   // the page's rebuild
+//
+// Tests: `tests/kit_cards/`; shots `reading_card_*`, `image_tiles_*`,
+// `template_library_{wide,narrow,empty,error}_*`.
 #pragma once
 
 #include "theme/ui/elegant/lists/list_controls.h"

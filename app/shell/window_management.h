@@ -2,6 +2,19 @@
 // window, ask whether it is maximized, tell maximize and restore events, move the window by dragging,
 // and hide the system title bar. The standard one works through the window's QWindow; tests install a
 // factory of their own to observe the calls.
+//
+// `WindowManagement`: the window facility (minimize, maximize, restore, close, async `isMaximized`, `isFullScreen`,
+// `startDragging`, signals `maximized` / `unmaximized`); the standard `QtWindowManagement` works on the window's
+// QWindow; tests `setFactory(...)` a recording one. `WindowManagement::hideTitleBar(window)` runs in
+// `WidgetStartupWindow::initialize` (frameless window).
+//
+// Local service: `seed_conversations.cpp` serves `GET /conversations` (40 demo conversations, page/limit, `source`
+// list, `search` in titles) and `DELETE /conversations/:id` (in memory). Tests: `tests/shell_sidebar/`; shots
+// `sidebar_{rows,empty,error,loading,filter_popup_open}_{light,dark}.png`, `caption_bar_{light,dark}.png`.
+//
+// `WindowDragGesture`: press / move / release / double-click handling of custom title areas (drag past the drag
+// distance moves the window unless full screen; double click maximizes or restores); used by `PageTopBar` and the
+// caption drag strip.
 #pragma once
 
 #include <QCoroTask>

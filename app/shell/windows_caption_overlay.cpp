@@ -76,21 +76,21 @@ CaptionButton::CaptionButton(QChar glyph, std::function<void()> onPressed, bool 
 QColor CaptionButton::backgroundFor(bool isClose, bool hovered, bool pressed, bool dark)
 {
     if (isClose && (hovered || pressed))
-        return QColor::fromRgba(0xFFC42B1C);
+        return OrloTokens::color(OrloColor::captionCloseHover, dark);
     if (pressed)
-        return QColor::fromRgba(dark ? 0x0BFFFFFF : 0x06000000);
+        return OrloTokens::color(OrloColor::captionPressed, dark);
     if (hovered)
-        return QColor::fromRgba(dark ? 0x0FFFFFFF : 0x0A000000);
+        return OrloTokens::color(OrloColor::captionHover, dark);
     return Qt::transparent;
 }
 
 QColor CaptionButton::glyphFor(bool isClose, bool hovered, bool pressed, bool dark)
 {
     if (isClose && (hovered || pressed))
-        return Qt::white;
+        return OrloTokens::color(OrloColor::inkOnAccent, dark);
     if (pressed || hovered)
-        return dark ? QColor(Qt::white) : QColor::fromRgba(0xE4000000);
-    return QColor::fromRgba(dark ? 0xE4FFFFFF : 0xE4000000);
+        return OrloTokens::color(OrloColor::captionGlyphActive, dark);
+    return OrloTokens::color(OrloColor::captionGlyph, dark);
 }
 
 QColor CaptionButton::backgroundColor() const

@@ -2,6 +2,13 @@
 // maximize (or restore) and close buttons at the top right and, while no page top bar is mounted, a
 // 52-high strip along the top by which the window is dragged (a double click maximizes or restores).
 // The root view places it outermost, so the buttons stay above every page, dialog and lock screen.
+//
+// `WindowsCaptionOverlay` fills the `captionBar` slot of `RootFrameLayers`: minimize / maximize-or-restore / close
+// (138 × 52) at the top right and, while `PageTopBarMountSeam::mountedCount()` is 0, the 52-high drag strip (drag
+// moves the window, double click maximizes or restores). The page top bar keeps that count: bump the seam's
+// notifier, or point the seam at your own with `setMountedCount`. The maximize-button flyout installs its buttons
+// with `WindowsCaptionOverlay::setMaximizeButtonFactory(fn(restore, dark, onPressed))`; until then caption buttons
+// with square glyphs stand in. `CaptionButton::backgroundFor/glyphFor` hold the colour table.
 #pragma once
 
 #include "toolkit/value_notifier.h"

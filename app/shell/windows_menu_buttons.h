@@ -1,6 +1,10 @@
 // The frameless window's own small menu bar: the "File" and "View" labels at the left end of the
 // desktop top bar, each opening a popup menu of window and application commands. The shortcut hints
 // in the menus are text only; no keys are bound here.
+//
+// `shell/windows_menu_buttons.h`: `WindowsMenuButtons` (the "File" and "View" labels, 120 wide) for the desktop top
+// bar. "Toggle Document Panel" calls `WindowsMenuButtons::documentPanelToggle()`, which the artifact panel's owner
+// installs.
 #pragma once
 
 #include <QWidget>

@@ -1,6 +1,9 @@
 // What the application tells the user about its own start outside any page: the notice sink over the
 // mounted root view (the HTTP client's toasts and moves), and the warning that this machine has no
 // secure store. A notice raised before the root view is mounted waits until showPending() runs.
+//
+// `StartupNotices`: the process-wide `RootNoticeSink`; when the secure store reports that it keeps secrets in
+// memory only, a warning toast "Secure storage unavailable" is shown once, as soon as a root view is mounted.
 #pragma once
 
 #include <QString>

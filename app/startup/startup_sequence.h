@@ -1,5 +1,8 @@
 // The application's start: the ordered start-up steps with their waits and guards, ending by running
 // the root view; and the work deferred until after the first frame.
+//
+// After each build and resize of the root view, `StartupSequence::scheduleDeferred` runs the deferred work once per
+// frame: notifications, `ConnectivityService::init`, the flushes, `AppModules::initialize`.
 #pragma once
 
 #include "startup/startup_services.h"

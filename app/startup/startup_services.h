@@ -2,6 +2,17 @@
 // other parts of the application. Each is a hook: the owning service installs itself here (one line in
 // startup_services.cpp), and a hook left empty is a step this build does not have yet. Tests replace
 // them. Process-wide.
+//
+// `StartupServices::standard()` (`startup/startup_services.cpp`) installs: `installProcessHooks` (right after
+// `ErrorHooks::install`: crash events to `DiagnosticsEventsClient::reportCrash`, application errors to
+// `CrashReportService::reportAppError`, and the secure-store watch), `initHttpClient` (`ApiHttpClient::init`, the
+// notice sink `StartupNotices::rootSink()`, the file log's upload sender `sendLogUploadOverApi` and the operator
+// zone's profile reader `UserService::readProfileForZone`), notifications (`initCritical`, `init`,
+// `setGlobalRouter`, `registerDevice`), `initAuth` (`AuthService::initialize`) and `hasCurrentUser`,
+// `setRestoreSavedDelegation` (the authentication service's `onRestoreSavedDelegation` opens
+// "/switching?target=..." with the membership as extra), the two flushes, and `rootViewBuilt` (after each build of
+// the root view, once it is mounted). Still empty: `warmAiConsentMarker` and `checkVideoToolsUpdate` (those
+// services are not in this build).
 #pragma once
 
 #include <QCoroTask>

@@ -1,6 +1,11 @@
 // What the assistant is told about the screen: the snapshot builder of the page on top (with the
 // route it was registered under) and the page information of every page, stacked per route. One lives
 // in each AppScope (made afresh with the view tree).
+//
+// `ActiveScreenContext` (a `ChangeNotifier`, a root model of every `AppScope`, made by `RootView`;
+// `ActiveScreenContext::of(widget)`): one snapshot builder with its route (`setBuilder`, `releaseBuilder`,
+// `snapshotForRoute`) and page information stacked per route by identity (`setPageInfo`, `clearPageInfo`,
+// `pageInfoForRoute`). `ScreenContextRegistry::dashboard()` holds the home tiles' modules.
 #pragma once
 
 #include "models/screen_snapshot.h"

@@ -1,5 +1,9 @@
 // The process-wide list of dashboard areas: a built-in list of eight, replaced once by the server's
 // list when it first loads. Nothing resets it for the life of the process.
+//
+// Dashboard: `state/dashboard_area_registry.h` (built-in areas, `ensureLoaded` through `setAreasFetcher`),
+// `utils/home_widget_ordering.h` (over `HomeWidgetFacts` and a `DashboardConfigView`; `setModuleShapeIdLookup`),
+// `utils/dashboard_summary_line.h` (over `HomeWidgetPreview`).
 #pragma once
 
 #include "models/area_descriptor.h"

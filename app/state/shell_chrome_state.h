@@ -1,6 +1,9 @@
 // Process-wide switches of the shell's chrome: whether the in-app console is shown and how high it is
 // docked, and whether the shell's middle column is collapsed. Held in memory for the life of the
 // process: neither a sign-out nor a rebuild of the view tree resets them.
+//
+// Chrome state: `consoleVisible`, `consoleHeight`, `middleColumnCollapsed` (process-wide `ValueNotifier`s),
+// `toggleConsole()`, `toggleMiddleColumn()`.
 #pragma once
 
 #include "toolkit/value_notifier.h"

@@ -18,7 +18,7 @@ namespace {
 OverlayStyle activeThemeOverlayStyle()
 {
     OverlayStyle style;
-    style.barrierColor = ColorMath::withAlpha(QColor(Qt::black), 0.54);
+    style.barrierColor = ColorMath::withAlpha(OrloTokens::color(OrloColor::shadowInk, false), 0.54);
     style.dialogMargin = 24;
     style.sheetMaxWidth = 640;
     style.popupGap = 4;

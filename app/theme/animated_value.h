@@ -1,4 +1,8 @@
 // A number that moves to new targets over a fixed duration and curve; controls repaint on changed().
+//
+// Animations use `AnimatedValue` (Qt animation timer); toasts run on the injectable clock
+// (`ToastQueue::instance().setClock(&fake)`) and live in `OverlayHost::toastLayer()`, beside the root view, so they
+// survive `RootView::restart()`.
 #pragma once
 
 #include <QEasingCurve>

@@ -1,5 +1,8 @@
 // The bundled font files: the interface face, the serif and the icon font, loaded once per process from
 // the application's resources.
+//
+// Fonts: `AppFonts::ensureLoaded()` registers the bundled files of `assets/fonts/` (resource
+// `theme/theme_assets.qrc`); glyphs by code point through `AppIcons`.
 #pragma once
 
 #include <QString>

@@ -50,6 +50,15 @@ const ThemeRecord& AppTheme::of(const QWidget* context)
 
 bool AppTheme::isDark(const QWidget* context) { return of(context).isDark(); }
 
+QColor AppTheme::color(const QWidget* context, OrloColor token) { return OrloTokens::color(token, isDark(context)); }
+
+QColor AppTheme::color(const QWidget* context, OrloColor token, int alpha)
+{
+    QColor out = color(context, token);
+    out.setAlpha(alpha);
+    return out;
+}
+
 QLinearGradient AppTheme::accentGradient(const QRectF& box)
 {
     QLinearGradient g(box.topLeft(), box.bottomRight());

@@ -1,5 +1,15 @@
 // The design tokens: colours, inks, borders, shadows, decorations and text styles, each resolved for the
 // theme in force at a widget (the nearest ThemeScope above it, else the active theme).
+//
+// Tokens: `AppTheme::<token>(const QWidget* context)` resolves the theme record in force at `context`: the nearest
+// `ThemeScope` above it (a subtree override), else `ActiveTheme::instance().current()`. Colours, inks, shadows
+// (`QList<BoxShadow>`), decorations (`BoxDecoration`) and text styles (`TextStyle::font()`); `ColorMath` replaces
+// alphas (never multiplies), interpolates and composites.
+//
+// Theme records: `AppTheme::lightTheme()` / `darkTheme()` (`ThemeRecord`: colour scheme, text theme, looks of stock
+// controls, `palette()` for Qt widgets, the `OrloTokens` extension). The theme mode calls
+// `ActiveTheme::instance().setDark(bool, animate)` (or `setTheme(record)`): 200 ms linear through interpolated
+// records; every shown widget repaints and so re-resolves its tokens; `changed()` is emitted.
 #pragma once
 
 #include "theme/box_decoration.h"
@@ -34,6 +44,11 @@ public:
     // The two theme records; each call builds a new record.
     static ThemeRecord lightTheme();
     static ThemeRecord darkTheme();
+
+    // The named colour `token` for the theme in force at `context` (OrloTokens::colorTable()).
+    static QColor color(const QWidget* context, OrloColor token);
+    // The same with its alpha replaced by `alpha` (0..255), for veils whose strength changes.
+    static QColor color(const QWidget* context, OrloColor token, int alpha);
 
     // Fixed constants, the same in both themes.
     static QColor accent() { return QColor::fromRgba(0xFFD97548); }

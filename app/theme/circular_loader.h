@@ -1,6 +1,8 @@
 // A small spinning ring: a faint full circle with a 108° arc whose start travels 288° per cycle.
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -11,7 +13,7 @@ class AnimatedValue;
 struct CircularLoaderParams {
     int size = 22;
     qreal strokeWidth = 2;
-    QColor color = QColor::fromRgba(0xFFD97548);
+    QColor color = OrloTokens::light().accent;
     int cycleMs = 1200;
     // Colour of the full circle under the arc; absent: `color` at alpha 0x4D. Transparent hides it.
     std::optional<QColor> trackColor;

@@ -28,8 +28,8 @@ TextStyle cleanButtonLabelStyle()
 QList<BoxShadow> cleanButtonSoftPair()
 {
     return {
-        { QColor::fromRgba(0x04000000), QPointF(0, 1), 3, 0 },
-        { QColor::fromRgba(0x03000000), QPointF(0, 2), 8, -1 },
+        { AppTheme::color(nullptr, OrloColor::shadowSoftNear), QPointF(0, 1), 3, 0 },
+        { AppTheme::color(nullptr, OrloColor::shadowSoftFar), QPointF(0, 2), 8, -1 },
     };
 }
 
@@ -88,7 +88,7 @@ qreal CleanButton::drawnOpacity() const { return opacity_->value(); }
 
 QColor CleanButton::contentColor() const
 {
-    return params_.variant == CleanButtonVariant::primary ? QColor(Qt::white) : AppTheme::txtPrimary(this);
+    return params_.variant == CleanButtonVariant::primary ? AppTheme::color(this, OrloColor::inkOnAccent) : AppTheme::txtPrimary(this);
 }
 
 void CleanButton::refresh()

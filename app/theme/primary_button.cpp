@@ -131,7 +131,7 @@ void PrimaryButton::refresh()
 
 QColor PrimaryButton::contentColor() const
 {
-    return isEnabledButton() ? QColor(Qt::white) : AppTheme::txtTertiary(this);
+    return isEnabledButton() ? AppTheme::color(this, OrloColor::inkOnAccent) : AppTheme::txtTertiary(this);
 }
 
 QSize PrimaryButton::sizeHint() const
@@ -218,7 +218,7 @@ void PrimaryButton::paintEvent(QPaintEvent*)
     // The veil lies in front of the fill, the label and the icon.
     const qreal veil = veil_->value();
     if (veil > 0 && !params_.destructive && disabledMix < 1)
-        painter.fillPath(shape, QColor(0, 0, 0, qRound(veil * (1 - disabledMix))));
+        painter.fillPath(shape, AppTheme::color(this, OrloColor::shadowInk, qRound(veil * (1 - disabledMix))));
 }
 
 void PrimaryButton::trigger()

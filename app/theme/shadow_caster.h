@@ -1,5 +1,8 @@
 // Draws a widget's box shadows outside its own rectangle: a sibling laid just under the widget, kept on
 // its geometry, painting the shadows around the widget's rounded box. The widget itself keeps its size.
+//
+// Shadows are drawn outside a control by a `ShadowCaster` sibling stacked just under it, so controls keep their
+// exact size; grab the parent to see them.
 #pragma once
 
 #include "theme/box_decoration.h"

@@ -64,9 +64,9 @@ void ShimmerLoader::paintEvent(QPaintEvent*)
     const qreal p = bandPosition();
     const auto alignX = [&box](qreal a) { return box.left() + (a + 1) / 2 * box.width(); };
     QLinearGradient band(alignX(p - 1), 0, alignX(p + 1), 0);
-    band.setColorAt(0, QColor::fromRgba(0x00F5F5F2));
+    band.setColorAt(0, AppTheme::color(this, OrloColor::shimmerEdge));
     band.setColorAt(0.5, AppTheme::shimmerHl(this));
-    band.setColorAt(1, QColor::fromRgba(0x00F5F5F2));
+    band.setColorAt(1, AppTheme::color(this, OrloColor::shimmerEdge));
     painter.fillPath(shape, band);
 }
 

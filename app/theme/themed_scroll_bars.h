@@ -4,6 +4,11 @@
 // as the area lives.
 //
 //     ThemedScrollBars::follow(scroll_);
+//
+// `ThemedScrollBars::follow(area)` (theme/themed_scroll_bars.h): gives a scroll area's stock bars the palette of
+// its theme scope (else the application's), again on every `ActiveTheme` change, when shown and when reparented.
+// The kit's scroll areas (popup menu, list picker, paged list, sheets, centred views and pages, code block) and the
+// sign-in layout use it; call it for any new stock `QScrollArea`.
 #pragma once
 
 class QAbstractScrollArea;

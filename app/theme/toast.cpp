@@ -47,7 +47,7 @@ QColor toastAccent(ToastVariant variant, const QWidget* context)
     switch (variant) {
     case ToastVariant::success: return AppTheme::txtPrimary(context);
     case ToastVariant::error: return AppTheme::danger();
-    case ToastVariant::info: return QColor::fromRgba(0xFF0078D4);
+    case ToastVariant::info: return AppTheme::color(context, OrloColor::noticeInfo);
     case ToastVariant::warning: return AppTheme::warningClr(context);
     }
     return AppTheme::txtPrimary(context);

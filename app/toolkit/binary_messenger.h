@@ -6,6 +6,8 @@
 // exactly once: a second reply is ignored with a warning, and a handler that drops its reply function
 // without calling it answers an empty message, so no sender waits forever.
 // `BinaryMessenger::instance()` is the process-wide messenger; tests can make their own.
+//
+// Channels (`toolkit/binary_messenger.h`, `method_channel.h`, `event_channel.h`, codecs)
 #pragma once
 
 #include <QByteArray>

@@ -3,6 +3,10 @@
 // Services hold a `Clock*` (default `&Clock::system()`) and replace it through a setter in tests with a
 // `FakeClock` (toolkit/fake_clock.h). Every timer is created through the clock and returns a
 // `ClockTimer` handle; callbacks run on the UI thread. Create, stop and destroy timers on the UI thread.
+//
+// The system clock chains Qt timers for delays beyond Qt's ~24.8-day limit and never fires early.
+//
+// In coroutines: `co_await sleepOn(*clock_, 500);`.
 #pragma once
 
 #include <QDateTime>

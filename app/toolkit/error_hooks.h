@@ -2,6 +2,10 @@
 // exception out of an event handler, a paint or a layout), and errors nothing else caught (detached
 // coroutines, terminate). Both log one critical message of the "quenby.toolkit" category with at most
 // 12 stack lines and report; neither ends the process unless the runtime itself is terminating.
+//
+// `ErrorHooks`: `onToolkitError` ("[QT_ERROR] …", exceptions out of event delivery) and `onPlatformError`
+// ("[ASYNC_ERROR] …"; wrap work you start and do not await in `ErrorHooks::guardDetached(task)`); both log at most
+// 12 stack lines. Reporters plug in with `setCrashEventSink` / `setAppErrorReporter`.
 #pragma once
 
 #include <QCoroTask>

@@ -1,5 +1,10 @@
 // Runs work after the current event-loop turn, once what is being handled now (and the repaints it
 // asked for before) has been processed; and tells whether a frame is being built right now.
+//
+// After the frame: `FrameScheduler::afterFrame(this, fn)` queues `fn` after the current event-loop turn; skipped
+// when the context died. `FrameScheduler::BuildScope` marks a frame being built (a view refreshing, laying out or
+// painting) and `FrameScheduler::isBuilding()` tells; a model that may change during a build notifies at once when
+// idle, else once through `afterFrame` (see `ActiveScreenContext`).
 #pragma once
 
 #include <functional>

@@ -1,6 +1,16 @@
 // The one loader of web pictures: fetches an address once, decodes it (SVG included) and keeps the
 // decoded picture in a bounded in-memory cache shared by every view. Loads of the same address share one
 // request. Everything runs on the UI thread.
+//
+// `ImageLoader::instance()`: the one loader of web pictures over its own `QNetworkAccessManager`; `load(url,
+// context, done(ImageLoadResult{image, error}))` joins a load in flight, answers from a bounded in-memory cache (64
+// MB, `cached(url)`, `clear()`), never remembers failures and refuses non-http(s) addresses. SVG is decoded too
+// (`decode(bytes, svg)`, `isSvg(address)`). `co_await ImageLoader::fetchBytes(url)` downloads bytes through
+// `ApiHttpClient::http()` (credentials only for the service's hosts, no toast; throws `ImageFetchError` naming the
+// host).
+//
+// Sign-out clears `ImageLoader` and the tile-picture cache (the `clearImageCache` hook installed in
+// startup_services.cpp).
 #pragma once
 
 #include <QCache>

@@ -5,6 +5,12 @@
 // handler with setMethodCallHandler; it returns a MethodResult (MethodResult::notImplemented() for
 // methods it does not know), and a handler that throws answers an error with code
 // MethodCodec::kHandlerErrorCode. Destroying the channel removes the handler it registered.
+//
+// `MethodChannel ch("quenby/window")`: `co_await ch.invokeMethod("resize", args)` gives a `MethodResult`
+// (`isSuccess()` + `value`, `isError()` + `error.code/message/details`, `isNotImplemented()`).
+// `ch.setMethodCallHandler([](MethodCall c) -> QCoro::Task<MethodResult> { ... })`; return
+// `MethodResult::notImplemented()` for unknown methods; a throwing handler answers `handler-error`, an unencodable
+// value `codec-error`. The channel removes its handler when destroyed.
 #pragma once
 
 #include "toolkit/method_codec.h"

@@ -1,5 +1,19 @@
 // The route table's types: routes, the state a page builder and a redirect read, and the router's
 // settings. Matching and redirects live in route_matcher.h, the navigation stack in router.h.
+//
+// `Route::page("/tasks/:id", builder, PageTransition::Fade, {children})`: the first route in table order whose full
+// pattern matches wins, so list literals (`/contacts/new`) before parameters (`/contacts/:id`). Child paths are
+// relative (`"edit"` under `/contacts/:id` is `/contacts/:id/edit`); going to a child stacks the parent's page
+// under it, and `pop()` from it goes to the parent's location.
+//
+// `Route::shell(frameBuilder, {absolute child routes})`: `frameBuilder(state, navigator)` returns a frame widget
+// that places `navigator` (the shell's own page stack); the frame stays mounted while navigation moves between the
+// shell's children. Pages pushed from inside the shell stack inside it.
+//
+// Redirects are `std::optional<QString>(const RouteState&)`: nullopt (or the location being resolved) stays. The
+// global redirect runs first; when it stays, the matched routes' redirects run outermost first and the first answer
+// wins. Each new location is matched again; more than `redirectLimit` hops, or a return to a location already
+// visited, ends on the error page. A redirect that throws does too.
 #pragma once
 
 #include "models/wire_enum.h"

@@ -1,5 +1,11 @@
 // The navigation stack over a route table: `go` replaces the location, `push` stacks a page and waits
 // for its result, `pop` returns one. Headless: RouterView shows what `pages()` holds.
+//
+// Navigating. `Router::of(this)` finds the router. `router->go(location, extra)` replaces the stack; `QVariant
+// result = co_await router->push(location, extra)` stacks a page and finishes when it is popped (null when it
+// leaves any other way: a `go`, a redirect on refresh, the router's end); `router->pop(result)`; `canPop()`;
+// `router->location()` is a `ValueNotifier<QString>` of the current location. Extras are `std::any` (any copyable
+// type). After a `co_await`, check a `QPointer` to your widget.
 #pragma once
 
 #include "toolkit/completer.h"

@@ -22,6 +22,9 @@
 // keys are written in sorted order. Nesting deeper than kMaxDepth is refused on both sides. Decoding
 // checks every size against the bytes left, so malformed input gives an error, never a crash or a huge
 // allocation; invalid UTF-8, duplicate map keys and trailing bytes are errors too.
+//
+// `StandardMessageCodec` carries null, bool, int (int32 / int64 kept apart), double, QString, QByteArray, lists and
+// string-keyed maps; the byte layout is in its header. Malformed input decodes to an error.
 #pragma once
 
 #include <QByteArray>

@@ -1,6 +1,10 @@
 // The house style for figures: money, counts and "how long ago". A negative value starts with the minus
 // sign U+2212, a missing value is the em dash U+2014, digits are grouped with ",", in thousands or in the
 // Indian lakh and crore system.
+//
+// Figures, calendar wording (`utils/calendar_wording.h`), device zone suggestion, step summary, playbook chapters,
+// `withUtmSource` (`utils/outbound_link.h`, own hosts in `OutboundLinkSettings`) and item words are pure functions.
+// Calendar rows: `models/tracked_event.h`.
 #pragma once
 
 #include <QDateTime>

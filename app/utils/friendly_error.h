@@ -1,5 +1,9 @@
 // The one user-facing form of a failure: a short title, a sentence in the assistant's voice and the
 // one action that would help. Pages never show raw errors; they pass them to translateError.
+//
+// Errors shown to people: `utils/friendly_error.h` `translateError(error, whatFailed)`; an exception type is read
+// as a transport error when it derives from `TransportErrorCarrier` (`services/transport_error_info.h`), which the
+// HTTP client's error and wrapping errors implement.
 #pragma once
 
 #include <QString>

@@ -5,6 +5,15 @@
 // gives qlonglong). It also stores a real with an integral value as an integer, so `3.0` and `1e2`
 // read as whole numbers: the parsed value cannot tell `3` from `3.0`. Integer literals outside the
 // qint64 range become doubles and lose digits; parseJsonKeepingBigIntegers() keeps them as strings.
+//
+// Numbers sent as strings are accepted only where asked: `readIntLoose`, `readInt64Loose`, `readDoubleLoose` (exact
+// decimal text, no spaces or `+`). `readIdText` reads an id sent as a string or a whole number, as text.
+//
+// Whole numbers: Qt keeps every integer literal within qint64 exact (ids above 2^53 are safe), so
+// `json::isWholeNumber(v)` / `wholeNumber(v)` tell whole numbers from reals with a fraction. Limit: Qt stores a
+// real with an integral value as an integer, so `3.0` and `1e2` read as whole; the parsed value cannot tell them
+// from `3`. Integers outside qint64 (unsigned 64-bit ids) need `json::parseJsonKeepingBigIntegers(raw)`, which
+// turns such literals into strings of their exact digits before parsing.
 #pragma once
 
 #include <QDateTime>

@@ -9,6 +9,21 @@
 //   (lower-case hex) and lone surrogates as \uDXXX; `/` and non-ASCII are written as is (UTF-8).
 // QJsonValue/QJsonObject/QJsonArray values are written by the same rules, inner objects in their own
 // (sorted) key order.
+//
+// `OrderedJsonObject{{"b", 1}, {"a", "x"}}.insert(k, v)` keeps insertion order (re-inserting a key replaces it in
+// place), `insertIf(k, optional)`, `remove`, `toJson()` → compact bytes. `OrderedJsonArray{...}`,
+// `OrderedJsonArray::from(QList<T>)`. Values convert implicitly through `OrderedJsonValue` from null, bool, any
+// integer (exact, including quint64), double, `const char*` (a string, never a bool), QString, QStringList,
+// QJsonValue/Object/Array (written with the same rules, inner keys sorted) and the ordered types.
+//
+// Measured (`bench/json_writer_bench`, release build): 2,000 six-field messages in 5.6 ms (QJsonDocument compact:
+// 10.9 ms); about 90 ns per double.
+//
+// Data classes write with `OrderedJsonObject toJson() const` (keys in the order the wire expects; golden-byte tests
+// pin it) and read with `static std::optional<T> fromJson(const QJsonObject&, QString* error = nullptr)`: a field
+// of the wrong kind fails the read (nullopt, `error` from `StrictJsonReader`, e.g. `"snapshot.modules[1].title:
+// expected string, got number"`), nothing throws. Nested readers share a `static T read(StrictJsonReader&)`. Maps
+// held as `QJsonObject` (a snapshot module's `envelope`) are written with their own keys sorted.
 #pragma once
 
 #include <QByteArray>

@@ -1,5 +1,15 @@
 // The operator's time zone: the zone of the business whose account is open. Every shown date and time is
 // converted and labelled through it. One process-wide instance; sign-out resets it, team switches re-apply it.
+//
+// `OperatorZone::instance()` holds the zone every shown time is told in; views redraw on its `changed()` (or
+// `OperatorZoneRebuild::attach(view, refresh)`). Session code calls `applySession(tz, set)` / `noteChosen(name)` /
+// `reset()`; readers call `local`, `now`, `today`, `wallOf`, `instantOfWall`, `zoneLabel`, and the free
+// `clockLabel` / `compiledAtLabel`. Wall values are unzoned `QDateTime`s carried with `Qt::UTC` (only
+// `date()`/`time()` count).
+//
+// The profile read is a seam: `setProfileReader(fn)` where `fn()` is a `QCoro::Task<ProfileZoneReadResult>`
+// (`failed`, or the decoded profile). Without a reader every read fails. A failed read leaves the zone unknown
+// (device time) and the next `ensureRead` or conversion reads again. `setClock(Clock*)` for tests.
 #pragma once
 
 #include "toolkit/change_notifier.h"

@@ -1,5 +1,10 @@
 // Which features a team member may use: the permission a route needs, whether the current team grants
 // it, and the redirect for a refused route. The owner of a workspace is never refused.
+//
+// Permissions: `utils/permission_utils.h` over `CurrentTeam` (`models/team_membership_view.h`, the seam the session
+// fills); routes match table entries by whole path segments; `PermissionUtils::routeGuard(...)` is a
+// `RoutePermissionGuard` taking the route table's fixed route key. `widgets/home/home_context_bridge.h` is the home
+// scope (`of`/`maybeOf`, `dependentsChanged()`).
 #pragma once
 
 #include "models/team_membership_view.h"

@@ -9,6 +9,10 @@
 // is therefore written with its dots encoded twice ("%252E", "%252E%252E"); the server sees the
 // harmless text "%2E%2E" instead of a dot segment. "..." and "a..b" are ordinary names.
 // QUrl(built) keeps every other escape as written, so the strings can go straight to QNetworkRequest.
+//
+// `url::queryComponent(s, QueryEncoding::Form | Plain)`, `url::buildQuery(QueryItems, enc)`, `url::appendQuery(url,
+// QueryItems, enc)` (order kept, `?` or `&` chosen, inserted before `#fragment`). Form writes a space as `+`, Plain
+// as `%20`. `QUrl(built)` keeps the escapes as written.
 #pragma once
 
 #include <QList>

@@ -86,7 +86,7 @@ private slots:
 
         params.severity = QStringLiteral("Urgent");
         CleanNotificationListItem capital(params);
-        QCOMPARE(capital.iconColor(), QColor::fromRgba(CleanNotificationListItem::kUnreadFallback));
+        QCOMPARE(capital.iconColor(), AppTheme::color(&capital, OrloColor::unreadFallback));
 
         params.severity = QStringLiteral("urgent");
         params.isRead = true;

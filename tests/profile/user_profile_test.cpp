@@ -37,6 +37,18 @@ QCoro::Task<ProfileTestRead> profileTestRead(bool forceRefresh, bool quiet)
     co_return read;
 }
 
+// Runs a save to its end; a failure comes back as its status (0 when nothing failed).
+template <typename Save>
+QCoro::Task<int> profileTestSave(Save save)
+{
+    try {
+        co_await save();
+    } catch (const HttpFailure& failure) {
+        co_return failure.status();
+    }
+    co_return 0;
+}
+
 } // namespace
 
 class UserProfileTest : public QObject {
@@ -109,6 +121,53 @@ private slots:
         // Nothing was cached: the next read asks again.
         QCoro::waitFor(profileTestRead(false, true));
         QCOMPARE(fx_->service.requestsTo("GET", QStringLiteral("/user/profile")).size(), 2);
+    }
+
+    // The setters' saves go through the service: what is sent, the refile note read from the body or its
+    // envelope, and failures passed on quietly (the setters word them).
+    void profileSettingsAreSavedThroughTheService()
+    {
+        QJsonObject zoneAnswer { { "data", QJsonObject { { "ledgerRefileNote", "  Moved 2 entries.  " } } } };
+        int status = 200;
+        fx_->service.route("PUT", "/user/profile", [&](const StandInRequest&, StandInReply& reply) {
+            if (status == 200)
+                reply.sendJson(zoneAnswer);
+            else
+                reply.sendError(status, QStringLiteral("no"));
+        });
+        fx_->service.route("PUT", "/user/profile/default-currency", [&](const StandInRequest&, StandInReply& reply) {
+            if (status == 200)
+                reply.sendJson(QJsonObject { { "status", "success" } });
+            else
+                reply.sendError(status, QStringLiteral("no"));
+        });
+
+        std::optional<QString> note;
+        QCOMPARE(QCoro::waitFor(profileTestSave([&]() -> QCoro::Task<void> {
+                     note = co_await UserService::saveTimezone(QStringLiteral("Asia/Dubai"));
+                 })),
+                 0);
+        QCOMPARE(note, QStringLiteral("Moved 2 entries."));
+        auto sent = fx_->service.lastRequest("PUT", QStringLiteral("/user/profile"));
+        QCOMPARE(sent->json().toObject(), (QJsonObject { { "timezone", "Asia/Dubai" } }));
+        QCOMPARE(sent->header("authorization"), QByteArrayLiteral("Bearer t1"));
+
+        zoneAnswer = QJsonObject { { "ledgerRefileNote", "   " } };
+        QCOMPARE(QCoro::waitFor(profileTestSave([&]() -> QCoro::Task<void> {
+                     note = co_await UserService::saveTimezone(QStringLiteral("UTC"));
+                 })),
+                 0);
+        QVERIFY(!note);
+
+        QCOMPARE(QCoro::waitFor(profileTestSave([] { return UserService::saveDefaultCurrency(QStringLiteral("AED")); })), 0);
+        sent = fx_->service.lastRequest("PUT", QStringLiteral("/user/profile/default-currency"));
+        QCOMPARE(sent->json().toObject(), (QJsonObject { { "currency", "AED" } }));
+
+        status = 422;
+        QCOMPARE(QCoro::waitFor(profileTestSave([] { return UserService::saveTimezone(QStringLiteral("Asia/Kolkata")); })), 422);
+        QCOMPARE(QCoro::waitFor(profileTestSave([] { return UserService::saveDefaultCurrency(QStringLiteral("INR")); })), 422);
+        QCoreApplication::processEvents();
+        QVERIFY(fx_->sink.notices.isEmpty());
     }
 
     void aBodyThatIsNoMapGivesNoProfile()

@@ -4,6 +4,21 @@
 // To add endpoints: write `void seedSomething(StandInService& service, LocalHost host)` in a file of its
 // own under tests/support/ (add routes only for the host they belong to), declare it below and add one
 // line to the table in local_service_seeds.cpp.
+//
+// Seeds (`local_service_seeds.{h,cpp}`): a table of functions `void seedX(StandInService&, LocalHost)` that the
+// program runs for each host (`LocalHost::General`, `Auth`, `Assistant`, `Social`). The demo seed (`seed_demo.cpp`)
+// serves the signed-in demo user (`GET /auth/me` on the general and authentication hosts, `GET /user/profile` on
+// the general host, a bare profile body with the user under `user`), `GET /demo/stream` (a few events;
+// `?split=3,17&pause=5&cut=1` choose the chunk boundaries, pauses and a cut-off) and the echo socket `/demo/echo`.
+//
+// 1. Write `tests/support/seed_<area>.cpp` with `void seed<Area>(StandInService& service, LocalHost host)` that
+//    adds routes only for the host that serves them (`if (host != LocalHost::General) return;`). Keep helper
+//    functions in an anonymous namespace with names prefixed by the area (unity builds).
+// 2. Declare it at the end of `local_service_seeds.h` and add one line to the table in `local_service_seeds.cpp`
+//    (`{"<area>", seed<Area>}`). The table is explicit because the kit is a static library: self-registering
+//    objects in it would be dropped by the linker.
+// 3. Keep the data small and answer in the envelope (`reply.sendData(...)`). Data a test compares against goes in a
+//    small header (as `seed_demo.h` does).
 #pragma once
 
 #include <QString>

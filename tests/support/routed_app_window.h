@@ -1,6 +1,9 @@
 // Routers in windows for the tests: the real route table in a top-level window, built as the app builds
 // it (an app scope, the router on the standard route environment expanded by the window's own width, its
 // view without transitions), and small routers of the tests' own pages.
+//
+// Test kit: `RoutedAppWindow` (the real route table in a window; the sign-in test worlds derive from it),
+// `locationPages(paths)` and `showRoutes(window, config, size)` for small routers of a test's own pages.
 #pragma once
 
 #include "toolkit/route.h"

@@ -1,6 +1,10 @@
 // The account deletion process of the authentication host, kept in memory: a 6-digit code is "e-mailed"
 // by `POST /auth/delete-account/request`, confirmed, followed, hastened and cancelled like the real one.
 // Tests hold one and move it between states; the local service seeds one per authentication host.
+//
+// Local service: `tests/support/seed_account_deletion.h` (`AccountDeletionStandIn`) keeps a deletion record in
+// memory on the authentication host (code `246810`; `finishExport(days)` moves it on). Tests:
+// `tests/account_pages/`; shots `deletion_*`, `ccc_*`.
 #pragma once
 
 #include <QDateTime>

@@ -1,5 +1,8 @@
 // The dashboard picks and the operated subjects the local service answers on "/dashboard/scopes" and
 // "/user/operates-subjects" (general API host).
+//
+// Local service: `tests/support/seed_scope.{h,cpp}` serves GET "/dashboard/scopes" and "/user/operates-subjects".
+// Tests: `tests/shell_scope/`; shots `scope_column_*`, `scope_switcher_*`.
 #pragma once
 
 #include <QJsonArray>

@@ -1,4 +1,10 @@
 // The sign-in seed's fixed data, for tests that sign in against the local service.
+//
+// Local service: `seed_sign_in.cpp` serves `POST /auth/login` (`demo@example.com` / `demo-password`), a provider
+// start page `GET /oauth/:provider` that sends the browser straight back with a code (or, for the landing delivery,
+// tokens) and the state, `POST /oauth/desktop-exchange` (checks the verifier's SHA-256 against the challenge; one
+// use per code), `/oauth/desktop-landing` and the failure report. Tests: `tests/signin/` (a real
+// `QNetworkAccessManager` plays the browser against the listener).
 #pragma once
 
 inline constexpr const char kSignInDemoEmail[] = "demo@example.com";

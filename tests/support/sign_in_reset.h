@@ -1,5 +1,10 @@
 // Puts the process-wide sign-in state back to a fresh start: signed out, no sign-in completing, no
 // return location remembered.
+//
+// Tests: `tests/profile/` (profile cache, quiet reads, the operator zone through the real client, leads),
+// `tests/startup/startup_wiring_test.cpp` (start signed in at home, signed out at "/login", the team from the
+// session guarding routes, the secure-store notice, the log upload). `tests/support/sign_in_reset.h`
+// `resetSignInState()` puts `AuthState` and `ReturnLocation` back to a fresh start.
 #pragma once
 
 #include "services/auth/auth_service.h"

@@ -16,6 +16,60 @@
 // `{"status": ..., "data": ...}` envelope, a chunked stream written from a script of chunks and pauses, or
 // a stream the handler keeps (`StandInStream`) and feeds later. WebSocket upgrades on routed paths are
 // handed to a QWebSocket handler. Everything runs on the thread that owns the service (the UI thread).
+//
+// `tests/support/` is the static library `test_support` that every test executable links (it also holds the tests'
+// `main`).
+//
+// `StandInService`: a real HTTP/1.1 server on 127.0.0.1, written on `QTcpServer`. `listen()` takes a free port
+// (`listen(9999)` a given one); `url("/path?q=1")` and `webSocketUrl(...)` give addresses to point the client at.
+// Connections are kept alive; request bodies may be Content-Length framed or chunked. Everything runs on the UI
+// thread. - Routes: `route(method, "/api/tasks/:id", handler)`; `:name` matches one path segment and arrives
+// percent-decoded in `request.param("name")`; a last segment `*` takes the rest of the path. Method `"*"` matches
+// any method. The route added last wins, so a test can replace a seeded one. Unknown routes answer 404 `{"status":
+// "error", "message": ...}`. - Handlers get `const StandInRequest&` (method, decoded `path`, `rawPath`, `rawQuery`,
+// `queryItem(name)`, `header(name)` case-insensitive, `body`, `json()`) and `StandInReply&`: `sendData(data)`
+// answers the envelope `{"status": "success", "data": data}`; `sendError(status, message, extra)` the error
+// envelope; `sendJson`, `send` for anything else; `sendLater(ms, fn)` answers later; `hold()` never answers
+// (time-out tests); `dropConnection()` closes without an answer. A handler that sends nothing produces a 500. -
+// Streams (server-sent events): `sendChunked(chunks)` writes a script of `StandInChunk{bytes, delayMs}` with
+// chunked transfer encoding (`StandInService::splitAt` / `splitEvery` cut a body at any offsets; `sseEvent(event,
+// data, id)` formats one event); pass `closeInsteadOfEnding = true` to cut the connection mid-stream. Or
+// `startStream()` returns a `StandInStream` the test keeps in a `QPointer` and feeds later (`write`, `writeEvent`,
+// `writeScripted`, `finish`, `abort`; `closed()` signal). - WebSockets: `routeWebSocket("/ws/:id", [](QWebSocket*
+// socket, const StandInRequest& upgrade) {...})` hands over the upgraded socket (the service deletes it when it
+// disconnects); `routeWebSocketEcho(path)` echoes text and binary messages. - Record: `requests()`,
+// `requestsTo(method, path)`, `lastRequest(method, path)`, `waitForRequest(method, path)`,
+// `waitForRequestCount(n)`, signal `requestReceived`.
+//
+// `local_service` (program, `build*/bin/local_service`): one `StandInService` per back-end host on its local port
+// (general API 9999, authentication 9998, social media 9997, assistant 9996; `--port-base N` moves them to N+3,
+// N+2, N+1, N), each seeded with demo data; prints each request (`--quiet` does not); SIGTERM or SIGINT stops it.
+// `scripts/run` starts it before the program.
+//
+// Writing a service test:
+//
+//     class TaskApiTest : public QObject {
+//         Q_OBJECT
+//     private slots:
+//         void init() { service_ = std::make_unique<StandInService>(); QVERIFY(service_->listen()); }
+//         void sendsTheTitle()
+//         {
+//             service_->route("POST", "/api/tasks", [](const StandInRequest& request, StandInReply& reply) {
+//                 reply.sendData(QJsonObject{{"id", "t1"}, {"title", request.json()["title"]}}, 201);
+//             });
+//             // point the client under test at service_->url() (or seedLocalService(*service_, host) first
+//             // to get the local service's endpoints), make the call, then:
+//             QVERIFY(service_->waitForRequest("POST", "/api/tasks"));
+//             QCOMPARE(service_->lastRequest("POST", "/api/tasks")->header("x-brand"), "quenby");
+//         }
+//     private:
+//         std::unique_ptr<StandInService> service_;
+//     };
+//     QUENBY_TEST(TaskApiTest)
+//
+// Wait on real events (`waitForRequest`, `QSignalSpy::wait`, `QTRY_*` on a state the event sets), never on fixed
+// sleeps. Error paths: answer `sendError(401, ...)`, `dropConnection()`, `hold()` with a short client time-out, or
+// a stream cut with `abort()`. Examples: `tests/testkit/stand_in_service_test.cpp`.
 #pragma once
 
 #include <QByteArray>

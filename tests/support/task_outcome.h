@@ -4,6 +4,9 @@
 //     auto outcome = startTaskOutcome(showSomething(window));
 //     ... click ...
 //     QTRY_VERIFY(outcome->done);
+//
+// Tests: `tests/support/task_outcome.h` (`startTaskOutcome`, `startVoidTaskOutcome`) runs a task the test does not
+// await and records its value or error.
 #pragma once
 
 #include <QCoroTask>

@@ -4,11 +4,13 @@
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
+#include "theme/orlo_tokens.h"
 #include "theme/theme_scope.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -159,6 +161,43 @@ private slots:
         QVERIFY2(tokensNear(token(nullptr), QColor::fromRgba(light)), qPrintable(ColorMath::hex(token(nullptr))));
         ActiveTheme::instance().setDark(true, false);
         QVERIFY2(tokensNear(token(nullptr), QColor::fromRgba(dark)), qPrintable(ColorMath::hex(token(nullptr))));
+    }
+
+    // Every named colour has a row in the table at its own place, a unique name, a light and a dark value,
+    // and reads as the one or the other through a ThemeScope of either brightness (the active theme
+    // being the other one).
+    void everyNamedColourHasALightAndADarkValue()
+    {
+        const auto& table = OrloTokens::colorTable();
+        QCOMPARE(table.size(), size_t(OrloColor::count));
+        QSet<QString> names;
+        ThemeScope light(AppTheme::lightTheme());
+        ThemeScope dark(AppTheme::darkTheme());
+        ActiveTheme::instance().setDark(true, false);
+        for (size_t i = 0; i < table.size(); ++i) {
+            const OrloColorEntry& entry = table[i];
+            const QString name = QString::fromLatin1(entry.name ? entry.name : "");
+            QVERIFY2(size_t(entry.token) == i, qPrintable(QStringLiteral("row %1 out of place").arg(i)));
+            QVERIFY2(!name.isEmpty() && !names.contains(name), qPrintable(QStringLiteral("name of row %1").arg(i)));
+            names.insert(name);
+            QVERIFY2(entry.light != 0, qPrintable(name + QStringLiteral(" has no light value")));
+            QVERIFY2(entry.dark != 0, qPrintable(name + QStringLiteral(" has no dark value")));
+            QCOMPARE(AppTheme::color(&light, entry.token).rgba(), entry.light);
+            QCOMPARE(AppTheme::color(&dark, entry.token).rgba(), entry.dark);
+            QCOMPARE(OrloTokens::color(entry.token, false).rgba(), entry.light);
+            QCOMPARE(OrloTokens::color(entry.token, true).rgba(), entry.dark);
+        }
+        ActiveTheme::instance().setDark(false, false);
+        QCOMPARE(AppTheme::color(nullptr, OrloColor::captionGlyphActive).rgba(), QRgb(0xE4000000));
+        QCOMPARE(AppTheme::color(&dark, OrloColor::shadowInk, 40).rgba(), QRgb(0x28000000));
+
+        // The thirteen core colours are valid in both records.
+        for (const OrloTokens& tokens : { OrloTokens::light(), OrloTokens::dark() }) {
+            for (const QColor& c : { tokens.bg, tokens.bgSecondary, tokens.bgCard, tokens.canvas, tokens.txtPrimary,
+                                     tokens.txtBody, tokens.txtSecondary, tokens.txtTertiary, tokens.inkLine,
+                                     tokens.inkWash, tokens.accent, tokens.accentTint, tokens.accentOn })
+                QVERIFY(c.isValid() && c.rgba() != 0);
+        }
     }
 
     void recordWithoutExtensionAnswersLiterals()

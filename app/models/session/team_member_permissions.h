@@ -4,6 +4,11 @@
 //
 //     TeamMemberPermissions flags {.taskView = true};
 //     flags.hasPermission("task_view");   // true; "taskView", "" and unknown keys give false
+//
+// `TeamMemberPermissions`: 61 `std::optional<bool>` fields (build with designated initializers, `{.taskView =
+// true}`); `fromJson` reads the snake_case key, then the camelCase one, and fails on a non-boolean; `toJson` writes
+// all 61 snake_case keys, nulls kept; `hasPermission(key)` only for exact snake_case keys. `TeamMember`,
+// `TeamMemberAccess`: `models/team_member.h`.
 #pragma once
 
 #include <QJsonObject>

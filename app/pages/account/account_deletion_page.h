@@ -5,6 +5,13 @@
 // working in someone else's workspace only sees a note; the page then asks nothing of the server.
 //
 // Timers (the one-shot 60 s poll and the 1 s cooldown ticker) run on the page's clock and end with it.
+//
+// `AccountDeletionPage` ("/delete-account"): loads `AuthService::accountDeletionStatus` after its first frame
+// (never in team mode, `TeamContextSeam::currentTeam()`), then shows the choice step, the code step or the status
+// card. Pure wording: `AccountDeletionPage::stateCopy(record, now, zone)`, `whenFromToday`, `messageFor(exception)`
+// (the server's words only for the refusals it words for people). Timers (60 s poll, 1 s cooldown) run on
+// `setClock(Clock*)`; `rebuilt()` is emitted after every change on screen. Downloads open only http(s) addresses
+// through `UrlLauncher`.
 #pragma once
 
 #include "models/session/account_deletion.h"

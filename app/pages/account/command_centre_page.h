@@ -2,6 +2,12 @@
 // the current team) as list section cards whose rows open that area's pages and carry the menu counts,
 // under a top bar with back, notifications, settings and help. The back
 // button, and on the narrow layout a fast swipe to the right, go to the session's home location.
+//
+// `CCCPage(homeRoute)` ("/unified-home/ccc"): the command centre: the shell's `commandCenterMenuSections()`
+// filtered for the current team, one `ElegantListSectionCard` per section with `MenuCountChip`s from the
+// `MenuCountsBus` (loaded when the page shows, rebuilt on every change). Rows whose icon asset is not shipped yet
+// fall back to a font glyph. The help button and the dotted ground are page-local; `CCCPage::isBackSwipe(velocity,
+// expanded)` is the swipe rule (narrow layout, more than 500 px/s to the right).
 #pragma once
 
 #include "shell/menu_sections.h"

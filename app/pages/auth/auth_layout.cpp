@@ -327,14 +327,14 @@ AuthDecorativeBackground::AuthDecorativeBackground(QWidget* parent)
 
 AuthDecorativeBackground::Colors AuthDecorativeBackground::colorsFor(bool dark)
 {
-    auto at = [](QRgb rgb, qreal opacity) {
-        QColor color = QColor::fromRgba(rgb);
+    auto at = [dark](OrloColor token, qreal opacity) {
+        QColor color = OrloTokens::color(token, dark);
         color.setAlphaF(opacity);
         return color;
     };
     if (dark)
-        return {at(0xFF2F2E2A, 0.15), at(0xFF343330, 0.12), at(0xFFFFFFFF, 0.05), at(0xFFFFFFFF, 0.03)};
-    return {at(0xFFD4C4A8, 0.25), at(0xFFCABFA5, 0.20), at(0xFFCCC0A8, 0.18), at(0xFFCBBFA4, 0.12)};
+        return {at(OrloColor::authGlow1, 0.15), at(OrloColor::authGlow2, 0.12), at(OrloColor::authGlow3, 0.05), at(OrloColor::authGlow4, 0.03)};
+    return {at(OrloColor::authGlow1, 0.25), at(OrloColor::authGlow2, 0.20), at(OrloColor::authGlow3, 0.18), at(OrloColor::authGlow4, 0.12)};
 }
 
 namespace {

@@ -7,6 +7,17 @@
 //
 //     auto* layout = new AuthLayout({.title = "Welcome back", .subtitle = "...", .child = form,
 //                                    .onContact = [this] { ... }, .footer = providers});
+//
+// `AuthLayout(AuthLayoutParams{title, subtitle, child, onContact, footer, showBack})` is the frame of every
+// signed-out page: top bar (theme, console, contact when `onContact` is set, help; object names
+// `ThemeToggleAction`, `TerminalToggleAction`, `HelpAction`, `PageHelpAction`), logo, card (at most 440 wide, 24
+// from the edges), footer, version line, decorative background (`AuthDecorativeBackground`), the console mount; a
+// press on empty space drops the focus. `spaceAboveLogo` / `spaceBelowLogo` hold the height rule (short below 940).
+// Also `RequestAccessPrompt`, `openRequestAccessForm(context)` (sign-up page or the "Visit <host> to sign up."
+// toast) and `XLinkHandoffSheet::show(context)` → `XLinkHandoffChoice`.
+//
+// Sign-in pages: `authHairline()`, the neutral 1-high rule; `settledAuthOutcome(task)` (`sign_in_form_parts.h`), an
+// authentication call's outcome or none when it threw.
 #pragma once
 
 #include <QPointer>

@@ -2,6 +2,11 @@
 // is completed here. The user gives an e-mail address, the service mails a code to it, and an accepted
 // code turns the account into a full one and signs the user in; the page then reads the session, marks
 // the user signed in and hands the landing to PostAuthNavigation.
+//
+// `CollectEmailPage(state)` at "/collect-email": `sendOTP` → `initiateEmailVerification`, `verifyOTP` →
+// `verifyOTPAndCreateAccount`, then `completeSignIn` (session read, `completingSignIn`/`isAuthenticated`,
+// `PostAuthNavigation::handlePostAuth`; without a session the user stays signed in and the button reads
+// "Continue"). `emailError`, `sendFailure` are the pure rules.
 #pragma once
 
 #include "services/auth/auth_outcome.h"

@@ -3,6 +3,11 @@
 // the reusable form; `ContactUsPage` is the page at "/contact", open to everyone.
 //
 //     auto* form = new ContactFormContent([] { /* after a successful submission */ });
+//
+// `ContactFormContent(onSubmitted)` and `ContactUsPage` at "/contact": the lead goes through
+// `LeadService::submitContact`; `isLikelyEmail`, `submitFailureText`, `whatsAppText`, `whatsAppUrl` (click-to-chat
+// of `BrandConfig::supportWhatsAppNumber()`). The form can be embedded elsewhere (settings, help hub) with or
+// without a callback.
 #pragma once
 
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"

@@ -3,6 +3,12 @@
 // the page words every answer itself and never signs the user in.
 //
 //     auto* page = new ForgotPasswordScreen([login] { login->backToLogin(); });
+//
+// `ForgotPasswordScreen(onBack)`: what the sign-in page shows after "Forgot password?" (the default of
+// `LoginScreen::setForgotPasswordBuilder`). Phases `request` → `codeSent` → `resetDone`;
+// `AuthService::requestPasswordReset` / `resetPassword` (trimmed e-mail and code, password as typed). Pure rules:
+// `canSendCode`, `canReset`, `resetInputError`, `passwordInputError`, `requestFailure` (words + request-access
+// prompt on 404), `resetFailureText`.
 #pragma once
 
 #include "services/auth/auth_outcome.h"

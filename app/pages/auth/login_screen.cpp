@@ -526,7 +526,7 @@ void LoginScreen::refresh()
         {
             CircularLoaderParams spinner;
             spinner.size = 20;
-            spinner.color = Qt::white;
+            spinner.color = AppTheme::color(this, OrloColor::inkOnAccent);
             quickButton_->setChild(new CircularLoader(spinner));
         }
         else if (!quickSignInBusy_ && quickButton_->child())

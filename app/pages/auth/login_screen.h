@@ -4,6 +4,15 @@
 // read the session, mark the user signed in, and hand the landing to PostAuthNavigation.
 //
 // The server work is AuthService's; the page collects input, shows progress and words failures itself.
+//
+// `LoginScreen` is the page at "/login": e-mail and password, quick sign-in (shown only with a saved display name
+// and the verification's label), and the X, Google and Microsoft buttons (`login_screen_providers.cpp`), which run
+// `AuthService::signInWithProvider` with the browser-wait card (`LoopbackCardState`: waiting card or pill,
+// timed-out card). Every way in ends in the same completion: three session reads 500 ms apart, `completingSignIn`
+// and `isAuthenticated` on, then `PostAuthNavigation::handlePostAuth`; without a session `LoginScreen::homeRoute`
+// (a fresh read, else "/login") decides. Failures are worded on the page (`emailSignInErrorText` is the pure rule).
+// Seams: `setForgotPasswordBuilder` (the forgot-password page; a stand-in with "Back to Login" until it exists) and
+// `setHomeRouteReader`.
 #pragma once
 
 #include "models/session/session_context.h"

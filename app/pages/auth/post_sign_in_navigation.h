@@ -7,6 +7,13 @@
 //     co_await PostAuthNavigation::handlePostAuth(page, *session);
 //
 // Every move replaces the router's location and happens only while `context` still exists.
+//
+// `PostAuthNavigation::handlePostAuth(context, session)`: operator (home, or "/onboarding" while the workspace is
+// not onboarded; the saved team restored), one team, several teams (saved one or "/team-selector"), supporter
+// ("/supporter-home", the return location kept), else "/onboarding". `_goHome` takes the return location first.
+// `onboardingLocation(context)` reads GET /onboarding/state (quiet). The team context is a seam
+// (`PostAuthTeamContext`: last leader id, set current team, available teams; the default keeps `lastLeaderId`,
+// confirms the saved choice and sets `TeamContextSeam`), as is the onboarding reader.
 #pragma once
 
 #include "models/session/session_context.h"

@@ -1,6 +1,9 @@
 // The password reset from the mailed link ("/reset-password?email=...&token=..."): a new password for the
 // link's e-mail, checked by the server with the link's token. The page never signs the user in; "Back to
 // Login" and the platform's back key both run the back callback.
+//
+// `ResetPasswordScreen(email, token, onBack)` at "/reset-password"; the route hands it a back callback that goes to
+// "/login" while the page exists; Alt+Left / Back key do the same.
 #pragma once
 
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"

@@ -61,7 +61,7 @@ SignInErrorBox::SignInErrorBox(const QString& message, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(10);
-    auto* icon = new SignInGlyph(AppIcons::kAlert, 18, [](const QWidget*) { return QColor::fromRgba(kIcon); }, this);
+    auto* icon = new SignInGlyph(AppIcons::kAlert, 18, [](const QWidget*) { return AppTheme::danger(); }, this);
     row->addWidget(icon, 0, Qt::AlignTop);
     text_ = new ThemedLabel(message, [](const QWidget*) { return AppTheme::bodyMedium().withSize(14).withWeight(500); },
         AppTheme::errorTextClr, this);
@@ -84,8 +84,8 @@ void SignInErrorBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor::fromRgba(kBorder), 1));
-    painter.setBrush(QColor::fromRgba(kFill));
+    painter.setPen(QPen(AppTheme::color(this, OrloColor::signInErrorBorder), 1));
+    painter.setBrush(AppTheme::color(this, OrloColor::signInErrorFill));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
@@ -231,7 +231,7 @@ void setSignInPrimaryBusy(PrimaryButton* button, bool busy, const QString& acces
     if (busy && !button->child()) {
         CircularLoaderParams spinner;
         spinner.size = 20;
-        spinner.color = Qt::white;
+        spinner.color = AppTheme::color(button, OrloColor::inkOnAccent);
         auto* loader = new CircularLoader(spinner);
         loader->setObjectName(QStringLiteral("BusySpinner"));
         loader->setAccessibleName(accessibleName);

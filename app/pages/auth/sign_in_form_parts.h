@@ -1,5 +1,9 @@
 // Pieces of the sign-in forms shared by the signed-out pages: the error box under a form and the look of
 // their single-line fields.
+//
+// Shared pieces added to `sign_in_form_parts.h`: `SignInSuccessBox`, `signInBackToLoginButton`, `SignInSecretField`
+// (eye toggle "Show"/"Hide"), `SignInWideButton`, `setSignInPrimaryBusy`, `signInCentered`,
+// `installSignInBackKeys`.
 #pragma once
 
 #include "services/auth/auth_outcome.h"
@@ -23,9 +27,6 @@ QCoro::Task<std::optional<AuthOutcome>> settledAuthOutcome(QCoro::Task<AuthOutco
 class SignInErrorBox : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kFill = 0x0AE53E3E;
-    static constexpr QRgb kBorder = 0x1FE53E3E;
-    static constexpr QRgb kIcon = 0xFFE53E3E;
 
     explicit SignInErrorBox(const QString& message = {}, QWidget* parent = nullptr);
 

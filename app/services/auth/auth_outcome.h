@@ -4,6 +4,10 @@
 //     const AuthOutcome outcome = co_await AuthService::instance().requestPasswordReset(email);
 //     if (outcome.networkError) ...             // no answer came back
 //     else if (!outcome.success) ...            // outcome.statusCode, outcome.message (the server's words)
+//
+// Token writing after any sign-in goes through `storeSignInTokens(access, lifetimeSeconds, refresh)`: the pair when
+// a refresh token came, else the access token with its own expiry and any older refresh token deleted. Each sign-in
+// attempt (e-mail, provider) first drops a stale `temporaryUserState`.
 #pragma once
 
 #include "services/http/http_client.h"

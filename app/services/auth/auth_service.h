@@ -9,6 +9,29 @@
 //
 // Secure-store entries: access_token, refresh_token, token_expires_at (milliseconds since the epoch, as
 // text), user_id. Preferences: user_data (the User as JSON), lastLeaderId.
+//
+// A 401 that means the session is gone runs the one shared refresh (`attemptTokenRefresh`, single flight) and
+// retries the request once; a refused refresh, or a 401 on the retry, ends the session through
+// `AuthService::signOut`. A refresh that cannot reach the server leaves the session alone.
+//
+// `AuthService::instance()`: `initialize()` (start-up restore), `fetchSessionContext()` /
+// `fetchSessionContextWithRetry(n)`, `currentUser()`, `cachedSessionContext()`, `confirmedLeaderId()`,
+// `storeTokenPair`, `clearTokens`. The full sign-out and its sweep are installed later with `setSignOutProcedure` /
+// `setSignOutSweep`; until then a minimal local sign-out runs.
+//
+// `AuthService::signOut(reason)` is the full sign-out: forget the session (also `temporaryUserState` and
+// `AuthState`), POST `/auth/logout` on the authentication host (best effort, no toast), clear the tokens and the
+// quick sign-in entry, then `SignOutSweep::run(rebuildTree)`. `signOutKeepingQuickSignIn` stores the refresh token
+// as the quick sign-in entry instead and tells the server nothing (a write that does not verify falls back to the
+// full form). Both share one run (`signOutInProgress()`); a second call waits for it. `setSignOutProcedure` still
+// replaces the full form (tests of callers).
+//
+// E-mail and account calls are `AuthService` members (`auth_service_email.cpp`): `signInWithEmail` (the `User`;
+// throws `HttpFailure`, or `TokenStoreError` when the store refuses the tokens), `initiateEmailVerification` /
+// `verifyOTPAndCreateAccount` (temporary account → full one), `requestPasswordReset`, `resetPassword`,
+// `changePassword`, `fetchSignInMethods` (`SignInMethods`), `unlinkSignInMethod`, and the six account deletion
+// calls (`AccountDeletion`; they throw `HttpFailure`, no general toast). Calls of pages shown before sign-in ask
+// for no general toast.
 #pragma once
 
 #include "models/session/account_deletion.h"

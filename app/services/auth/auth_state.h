@@ -1,4 +1,7 @@
 // The global sign-in state that the router and the sign-in pages watch.
+//
+// The sign-in page (not built yet) ends every way the same: read the session, set `completingSignIn` and
+// `isAuthenticated` of `AuthState`, then hand over to the post-sign-in navigation.
 #pragma once
 
 #include "toolkit/change_notifier.h"

@@ -10,6 +10,14 @@
 //
 // The platform parts (opening the browser, the in-app web sign-in, bringing the window to the front) are
 // seams on DesktopAuthTransport that tests replace.
+//
+// Browser sign-in (`auth_service_browser.cpp`, `browser_sign_in.h`): `signInWithProvider(provider, onWaitingEnded,
+// onWaitingStarted)` binds a `LoopbackAuthListener` for the attempt's state, opens the provider's start page in the
+// browser and trades the callback's one-time code plus the verifier for tokens at `/oauth/desktop-exchange`, then
+// runs `tryAutoLogin`. The listener accepts only a GET on "/" whose `state` matches; anything else gets 404 and the
+// wait goes on (240 s on the service's clock). The in-app fallback and `linkProvider` refuse a landing address
+// without the attempt's state. Failures are reported fire-and-forget to `/oauth/desktop-signin-report` on a bare
+// client.
 #pragma once
 
 #include "models/wire_enum.h"

@@ -3,6 +3,12 @@
 //
 //     const QuickSignInReadOutcome entry = co_await store.read();
 //     if (entry.result == QuickSignInReadResult::success) use(*entry.refreshToken);
+//
+// Quick sign-in: `QuickSignInStore` (`AuthService::quickSignInStore()`) and `AuthService::restoreQuickSignIn()` →
+// `success`, `expired` (the server refused the token: entry deleted), `noConnection` (the server could not be
+// reached: entry kept), `canceled`; `revokeQuickSignIn()`, `hasQuickSignInEntry()`, `quickSignInDisplayName()`,
+// `deleteQuickSignInEntry()`. `ApiHttpClient::attemptTokenRefreshWithOutcome()` tells a refusal from an unreachable
+// server.
 #pragma once
 
 #include "platform/secure_store_backend.h"

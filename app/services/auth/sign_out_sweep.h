@@ -9,6 +9,15 @@
 // Each step is isolated: a failure is logged and the next step runs. Features that keep per-user state
 // outside the services below put their reset in one of the named hooks (one line each, where the
 // feature is wired).
+//
+// `SignOutSweep::run(rebuildTree = true)`: bumps the data cache generation, then the isolated steps "memory",
+// "dashboard", "desktop-context", "prefs", "secure", "images", then `AppRestart::restart()` and, after the next
+// frame, drops toasts without a stack and wipes the preferences again. State it cannot reach directly is reset
+// through `SignOutSweep::hooks()` (one `std::function` per feature: menu counts, area freshness, section colours,
+// vendor catalogue, feed flag, inbox origin, pending source open, dashboard need judgment, desktop-context queue,
+// image cache): install yours with one line where your feature is wired. The dashboard orchestrator is reset
+// through `WidgetOrchestratorPort::resetForSignOut()` (override it). `Preferences::deviceLevelKeys()` lists the
+// eleven keys that survive.
 #pragma once
 
 #include <QString>

@@ -1,6 +1,11 @@
 // Per-area data freshness of the dashboard: the newest data stamp the freshness beacon reported for each
 // area and the stamp the user has seen. Views listen while shown; the first listener starts the beacon's
 // polling and the last one to leave stops it.
+//
+// `AreaFreshnessBus`: the least of the dashboard freshness model: `addListener(obj, fn)` / `removeListener(obj)`
+// (first listener starts polling through `setPollingControl`), `hasNewData`, `markSeen` (stores through
+// `setSeenStampStore`), `setLatestStamp`, `setSeenStamp`, `reset` (wired into the sign-out sweep). The beacon
+// poller is not built yet.
 #pragma once
 
 #include "toolkit/change_notifier.h"

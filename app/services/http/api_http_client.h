@@ -15,6 +15,16 @@
 //
 // Clients that cannot use http() (streams, uploads) call ensureValidToken(), read the token themselves,
 // and add delegationHeaders() and TraceScope::headers().
+//
+// Every back-end call goes through `ApiHttpClient::http()` (an `HttpClient` over one `QNetworkAccessManager` with
+// our interceptor chain) and builds its address with `ApiHttpClient::url`:
+//
+//     const QString path = QStringLiteral("/tasks/") + url::pathSegment(taskId);   // ids: one path segment
+//     HttpRequestOptions options;
+//     options.extras.suppressErrorToast = true;                                   // background read
+//     const HttpResponse answer = co_await ApiHttpClient::http().get(ApiHttpClient::url(path), options);
+//     if (!answer.isSuccess()) co_return std::nullopt;        // answer.status (0: transport), answer.error
+//     const QJsonObject body = answer.object();               // {"status": "success", "data": ...}
 #pragma once
 
 #include "models/wire_enum.h"

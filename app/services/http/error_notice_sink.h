@@ -1,6 +1,11 @@
 // Where the HTTP client and the session code show what the user must see outside any page: toasts,
 // the move to a location, the wrong-app dialog. The application installs one sink over its root view
 // (ApiHttpClient::setNoticeSink); until then, and whenever isMounted() is false, nothing is shown.
+//
+// Toasts, the move to "/login" or "/delete-account" and the wrong-app dialog go to the `ErrorNoticeSink` set with
+// `ApiHttpClient::instance().setNoticeSink(...)`; `RootNoticeSink` is the one over the mounted root view (toast
+// queue and router; the wrong-app dialog comes through its `setBrandDialog`). Nothing is shown without a sink.
+// `ContextUtils` has the same kind of seams (`setNavigator`, `setToastPresenter`).
 #pragma once
 
 #include "models/notice.h"

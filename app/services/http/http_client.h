@@ -12,6 +12,13 @@
 // is not an absolute address is put after the base URL. Time-outs are inactivity limits measured on the
 // client's Clock: connect (until the request is out), send (while a body uploads) and receive (between
 // bytes of the answer).
+//
+// Failures never throw: `HttpResponse::error` is `None` only for 200..299. Bodies: `HttpBody` converts from
+// `QJsonObject`, `QJsonValue`, `OrderedJsonObject` (sent as JSON); `HttpBody::raw` for others.
+//
+// The hooks add trace headers, `x-client-type`, `X-Brand`, `X-Orlo-Card`, and, only for addresses on the four
+// configured hosts (`MicroserviceHost`), the stored bearer token (refreshed first when it expires within 10 s) and
+// the delegation headers. Requests carrying a token follow redirects only within their origin.
 #pragma once
 
 #include "utils/url_helpers.h"

@@ -4,6 +4,12 @@
 //
 //     const HttpResponse answer = co_await ApiHttpClient::http().get(path);
 //     HttpFailure::throwIfFailed(answer);
+//
+// Failures that services throw on: `services/http/http_failure.h` (`HttpFailure::throwIfFailed(answer)`; status,
+// decoded body, kind; a `TransportErrorCarrier`, so `friendlyErrorMessage` words it; its text is "HTTP 403 on GET
+// /path", without the query) and `services/service_state_error.h` (`ServiceStateError`: an answer of the wrong
+// shape, or a record in it that does not read). Models read without throwing (`std::optional<T> fromJson(obj,
+// &error)`).
 #pragma once
 
 #include "services/http/http_client.h"

@@ -6,6 +6,13 @@
 //
 //     NavigationHistory::instance().attach(router);      // once for every router the app creates
 //     if (NavigationHistory::instance().entries().size() > 1) NavigationHistory::instance().goBack();
+//
+// `services/navigation/navigation_history.h`: `NavigationHistory::instance()` is attached to every router
+// `AppRouter::createRouter` makes; it records each location (path and query, at most 50), `goBack()`,
+// `previousLocation()`, `entries()` / `locations()`, and forgets everything on a takeover location
+// (`isTakeoverPath`: "/login", "/switching", "/onboarding", "/collect-email" or beneath, taken whole).
+// `NavigationHistory::shellDepthObserver()` counts the shell's pages (followed from `Router::pagesChanged`);
+// `hasOverlayOnTop()` tells whether the depth grew since the last entry was stamped (after its frame).
 #pragma once
 
 #include <QList>

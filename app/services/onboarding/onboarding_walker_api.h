@@ -3,6 +3,14 @@
 //     OnboardingWalkerApi api(ApiHttpClient::http());
 //     const WalkerState state = co_await api.getState();
 //     const auto back = routeForBeat(state.previousBeatBefore(QStringLiteral("brand-kit")).value_or(""));
+//
+// `services/onboarding/onboarding_walker_api.h`: `WalkerState{beatOrder, revisitableBeats}` (`fromJson`,
+// `previousBeatBefore`), `routeForBeat(beat)`, `OnboardingWalkerApi(http)` with `getState()` (GET
+// "/onboarding/state") and `skip(reason)` (PUT "/onboarding/complete", then a session read whose failure is only
+// logged). Local service: `seed_onboarding_walker.cpp`.
+//
+// Tests: `tests/shell_scaffold/`; shots `app_scaffold_{wide,narrow,narrow_selection}_*`,
+// `onboarding_chrome_{wide,narrow}_*`, `onboarding_skip_menu_*`.
 #pragma once
 
 #include <QCoroTask>

@@ -8,6 +8,14 @@
 //
 // Reads answer empty values (or nothing) on failure, with a debug line; writes throw their failure on
 // (HttpFailure, or ServiceStateError for a malformed answer or a subject that does not read).
+//
+// `ScopeService` and `SourcePlacesService` (`services/scope/`): constructed by each user (optionally with an
+// `HttpClient&`); subjects are `Subject`, unplaced streams `UnassignedSource`, places `OperatorPlace`
+// (`models/operator_place.h`).
+//
+// Wiring: the root view sets the team context's `onActiveTeamChanged` to the scope context's; the shell frame's
+// session guard restores the team context and then the scope context after its first frame. `ScopeService`'s two
+// reads pass `suppressErrorToast` (background loads).
 #pragma once
 
 #include "models/dashboard_pick.h"

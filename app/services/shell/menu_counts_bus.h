@@ -2,6 +2,13 @@
 // process-wide `MenuCountsBus`. Menu columns and pages ask it to load once (`ensureLoaded`), pages that
 // change what is counted ask it to `refresh`, it refreshes itself when the assistant reports changed
 // goals, sources or subjects, and the sign-out sweep resets it.
+//
+// Counts: `MenuCounts::fromJson(data)` / `byKey(key)` ("notificationsAll", "mandates"; unknown keys 0).
+// `MenuCountsBus::instance()` (a `ChangeNotifier`): `ensureLoaded()`, `refresh()` (single flight, one queued rerun,
+// GET "/dashboard/menu-counts", applied only when `status` is "ok"), `reset()` (new generation; late answers
+// dropped; wired into the sign-out sweep in `startup_services.cpp`); it refreshes itself when the sum of the
+// `EntityRefreshBus` counters moves. `MenuCountChip(count)` (`menu_count_chip.h`) is the badge; show it only for
+// counts above 0. Local service: `tests/support/seed_menu_counts.{h,cpp}`.
 #pragma once
 
 #include "toolkit/change_notifier.h"

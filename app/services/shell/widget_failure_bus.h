@@ -1,6 +1,10 @@
 // Failures of home dashboard modules: the dashboard's stream reader publishes a `WidgetFailure`, the
 // shell's toast observer shows one warning toast for it. A failure key (the shape id when present, else
 // the module id) is reported at most once for the life of the process.
+//
+// Widget failures: `WidgetFailure::fromJson` / `displayName()`, `WidgetFailureBus::instance().publish(failure)`
+// (once per key: shape id, else module), `listen(context, fn)` / `cancel(id)`. `WidgetFailureToastObserver`
+// (`shell/`) goes in the shell's top layers and shows "<name> could not load" (warning, 6 s).
 #pragma once
 
 #include <QHash>

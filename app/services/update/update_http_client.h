@@ -1,6 +1,12 @@
 // The updater's own plain HTTP client: no authentication headers and no interceptors, a new network
 // access manager for every request, a connect time-out (until the answer's headers arrive) and a
 // receive time-out (the longest pause while waiting for data).
+//
+// Downloads use `UpdateHttpClient` (its own network manager, no API headers). The setup program goes into a fresh
+// owner-only folder `quenby-update-XXXXXX` under the temporary folder, named after the address's last path segment
+// (query dropped; separators, `..` and reserved characters give `quenby-setup.exe`); a SHA-256 mismatch deletes it.
+// It is hashed again right before it is started; the migration script (random name, next to it) checks the hash
+// once more before its fallback runs the setup program.
 #pragma once
 
 #include <QByteArray>

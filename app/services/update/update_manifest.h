@@ -5,6 +5,11 @@
 // an entry per install kind ("windows-x64" for the installer install, "windows-x64-msix" for the
 // package) with `version`, `minSupported`, `url`, `sha256`, an optional `update` object whose `url` and
 // `sha256` take precedence, and, in the installer entry, the flag `migrateToMsix`.
+//
+// The manifest address is `QUENBY_UPDATE_MANIFEST_URL` when set (read once), else the built-in one;
+// `QUENBY_TEST_AUTO_UPDATE=1` runs the whole update unattended after the first full check (file-log lines
+// "[UpdateService] TEST driver ..."). Manifest rules are pure functions in `UpdateManifest` (`evaluate`,
+// `semverCompare`, `msixMigrationUrlFrom`).
 #pragma once
 
 #include "services/update/update_records.h"

@@ -16,6 +16,13 @@
 // ("quenby_msix_update.json", "quenby_update_failed.json") sit directly in the temporary folder.
 //
 // None of the operations throws to its caller.
+//
+// `UpdateService::instance()` publishes `available()` (`ValueNotifier<std::shared_ptr<const UpdateInfo>>`; every
+// check that finds an update assigns a new pointer, so listeners hear of it again), `forceUpdate()` (`bool`, never
+// goes back), `progress()` (`UpdateProgress`: phase, fraction, error, message) and `notice()`
+// (`std::shared_ptr<const UpdateNotice>`, consume it by setting null, then run `onShown`). Operations are
+// `QCoro::Task`s that never throw: `checkForUpdate()` (start-up and every resume), `checkForUpdateUserInitiated()`
+// → `UpdateCheckOutcome`, `startDownloadAndPrepare()` / `triggerDesktopUpdate()`, `restartToUpdate()`.
 #pragma once
 
 #include "services/update/update_records.h"

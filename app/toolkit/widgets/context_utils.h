@@ -5,6 +5,12 @@
 //     ContextUtils::safeShowToast(self, QStringLiteral("Saved"));   // nothing if the page is gone
 //
 // Navigation and toasts go through presenters the application installs (the router and the toast queue).
+//
+// `ContextUtils::safeNavigate` / `safeShowToast` now fall back to the router above the context and the toast queue
+// when no presenter is installed.
+//
+// Tests: `tests/signin_page/` (`SigninPageWorld`: the real route table at "/login" against the local service, a
+// verification fake, a recording browser); shots `signin_*_{light,dark}.png` with QUENBY_SHOTS_DIR set.
 #pragma once
 
 #include "models/notice.h"

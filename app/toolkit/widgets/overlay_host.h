@@ -2,6 +2,19 @@
 // layer above them. One host per window, a child widget covering it; OverlayHost::of(widget) finds it
 // (making it on first use). Openers are coroutines that finish with the result the content closes with,
 // or nullopt when the overlay was dismissed (Esc, a click outside, the host going away).
+//
+// Overlays. `OverlayHost::of(widget)` is the host of the widget's window (made on first use; a child covering the
+// window, following its size, hidden when nothing is open). Openers are coroutines: `auto answer = co_await
+// OverlayHost::of(this)->showDialog(content, DialogOptions{...})` (centred over a dimmed barrier),
+// `showSheet(content, SheetOptions{...})` (bottom edge, dimmed), `showPopup(content,
+// OverlayHost::rectInWindow(anchorWidget), PopupOptions{...})` (below the anchor, above it when there is no room,
+// no dim). The host takes `content`; the content closes itself with `OverlayHost::close(this, result)` and the
+// opener gets `std::optional<QVariant>(result)`. Esc and a click outside dismiss (nullopt) unless the options say
+// no; a deleted content or host also gives nullopt. Focus moves into the content and comes back when it closes.
+// `toastLayer()` is the layer above every overlay where toast widgets go (only the toasts themselves take clicks).
+// Placement is plain geometry (`overlay_placement.h`). The dim colour, dialog margin, sheet maximum width and popup
+// gap are `ToolkitStyle::overlay()` (`OverlayStyle`), installed by the theme; `PopupOptions::gap` overrides the gap
+// for one popup.
 #pragma once
 
 #include "toolkit/overlay_placement.h"

@@ -11,6 +11,14 @@
 // restored on start and after every team change, and pushed to the dashboard's orchestrator on every
 // change. A pick the server no longer offers, or refuses, is dropped. A generation counter, bumped on
 // every team change, keeps answers for the previous workspace out of the new one.
+//
+// `ScopeContextViewModel` is a root model of every tree (`AppScope::of(this)->model<ScopeContextViewModel>()`).
+// State: `bands` (`DashboardPickGroup`s), `operatesSubjects`, `untaggedCount`, `currentToken`, `currentLabel`,
+// `isRestoring`, `generation`; derived `currentPick`, `currentSubjectId`, `currentSubject`, `hasPicks`. Operations
+// (coroutines): `restoreFromStorage`, `loadAvailable` (both reads side by side; a failed options read keeps the
+// bands), `setCurrentToken` (none or "" clears), `dropStalePick`, `onActiveTeamChanged`,
+// `refreshAfterCoverageChange`, and the unit edits `addOperates`, `renameOperates`, `setInside`, `removeOperates`,
+// `setFinished`, `renameKind` (service failures pass through; a success reloads the picks).
 #pragma once
 
 #include "models/dashboard_pick.h"

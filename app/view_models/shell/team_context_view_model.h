@@ -10,6 +10,15 @@
 // session read and restoreFromStorage() brings the team back after a restart. Every change of the active
 // team applies the operator time zone of whoever is being worked for and reads the member's
 // whole-business access (a generation counter drops late answers).
+//
+// `TeamContextViewModel` is a root model of every tree (`AppScope::of(this)->model<TeamContextViewModel>()`; the
+// root view makes it with the tree). State: `currentLeaderId`, `currentTeam` (`SessionTeamMembership`),
+// `currentPermissions`, `availableTeams`, `wholeBusinessAccess` (read from `TeamAccessService::mine()` on every
+// team change, guarded by a generation counter); derived `mayGrantAccess`, `isActiveWorkspaceDemo`,
+// `activePersonaLayoutId`, `hasPermission(key)`, `permissionView()` (a `CurrentTeam`). Operations (coroutines):
+// `setCurrentTeam`, `clearAndNavigateToPersonal`, `holdSavedChoice`, `restoreFromStorage`; `setAvailableTeams`,
+// `getLastLeaderId`. Preference "lastLeaderId". Hooks: `onActiveTeamChanged` (for the scope context, not set yet)
+// and the static `stopDocumentUploads()` (for the upload queue, not set yet).
 #pragma once
 
 #include "models/session/session_context.h"

@@ -1,5 +1,10 @@
 // What the required-update screen shows, decided without widgets: the texts of the screen and, for
 // each update phase, the line above its button, the button's label and what pressing it does.
+//
+// What the views show is decided in `view_models/update/`: `DesktopUpdateCtaState` and `ForceUpdateBlockerTexts`
+// (required-update screen), `UpdateProgressCardState`, `UpdatePillState`, `shortUpdateNotes` / `updateToastTitle` /
+// `UpdateAnnouncementTracker` (update toast) and `UpdateCheckAnswer` ("Check for Updates…"). The pill's dot is
+// `UpdatePillDot` (Accent / Mandatory); the widget takes `AppTheme::accent()` / `AppTheme::danger()`.
 #pragma once
 
 #include "services/update/update_records.h"

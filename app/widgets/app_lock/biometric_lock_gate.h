@@ -2,6 +2,10 @@
 // signed in and when it comes back after 120 s or more in the background (its window minimized or
 // hidden), and asks the operating system to verify the user. "Sign out" on the lock screen is the way
 // out when verification keeps failing. Placed by the root view around the router's content.
+//
+// `BiometricLockGate` fills the `appLockGate` slot of `RootFrameLayers`: locks at start and after 120 s minimized
+// or hidden (`BiometricLockGate::setClock` for a FakeClock), off "/login", "/onboarding…" and "/collect-email…";
+// the lock screen's "Sign out" runs `signOut("app_lock_escape_hatch")`.
 #pragma once
 
 #include "services/biometric_lock_service.h"

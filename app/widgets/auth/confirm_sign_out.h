@@ -3,6 +3,10 @@
 //
 //     const SignOutOutcome outcome = co_await confirmSignOut(AuthService::instance(), "You will need to sign in again.",
 //                                                            this, "user_initiated_rail_menu", "Sign out?");
+//
+// `confirmSignOut(auth, body, context, reason, title, onBeforeSignOut)` → `SignOutOutcome`; it uses
+// `showElegantConfirm` (`theme/ui/elegant/dialogs/elegant_confirm.h`: confirm label, context, title,
+// `ElegantConfirmOptions{body, bodyWidget, cancelLabel, destructive}` → true, false or nothing when dismissed).
 #pragma once
 
 #include <QString>

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr QRgb kContentDarkAccent = 0xFFBF5A28;
-constexpr QRgb kContentAccent = 0xFFD97548;
 constexpr int kContentPad = 16;
 
 int contentSemiBold(const QWidget* context)
@@ -42,7 +40,7 @@ void contentSetTextColor(QWidget* widget, const QColor& color)
     QPalette p = widget->palette();
     p.setColor(QPalette::WindowText, color);
     p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::Link, QColor::fromRgba(kContentDarkAccent));
+    p.setColor(QPalette::Link, AppTheme::color(nullptr, OrloColor::accentDeep));
     widget->setPalette(p);
 }
 
@@ -385,7 +383,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), ColorMath::withAlpha(QColor::fromRgba(kContentAccent), 0.5));
+        p.fillRect(rect(), ColorMath::withAlpha(AppTheme::accent(), 0.5));
     }
 };
 
@@ -640,7 +638,7 @@ QWidget* ContentMessageCard::buildHeader()
     if (hasRows)
         strip->setClick([this] { toggleDecisions(); });
     auto* column = contentColumn(strip, QMargins(kContentPad, 10, kContentPad, 10), 0);
-    const QColor darkAccent = QColor::fromRgba(kContentDarkAccent);
+    const QColor darkAccent = AppTheme::color(nullptr, OrloColor::accentDeep);
 
     if (model_.hasMetaRow()) {
         auto* meta = new QWidget;

@@ -2,6 +2,14 @@
 // date and matched decisions, the item itself or the message text, a lead summary and two collapsible
 // sections, "Extended Summary" and "Why this matters". Inputs never change from inside; the three open
 // flags live as long as the card and survive new inputs.
+//
+// `ContentMessageCard(content, metadata, createdAt)`: the card; `setInputs` keeps the three open flags (matched
+// decisions, "Extended Summary", "Why this matters"). Object names of its parts (`contentCardHeader`,
+// `contentCardDecisionsChevron`, `contentCardExtendedRow`, `contentCardWhyRow`, `contentCardSourceMaterial`...) are
+// stable for tests. Markdown is drawn by a `QLabel` in markdown mode until the shared markdown view exists. Assets
+// `assets/icons/news.svg` and `linkedin.svg` were added.
+//
+// Tests: `tests/chat_content/`; shots `content_card_{news,post,video,plain}_{light,dark}.png`.
 #pragma once
 
 #include "widgets/chat/content_message_parse.h"

@@ -2,6 +2,7 @@
 #include "toolkit/log_categories.h"
 
 #include "platform/url_launcher.h"
+#include "theme/orlo_tokens.h"
 #include "utils/exception_text.h"
 #include "utils/json_read.h"
 #include "utils/json_writer.h"
@@ -242,21 +243,21 @@ ContentScoreBand scoreBand(double score)
 QColor scoreForeground(double score, bool dark)
 {
     switch (scoreBand(score)) {
-    case ContentScoreBand::high: return QColor::fromRgba(dark ? 0xFFFCA5A5 : 0xFFB91C1C);
-    case ContentScoreBand::medium: return QColor::fromRgba(dark ? 0xFFFCD34D : 0xFFB45309);
+    case ContentScoreBand::high: return OrloTokens::color(OrloColor::scoreHighInk, dark);
+    case ContentScoreBand::medium: return OrloTokens::color(OrloColor::scoreMediumInk, dark);
     case ContentScoreBand::low: break;
     }
-    return QColor::fromRgba(dark ? 0xFF6EE7B7 : 0xFF047857);
+    return OrloTokens::color(OrloColor::scoreLowInk, dark);
 }
 
 QColor scoreBackground(double score, bool dark)
 {
     switch (scoreBand(score)) {
-    case ContentScoreBand::high: return QColor::fromRgba(dark ? 0xFF450A0A : 0xFFFEE2E2);
-    case ContentScoreBand::medium: return QColor::fromRgba(dark ? 0xFF451A03 : 0xFFFEF3C7);
+    case ContentScoreBand::high: return OrloTokens::color(OrloColor::scoreHighFill, dark);
+    case ContentScoreBand::medium: return OrloTokens::color(OrloColor::scoreMediumFill, dark);
     case ContentScoreBand::low: break;
     }
-    return QColor::fromRgba(dark ? 0xFF052E16 : 0xFFD1FAE5);
+    return OrloTokens::color(OrloColor::scoreLowFill, dark);
 }
 
 std::optional<ReplyContextText> replyContextText(const QJsonObject& context)

@@ -1,5 +1,18 @@
 // Reading of source-item answers (a news article, a post, a video the assistant watches for the business):
 // the marker lines of the message text, and every value the content card derives from its inputs.
+//
+// `extractContentFromText(text)`: pure reader of an assistant answer that reports an outside item; takes out the
+// lead marker ("News Article Added", "Tweet Added", "YouTube Video Added") and the bold label lines (`Source:`,
+// `Tweet from @x`, `Why This Matters:`, `Context:`, `Relevance: n/10 - reason`, `URL:`, a bare link on one of the
+// last two lines) and gives `ExtractedContentData{content, sourceName, sourceUrl, whyThisMatters}`. The answer body
+// merges `sourceName`, `sourceUrl` and `relevanceReason` (from `whyThisMatters`) under the message metadata
+// (metadata wins) and passes `content` to the card when a source or a why text was found.
+//
+// `ContentCardModel::from(content, metadata, createdAt)`: every value the card shows (score, date text, summaries
+// and which of them lead or fold, platform and icon asset, post text/handle/images/reply context, headline, video
+// title and thumbnail, matched-decision rows). Helpers in `content_card::` — `formatDate`, `firstMeaningfulLine`,
+// `legacyTweetText`, `scoreText`/`scoreBand`/colours, `replyContextText`, `launch(link)` (tags with
+// `withUtmSource`, opens through `UrlLauncher`, fails silently).
 #pragma once
 
 #include <QColor>

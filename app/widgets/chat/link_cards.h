@@ -1,5 +1,21 @@
 // Cards that stand in for a link written alone in assistant text: an in-app entity (fetched and
 // summarised), a document, a picture or a video; anything else is a plain underlined link.
+//
+// `LinkCardRouter::buildLinkCard(href, text)` gives the view for a standalone link (never null, 4 px above and
+// below): `EntityLinkCard` (skeleton, then the fetched title and summary, or the plain link when the fetch gives
+// nothing or fails; fetches once, ignores a result after removal), `FileLinkCard`, `ImageLinkCard` (44 px thumbnail
+// through `ImageLoader`), `VideoLinkCard`, or a `PlainLinkView` (in-app paths pushed on the router, others through
+// `withUtmSource` and `UrlLauncher`).
+//
+// Seams (`LinkCardHooks::instance()`, `reset()`): `fetch` (default `fetchEntityLinkDisplay`: GET /tasks, /goals,
+// /decisions, /notes, /reports, /contacts over `ApiHttpClient`, team members through
+// `TeamService::getTeamMemberDetails`), `detectFormat` (default `detectLinkDocumentFormat`: extension, then
+// `format`/`ext` query, then a signed PDF tail) and `openInPanel` — empty until the artifact side panel exists;
+// while it is empty, file and video cards open outside and picture cards open `MediaViewer`. The panel's owner sets
+// it (and, on a failed open, may close the panel by its own generation check).
+//
+// Tests: `tests/chat_links/` (classification table, wordings, views with hooks, the service fetch against the
+// stand-in service); shots `chat_link_cards_{light,dark}`.
 #pragma once
 
 #include "services/chat/link_preview_service.h"

@@ -1,5 +1,12 @@
 // Sorting of links found alone in assistant text: in-app entity pages, pictures, videos, documents and
 // everything else, with the entity id, file name and extension pulled out. Pure string work, no I/O.
+//
+// `classifyLink(href)`: pure; trims, tries the twelve in-app prefixes in order ("/tasks/", "/goals/", ...
+// "/broadcast/"; the id is cut at the first "/", "?" or "#"), then the path's extension (image, video, pdf, doc,
+// spreadsheet tables), then a signed PDF tail; else `LinkKind::external`. `LinkClassification{kind, entityId,
+// fileName, extension}`; `linkKindText` ("LinkKind.task"), `isEntityLinkKind`, `isFileLinkKind`.
+// `isSignedExpiringUrl(url)` (query names "sig", or "exp" and "uid") and `isSignedPdfTail` are shared with the
+// artifact side.
 #pragma once
 
 #include <QString>

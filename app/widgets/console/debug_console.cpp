@@ -1,6 +1,7 @@
 #include "widgets/console/debug_console.h"
 
 #include "state/shell_chrome_state.h"
+#include "theme/app_theme.h"
 #include "toolkit/frame_scheduler.h"
 
 #include <QAbstractListModel>
@@ -20,24 +21,37 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The console is dark in both themes; its colours are tokens with equal light and dark values.
+QColor consoleColour(OrloColor token) { return AppTheme::color(nullptr, token); }
+
+} // namespace
+
+QColor DebugConsolePalette::background() { return consoleColour(OrloColor::consoleBackground); }
+QColor DebugConsolePalette::topLine() { return consoleColour(OrloColor::consoleTopLine); }
+QColor DebugConsolePalette::text() { return consoleColour(OrloColor::consoleText); }
+QColor DebugConsolePalette::muted() { return consoleColour(OrloColor::consoleMuted); }
+QColor DebugConsolePalette::selection() { return consoleColour(OrloColor::consoleSelection); }
+
 QColor DebugConsolePalette::levelColour(LogLevel level)
 {
     switch (level) {
     case LogLevel::Debug:
-        return QColor(0xFF00AA00u);
+        return consoleColour(OrloColor::consoleTopLine);
     case LogLevel::Warning:
-        return QColor(0xFFFFB74Du);
+        return consoleColour(OrloColor::consoleWarning);
     case LogLevel::Error:
-        return QColor(0xFFEF5350u);
+        return consoleColour(OrloColor::consoleError);
     case LogLevel::Info:
         break;
     }
-    return QColor(0xFF00CC66u);
+    return consoleColour(OrloColor::consoleText);
 }
 
 QColor DebugConsolePalette::messageColour(LogLevel level)
 {
-    return level == LogLevel::Info ? QColor(0xFF00FF00u) : levelColour(level);
+    return level == LogLevel::Info ? consoleColour(OrloColor::consoleInfoMessage) : levelColour(level);
 }
 
 // The visible entries as list rows.
@@ -74,7 +88,7 @@ public:
         const auto& entry = model->entry(index.row());
         painter->save();
         if (option.state & QStyle::State_Selected)
-            painter->fillRect(option.rect, QColor(0xFF1B3A1Bu));
+            painter->fillRect(option.rect, DebugConsolePalette::selection());
         painter->setFont(option.font);
         const QFontMetrics metrics(option.font);
         QRect rect = option.rect.adjusted(8, 0, -8, 0);

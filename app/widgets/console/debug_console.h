@@ -20,10 +20,11 @@ class DebugConsoleResizeHandle;
 
 // The console's own fixed palette (it is dark in both themes).
 struct DebugConsolePalette {
-    static QColor background() { return QColor(0xFF000000u); }
-    static QColor topLine() { return QColor(0xFF00AA00u); }
-    static QColor text() { return QColor(0xFF00CC66u); }
-    static QColor muted() { return QColor(0xFF5C8A5Cu); }
+    static QColor background();
+    static QColor topLine();
+    static QColor text();
+    static QColor muted();
+    static QColor selection();
     static QColor levelColour(LogLevel level);
     // Info messages are drawn brighter than the info label.
     static QColor messageColour(LogLevel level);

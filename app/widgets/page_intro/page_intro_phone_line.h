@@ -1,5 +1,11 @@
 // The narrow-window form of a page's intro: one or two sentences and a follow-up link, shown on the
 // first visit to the page only (the seen flag is stored under PageIntroCard::seenPrefsKey(id)).
+//
+// `PageIntroPhoneLine(card, pageName)`: the narrow-window line, shown on the first visit only (stores
+// "pageIntroCard.seen.<id>"). Its link is "Ask Orlo about this page" (focuses the `FloatingComposerSession` of
+// `AppScope`, seeded with `askQuestion(pageName)` unless a draft is there) when the installed
+// `setComposerAlwaysRule(route)` says the composer always shows, else "More help" (`setHelpOpener`, default:
+// navigate to "/help"); none on "/help" pages. The shell installs both rules.
 #pragma once
 
 #include "theme/ui/elegant/surfaces/page_intro_card.h"

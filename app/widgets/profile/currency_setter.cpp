@@ -1,13 +1,10 @@
 #include "widgets/profile/currency_setter.h"
 
-#include "services/http/api_http_client.h"
-#include "services/http/http_client.h"
 #include "services/http/http_failure.h"
 #include "theme/toast.h"
 #include "theme/ui/elegant/pickers/list_picker.h"
 #include "utils/friendly_error.h"
 
-#include <QJsonObject>
 #include <QPointer>
 
 const QList<ElegantCurrencyChoice>& elegantCurrencyChoices()
@@ -69,17 +66,16 @@ QCoro::Task<std::optional<QString>> pickAndSaveDefaultCurrency(QWidget* context,
     if (currency && code == *currency)
         co_return std::nullopt;
 
-    HttpRequestOptions options;
-    options.extras.suppressErrorToast = true; // this flow says what went wrong itself
-    const QString address = ApiHttpClient::url(QStringLiteral("/user/profile/default-currency"));
-    QJsonObject body;
-    body.insert(QStringLiteral("currency"), code);
-    const HttpResponse answer = co_await ApiHttpClient::http().put(address, body, options);
-    if (!answer.isSuccess()) {
+    std::optional<HttpFailure> failure;
+    try {
+        co_await UserService::saveDefaultCurrency(code);
+    } catch (const HttpFailure& error) {
+        failure = error;
+    }
+    if (failure) {
         if (view) {
-            const HttpFailure failure(answer);
             showError(view, QStringLiteral("Could not save the default currency"),
-                      friendlyErrorMessage(failure, QStringLiteral("save the default currency")));
+                      friendlyErrorMessage(*failure, QStringLiteral("save the default currency")));
         }
         co_return std::nullopt;
     }
@@ -92,19 +88,5 @@ QCoro::Task<std::optional<QString>> pickAndSaveDefaultCurrency(QWidget* context,
 
 QCoro::Task<DefaultCurrencyRead> readDefaultCurrency()
 {
-    HttpRequestOptions options;
-    options.extras.suppressErrorToast = true; // the caller offers a reload instead
-    const QString address = ApiHttpClient::url(QStringLiteral("/user/profile/default-currency"));
-    const HttpResponse answer = co_await ApiHttpClient::http().get(address, options);
-    DefaultCurrencyRead read;
-    if (!answer.isSuccess())
-        co_return read;
-    const QJsonValue body = answer.data();
-    const QJsonValue data = body.isObject() ? body.toObject().value(QStringLiteral("data")) : QJsonValue();
-    const QJsonObject source = data.isObject() ? data.toObject() : body.toObject();
-    const QJsonValue currency = source.value(QStringLiteral("currency"));
-    if (currency.isString() && !currency.toString().trimmed().isEmpty())
-        read.code = currency.toString().trimmed();
-    read.ok = true;
-    co_return read;
+    co_return co_await UserService::readDefaultCurrency();
 }

@@ -1,6 +1,8 @@
 // The default currency of the operator's profile: the assistant assumes it for figures that state none.
-// A setter (list picker, save, toast) and a read.
+// A setter (list picker, save, toast) and a read; the requests themselves are UserService's.
 #pragma once
+
+#include "services/user_service.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -18,13 +20,6 @@ struct ElegantCurrencyChoice {
 
 // The offered currencies, in the order shown.
 const QList<ElegantCurrencyChoice>& elegantCurrencyChoices();
-
-// What a read of the saved default currency gave. `ok` false: the read failed (offer a reload); `ok` true
-// with no `code`: the profile has no default currency.
-struct DefaultCurrencyRead {
-    std::optional<QString> code;
-    bool ok = false;
-};
 
 // Opens the picker with `currency` marked and saves a different choice. Answers the saved code, or
 // nothing when the picker was closed, the choice was unchanged or the save failed (an error toast says

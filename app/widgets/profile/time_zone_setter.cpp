@@ -1,36 +1,17 @@
 #include "widgets/profile/time_zone_setter.h"
 
 #include "services/auth/auth_service.h"
-#include "services/http/api_http_client.h"
-#include "services/http/http_client.h"
+#include "services/user_service.h"
 #include "theme/toast.h"
 #include "theme/ui/elegant/pickers/list_picker.h"
 #include "utils/device_zone_suggestion.h"
 #include "utils/operator_zone.h"
 
-#include <QJsonObject>
 #include <QPointer>
 
 namespace {
 
 std::function<std::optional<QString>()> zoneSetterSuggestion;
-
-// The save answer's note about ledger entries filed again in the new zone: read from the body, or from
-// its `data` when the body is the usual envelope.
-std::optional<QString> zoneSetterNote(const QJsonValue& body)
-{
-    if (!body.isObject())
-        return std::nullopt;
-    QJsonValue note = body.toObject().value(QStringLiteral("ledgerRefileNote"));
-    if (note.isUndefined()) {
-        const QJsonValue data = body.toObject().value(QStringLiteral("data"));
-        if (data.isObject())
-            note = data.toObject().value(QStringLiteral("ledgerRefileNote"));
-    }
-    if (!note.isString() || note.toString().trimmed().isEmpty())
-        return std::nullopt;
-    return note.toString().trimmed();
-}
 
 } // namespace
 
@@ -73,20 +54,12 @@ QCoro::Task<std::optional<QString>> pickAndSaveTimezone(QWidget* context, std::o
     if (current && zone == *current)
         co_return std::nullopt;
 
-    HttpRequestOptions options;
-    options.extras.suppressErrorToast = true; // this flow says what went wrong itself
-    const QString address = ApiHttpClient::url(QStringLiteral("/user/profile"));
-    QJsonObject body;
-    body.insert(QStringLiteral("timezone"), zone);
-    const HttpResponse answer = co_await ApiHttpClient::http().put(address, body, options);
     std::optional<QString> note;
-    bool saved = answer.isSuccess();
-    if (saved) {
-        try {
-            note = zoneSetterNote(answer.data());
-        } catch (...) {
-            saved = false;
-        }
+    bool saved = true;
+    try {
+        note = co_await UserService::saveTimezone(zone);
+    } catch (...) {
+        saved = false;
     }
     if (!saved) {
         if (view)

@@ -4,6 +4,16 @@
 //     const auto saved = co_await pickAndSaveTimezone(this, OperatorZone::instance().isChosen()
 //                                                              ? std::optional(OperatorZone::instance().zoneName())
 //                                                              : std::nullopt);
+//
+// Setters (`time_zone_setter.h`, `currency_setter.h`): `pickAndSaveTimezone(context, current)` (PUT `/user/profile`
+// `{"timezone"}`, then `OperatorZone::noteChosen` and `AuthService::applyZoneChosen`, toast "Time zone saved" with
+// the answer's `ledgerRefileNote`), `pickAndSaveDefaultCurrency(context, currency)` (PUT
+// `/user/profile/default-currency`), `readDefaultCurrency()` → `DefaultCurrencyRead{code, ok}`. They answer the
+// saved value or nothing, show their own error toasts (the client's general toast is suppressed).
+// `elegantTimezoneChoices()`, `elegantCurrencyChoices()`; tests replace the device suggestion with
+// `setElegantTimezoneSuggestion(fn)`.
+//
+// Tests: `tests/kit_pickers/` (the setters against the stand-in service); shots `pickers_*_{light,dark}.png`.
 #pragma once
 
 #include <QCoroTask>

@@ -11,6 +11,12 @@
 //
 // Both name the kind of unit with the category nouns ("branch", "site", ...) and end with an entry that
 // leads to the page where units are added.
+//
+// Views: `ScopeMenuColumn(model = tree's)` (280 wide; `setNavigate` replaces the router's `go` in tests),
+// `ScopeSwitcherRows(ScopeSwitcherRowsParams{bands, subjects, currentToken, onEverything, onPick, onAddAnother})`,
+// the rows `ScopeMenuRow` / `ScopeMenuAddRow`, and the wording helpers `ScopeMenuColumn::categorySingular`,
+// `headerLabel`, `pickLabel`, `ScopeSwitcherRows::showBandLabels`, `addAnotherLabel`. Asset
+// `assets/icons/target.svg`.
 #pragma once
 
 #include "models/dashboard_pick.h"

@@ -47,7 +47,7 @@ protected:
         painter.drawRoundedRect(box, kBlockerTileRadius, kBlockerTileRadius);
         const QRectF icon(box.center().x() - kBlockerTileIcon / 2, box.center().y() - kBlockerTileIcon / 2,
                           kBlockerTileIcon, kBlockerTileIcon);
-        paintTintedAsset(painter, icon, QStringLiteral("assets/icons/version.svg"), QColor(Qt::white));
+        paintTintedAsset(painter, icon, QStringLiteral("assets/icons/version.svg"), AppTheme::color(this, OrloColor::inkOnAccent));
     }
 };
 

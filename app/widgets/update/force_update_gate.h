@@ -2,6 +2,19 @@
 // required-update screen takes the place of everything under the caption bar. The child (the app-lock
 // gate, the shell and every open screen) is discarded, not kept behind the screen; the gate never goes
 // back, since the process ends by applying the update.
+//
+// The views (`widgets/update/`): `ForceUpdateGate(child)` fills the `forceUpdateGate` slot of `RootFrameLayers`
+// (once `forceUpdate` is true it deletes its child and shows `ForceUpdateBlocker` with its `DesktopUpdateCta`;
+// `RootView::routerView()` is then null). `UpdateToastObserver` (draws nothing; announces each installable version
+// once per lifetime and the moved notice), `UpdateProgressCard` (places itself in its parent's lower right corner)
+// and `UpdatePill` sit in the plain desktop frame (`shell/shell_frame.cpp`) until the desktop shell gives them the
+// overlay layer and the left rail. `co_await runUserInitiatedUpdateCheck(menuContext)`
+// (`widgets/update/update_check_action.h`) is the File menu's "check-updates" action. Assets:
+// `assets/icons/version.svg`, `assets/quenby/monogram.svg` (single-colour; `paintTintedAsset` draws them in a token
+// colour). Tests share `tests/update/update_service_fixture.h`.
+//
+// Measured (`bench/installer_hash_bench`, release build): SHA-256 of a 150 MB file in about 1.1 s on a worker
+// thread (about 140 MB/s), the UI thread's memory growing by under 1 MB.
 #pragma once
 
 #include <QPointer>

@@ -17,7 +17,7 @@ namespace {
 
 TextStyle environmentStageLabelStyle()
 {
-    return AppTheme::labelMedium().withSize(13).withWeight(600).withColor(Qt::white);
+    return AppTheme::labelMedium().withSize(13).withWeight(600).withColor(AppTheme::color(nullptr, OrloColor::inkOnMedia));
 }
 
 } // namespace
@@ -78,7 +78,7 @@ EnvironmentFullscreenStage::EnvironmentFullscreenStage(QString label, LiveCamera
     close.tooltip = QStringLiteral("Exit full screen (Esc)");
     close.onPressed = [this] { requestClose(); };
     close.active = true;
-    close.color = QColor(Qt::white);
+    close.color = AppTheme::color(this, OrloColor::inkOnMedia);
     close.filled = false;
     close.size = 24;
     close_ = new ElegantIconButton(close, this);
@@ -135,7 +135,7 @@ void EnvironmentFullscreenStage::resizeEvent(QResizeEvent*)
 void EnvironmentFullscreenStage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect(), AppTheme::color(this, OrloColor::mediaStage));
 }
 
 // The label sits above the tile, so it is drawn by a layer of its own.
@@ -154,7 +154,7 @@ protected:
     {
         QPainter painter(this);
         painter.setFont(environmentStageLabelStyle().font());
-        painter.setPen(Qt::white);
+        painter.setPen(AppTheme::color(this, OrloColor::inkOnMedia));
         painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignTop, text_);
     }
 
@@ -172,7 +172,7 @@ QCoro::Task<> openEnvironmentFullscreen(QWidget* context, QString label, LiveCam
     QPointer<EnvironmentFullscreenStage> stage;
     SelectableOverlayRoute route;
     route.opaque = true;
-    route.barrierColor = QColor(Qt::black);
+    route.barrierColor = AppTheme::color(nullptr, OrloColor::mediaStage);
     route.transitionMs = EnvironmentFullscreenStage::kFadeMs;
     route.reverseTransitionMs = EnvironmentFullscreenStage::kFadeMs;
     route.builder = [&stage, label, tile] {

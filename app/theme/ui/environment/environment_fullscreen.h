@@ -1,5 +1,13 @@
 // One live tile alone on a black full-screen stage: the tile centred, its label at the top left and a
 // close button at the top right. Escape or the close button closes it; it fades in and out in 300 ms.
+//
+// `co_await openEnvironmentFullscreen(context, label, tile)`: the black stage in the dialog layer (fade 300 ms each
+// way), label top left, close button "Exit full screen (Esc)"; Escape closes at once. The stage takes the tile and
+// deletes it when it closes: pass a new tile.
+//
+// Tests: `tests/kit_camera/` (the stand-in camera of `camera_test_support.h` serves a picture, a multipart stream,
+// an embed page and broken answers); shots `camera_tile_states_*`, `environment_scaffold_*`,
+// `environment_fullscreen_*`.
 #pragma once
 
 #include <QCoroTask>

@@ -22,11 +22,11 @@ namespace {
 QList<BoxShadow> environmentChipShadows()
 {
     BoxShadow near;
-    near.color = QColor::fromRgba(0x04000000);
+    near.color = AppTheme::color(nullptr, OrloColor::shadowSoftNear);
     near.offset = QPointF(0, 1);
     near.blurRadius = 3;
     BoxShadow far;
-    far.color = QColor::fromRgba(0x03000000);
+    far.color = AppTheme::color(nullptr, OrloColor::shadowSoftFar);
     far.offset = QPointF(0, 2);
     far.blurRadius = 8;
     far.spreadRadius = -1;
@@ -141,7 +141,7 @@ QColor EnvironmentRailChip::labelColor() const
     const QColor ink = AppTheme::txtPrimary(this);
     if (!AppTheme::isDark(this))
         return ink;
-    static const QColor lightInk = AppTheme::lightTheme().orloTokens ? AppTheme::lightTheme().orloTokens->txtPrimary : QColor(Qt::black);
+    static const QColor lightInk = OrloTokens::light().txtPrimary;
     return ColorMath::lerp(ink, lightInk, selection_->value());
 }
 
@@ -153,7 +153,7 @@ int EnvironmentRailChip::labelWeight() const { return qRound(500 + 100 * selecti
 
 QColor EnvironmentRailChip::fillColor() const
 {
-    return ColorMath::lerp(QColor::fromRgba(kSelectedFill & 0x00FFFFFF), QColor::fromRgba(kSelectedFill),
+    return ColorMath::lerp(ColorMath::withAlpha(AppTheme::color(this, OrloColor::environmentSelectedFill), 0), AppTheme::color(this, OrloColor::environmentSelectedFill),
                            selection_->value());
 }
 

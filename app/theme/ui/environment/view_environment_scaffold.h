@@ -2,6 +2,11 @@
 // the stage, a rail of chips that switch the source (only with more than one source), a footer card and
 // an inspector, in one scrolling column. The page owns the data and the selection and calls setParams()
 // whenever either changes; the scaffold only arranges what it is given.
+//
+// `ViewEnvironmentScaffold(ViewEnvironmentScaffoldParams{subtitle, statusChip, railItems, selectedId, onSelect,
+// stage, stageFooter, inspector, padding})`, `setParams(...)` on every change (chips are kept by id so the 120 ms
+// selection change animates; the same stage widget handed again stays in place). `EnvironmentRailItem`,
+// `EnvironmentRailChip`, `EnvironmentViewMode`.
 #pragma once
 
 #include "theme/ui/elegant/figures/elegant_tone.h"
@@ -50,7 +55,6 @@ class EnvironmentRailChip : public QWidget {
 public:
     static constexpr int kAnimationMs = 120;
     static constexpr int kMaxWidth = 240;
-    static constexpr QRgb kSelectedFill = 0xFFFAF7F0;
 
     EnvironmentRailChip(EnvironmentRailItem item, bool selected, QWidget* parent = nullptr);
 

@@ -1,5 +1,10 @@
 // Scrolling page views built on the content band: a list whose rows are held in the band and built as
 // they come into view, and a scroll view around one banded child.
+//
+// `CenteredListView({itemCount, itemBuilder(context, index), padding, clearComposer, maxWidth})`: a scroll area
+// whose rows are held at the band's width and built as they come into view (`setItemCount`, `rebuild`).
+// `CenteredScrollView(child, maxWidth, padding)`. `ComposerClearance::instance()` is the seam for the floating
+// composer's bottom clearance (`setRule`; 0 until the composer plugs in).
 #pragma once
 
 #include <QMargins>

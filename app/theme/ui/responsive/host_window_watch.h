@@ -3,6 +3,10 @@
 // widget from window to window and ends with it.
 //
 //     new HostWindowWatch(this, [this] { resolve(); });
+//
+// `HostWindowWatch` (theme/ui/responsive/host_window_watch.h): calls back when a widget gets a new parent, is shown
+// or resized, or when its host window is resized. Widgets that switch layout with the width class use it instead of
+// their own event filters (`ElegantPageTable`, `ElegantPageTitle`).
 #pragma once
 
 #include <QObject>

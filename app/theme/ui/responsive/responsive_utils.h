@@ -1,6 +1,20 @@
 // The app's width classes and the content-band marker. Every page sorts the width it is shown at into
 // compact, medium or expanded; expanded (840 and wider) is where the desktop shell with its rail and
 // columns takes over from the narrow layout. All lengths are logical pixels.
+//
+// `ContentBandScope::mark(widget)` / `isInside(widget)` (a dynamic property on an ancestor). `WidthBand(child,
+// {maxWidth, alignToBar})` centres its child in a band ≤ 1376 wide with 48 gutters on expanded layouts and marks
+// its content; nested bands pay no second gutter. The rule lives in `BandLayout` (a QLayout: gutter, cap, banded;
+// applied at layout time, with size hints and height-for-width). Statics: `bandWidth`, `contentWidth`, `barWidth`,
+// `pageBlockInsets`.
+//
+// The content band is `ContentBandScope` / `WidthBand` of the responsive helpers above.
+//
+// Width rules have one home: `ResponsiveUtils::isExpanded` (breadcrumbs, compact figures),
+// `ResponsiveUtils::isWindowExpanded` (sheet presentation, root view, route environment) and
+// `WidthBand::barWidth`/`contentWidth` (breadcrumb band; `ElegantBreadcrumbs::bandWidth()` now reads its own width
+// and respects `ContentBandScope`). `isElegantSheetWindowWide`, `CompactFigure::isExpandedAt` and
+// `RouteEnvironment::kExpandedMinWidth` are gone.
 #pragma once
 
 #include <QString>

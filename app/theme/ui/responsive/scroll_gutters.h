@@ -1,5 +1,10 @@
 // Lets the mouse wheel scroll a page even when the pointer is in the empty gutter beside its band: a
 // wheel that nothing under the pointer took is passed to the first scroll area inside the child.
+//
+// `ScrollGutters(child)` forwards a wheel that nothing took (the band's gutters) to the first scroll area below.
+// `TwoColumnFlow(children, fullWidthIndices, 880, 16)`, `TransparencyBackdrop(child, onDark)`, `ZoomScope(child)`
+// (`follow(ZoomProvider*)` or `setFactor`; at z ≠ 1 the child is shown through a QGraphicsView proxy, at 1 it is a
+// plain child), `BandAuditor` (pass-through).
 #pragma once
 
 #include <QPointer>

@@ -19,7 +19,7 @@ TransparencyBackdrop::TransparencyBackdrop(QWidget* child, bool onDark, QWidget*
 
 QColor TransparencyBackdrop::cellColor() const
 {
-    return onDark_ ? ColorMath::withAlpha(Qt::white, 0.10) : AppTheme::inkTint(this);
+    return onDark_ ? ColorMath::withAlpha(AppTheme::color(this, OrloColor::inkOnMedia), 0.10) : AppTheme::inkTint(this);
 }
 
 QPainterPath TransparencyBackdrop::checkerPath(const QSizeF& size)

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/buttons/control_button.h"
 
 #include "theme/app_icons.h"
+#include "theme/app_theme.h"
 #include "theme/ui/elegant/surfaces/kit_cards_accessible.h"
 
 #include <QPainter>
@@ -48,16 +49,16 @@ void ControlButton::paintEvent(QPaintEvent*)
     if (isEnabledButton() && (isHovered() || isPressed())) {
         // White ink over the video, in the splash circle (clipped by the button's own square).
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, isPressed() ? 61 : 31));
+        painter.setBrush(isPressed() ? AppTheme::color(this, OrloColor::controlButtonFillPressed) : AppTheme::color(this, OrloColor::controlButtonFill));
         painter.drawEllipse(centre, kSplashRadius, kSplashRadius);
     }
     painter.setOpacity(isEnabledButton() ? 1.0 : kDisabledOpacity);
     const QRectF glyph(centre.x() - kIconSize / 2, centre.y() - kIconSize / 2, kIconSize, kIconSize);
-    AppIcons::paintGlyph(painter, glyph, QChar(params_.icon), kIconSize, Qt::white);
+    AppIcons::paintGlyph(painter, glyph, QChar(params_.icon), kIconSize, AppTheme::color(this, OrloColor::inkOnMedia));
     if (hasFocus()) {
         painter.setOpacity(1);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor(255, 255, 255, 160), 1.5));
+        painter.setPen(QPen(AppTheme::color(this, OrloColor::controlButtonRing), 1.5));
         painter.drawEllipse(centre, kMinSide / 2.0 - 1, kMinSide / 2.0 - 1);
     }
 }

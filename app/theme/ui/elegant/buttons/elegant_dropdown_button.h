@@ -2,6 +2,11 @@
 // the current value (cut with an ellipsis first when room is short) and a chevron, on a rounded
 // rectangle or a shadowed pill. The button's object name is its anchor key, so that the popup it opens
 // can find it and anchor to it.
+//
+// `ElegantDropdownButton` (the trigger of selects and filters; the object name is the anchor key), `TimeOfDayField`
+// (hour/minute lists open as `OverlayHost` popups; AM/PM segmented), `ElegantRadioRow` (tone given as
+// `toneColor(context)`, empty = neutral; one accessible node), `ElegantSwitch`, `ElegantSettingRow` and
+// `ElegantStatsRow` (`elegant_setting_row.h`).
 #pragma once
 
 #include "theme/pressable_widget.h"

@@ -1,5 +1,11 @@
 // The kit's round icon button of top bars, sheet headers and rows: a glyph (or an SVG asset) in a 34 by
 // 34 circle inside a 44 by 44 touch area, with an optional on state, badge dot and accent gradient.
+//
+// Inside the kit: the sheet header's close button, the secret field's reveal button and the rank list's move
+// buttons are `ElegantIconButton`s (`ElegantRankList::Row::upButton()` returns one; its tooltip is the button's
+// own); the sheet's search row is a `PageSearchField` over a `ValueNotifier<QString>`
+// (`ElegantSheetFrame::searchField()` is still its line edit; `PageSearchField::setFillColor` follows theme
+// changes); never-send rows are `ElegantBulletRow`s; the radio row's badge is a neutral `ElegantToneChip`.
 #pragma once
 
 #include "theme/pressable_widget.h"

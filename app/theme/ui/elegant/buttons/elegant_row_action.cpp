@@ -185,7 +185,7 @@ QColor ElegantRowAction::textColor() const
 {
     switch (tone_) {
     case Tone::primary:
-        return Qt::white;
+        return AppTheme::color(this, OrloColor::inkOnAccent);
     case Tone::quiet:
         return AppTheme::txtPrimary(this);
     case Tone::irreversible:

@@ -1,5 +1,9 @@
 // The compact labelled action of list rows and cards, in three tones (primary on the accent gradient,
 // quiet with a hairline border, irreversible in red), with a busy state that keeps its width.
+//
+// `ElegantRowAction::primary / quiet / irreversible(ElegantRowActionParams)`: the compact row action; the tone is
+// chosen by the factory. Disabled without `onPressed` (0.4 opacity, absorbs taps); `busy` keeps the width, shows a
+// spinner, ignores taps at full opacity; hover wash through the existing `Hover`.
 #pragma once
 
 #include <QColor>

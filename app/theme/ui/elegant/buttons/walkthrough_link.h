@@ -1,5 +1,9 @@
 // The external link line of set-up walkthroughs: an external-link glyph and the address in a monospace
 // face, underlined; a click opens the address in the browser, or shows an error toast when it cannot.
+//
+// `WalkthroughLink(url)` opens through `UrlLauncher` and shows the "Couldn't open that link" error toast when the
+// address does not parse or the system refuses or throws. `FollowUpLink(label, onTap)` is the accent "Ask Orlo
+// about this page" link.
 #pragma once
 
 #include "theme/pressable_widget.h"

@@ -7,6 +7,16 @@
 //     options.destructive = true;
 //     const std::optional<bool> answer = co_await showElegantConfirm("Delete", this, "Delete the note?", options);
 //     if (answer.value_or(false)) ...
+//
+// Dialogs (`elegant_confirm.h`, `elegant_dialog.h`): `showElegantConfirm(confirmLabel, context, title,
+// ElegantConfirmOptions{body, bodyWidget, cancelLabel, destructive})` → true / false / nothing (dismissed);
+// `showElegantInfoDialog(message, context, title, dismissLabel = "OK")`; `showElegantUnsavedChanges(message,
+// context, title = "Unsaved changes")` → `UnsavedChangesChoice` or nothing (treat as cancel; not counted as a
+// modal); `showElegantProgressDialog(builder, context)` (not dismissible; the content closes itself with
+// `closeElegantDialog(widget, result)`); `ElegantLoadingController(context, message)` with `show()`, `dismiss()`,
+// `dispose()`, `setMessage()`; `withElegantLoading<T>(context, message, [] { return task(); })` closes the wait and
+// rethrows the task's error. All draw in `ElegantDialogFrame` (a lifted card at most 420 wide, 320 for loading, 20
+// from the window's edges). `OverlayHost::showDialog(content, options, margin)` takes a margin of its own.
 #pragma once
 
 #include "theme/ui/elegant/dialogs/elegant_dialog.h"

@@ -1,5 +1,9 @@
 // A tooltip that appears once the pointer has rested on a widget (or on a part of it) for 500 ms and goes
 // when the pointer leaves or presses. The widget's own Qt tooltip is kept out of the way.
+//
+// Kit helpers others may use: `ElegantDelayedTooltip(widget, textAt)` (the 500 ms hover tooltip of kit figures) and
+// `ElegantButtonAccessible` (one button node for painted buttons: `elegantEnabled` property, accessible name and
+// description, invokable `activate()`).
 #pragma once
 
 #include <QObject>

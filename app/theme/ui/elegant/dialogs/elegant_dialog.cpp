@@ -111,7 +111,7 @@ public:
         CircularLoaderParams spinner;
         spinner.size = 22;
         spinner.strokeWidth = 2;
-        spinner.color = QColor::fromRgba(0xFFD97548);
+        spinner.color = AppTheme::accent();
         spinner.cycleMs = 1200;
         auto* loader = new CircularLoader(spinner, this);
         loader->setObjectName(QStringLiteral("ElegantLoadingSpinner"));

@@ -64,7 +64,6 @@ constexpr qreal kSheetCenteredMaxHeight = 0.8;
 constexpr int kSheetBottomMaxWidth = 560;
 constexpr int kSheetFullTopStrip = 24;
 constexpr int kSheetBlurSigma = 8;
-constexpr int kSheetVeilAlpha = 8; // black at opacity 0.03
 
 enum class SheetStageMode { centered, bottom, full, draggable };
 
@@ -271,7 +270,7 @@ protected:
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(rect(), backdrop_);
         }
-        painter.fillRect(rect(), QColor(0, 0, 0, kSheetVeilAlpha));
+        painter.fillRect(rect(), AppTheme::color(this, OrloColor::sheetVeil));
     }
 
     void mousePressEvent(QMouseEvent* event) override

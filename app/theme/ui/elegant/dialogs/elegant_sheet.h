@@ -4,6 +4,15 @@
 //
 //     auto* actions = new ElegantSheetActions({.primaryLabel = "Add", .onPrimary = [&] { closeElegantSheet(form, form->value()); }});
 //     const std::optional<QVariant> picked = co_await showElegantSheet(form, this, "Add a tag", {.footer = actions});
+//
+// Sheets: `showElegantSheet(body, context, title, ElegantSheetOptions{subtitle, footer, onSearch, searchHint,
+// scrollable})`, `showElegantDraggableSheet(builder(QScrollArea*), context, title,
+// ElegantDraggableSheetOptions{..., initialSize 0.55, minSize 0.35, maxSize 0.93})`, `showElegantFullSheet(body,
+// context)` → `std::optional<QVariant>`: the value given to `closeElegantSheet(widgetInside, value)`, nothing when
+// dismissed. A window from 840 wide gets the centred panel; narrower ones a bottom sheet. The sheet is a
+// whole-window stage (`showSheet`) holding a blurred picture of the window, the tap-outside area and the frame
+// (`ElegantSheetFrame`, `elegant_sheet_frame.h`). Footers: `ElegantSheetActions{primaryLabel, onPrimary (empty:
+// disabled), secondaryLabel, onSecondary, destructive}`. `showNeverSendSheet(context)` (`never_send_sheet.h`).
 #pragma once
 
 #include "theme/ui/elegant/dialogs/elegant_sheet_frame.h"

@@ -524,7 +524,7 @@ void ElegantPopupMenu::showEvent(QShowEvent* event)
             if (AppTheme::isDark(this))
                 shadow->setShadows({}, kRadius);
             else
-                shadow->setShadows({ BoxShadow { QColor(0, 0, 0, 31), QPointF(0, 4), 12, 0 } }, kRadius);
+                shadow->setShadows({ BoxShadow { AppTheme::color(this, OrloColor::popupShadow), QPointF(0, 4), 12, 0 } }, kRadius);
         };
         applyShadow();
         connect(&ActiveTheme::instance(), &ChangeNotifier::changed, shadow, applyShadow);

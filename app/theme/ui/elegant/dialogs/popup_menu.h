@@ -8,6 +8,14 @@
 //
 // A single choice closes the menu before the handler runs; in multi-select mode the menu stays open and
 // the handler hears every tick and untick. A click outside, Esc or handle.dismiss() close it.
+//
+// Popup menus: `showElegantPopup<T>(anchor, context, QList<ElegantPopupItem<T>>, onSelected,
+// ElegantPopupOptions{align, estimatedHeight, header, menuWidth = 240, multiSelect, searchHint, searchable})`
+// returns an `ElegantPopupHandle` (`dismiss()`, `isDismissed()`, `menu()`). Placement (pure,
+// `popup_menu_placement.h`: `placeElegantPopup`, `elegantPopupEstimatedHeight`) is computed once and handed to
+// `OverlayHost::showPopup` as a zero-high anchor; a hidden or null anchor gives a dismissed handle; the popup
+// closes when its anchor hides. Single choice closes first, then reports; multi-select stays open. Neither this nor
+// the context menu counts as a modal.
 #pragma once
 
 #include "theme/ui/elegant/dialogs/popup_menu_placement.h"

@@ -4,6 +4,9 @@
 //     const std::optional<QString> choice = co_await CustomPopupMenu::show<QString>(this,
 //         { {.value = "delete", .label = "Delete", .icon = QChar(0xE18E), .iconColor = AppTheme::danger(),
 //            .textColor = AppTheme::errorTextClr(this)} }, event->position());
+//
+// Context menu at the pointer: `co_await CustomPopupMenu::show<T>(context, QList<CustomPopupItem<T>>, windowPoint)`
+// answers the value or nullopt.
 #pragma once
 
 #include <QChar>

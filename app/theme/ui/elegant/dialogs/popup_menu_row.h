@@ -2,6 +2,9 @@
 // drawn with corner radius 6 inside 4 of side margin, and a tap (the left button released inside an
 // enabled row) that runs the row's action. A row takes every press, so none reaches the page beneath.
 // Tab, Up and Down move between the rows of the open menu; Space and Enter run the focused row.
+//
+// `PopupMenuRowBase`: hover wash (80 ms fade, radius 6, 4 side margin) and tap handling of the rows of
+// `ElegantPopupMenu` and the pointer context menu; subclasses give `tapped()`.
 #pragma once
 
 #include "theme/pressable_widget.h"

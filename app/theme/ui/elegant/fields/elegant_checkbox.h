@@ -2,6 +2,9 @@
 // it is filled with the primary text colour and holds a check mark; unchecked it is a faint outline.
 // The box shows `value` and a tap reports the opposite; without `onChanged` it is faded and inert. The
 // label is for assistive technology only: callers put their own text beside the box.
+//
+// `ElegantCheckbox(ElegantCheckboxParams{value, onChanged, semanticLabel})`: 18 box in a 36 target; no `onChanged`
+// = disabled at 0.45; one CheckBox accessible node.
 #pragma once
 
 #include <QString>

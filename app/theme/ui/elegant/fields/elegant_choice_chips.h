@@ -6,6 +6,8 @@
 //
 //     new ElegantChoiceChips<QString>({ .options = {{.value = "mon", .label = "Mon"}, {.value = "tue", .label = "Tue"}},
 //         .values = QSet<QString>{"mon"}, .onChangedMulti = [this](const QSet<QString>& days) { setDays(days); } });
+//
+// Tests: `tests/kit_forms/`; gallery shots `kit_forms_{light,dark}.png`.
 #pragma once
 
 #include "theme/text_style.h"

@@ -1,5 +1,8 @@
 // One option of a choice list: a radio mark (or a check box), an optional glyph, the label with an
 // optional badge, and an optional description line. Assistive technology sees the row as one node.
+//
+// `ElegantRadioRow` in check-box form shows an `ElegantCheckbox` inside its 24 by 24 mark (no pointer or focus of
+// its own; the row takes the taps and speaks for it).
 #pragma once
 
 #include <QChar>

@@ -265,7 +265,7 @@ void ElegantSegmentedControl::paintEvent(QPaintEvent*)
         // Soft shadow: black at 0.08, offset (0, 2), blur 8, built up from a few widening rings.
         for (int step = 4; step >= 1; --step) {
             const qreal spread = step * 1.0;
-            painter.setBrush(ColorMath::withAlpha(Qt::black, 0.08 / 4));
+            painter.setBrush(ColorMath::withAlpha(AppTheme::color(this, OrloColor::shadowInk), 0.08 / 4));
             painter.drawRoundedRect(thumb.translated(0, 2).adjusted(-spread, -spread, spread, spread), r + spread, r + spread);
         }
         painter.setBrush(AppTheme::bgCard(this));
@@ -406,7 +406,7 @@ void ElegantSegmentBar::paintEvent(QPaintEvent*)
             break;
         case ElegantBarTone::negative:
             painter.setPen(Qt::NoPen);
-            painter.setBrush(AppTheme::isDark(this) ? QColor::fromRgba(0xFFEC7A75) : QColor::fromRgba(0xFFC52A2A));
+            painter.setBrush(AppTheme::errorTextClr(this));
             break;
         case ElegantBarTone::outline:
             painter.setPen(QPen(ColorMath::withAlpha(ink, 0.25), 1));

@@ -1,6 +1,11 @@
 // A switch between a few choices: labelled segments of one width on a rounded track, with a card-coloured
 // thumb that slides to the chosen one. Values are QVariants compared with ==; the page passes the chosen
 // value back in after onChanged.
+//
+// `ElegantSegmentedControl` (QVariant values; `naturalSegmentWidth` / `fittedSegmentWidth` / `boxHeight` hold the
+// sizing rules) and `ElegantSegmentBar`.
+//
+// Tests: `tests/kit_fields/`; gallery shots `kit_fields_{light,dark}.png`.
 #pragma once
 
 #include <QList>

@@ -94,11 +94,11 @@ void ElegantSwitch::paintEvent(QPaintEvent*)
 
     const QRectF knob = knobRect();
     // Shadow of black at 0.12, offset (0, 1), blur 3.
-    painter.setBrush(ColorMath::withAlpha(Qt::black, 0.06));
+    painter.setBrush(ColorMath::withAlpha(AppTheme::color(this, OrloColor::shadowInk), 0.06));
     painter.drawEllipse(knob.translated(0, 1).adjusted(-1.5, -1.5, 1.5, 1.5));
-    painter.setBrush(ColorMath::withAlpha(Qt::black, 0.06));
+    painter.setBrush(ColorMath::withAlpha(AppTheme::color(this, OrloColor::shadowInk), 0.06));
     painter.drawEllipse(knob.translated(0, 1).adjusted(-0.5, -0.5, 0.5, 0.5));
-    painter.setBrush(Qt::white);
+    painter.setBrush(AppTheme::color(this, OrloColor::switchThumb));
     painter.drawEllipse(knob);
 }
 

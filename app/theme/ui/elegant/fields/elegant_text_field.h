@@ -3,6 +3,14 @@
 // or error line and character counter under the box. Inline: borderless text with an underline only
 // while focused, for editing a title or a value in place. The field keeps no value of its own: the text
 // lives in a TextEditingController (the caller's, or one made from `initialValue`).
+//
+// `ElegantTextField`: the one text input; `ElegantTextFieldParams` carries every option (label, hint, help and
+// error lines, prefix icon and suffix control (the field takes them), prefix and suffix text, `maxLines` (absent:
+// no limit; `obscureText` forces 1), `minLines`, `maxLength` (grapheme count, enforced, counter "n/max" under boxed
+// fields), keyboard type, input action (`next` moves focus on; in multi-line fields any action makes Enter submit),
+// formatters, `validator`, `inlineMode`, `dense`, `onChanged` / `onSubmitted` / `onTap`). `look()` /
+// `lookFor(params, focused, hasError, context)` give the border, fill, padding and text style of a state. Form
+// validation: `field->validate()` or `ElegantTextField::validateAll(formWidget)`.
 #pragma once
 
 #include "theme/text_style.h"

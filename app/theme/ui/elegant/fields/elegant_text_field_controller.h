@@ -1,6 +1,10 @@
 // What a page keeps for a text field: the text with its selection (TextEditingController) and the
 // keyboard focus (FocusNode). The page owns both and hands them to the fields it builds; a field follows
 // every change made from outside and writes the user's edits back.
+//
+// `TextEditingController` and `FocusNode`: what the page keeps. The controller holds `TextEditingValue` (text +
+// selection) and emits `changed()`; the field follows outside changes and writes edits back. `TextInputFormatter`
+// is `(old, new) -> kept value`. Without a controller the field makes its own from `initialValue`.
 #pragma once
 
 #include <QObject>

@@ -3,6 +3,13 @@
 // range is in force no preset is highlighted, the calendar button is active with its dot and, on
 // expanded layouts, the range is written out between them. The control keeps no selection: the page
 // passes the preset or range in force and hears the user's choices through the two callbacks.
+//
+// Range control: `ElegantRangeControl(ElegantRangeControlParams{options, value, onChanged, customRange,
+// onCustomRange, firstDate, lastDate})`; presets are `ElegantSegmentedOption`s (QVariant values). A custom range
+// clears the preset highlight, marks the calendar button (dot) and, from 840 wide, writes the range out
+// (`formatElegantRange(range, currentYear)`). The calendar button opens `ElegantRangeCalendar` (`range_calendar.h`,
+// `ElegantDateRange{start, end}`) in a 308-wide popup; a pick closes the popup, then calls `onCustomRange`. Default
+// bounds: today and 1,095 days before it.
 #pragma once
 
 #include "theme/ui/elegant/fields/elegant_segmented_control.h"

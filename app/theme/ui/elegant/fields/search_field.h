@@ -2,6 +2,8 @@
 // while there is text, a clear button. The owner keeps the text in a ValueNotifier<QString> (the field
 // writes what is typed into it and shows what the owner sets) and listens to it; the field has no
 // debounce of its own. The clear button empties the text, then calls `onCleared`.
+//
+// Tests: `tests/kit_deck/`; shots `command_deck_{wide,narrow,phone,filter_sheet}_{light,dark}.png`.
 #pragma once
 
 #include "toolkit/value_notifier.h"

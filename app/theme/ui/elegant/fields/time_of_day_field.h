@@ -1,5 +1,8 @@
 // A clock time picked as hour (1 to 12), minute (every 5 minutes, plus the current one) and AM or PM.
 // The hour is reported 0 to 23; the page keeps the time.
+//
+// `TimeOfDayField` builds its hour and minute choosers as compact `ElegantSelect<int>`s (menu width 120):
+// `hourSelect()`, `minuteSelect()`; the menus are the kit's popup menus.
 #pragma once
 
 #include <QList>

@@ -48,9 +48,9 @@ QString label(ElegantTone tone)
 QColor ElegantToneColors::resolve(const QWidget* context, ElegantTone tone)
 {
     switch (tone) {
-    case ElegantTone::critical: return QColor::fromRgba(0xFFD9534F);
+    case ElegantTone::critical: return AppTheme::color(context, OrloColor::toneCritical);
     case ElegantTone::warning: return AppTheme::warningClr(context);
-    case ElegantTone::action: return QColor::fromRgba(0xFFD97548);
+    case ElegantTone::action: return AppTheme::accent();
     case ElegantTone::info:
     case ElegantTone::success:
     case ElegantTone::neutral: return AppTheme::txtPrimary(context);

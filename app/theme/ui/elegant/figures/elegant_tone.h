@@ -1,4 +1,15 @@
 // The kit's semantic tones and their colours: fills and marks through resolve, text through resolveText.
+//
+// `ElegantTone` / `ElegantToneColors::resolve`, `resolveText`: the tone scale and its colours.
+//
+// Kit: `ElegantTone` / `ElegantToneColors`, `ElegantDivider`, `ElegantSectionLabel`, `ElegantBulletRow`,
+// `ElegantHitlCard`, `ElegantEmptyState({icon, svgAsset, title, message, action})` (banded only when bare),
+// `FriendlyErrorView` (below), `ElegantRowSkeleton(lines, widths, margin)`, `LoadingIndicator`,
+// `PaginationLoadingIndicator`, `ElegantToneDot`, `ElegantToneChip`, `ElegantTagChip`, `ElegantAdvisoryCard`,
+// `ReadingBody` (the reading card's body). The card itself stays `ElegantCard`.
+//
+// Stateless controls: each takes a params struct (or plain values), paints itself from the tokens and reports input
+// through callbacks; the page keeps the value and passes it back.
 #pragma once
 
 #include "models/wire_enum.h"
@@ -19,7 +30,7 @@ class ElegantToneColors {
 public:
     ElegantToneColors() = delete;
 
-    // critical 0xFFD9534F, warning the theme's warning colour, action 0xFFD97548; info, success and
+    // critical the toneCritical token, warning the theme's warning colour, action the accent; info, success and
     // neutral the primary text colour.
     static QColor resolve(const QWidget* context, ElegantTone tone);
     // critical the error text colour, action the action text colour, every other tone as resolve.

@@ -116,7 +116,7 @@ QColor ElegantToneChip::textColor() const
     if (!solid_)
         return ElegantToneColors::resolveText(this, tone_);
     if (tone_ == ElegantTone::critical || tone_ == ElegantTone::action)
-        return Qt::white;
+        return AppTheme::color(this, OrloColor::inkOnAccent);
     return AppTheme::bgCard(this);
 }
 

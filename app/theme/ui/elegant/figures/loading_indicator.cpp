@@ -1,5 +1,6 @@
 #include "theme/ui/elegant/figures/loading_indicator.h"
 
+#include "theme/app_theme.h"
 #include "theme/color_math.h"
 
 #include <QVBoxLayout>
@@ -9,8 +10,8 @@ CircularLoaderParams LoadingIndicator::paramsFor(int size, qreal strokeWidth)
     CircularLoaderParams params;
     params.size = size;
     params.strokeWidth = strokeWidth;
-    params.color = QColor::fromRgba(0xFF8C887F);
-    params.trackColor = ColorMath::withAlpha(QColor::fromRgba(0xFFE0E0E0), 0.1);
+    params.color = AppTheme::color(nullptr, OrloColor::neutralInk);
+    params.trackColor = ColorMath::withAlpha(AppTheme::color(nullptr, OrloColor::loaderTrack), 0.1);
     return params;
 }
 

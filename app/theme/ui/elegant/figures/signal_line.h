@@ -1,6 +1,10 @@
 // The signal line under a list item: the item's tone on a five-stop track from against to forward and its
 // relevance from 0 to 10, each followed by the server's word. SignalLine draws it from plain values;
 // SignalLineFor from a row's WidgetSignal, compact when narrower than 340.
+//
+// `SignalLine(SignalLineParams)` / `SignalLineFor(WidgetSignal)` (compact below 340 wide), `ToneSide`,
+// `toneSideColor`, `signalScopeWords`; `ToneMixBar(QList<ToneMixSlice>, maxWidth = 360)` (`tone_mix.h`). Empty
+// lines and bars hide themselves. `layOut(width)`, `segments(width)`, `legend(width)` expose the geometry.
 #pragma once
 
 #include <QColor>

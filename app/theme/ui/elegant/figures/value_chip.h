@@ -1,5 +1,13 @@
 // The value chip of page decks: a rounded box with a glyph and a value (a small caption above it when
 // given), a hover tooltip after 500 ms and an optional tap.
+//
+// `DeckValueChip(DeckValueChipParams)`, `CompactFigure(text, exact, style)` (`compact_figure.h`; tooltip only on a
+// window at least 840 wide), `ElegantStatTile(ElegantStatTileParams)` (`stat_tile.h`),
+// `ElegantProgressRing(ElegantProgressRingParams)` and `ElegantRingPainter::paint` (`progress_ring.h`),
+// `GoalLine(text, maxLines)` (`goal_line.h`), `ElegantRidge(indent, endIndent)` (`ridge.h`),
+// `ElegantRatingMarks(ElegantRatingMarksParams)` with `RatingMarksLayout::compute` (`rating_marks.h`),
+// `ElegantHeatGrid(rowLabels, columnLabels, cells, labelFlex = 3)` with `HeatCell` (`heat_grid.h`; cell tooltips
+// wait 300 ms).
 #pragma once
 
 #include <QChar>

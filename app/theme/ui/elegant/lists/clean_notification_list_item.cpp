@@ -172,7 +172,7 @@ QColor CleanNotificationListItem::iconColor() const
 {
     if (params_.isRead)
         return AppTheme::txtTertiary(this);
-    return severityColor(this, params_.severity).value_or(QColor::fromRgba(kUnreadFallback));
+    return severityColor(this, params_.severity).value_or(AppTheme::color(this, OrloColor::unreadFallback));
 }
 
 QString CleanNotificationListItem::timeText() const

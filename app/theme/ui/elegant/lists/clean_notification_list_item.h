@@ -1,5 +1,12 @@
 // One notification in the notifications list: a glyph by its type, a colour by its severity, title,
 // body, relative time, an optional row action, and an unread look (fill, coloured glyph, dot).
+//
+// List rows: `CleanNotificationListItem` (`iconFor(type)`, `severityColor`), `CleanChatListItem`, `FennwickCard`
+// (more than three actions: two shown, the rest behind an overflow popup; `chooseOverflow(i)`),
+// `IconGrid(IconGridParams)`; shared `formatListRelativeTime(t, now)`, `paintTintedAsset`, `ListRowText`
+// (`list_row_parts.h`).
+//
+// Tests: `tests/kit_misc/`; shots `intro_*`, `setup_list_*`, `small_controls_*`, `list_rows_*`.
 #pragma once
 
 #include "theme/pressable_widget.h"
@@ -27,7 +34,6 @@ struct CleanNotificationListItemParams {
 class CleanNotificationListItem : public PressableWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kUnreadFallback = 0xFF8B7BB8;
 
     explicit CleanNotificationListItem(CleanNotificationListItemParams params, QWidget* parent = nullptr);
 

@@ -1,6 +1,9 @@
 // Cards of menu and settings pages: the titled list section card (a serif heading over a card of row
 // tiles, each a glyph, a title, an optional count badge and a chevron) and the plain card that frames a
 // form.
+//
+// `ElegantListSectionCard(ElegantListSectionCardParams{title, rows, onTitleTap, titleTrailing})` with
+// `ElegantListRow{svgAsset, icon, title, countChip factory, onTap}` and `FormCard(child)`.
 #pragma once
 
 #include "theme/text_style.h"

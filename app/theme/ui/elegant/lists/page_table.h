@@ -4,6 +4,17 @@
 // title, a line of facts joined by " · ", trailing items) as each column's phone slot says.
 //
 // Views are passed as factories, because a change of width class builds the rows afresh.
+//
+// `ElegantPageTable(ElegantPageTableParams{columns, rows, records, editorial, margin})`: the framed table of list
+// pages (bgCard, 1 px inkHairline, radius 12, an `ElegantRidge` between rows; nothing at all, not even the frame,
+// without rows). Either ready rows (`ElegantPageTableRow{child factory, key (object name of the row surface),
+// onTap, padding}`; they win over records) or `ElegantPageTableColumn`s (title, flex, fixed width, align,
+// `PhoneSlot` slot, prefixLabel) with `ElegantPageTableRecord`s (cells of `ElegantPageTableCell{text, child
+// factory, foldText, color, weight, style}`, onTap, leading factory). On an expanded window: a capitalised header
+// and aligned cells (fixed widths, flex shares, a 26 chevron room when any record is tappable, "—" for empty cells,
+// 500 ms full-text tooltips); below 840 each record folds into a title, a " · " facts line (tooltip with every
+// fact) and trailing items. The table rebuilds itself when the width class changes, so views are passed as
+// factories. Pure rules: `primaryColumn`, `resolvedSlots`, `foldedLine`, `folds(context)`.
 #pragma once
 
 #include "theme/text_style.h"

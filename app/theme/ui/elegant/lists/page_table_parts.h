@@ -1,6 +1,8 @@
 // Helpers shared by the kit's tables and list cards: the column width rule and the row layout that applies
 // it (so header and rows line up), a one-line text that ends in an ellipsis, a glyph box, and the row
 // surface that answers taps with a hover and press wash.
+//
+// Tests: `tests/kit_tables/`; shots `page_table_{wide,narrow}_*`, `list_section_card_*`, `sortable_table_*`.
 #pragma once
 
 #include "theme/text_style.h"

@@ -29,8 +29,8 @@ public:
         CircularLoaderParams params;
         params.size = 32;
         params.strokeWidth = 3;
-        params.color = QColor::fromRgba(0xFF8C887F);
-        params.trackColor = QColor::fromRgba(0x1AE0E0E0);
+        params.color = AppTheme::color(this, OrloColor::neutralInk);
+        params.trackColor = ColorMath::withAlpha(AppTheme::color(this, OrloColor::loaderTrack), 0.1);
         layout->addWidget(new CircularLoader(params, this), 0, Qt::AlignCenter);
         setFixedHeight(64);
     }

@@ -11,6 +11,13 @@
 //         .emptyView = [] { return new ElegantEmptyState(...); },
 //         .loadingItemBuilder = [] { return new ShimmerListItem(2, nullptr, 88, 16); },
 //         .skeletonCount = 5, .padding = QMargins(0, 8, 0, 8), .loadMoreThreshold = 0.8, .pageSize = 20});
+//
+// Paged list: `PaginatedListView<T>(Params{fetchPage, itemBuilder, emptyView, errorBuilder, loadingItemBuilder,
+// skeletonCount, padding, loadMoreThreshold, pageSize, onItemsLoaded})`; `fetchPage` is
+// `QCoro::Task<PaginatedResponse<T>>(PaginationParams)` and may throw. Loads page 1 when made; the next page
+// (server's `limit`) when the scroll bar passes `threshold × maximum`; `refresh()` (also a wheel pull at the top)
+// reloads page 1. Views are factories (`emptyView`, `loadingItemBuilder`) because each state change builds afresh.
+// Items are built as they come near the view. To restart with a new query, make a new list.
 #pragma once
 
 #include "models/pagination.h"

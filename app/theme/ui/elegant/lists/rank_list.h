@@ -1,5 +1,13 @@
 // The rank list: rows the user puts in order, each with its rank, move-up and move-down buttons and a drag
 // handle. The list holds no order of its own: every move reports the complete new order of values.
+//
+// `ElegantRankList(ElegantRankListParams)`: values are `QVariant`s compared by equality; `ordered(items, order)`
+// and `moved(values, old, new)` (drag convention: the new index counts the moved row) are the pure rules; move
+// buttons and the drag handle both end in `move(old, new)`, which reports the whole new order.
+// `ElegantStepRail(count, answered)` (`step_rail.h`).
+//
+// Tests and screens: `tests/kit_figures/` (shots with QUENBY_SHOTS_DIR set: `signal_line_*`, `figures_*`,
+// `heat_grid_*`, `lists_*`).
 #pragma once
 
 #include <QList>

@@ -321,7 +321,7 @@ void ElegantTableBase::rebuild()
         auto* layout = new QVBoxLayout(box);
         layout->setContentsMargins(16, 24, 16, 24);
         auto* line = new ElegantLineText(QStringLiteral("Nothing to show yet."), [](const QWidget*) { return AppTheme::bodyMedium(); },
-                                         [](const QWidget*) { return QColor::fromRgba(0xFF8C887F); }, Qt::AlignHCenter);
+                                         [](const QWidget* context) { return AppTheme::color(context, OrloColor::neutralInk); }, Qt::AlignHCenter);
         line->setObjectName(QStringLiteral("emptyLine"));
         layout->addWidget(line);
         stack_->addWidget(box);
@@ -341,7 +341,7 @@ void ElegantTableBase::rebuild()
             if (hovered)
                 return AppTheme::subtleOverlay(c, 0.05);
             if (striped)
-                return ColorMath::withAlpha(Qt::black, 0.025);
+                return ColorMath::withAlpha(AppTheme::color(c, OrloColor::shadowInk), 0.025);
             return std::nullopt;
         });
         row->setOnTap([self, r] {

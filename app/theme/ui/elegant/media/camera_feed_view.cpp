@@ -1,5 +1,7 @@
 #include "theme/ui/elegant/media/camera_feed_view.h"
 
+#include "theme/app_theme.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -320,7 +322,7 @@ void CameraFeedView::paintEvent(QPaintEvent*)
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), radius_, radius_);
     painter.setClipPath(clip);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect(), AppTheme::color(this, OrloColor::mediaStage));
     if (frame_.isNull())
         return;
     const QSizeF box = size();

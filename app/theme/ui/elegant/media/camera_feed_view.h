@@ -6,6 +6,12 @@
 //   base address and drawn filling the view ("cover").
 // Reports mirror a browser view: loadStopped once something is shown, loadError for transport failures or
 // an undecodable answer, httpError for an error status. Nothing is retried; reload() starts over.
+//
+// `CameraFeedView` stands where a browser view would: HTTP(S) only, over its own `QNetworkAccessManager`. It draws
+// a single picture, a multipart picture stream (MJPEG, with or without part lengths; at most 8 MB pending) or the
+// picture of a one-picture document (`loadHtml`); a web page loads but is drawn black (there is no web engine), and
+// injected style sheets are only recorded. Reports: `loadStopped` (first picture, or a page), `loadError`,
+// `httpError(status)`.
 #pragma once
 
 #include <QImage>

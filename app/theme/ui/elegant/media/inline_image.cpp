@@ -290,12 +290,12 @@ void InlineViewerCloseButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath circle;
     circle.addEllipse(QRectF(rect()));
-    painter.fillPath(circle, ColorMath::withAlpha(QColor(Qt::white), 0.12));
+    painter.fillPath(circle, ColorMath::withAlpha(AppTheme::color(this, OrloColor::inkOnMedia), 0.12));
     if (isPressed() || isHovered()) {
         painter.setClipPath(circle);
-        painter.fillPath(circle, ColorMath::withAlpha(QColor(Qt::white), isPressed() ? 0.12 : 0.06));
+        painter.fillPath(circle, ColorMath::withAlpha(AppTheme::color(this, OrloColor::inkOnMedia), isPressed() ? 0.12 : 0.06));
     }
-    AppIcons::paintGlyph(painter, QRectF(rect()), QChar(AppIcons::kClose), 20, Qt::white);
+    AppIcons::paintGlyph(painter, QRectF(rect()), QChar(AppIcons::kClose), 20, AppTheme::color(this, OrloColor::inkOnMedia));
 }
 
 void InlineViewerCloseButton::trigger()
@@ -327,7 +327,7 @@ void InlineImageViewer::resizeEvent(QResizeEvent*)
 void InlineImageViewer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), ColorMath::withAlpha(QColor(Qt::black), 0.85));
+    painter.fillRect(rect(), ColorMath::withAlpha(AppTheme::color(this, OrloColor::mediaStage), 0.85));
 }
 
 void InlineImageViewer::mouseReleaseEvent(QMouseEvent* event)

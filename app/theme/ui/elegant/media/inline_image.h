@@ -1,6 +1,10 @@
 // A web image inside flowing content: framed, faded in, captioned with its alternative text and opened
 // full screen in a zoomable viewer on click. An address that is not a web address, or a failed load,
 // shows a quiet failure card that names the image instead.
+//
+// `InlineImage(InlineImageParams{src, alt, width, height, maxHeight, onTap, onError, failureLabel})`,
+// `InlineImageFailureCard(label, description)`, `InlineImage::openViewer(context, src)` (the full-window
+// `InlineImageViewer` in the dialog layer over a transparent barrier; Esc or any non-pan click closes).
 #pragma once
 
 #include "theme/pressable_widget.h"

@@ -34,11 +34,11 @@ constexpr char16_t kLiveCameraFullScreenGlyph = 0xE112; // maximize
 constexpr char16_t kLiveCameraExternalGlyph = 0xE0B9;   // external-link
 constexpr char16_t kLiveCameraCopyGlyph = 0xE09E;       // copy
 constexpr char16_t kLiveCameraFailureGlyph = 0xE1A6;    // video-off
-const QColor kLiveCameraReloadInk = QColor::fromRgba(0xFFD97548);
+const QColor kLiveCameraReloadInk = AppTheme::accent();
 
 TextStyle liveCameraLabelStyle()
 {
-    return AppTheme::labelMedium().withSize(13).withWeight(600).withColor(Qt::white);
+    return AppTheme::labelMedium().withSize(13).withWeight(600).withColor(AppTheme::color(nullptr, OrloColor::inkOnMedia));
 }
 
 } // namespace
@@ -173,12 +173,12 @@ protected:
         tile.addRoundedRect(tileRect_, LiveCameraTile::kCornerRadius, LiveCameraTile::kCornerRadius);
         painter.setClipPath(tile);
         QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, ColorMath::withAlpha(Qt::black, 0));
-        gradient.setColorAt(1, ColorMath::withAlpha(Qt::black, 0.55));
+        gradient.setColorAt(0, ColorMath::withAlpha(AppTheme::color(this, OrloColor::mediaStage), 0));
+        gradient.setColorAt(1, ColorMath::withAlpha(AppTheme::color(this, OrloColor::mediaStage), 0.55));
         painter.fillRect(rect(), gradient);
         painter.setClipping(false);
         painter.setFont(liveCameraLabelStyle().font());
-        painter.setPen(Qt::white);
+        painter.setPen(AppTheme::color(this, OrloColor::inkOnMedia));
         painter.drawText(QRectF(12, 0, labelWidth(), height()), Qt::AlignVCenter | Qt::AlignLeft, shownLabel());
     }
 

@@ -2,6 +2,14 @@
 // bottom bar of controls (reload, wide view, full screen, open in browser, copy the embed address).
 // The feed is the embed page, or the direct stream when one is given (shown through a one-picture document).
 // A load that has not finished after 10 seconds counts as failed; returning to the application reloads.
+//
+// `LiveCameraTile(LiveCameraTileParams{url, streamUrl, label, accent, aspectRatio, wide, onToggleWide,
+// onFullScreen, autoHideChrome, showChrome, clock, lifecycle})`: the rounded 16:9 tile (height for width), spinner
+// while loading, "Feed unreachable" + "Reload" when failed, the bottom bar of `ControlButton`s ("Reload feed",
+// "Wide view"/"Collapse", "Full screen", "Open in browser", "Copy embed URL"; fades in 160 ms with
+// `autoHideChrome`). The 10 s watchdog runs on `clock` (tests: `FakeClock`); `lifecycle` (default
+// `AppLifecycle::instance()`) reloads on a return to resumed. `reload()` rebuilds the feed view under the new
+// `feedKey()`. Pure helpers: `directStreamDocument`, `originOf`, `embedStyleSheet`, `escapeAttribute`.
 #pragma once
 
 #include <QColor>
@@ -12,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "theme/app_theme.h"
 #include "toolkit/clock.h"
 
 class AnimatedValue;
@@ -28,7 +37,7 @@ struct LiveCameraTileParams {
     QString url;                          // the embed page; also what is opened and copied
     QString streamUrl;                    // a direct stream; empty counts as absent
     QString label;
-    QColor accent = QColor::fromRgba(0xFFD97548);
+    QColor accent = AppTheme::accent();
     qreal aspectRatio = 16.0 / 9.0;
     bool wide = false;
     std::function<void()> onToggleWide;   // empty: no wide-view button

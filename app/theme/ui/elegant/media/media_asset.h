@@ -1,4 +1,13 @@
 // One picture or video that comes with ads, chat attachments and link cards.
+//
+// Media: `MediaAsset` (`fromJson`/`toJson`), `MediaTile(asset, size, onTap)`, `MediaPlaceholder(radius)`,
+// `MediaCarousel(assets)` (videos open through `UrlLauncher`), `MediaViewer(assets, start)` and
+// `MediaViewer::open(context, assets, start)`. Saving and sharing go through `MediaPlatform` (`setGallerySaver`,
+// `setSharer`, `setFetcher`; defaults: the pictures folder, and a temporary file put on the clipboard in place of a
+// share sheet).
+//
+// Tests: `tests/kit_media/` (loader and views against the stand-in service serving PNG bytes); shots `media_kit_*`,
+// `inline_image_viewer_*`, `media_viewer_{picture,video}_*`.
 #pragma once
 
 #include "utils/json_writer.h"

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/media/media_tile.h"
 
 #include "theme/app_icons.h"
+#include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/ui/elegant/media/network_picture.h"
 
@@ -31,9 +32,9 @@ protected:
             QRectF circle(0, 0, 32, 32);
             circle.moveCenter(QRectF(rect()).center());
             painter.setPen(Qt::NoPen);
-            painter.setBrush(ColorMath::withAlpha(QColor(Qt::black), 0.4));
+            painter.setBrush(ColorMath::withAlpha(AppTheme::color(this, OrloColor::mediaStage), 0.4));
             painter.drawEllipse(circle);
-            AppIcons::paintGlyph(painter, circle, QChar(MediaGlyphs::kPlay), 18, Qt::white);
+            AppIcons::paintGlyph(painter, circle, QChar(MediaGlyphs::kPlay), 18, AppTheme::color(this, OrloColor::inkOnMedia));
         }
         tile_->paintWash(painter);
     }
@@ -58,7 +59,7 @@ void MediaPlaceholder::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), radius_, radius_);
-    const QColor ink = QColor::fromRgba(kInk);
+    const QColor ink = AppTheme::color(this, OrloColor::neutralInk);
     painter.fillPath(box, ColorMath::withAlpha(ink, 0.12));
     AppIcons::paintGlyph(painter, QRectF(rect()), QChar(MediaGlyphs::kBrokenPicture), 20, ink);
 }

@@ -23,11 +23,10 @@ struct MediaGlyphs {
     static constexpr char16_t kBrokenPicture = 0xE1C0;
 };
 
-// A box in 0xFF8C887F at 12 % with a centred missing-picture glyph; announced as the image "No media".
+// A box in the neutral ink at 12 % with a centred missing-picture glyph; announced as the image "No media".
 class MediaPlaceholder : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kInk = 0xFF8C887F;
 
     explicit MediaPlaceholder(qreal radius = 0, QWidget* parent = nullptr);
 

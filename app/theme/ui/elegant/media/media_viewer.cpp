@@ -3,6 +3,7 @@
 #include "platform/url_launcher.h"
 #include "theme/app_fonts.h"
 #include "theme/app_icons.h"
+#include "theme/app_theme.h"
 #include "theme/circular_loader.h"
 #include "theme/color_math.h"
 #include "theme/page_transitions.h"
@@ -123,7 +124,7 @@ public:
     {
         picture_ = new NetworkPicture(url, NetworkPictureFit::contain, NetworkPictureBackdrop::dark, false, this);
         picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
-        spinner_ = new CircularLoader(CircularLoaderParams { 20, 2, Qt::white, 1200, QColor(Qt::transparent) }, this);
+        spinner_ = new CircularLoader(CircularLoaderParams { 20, 2, AppTheme::color(this, OrloColor::inkOnMedia), 1200, QColor(Qt::transparent) }, this);
         spinner_->setObjectName(QStringLiteral("mediaPageSpinner"));
         connect(picture_, &NetworkPicture::ready, this, [this] { refresh(); });
         connect(picture_, &NetworkPicture::failed, this, [this] { refresh(); });
@@ -145,7 +146,7 @@ protected:
         if (picture_->state() != NetworkPictureState::failed)
             return;
         QPainter painter(this);
-        AppIcons::paintGlyph(painter, QRectF(rect()), QChar(MediaGlyphs::kBrokenPicture), 48, ColorMath::withAlpha(QColor(Qt::white), 0.54));
+        AppIcons::paintGlyph(painter, QRectF(rect()), QChar(MediaGlyphs::kBrokenPicture), 48, ColorMath::withAlpha(AppTheme::color(this, OrloColor::inkOnMedia), 0.54));
     }
 
 private:
@@ -188,7 +189,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         if (picture_->state() == NetworkPictureState::failed) {
             AppIcons::paintGlyph(painter, QRectF(rect()), QChar(MediaGlyphs::kBrokenPicture), 48,
-                ColorMath::withAlpha(QColor(Qt::white), 0.54));
+                ColorMath::withAlpha(AppTheme::color(this, OrloColor::inkOnMedia), 0.54));
             return;
         }
     }
@@ -219,9 +220,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ColorMath::withAlpha(QColor(Qt::black), 0.4));
+        painter.setBrush(ColorMath::withAlpha(AppTheme::color(this, OrloColor::mediaStage), 0.4));
         painter.drawEllipse(circle);
-        AppIcons::paintGlyph(painter, circle, QChar(MediaGlyphs::kPlay), 28, Qt::white);
+        AppIcons::paintGlyph(painter, circle, QChar(MediaGlyphs::kPlay), 28, AppTheme::color(this, OrloColor::inkOnMedia));
     }
 
 private:
@@ -255,9 +256,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         paintPressWash(painter, 6);
-        AppIcons::paintGlyph(painter, QRectF(12, 0, 18, height()), QChar(MediaGlyphs::kExternalLink), 18, Qt::white);
+        AppIcons::paintGlyph(painter, QRectF(12, 0, 18, height()), QChar(MediaGlyphs::kExternalLink), 18, AppTheme::color(this, OrloColor::inkOnMedia));
         painter.setFont(labelFont());
-        painter.setPen(Qt::white);
+        painter.setPen(AppTheme::color(this, OrloColor::inkOnMedia));
         painter.drawText(QRectF(38, 0, width() - 38 - 12, height()), Qt::AlignVCenter | Qt::AlignLeft, QString::fromLatin1(kLabel));
     }
 
@@ -299,7 +300,7 @@ ElegantIconButtonParams mediaBarButton(char16_t glyph, const QString& tooltip, s
     params.tooltip = tooltip;
     params.onPressed = std::move(onPressed);
     params.active = true;
-    params.color = QColor(Qt::white);
+    params.color = AppTheme::color(nullptr, OrloColor::inkOnMedia);
     params.filled = false;
     params.size = 22;
     return params;
@@ -365,7 +366,7 @@ MediaViewer::MediaViewer(QList<MediaAsset> assets, int startIndex, QWidget* pare
     titleFont.setPixelSize(14);
     title_->setFont(titleFont);
     QPalette titlePalette = title_->palette();
-    titlePalette.setColor(QPalette::WindowText, Qt::white);
+    titlePalette.setColor(QPalette::WindowText, AppTheme::color(this, OrloColor::inkOnMedia));
     title_->setPalette(titlePalette);
     barRow->addSpacing(8);
     barRow->addWidget(title_, 1);
@@ -377,7 +378,7 @@ MediaViewer::MediaViewer(QList<MediaAsset> assets, int startIndex, QWidget* pare
     const auto spinnerBox = [] {
         auto* box = new QWidget;
         box->setFixedSize(44, 44);
-        auto* spinner = new CircularLoader(CircularLoaderParams { 20, 2, Qt::white, 1200, QColor(Qt::transparent) }, box);
+        auto* spinner = new CircularLoader(CircularLoaderParams { 20, 2, AppTheme::color(box, OrloColor::inkOnMedia), 1200, QColor(Qt::transparent) }, box);
         spinner->setGeometry(12, 12, 20, 20);
         box->hide();
         return box;
@@ -619,7 +620,7 @@ QString MediaViewer::mimeTypeFor(const QString& fileName)
 void MediaViewer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect(), AppTheme::color(this, OrloColor::mediaStage));
 }
 
 void MediaViewer::keyPressEvent(QKeyEvent* event)
@@ -675,6 +676,6 @@ QCoro::Task<> MediaViewer::open(QWidget* context, QList<MediaAsset> assets, int 
     DialogOptions options;
     options.barrierDismissible = false;
     options.escapeDismissible = true;
-    const auto closed = co_await host->showDialog(holder, options, 0, QColor(Qt::black));
+    const auto closed = co_await host->showDialog(holder, options, 0, AppTheme::color(nullptr, OrloColor::mediaStage));
     Q_UNUSED(closed);
 }

@@ -105,7 +105,7 @@ void NetworkPicture::paintEvent(QPaintEvent*)
     const QRectF target = pictureRect(QRectF(rect()));
     if (backdrop_ != NetworkPictureBackdrop::none) {
         const QRectF cells = target.intersected(QRectF(rect()));
-        const QColor cell = backdrop_ == NetworkPictureBackdrop::dark ? ColorMath::withAlpha(Qt::white, 0.1) : AppTheme::inkTint(this);
+        const QColor cell = backdrop_ == NetworkPictureBackdrop::dark ? ColorMath::withAlpha(AppTheme::color(this, OrloColor::inkOnMedia), 0.1) : AppTheme::inkTint(this);
         painter.save();
         painter.translate(target.topLeft());
         painter.setClipRect(cells.translated(-target.topLeft()), Qt::IntersectClip);

@@ -1,6 +1,10 @@
 // A picture or drawing the user can zoom (wheel, pinch) and pan (drag), clipped to the canvas. Inside a
 // selectable page, a drag that starts on selectable text still pans once it moves past its slop, so the
 // page's text selection does not swallow every drag; clicks and short presses behave as usual.
+//
+// `PanZoomCanvas(child, minScale, maxScale)`: wheel/pinch zoom around the pointer, drag to pan, clipped, no gap
+// beyond the edges; inside a `SelectionArea` a primary drag that starts on selectable text still pans once past 1
+// px (touch: 18 px, only when zoomed). `tapped()` for a click that did not pan.
 #pragma once
 
 #include <QHash>

@@ -1,6 +1,11 @@
 // An outside provider's logo (a social network, a mailbox, an automated source...) as a small glyph in
 // one colour: the primary text colour, or the tertiary one when muted, at a given opacity. A provider
 // without a logo of its own shows the generic connection glyph in the same colour.
+//
+// `ProviderGlyph({provider, size, muted, opacity})` (falls back to the generic glyph U+E380 when the table has no
+// entry or the build carries no such asset) and `ControlButton({tooltip, icon, onPressed})` (`control_button.h`,
+// the camera bar's white button). `KitCardsAccessible` gives these painted controls one button node each (checked
+// state for tiles).
 #pragma once
 
 #include <QColor>

@@ -303,7 +303,7 @@ ElegantDatePickerDialog::ElegantDatePickerDialog(const QDateTime& initial, const
     auto* done = new TextActionButton(doneParams, footer);
     done->setObjectName(QStringLiteral("ElegantDatePickerDone"));
     done->setChild(new ThemedLabel(QStringLiteral("Done"), [](const QWidget*) { return AppTheme::labelMedium().withWeight(600); },
-                                   [](const QWidget*) { return QColor::fromRgba(0xFFD97548); }));
+                                   [](const QWidget*) { return AppTheme::accent(); }));
     buttons->addWidget(done);
     column->addWidget(footer);
 }

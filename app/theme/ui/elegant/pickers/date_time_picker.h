@@ -8,6 +8,13 @@
 //
 // The answer keeps the time spec of the initial value (wall values carried with Qt::UTC stay so); only its
 // date() and time() carry the choice. The zone shown on the zone line never shifts the answer.
+//
+// Date picker: `co_await showElegantDatePicker(context, initial, title, ElegantDatePickerOptions{firstDate,
+// lastDate, onClear, withTime, zoneLabel})` → `std::optional<QDateTime>`: the chosen day at midnight, or with the
+// hour and minute (5-minute steps) picked through `ElegantDropdownPill`s. The answer keeps `initial`'s time spec
+// (pass `OperatorZone::wallOf(...)` in, `instantOfWall(answer)` out). The zone line shows the caller's fixed
+// `zoneLabel`, else a pill over `elegantZoneOptions(elegantLocalZoneLabel())` that changes only the text shown.
+// Tests: `setElegantLocalZoneLabelSource(fn)`.
 #pragma once
 
 #include <QCoroTask>

@@ -5,6 +5,14 @@
 //
 //     auto* grid = new ElegantImageTileChoice({.tiles = tiles, .selected = {QStringLiteral("warm")},
 //                                              .onChanged = [this](const QVariantList& s) { pick(s); }});
+//
+// `ElegantImageTileChoice({tiles, selected, onChanged, multiple, enabled})`: values are QVariants, a selection is
+// an ordered `QVariantList`. Pure rules `columnsFor`, `tileWidthFor`, `tapped`. Pictures come through
+// `ElegantTilePictures` (in-memory cache; built-in loader reads local files and `qrc:`; the application's network
+// loader plugs in with `setLoader(fn(url, guard, done))`).
+//
+// `ElegantTilePictures` loads local files and `qrc:` itself and, without a loader of its own, web addresses through
+// `ImageLoader::instance()`.
 #pragma once
 
 #include <QImage>

@@ -6,7 +6,17 @@
 //     if (picked) save(picked->value);
 //
 // ElegantPickerFrame is the frame both pickers draw in (this one and the date picker).
+//
+// List picker: `co_await showElegantPicker<T>(context, current, QList<ElegantPickerItem<T>>{{value, title}},
+// title)` → `std::optional<ElegantPickerChoice<T>>` (`->value`); nothing when closed (barrier, Esc). The row whose
+// value equals `current` carries the check mark and ignores taps. 320..420 wide, at most 480 high, the list scrolls
+// inside. `showElegantPickerIndex` is the untyped core. `ElegantPickerFrame` (radius 12, medium shadow, title row
+// and hairline) and `ElegantPickerLine` are the frame both pickers use. Both pickers count in `ModalPresence` (each
+// nested sub-picker once more) and dim with black at 0.35 (`OverlayHost::showDialog(content, options, margin,
+// barrierColor)`).
 #pragma once
+
+#include "theme/app_theme.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -43,7 +53,7 @@ public:
     static constexpr int kWindowInset = 24;
     static constexpr qreal kRadius = 12;
     // The pickers' barrier: black at alpha 0.35.
-    static QColor barrierColor() { return QColor(0, 0, 0, 89); }
+    static QColor barrierColor() { return AppTheme::color(nullptr, OrloColor::pickerBarrier); }
 
     ElegantPickerFrame(const QString& title, QWidget* body, int minWidth, int maxWidth,
                        std::optional<int> maxHeight = std::nullopt, QWidget* parent = nullptr);

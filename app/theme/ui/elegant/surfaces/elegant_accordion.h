@@ -1,6 +1,11 @@
 // A card whose header row folds its body open and shut (220 ms). Left alone it keeps its own state;
 // given `expanded` it is controlled: a tap only asks the host (onToggle with the state asked for) and
 // the host's next setExpanded() decides.
+//
+// `ElegantAccordion(header, body, ElegantAccordionParams)` (controlled with `expanded`; `setExpanded` is the host's
+// rebuild), `ElegantAvatar(name, imageUrl, size)` with `initials()` (graphemes kept whole),
+// `CopyableCodeBlock(code, label, copiedLabel)` (`setClock` for tests). The ring painter's repaint rule is
+// `ElegantRingPainter::shouldRepaint` (`progress_ring.h`).
 #pragma once
 
 #include <QColor>

@@ -66,11 +66,11 @@ QColor ElegantBanner::toneColor(const QWidget* context, ElegantBannerTone tone)
 {
     switch (tone) {
     case ElegantBannerTone::info:
-        return QColor::fromRgba(0xFF0078D4);
+        return AppTheme::color(context, OrloColor::noticeInfo);
     case ElegantBannerTone::warning:
         return AppTheme::warningClr(context);
     case ElegantBannerTone::error:
-        return QColor::fromRgba(0xFFE53E3E);
+        return AppTheme::danger();
     }
     return AppTheme::warningClr(context);
 }

@@ -1,5 +1,9 @@
 // The inline notice for information, warnings and errors inside forms and pages: a tinted, bordered box
 // with the tone's glyph, an optional bold title and the message.
+//
+// `ElegantBanner(message, ElegantBannerTone, title?)`, `ElegantBreadcrumbs(ElegantBreadcrumbsParams{crumbs,
+// topPadding, pageBar, maxWidth})` (shown only when the window is 840 wide or more, left in the content band of at
+// most 1376 with 48 gutters; only the last crumb shrinks), `ActionTag(glyph, label)`.
 #pragma once
 
 #include <QColor>
@@ -22,7 +26,7 @@ public:
     ElegantBannerTone tone() const { return tone_; }
     std::optional<QString> title() const { return title_; }
 
-    // info 0xFF0078D4, warning the theme's warning colour, error 0xFFE53E3E.
+    // info the noticeInfo token, warning the theme's warning colour, error AppTheme::danger().
     static QColor toneColor(const QWidget* context, ElegantBannerTone tone);
     static char16_t glyph(ElegantBannerTone tone);
     QColor toneColor() const { return toneColor(this, tone_); }

@@ -43,8 +43,8 @@ QList<BoxShadow> elevationShadows(ElegantElevation elevation)
 {
     switch (elevation) {
     case ElegantElevation::flat: return {};
-    case ElegantElevation::standard: return { { ColorMath::withAlpha(Qt::black, 0.05), QPointF(0, 1), 6, 0 } };
-    case ElegantElevation::lifted: return { { ColorMath::withAlpha(Qt::black, 0.09), QPointF(0, 3), 14, 0 } };
+    case ElegantElevation::standard: return { { ColorMath::withAlpha(AppTheme::color(nullptr, OrloColor::shadowInk), 0.05), QPointF(0, 1), 6, 0 } };
+    case ElegantElevation::lifted: return { { ColorMath::withAlpha(AppTheme::color(nullptr, OrloColor::shadowInk), 0.09), QPointF(0, 3), 14, 0 } };
     }
     return {};
 }
@@ -144,7 +144,7 @@ void ElegantCard::paintEvent(QPaintEvent*)
     painter.fillPath(shape, l.fill);
     if (footer_) {
         const int y = body_->geometry().bottom() + 1;
-        painter.fillRect(QRectF(0, y, box.width(), 1), ColorMath::withAlpha(Qt::black, 0.04));
+        painter.fillRect(QRectF(0, y, box.width(), 1), ColorMath::withAlpha(AppTheme::color(this, OrloColor::shadowInk), 0.04));
     }
     // The tap response (hover and press wash) is clipped to the corners.
     if (params_.onTap && (hovered_ || pressed_))

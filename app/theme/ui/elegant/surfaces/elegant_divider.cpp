@@ -1,5 +1,6 @@
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
 
+#include "theme/app_theme.h"
 #include "theme/color_math.h"
 
 #include <QPainter>
@@ -33,5 +34,5 @@ QSize ElegantDivider::minimumSizeHint() const
 void ElegantDivider::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(lineRect(), ColorMath::withAlpha(Qt::black, opacity_));
+    painter.fillRect(lineRect(), ColorMath::withAlpha(AppTheme::color(this, OrloColor::shadowInk), opacity_));
 }

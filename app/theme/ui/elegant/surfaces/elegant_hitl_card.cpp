@@ -34,7 +34,7 @@ QColor ElegantHitlCard::borderColor() const
 QList<BoxShadow> ElegantHitlCard::shadows()
 {
     return { { ColorMath::withAlpha(AppTheme::accent(), 0.10), QPointF(0, 2), 18, 0 },
-             { ColorMath::withAlpha(Qt::black, 0.04), QPointF(0, 1), 6, 0 } };
+             { ColorMath::withAlpha(AppTheme::color(nullptr, OrloColor::shadowInk), 0.04), QPointF(0, 1), 6, 0 } };
 }
 
 void ElegantHitlCard::paintEvent(QPaintEvent*)

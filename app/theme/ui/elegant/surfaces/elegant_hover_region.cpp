@@ -94,7 +94,7 @@ void Hover::setChild(QWidget* child)
 
 QColor Hover::wash() const
 {
-    return onAccent_ ? ColorMath::withAlpha(Qt::white, 0.08) : AppTheme::subtleOverlay(this, 0.06);
+    return onAccent_ ? ColorMath::withAlpha(AppTheme::color(this, OrloColor::inkOnAccent), 0.08) : AppTheme::subtleOverlay(this, 0.06);
 }
 
 bool Hover::eventFilter(QObject* watched, QEvent* event)

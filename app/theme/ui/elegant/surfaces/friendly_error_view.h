@@ -4,6 +4,12 @@
 //
 //     auto* view = new FriendlyErrorView(std::current_exception(), QStringLiteral("your projects"),
 //                                        [this] { reload(); });
+//
+// `FriendlyErrorView(std::exception_ptr, whatFailed, onRetry)`: what a page shows for a failed load. Runs
+// `translateError` and shows the answer on a warning-toned `ElegantCard` with at most one `PrimaryButton`: "Try
+// again" (only with `onRetry`), "Open Connections" (`/settings`) or "Sign in" (`/login`), both through
+// `ContextUtils::safeNavigate` and only while the view is shown. Margins: 20 above and below, centred in the
+// content band on a window at least 840 wide; 20 all round otherwise.
 #pragma once
 
 #include "theme/primary_button.h"

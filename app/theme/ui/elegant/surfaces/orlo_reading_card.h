@@ -6,6 +6,13 @@
 //     auto* card = new OrloReadingCard({.deck = deck, .readings = lines, .open = open_,
 //                                       .onClose = [this] { open_ = false; rebuild(); }});
 //     ... card->setParams(newParams);   // the host's rebuild
+//
+// `OrloReadingCard(OrloReadingCardParams{deck, readings, open, nextSteps (factory), onClose, compiledAt})`: the
+// deck with the assistant's reading (`ReadingBody`) under it. Hosts keep one open flag and rebuild with `setParams`
+// (pass the same deck pointer; a new one replaces the old). From 840 wide the reading unfolds/folds (220 ms);
+// narrower, the flag turning on opens the sheet "What I am seeing" and `onClose` is called right away and again
+// when the sheet closes (one sheet at a time). `openSheet()` is awaitable; `reveal()`, `isSheetOpen()`, `body()`
+// for tests.
 #pragma once
 
 #include <QCoroTask>

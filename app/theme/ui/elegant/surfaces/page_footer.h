@@ -1,5 +1,9 @@
 // Numbered page navigation for lists paged by number: "Prev", the page numbers around the current one
 // with gaps ("…"), and "Next". The owner loads the page it is told and rebuilds the footer with it.
+//
+// `PaginationFooter(current, total, onPageChanged)` (`page_footer.h`, `paginationWindowedPages`) and
+// `PageSearchField(PageSearchFieldParams{controller (ValueNotifier<QString>*), hintText, onCleared, fillColor,
+// compact})` (`search_field.h`; `lineEdit()` for focus).
 #pragma once
 
 #include <QList>

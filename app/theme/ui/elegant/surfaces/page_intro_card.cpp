@@ -271,7 +271,7 @@ void PageIntroCard::paintEvent(QPaintEvent*)
     p.fillRect(layout.band, AppTheme::sidebarBackground(this));
     p.fillRect(QRectF(layout.band.left(), layout.band.bottom() - 1, layout.band.width(), 1), border);
 
-    AppIcons::paintGlyph(p, layout.glyph, QChar(kLeadGlyph), kIntroGlyphSize, QColor::fromRgba(kAccent));
+    AppIcons::paintGlyph(p, layout.glyph, QChar(kLeadGlyph), kIntroGlyphSize, AppTheme::accent());
 
     const bool kicker = hasKicker();
     qreal y = layout.titleStack.top();

@@ -1,6 +1,12 @@
 // The band that opens a page with what the page is for (and an example). The user hides it for good per
 // page with its close button; the choice lives in the preference store under dismissedPrefsKey(id).
 // Until the stored flag has been read the card takes no space and draws nothing.
+//
+// `PageIntroCard(PageIntroCardParams{id, title, description, shortDescription, kicker, example})`: the band that
+// opens a page; reads "pageIntroCard.dismissed.<id>" on creation (unreadable store: shown) and takes no space while
+// hidden; `dismiss()` hides it at once and stores true (a failed write is ignored). `dismissedPrefsKey(id)`,
+// `seenPrefsKey(id)`, `layOut(width, expanded)` (the geometry). The flags go through
+// `PageIntroFlagStore::current()` (the preferences; tests `install` a store of their own).
 #pragma once
 
 #include <QRectF>
@@ -40,7 +46,6 @@ class PageIntroDismissButton;
 class PageIntroCard : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kAccent = 0xFFD97548;
     static constexpr char16_t kLeadGlyph = 0xE412;
     static constexpr int kGapBelow = 20;
 

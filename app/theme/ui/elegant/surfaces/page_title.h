@@ -2,6 +2,10 @@
 // caption under it and an optional action at the end, placed in the width band of the page's top bar (or
 // in a content band of a given width). On narrower layouts the title belongs to the app bar, so only the
 // caption shows, and without a caption the block takes no space.
+//
+// `ElegantPageTitle(ElegantPageTitleParams{title, caption, trailing, wide, maxWidth, topPadding})`: serif title,
+// caption and action in the top-bar band (`wide`) or a content band of `maxWidth`; on narrow layouts only the
+// caption (page block insets, 16 above), nothing without one.
 #pragma once
 
 #include "theme/text_style.h"

@@ -1,5 +1,10 @@
 // A line of text with every occurrence of a search query marked, case-insensitively. Overflowing text
 // always ends in an ellipsis.
+//
+// `HighlightedText(HighlightedTextParams{text, query, style, color token, maxLines})` marks every case-insensitive
+// occurrence (`HighlightedText::runFor` is the pure split) and always ends overflow with "…". `LinkedText(text,
+// style?)` turns addresses into "host ↗" links (`LinkedText::piecesOf` is the pure split) with the full address as
+// a 500 ms tooltip. `BrandFooter` shows `AppVersion::displayString()` and takes no space while it is empty.
 #pragma once
 
 #include "theme/text_style.h"

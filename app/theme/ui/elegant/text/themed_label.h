@@ -1,5 +1,11 @@
 // A text label whose font and colour come from the design tokens and follow every theme change (and a
 // move under another ThemeScope). Stays a QLabel, so its text can be selected on a page.
+//
+// Labels of pages: `ThemedLabel` takes a text-style token and a colour token (`AppTheme::headingMediumOf`,
+// `AppTheme::txtSecondary`...) and re-resolves them on every `ActiveTheme` change and when it moves in the tree;
+// pages paint their ground (`AppTheme::bg`) in `paintEvent`. Stock Qt buttons on a page follow the theme only when
+// the page sets `AppTheme::of(this).palette()` itself on `ActiveTheme::changed()` (the application palette never
+// reached stock widgets in the offscreen tests, even ones made after it was set).
 #pragma once
 
 #include "theme/text_style.h"
