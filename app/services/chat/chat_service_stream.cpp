@@ -193,9 +193,9 @@ void ChatService::applyChunk(const TurnChunk& chunk, const QString& placeholderI
                        mergeToolResult(placeholderId, result.durationMs, result.resultDigest, result.status, *result.toolCallId);
                    },
                    [&](const TurnLlmTokenChunk& token) {
-                       chatStreamLog(QStringLiteral("llm_token - isSynthesis: %1, sourceNode: %2, text.length: %3")
+                       qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] ") + QStringLiteral("llm_token - isSynthesis: %1, sourceNode: %2, text.length: %3")
                                          .arg(token.synthesis ? QStringLiteral("true") : QStringLiteral("false"), token.sourceNode)
-                                         .arg(token.text.size()));
+                                         .arg(token.text.size());
                        if (token.synthesis)
                            appendContent(placeholderId, token.text);
                        else
@@ -262,19 +262,19 @@ void ChatService::applyFinalMessage(const TurnFinalMessageChunk& message, const 
     if (message.toolCallBreakdown)
         qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] ") + QStringLiteral("tool_call_breakdown for this turn: ") + *message.toolCallBreakdown;
     if (message.metadataArtifactNames)
-        chatStreamLog(QStringLiteral("artifacts in final message metadata: %1 item(s) — %2")
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] ") + QStringLiteral("artifacts in final message metadata: %1 item(s) — %2")
                           .arg(message.metadataArtifactNames->size())
-                          .arg(message.metadataArtifactNames->join(QStringLiteral(", "))));
+                          .arg(message.metadataArtifactNames->join(QStringLiteral(", ")));
     else if (message.metadataArtifactsOtherShape)
         qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] ") + QStringLiteral("artifacts field present but non-List shape: ") + *message.metadataArtifactsOtherShape;
     if (message.topLevelArtifactCount)
         qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] ") + QStringLiteral("artifacts at top-level (legacy shape): %1 item(s)").arg(*message.topLevelArtifactCount);
 
     const qsizetype index = indexOfMessage(placeholderId);
-    chatStreamLog(QStringLiteral("type:message received - aiIndex: %1, currentContent.isEmpty: %2, messageText.length: %3")
+    qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] ") + QStringLiteral("type:message received - aiIndex: %1, currentContent.isEmpty: %2, messageText.length: %3")
                       .arg(index)
                       .arg(index >= 0 && messages_.at(index).content.isEmpty() ? QStringLiteral("true") : QStringLiteral("false"))
-                      .arg(message.text.size()));
+                      .arg(message.text.size());
     if (index >= 0 && messages_.at(index).content.isEmpty() && !message.text.isEmpty()) {
         messages_[index].content = message.text;
         if (conversationId_)
@@ -535,9 +535,9 @@ void ChatService::applyToolExecution(const TurnToolExecutionChunk& tool, const Q
     if (tool.preOpen && !preOpenedFileNames_.contains(tool.preOpen->fileName)) {
         preOpenedFileNames_.insert(tool.preOpen->fileName);
         artifactPreOpen_.setValue(*tool.preOpen);
-        chatStreamLog(QStringLiteral("artifact pre-open: fileName=%1 kind=%2 summary=%3")
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] ") + QStringLiteral("artifact pre-open: fileName=%1 kind=%2 summary=%3")
                           .arg(tool.preOpen->fileName, tool.preOpen->kind,
-                               tool.preOpen->summary ? QStringLiteral("<set>") : QStringLiteral("<none>")));
+                               tool.preOpen->summary ? QStringLiteral("<set>") : QStringLiteral("<none>"));
     }
 }
 
