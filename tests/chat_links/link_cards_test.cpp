@@ -198,7 +198,8 @@ private slots:
             ++calls;
             if (kind != LinkKind::task || id != "t1")
                 throw std::runtime_error("wrong entity");
-            co_return co_await answer.wait();
+            std::optional<EntityLinkDisplay> display = co_await answer.wait();
+            co_return display;
         };
         auto* card = new EntityLinkCard(LinkKind::task, "t1", "/tasks/t1", "Call the bank");
         auto host = linkCardsHost(card, 1200);
@@ -256,7 +257,8 @@ private slots:
     {
         Completer<std::optional<EntityLinkDisplay>> answer;
         LinkCardHooks::instance().fetch = [&](LinkKind, QString, QString) -> QCoro::Task<std::optional<EntityLinkDisplay>> {
-            co_return co_await answer.wait();
+            std::optional<EntityLinkDisplay> display = co_await answer.wait();
+            co_return display;
         };
         auto* card = new EntityLinkCard(LinkKind::goal, "g1", "/goals/g1", "Grow");
         auto host = linkCardsHost(card, 1200);
