@@ -288,7 +288,8 @@ void LoopbackAuthListener::onAcceptError(QAbstractSocket::SocketError error)
     // The server stopped accepting. Out of descriptors (other connections or files hold them all) or a
     // connection reset before it was taken is no reason to give up the sign-in: free a descriptor by
     // dropping the oldest idle connection and take connections again shortly.
-    qDebug().noquote() << QStringLiteral("[LoopbackAuthListener] accept error: ") + server_->errorString();
+    // Formatted without a stream: with the descriptors used up, nothing here should need to open one.
+    qDebug("[LoopbackAuthListener] accept error: %s", qUtf8Printable(server_->errorString()));
     if (error != QAbstractSocket::SocketResourceError && error != QAbstractSocket::NetworkError) {
         complete(std::nullopt);
         return;
