@@ -76,16 +76,20 @@ QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::finish(QKeychain::Job*
 
 QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::read(QString key)
 {
-    if (inMemory_)
-        co_return co_await memory_.read(key);
+    if (inMemory_) {
+        SecureStoreReply fromMemory = co_await memory_.read(key);
+        co_return fromMemory;
+    }
     auto job = std::make_unique<QKeychain::ReadPasswordJob>(service_);
     job->setInsecureFallback(false);
     job->setKey(key);
     auto reply = co_await finish(job.get());
     if (job->error() == QKeychain::EntryNotFound)
         co_return SecureStoreReply {};
-    if (!reply.ok && switchToMemoryOn(job.get()))
-        co_return co_await memory_.read(key);
+    if (!reply.ok && switchToMemoryOn(job.get())) {
+        SecureStoreReply fromMemory = co_await memory_.read(key);
+        co_return fromMemory;
+    }
     if (reply.ok)
         reply.value = job->textData();
     co_return reply;
@@ -94,30 +98,38 @@ QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::read(QString key)
 QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::write(QString key, QString value)
 {
     writtenKeys_.insert(key);
-    if (inMemory_)
-        co_return co_await memory_.write(key, value);
+    if (inMemory_) {
+        SecureStoreReply fromMemory = co_await memory_.write(key, value);
+        co_return fromMemory;
+    }
     auto job = std::make_unique<QKeychain::WritePasswordJob>(service_);
     job->setInsecureFallback(false);
     job->setKey(key);
     job->setTextData(value);
     auto reply = co_await finish(job.get());
-    if (!reply.ok && switchToMemoryOn(job.get()))
-        co_return co_await memory_.write(key, value);
+    if (!reply.ok && switchToMemoryOn(job.get())) {
+        SecureStoreReply fromMemory = co_await memory_.write(key, value);
+        co_return fromMemory;
+    }
     co_return reply;
 }
 
 QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::remove(QString key)
 {
-    if (inMemory_)
-        co_return co_await memory_.remove(key);
+    if (inMemory_) {
+        SecureStoreReply fromMemory = co_await memory_.remove(key);
+        co_return fromMemory;
+    }
     auto job = std::make_unique<QKeychain::DeletePasswordJob>(service_);
     job->setInsecureFallback(false);
     job->setKey(key);
     auto reply = co_await finish(job.get());
     if (job->error() == QKeychain::EntryNotFound)
         co_return SecureStoreReply {};
-    if (!reply.ok && switchToMemoryOn(job.get()))
-        co_return co_await memory_.remove(key);
+    if (!reply.ok && switchToMemoryOn(job.get())) {
+        SecureStoreReply fromMemory = co_await memory_.remove(key);
+        co_return fromMemory;
+    }
     co_return reply;
 }
 

@@ -1,5 +1,6 @@
 #include "services/local_store.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -99,18 +100,48 @@ bool LocalStoreBox::open(QString* error)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     db.setDatabaseName(path_);
+    // Another process with the box open holds its lock only while it writes: wait for it.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(kBusyTimeoutMs));
     if (!db.open()) {
         localStoreSetError(error, QStringLiteral("cannot open box ") + name_ + QStringLiteral(": ") + db.lastError().text());
         return false;
     }
     QSqlQuery query(db);
     // A rollback journal keeps every committed value in the box file itself, so the file alone is the box.
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))
-        || !query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)"))) {
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) {
         localStoreSetError(error, QStringLiteral("cannot prepare box ") + name_ + QStringLiteral(": ") + query.lastError().text());
         return false;
     }
+    query.finish();
+    QSqlQuery create(db);
+    create.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)"));
+    if (!write(create)) {
+        localStoreSetError(error, QStringLiteral("cannot prepare box ") + name_ + QStringLiteral(": ") + create.lastError().text());
+        return false;
+    }
     return true;
+}
+
+bool LocalStoreBox::write(QSqlQuery& query)
+{
+    // BEGIN IMMEDIATE takes the write lock first, waiting while another process holds it. A transaction
+    // that read first and then wanted to write would instead fail at once when another process is
+    // writing (waiting could deadlock), and the write would be lost.
+    QSqlQuery control(QSqlDatabase::database(connection_, false));
+    if (!control.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        qWarning().noquote() << QStringLiteral("[LocalStore] cannot start writing to box ") + name_ + QStringLiteral(": ")
+                + control.lastError().text();
+        return false;
+    }
+    control.finish();
+    const bool written = query.exec();
+    query.finish();
+    if (written && control.exec(QStringLiteral("COMMIT")))
+        return true;
+    qWarning().noquote() << QStringLiteral("[LocalStore] write to box ") + name_ + QStringLiteral(" failed: ")
+            + (written ? control.lastError().text() : query.lastError().text());
+    control.exec(QStringLiteral("ROLLBACK"));
+    return false;
 }
 
 bool LocalStoreBox::put(const QString& key, const QJsonValue& value)
@@ -119,7 +150,7 @@ bool LocalStoreBox::put(const QString& key, const QJsonValue& value)
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)"));
     query.addBindValue(key);
     query.addBindValue(localStoreEncode(value));
-    return query.exec();
+    return write(query);
 }
 
 std::optional<QJsonValue> LocalStoreBox::get(const QString& key) const
@@ -140,7 +171,7 @@ bool LocalStoreBox::remove(const QString& key)
     QSqlQuery query(QSqlDatabase::database(connection_));
     query.prepare(QStringLiteral("DELETE FROM entries WHERE key = ?"));
     query.addBindValue(key);
-    return query.exec();
+    return write(query);
 }
 
 QStringList LocalStoreBox::keys() const
@@ -157,5 +188,6 @@ QStringList LocalStoreBox::keys() const
 bool LocalStoreBox::clear()
 {
     QSqlQuery query(QSqlDatabase::database(connection_));
-    return query.exec(QStringLiteral("DELETE FROM entries"));
+    query.prepare(QStringLiteral("DELETE FROM entries"));
+    return write(query);
 }

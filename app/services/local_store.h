@@ -16,6 +16,7 @@
 #include <optional>
 
 class LocalStoreBox;
+class QSqlQuery;
 
 class LocalStore {
 public:
@@ -44,6 +45,10 @@ private:
 
 class LocalStoreBox {
 public:
+    // Another process may have the same box open. A connection that finds the file locked waits up to
+    // this long for it, and each write takes the write lock before anything else.
+    static constexpr int kBusyTimeoutMs = 30000;
+
     ~LocalStoreBox();
     LocalStoreBox(const LocalStoreBox&) = delete;
     LocalStoreBox& operator=(const LocalStoreBox&) = delete;
@@ -61,6 +66,8 @@ private:
     friend class LocalStore;
     LocalStoreBox(QString name, QString path, QString connection);
     bool open(QString* error);
+    // Runs one writing statement in its own transaction that holds the write lock from the start.
+    bool write(QSqlQuery& query);
 
     QString name_;
     QString path_;

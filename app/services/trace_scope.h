@@ -408,7 +408,12 @@ TracedTask<Value> TraceScope::closeWhenDone(TracedTask<Value> task, ScopeRef sco
         ScopeRef scope;
         ~CloseSoon() { closeSoon(scope); }
     } const closer {std::move(scope)};
-    co_return co_await task;
+    if constexpr (std::is_void_v<Value>) {
+        co_await task;
+    } else {
+        Value value = co_await task;
+        co_return value;
+    }
 }
 
 template <typename F>

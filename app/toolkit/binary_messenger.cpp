@@ -122,7 +122,8 @@ private:
 
 QCoro::Task<QByteArray> messengerSendAndWait(BinaryMessenger& messenger, QString channel, QByteArray message)
 {
-    co_return co_await MessengerReplyAwaiter(messenger, std::move(channel), std::move(message));
+    QByteArray reply = co_await MessengerReplyAwaiter(messenger, std::move(channel), std::move(message));
+    co_return reply;
 }
 
 } // namespace

@@ -157,5 +157,6 @@ QCoro::Task<QByteArray> ImageLoader::fetchBytes(QUrl url)
     const Fetcher fetcher = imageLoaderFetcher();
     if (!fetcher)
         throw ImageFetchError("No picture fetcher is installed");
-    co_return co_await fetcher(std::move(url));
+    QByteArray bytes = co_await fetcher(std::move(url));
+    co_return bytes;
 }

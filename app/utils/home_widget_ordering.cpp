@@ -206,7 +206,8 @@ QCoro::Task<bool> reorderWithinSection(DashboardConfigView& config, QStringList 
     if (band.size() < 2)
         co_return true;
     try {
-        co_return co_await config.reorderVisible(spliceBandOrder(full, bandIds, band));
+        const bool reordered = co_await config.reorderVisible(spliceBandOrder(full, bandIds, band));
+        co_return reordered;
     } catch (const std::exception& e) {
         qCWarning(lcService).noquote() << QStringLiteral("[DashboardOrdering] reorder failed: ") + QString::fromUtf8(e.what());
     }

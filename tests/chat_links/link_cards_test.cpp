@@ -206,7 +206,8 @@ private slots:
             ++calls;
             if (kind != LinkKind::task || id != "t1")
                 throw std::runtime_error("wrong entity");
-            co_return co_await answer.wait();
+            std::optional<EntityLinkDisplay> display = co_await answer.wait();
+            co_return display;
         };
         auto* card = new EntityLinkCard(LinkKind::task, "t1", "/tasks/t1", "Call the bank");
         auto host = linkCardsHost(card, 1200);
@@ -264,7 +265,8 @@ private slots:
     {
         Completer<std::optional<EntityLinkDisplay>> answer;
         LinkCardHooks::instance().fetch = [&](LinkKind, QString, QString) -> QCoro::Task<std::optional<EntityLinkDisplay>> {
-            co_return co_await answer.wait();
+            std::optional<EntityLinkDisplay> display = co_await answer.wait();
+            co_return display;
         };
         auto* card = new EntityLinkCard(LinkKind::goal, "g1", "/goals/g1", "Grow");
         auto host = linkCardsHost(card, 1200);

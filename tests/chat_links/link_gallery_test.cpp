@@ -75,8 +75,10 @@ private slots:
                 co_return EntityLinkDisplay { "Call the bank about the overdraft", "Working on it - due 1 Jul" };
             if (kind == LinkKind::contact)
                 co_return EntityLinkDisplay { "Ann Lee", "CEO at Acme Bakery" };
-            if (kind == LinkKind::goal)
-                co_return co_await never.wait();
+            if (kind == LinkKind::goal) {
+                std::optional<EntityLinkDisplay> display = co_await never.wait();
+                co_return display;
+            }
             co_return std::nullopt;
         };
         LinkCardHooks::instance().openInPanel = [](QWidget*, QString, std::optional<QString>, std::optional<QString>) -> QCoro::Task<> { co_return; };

@@ -228,7 +228,8 @@ private slots:
                 names.insert(traceTestIdText(), QStringLiteral("C"));
                 const int value = co_await inner();
                 note(QStringLiteral("C after D"));
-                co_return value + co_await ready();
+                const int more = co_await ready();
+                co_return value + more;
             });
             note(QStringLiteral("B after C"));
             co_return fromC;
@@ -237,7 +238,8 @@ private slots:
             names.insert(traceTestIdText(), QStringLiteral("A"));
             const int value = co_await middle();
             note(QStringLiteral("A after B"));
-            co_return value + co_await ready();
+            const int more = co_await ready();
+            co_return value + more;
         });
         note(QStringLiteral("outside"));
         QCOMPARE(QCoro::waitFor(std::move(task)), 5);
@@ -320,7 +322,10 @@ private slots:
         // The task object is dropped while a QCoro coroutine awaits it: the waiter still gets the result.
         auto held = std::make_unique<TracedTask<int>>(TraceScope::action([&] { return step(4); }));
         std::optional<int> received;
-        QCoro::connect([](TracedTask<int>& task) -> QCoro::Task<int> { co_return co_await task; }(*held), this,
+        QCoro::connect([](TracedTask<int>& task) -> QCoro::Task<int> {
+            const int value = co_await task;
+            co_return value;
+        }(*held), this,
                        [&received](int value) { received = value; });
         held.reset();
         QTRY_COMPARE(received, std::optional<int>(4));
@@ -346,11 +351,13 @@ private slots:
         bool done = false;
         QTest::ignoreMessage(QtWarningMsg, "[TraceScope] a traced task nobody awaited failed: lost");
         {
-            auto dropped = [&done]() -> TracedTask<> {
+            // What the coroutine uses goes in as an argument: a capture would live in the lambda, which is
+            // gone before the coroutine resumes.
+            auto dropped = [](bool& finished) -> TracedTask<> {
                 co_await traceTestTick(1);
-                done = true;
+                finished = true;
                 throw std::runtime_error("lost");
-            }();
+            }(done);
         }
         QTRY_VERIFY(done);
         QCoreApplication::processEvents();

@@ -93,6 +93,30 @@ private slots:
                  DiagnosticsEventsClient::stackHash(QStringLiteral("libquenby_core.so(+0x1a2b) [0x7f00]")));
     }
 
+    // A signed-out send stops waiting after a while but leaves its request running, so the request can
+    // outlive the clock it started with (a test's fake clock): it follows the diagnostics clock instead.
+    void aRunningAnonymousRequestFollowsTheClock()
+    {
+        AuthState::instance().setAuthenticated(false);
+        StandInStream* stream = nullptr;
+        // The answer's head comes a little later, once the clock has been changed.
+        fx_->service.route("POST", "/diagnostics/anon-events", [&stream](const StandInRequest&, StandInReply& reply) {
+            reply.sendLater(1000, [&stream](StandInReply& later) { stream = later.startStream(200, "application/json"); });
+        });
+        DiagnosticsEventsClient::reportCrash(QStringLiteral("StateError"), QStringLiteral("#0      main (package:app/main.dart:1:1)"));
+        fx_->clock.advance(DiagnosticsEventsClient::kFlushDelayMs);
+        QVERIFY(fx_->service.waitForRequest("POST", "/diagnostics/anon-events"));
+
+        FakeClock later;
+        DiagnosticsEventsClient::setClock(&later);
+        QTRY_VERIFY(stream);
+        QTRY_COMPARE(later.pendingTimerCount(), 1); // the receive limit, armed again on the new clock
+        stream->write("{}");
+        stream->finish();
+        QCoro::waitFor(DiagnosticsEventsClient::waitForIdle());
+        DiagnosticsEventsClient::setClock(&fx_->clock);
+    }
+
     void failedBatches_data()
     {
         QTest::addColumn<int>("status");

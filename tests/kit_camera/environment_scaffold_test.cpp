@@ -153,10 +153,11 @@ private slots:
         auto* tile = new LiveCameraTile(params);
         QPointer<LiveCameraTile> tileGuard(tile);
         bool finished = false;
-        auto task = [&]() -> QCoro::Task<> {
-            co_await openEnvironmentFullscreen(&window, QStringLiteral("Front door"), tile);
-            finished = true;
-        }();
+        // Arguments, not captures: the lambda is gone before the coroutine resumes.
+        auto task = [](QWidget* host, LiveCameraTile* shown, bool& done) -> QCoro::Task<> {
+            co_await openEnvironmentFullscreen(host, QStringLiteral("Front door"), shown);
+            done = true;
+        }(&window, tile, finished);
         OverlayHost* host = OverlayHost::of(&window);
         QTRY_COMPARE(host->overlayCount(), 1);
         auto* stage = window.findChild<EnvironmentFullscreenStage*>();

@@ -8,8 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,7 +43,33 @@ QCoro::Task<QString> storeSetUpFailure()
     co_return QString();
 }
 
+// A second process writing to a box: <directory> <box> <key prefix> <count>. Exits with the number of
+// writes that failed (100 at most), or 101 when the box did not open.
+int storeWriterProcess(const QStringList& arguments)
+{
+    if (arguments.size() != 4)
+        return 102;
+    QString error;
+    if (!LocalStore::instance().init(arguments[0], &error))
+        return 101;
+    const auto box = LocalStore::instance().openBox(arguments[1], &error);
+    if (!box) {
+        qWarning().noquote() << error;
+        return 101;
+    }
+    int failed = 0;
+    const int count = arguments[3].toInt();
+    for (int i = 0; i < count; ++i) {
+        if (!box->put(arguments[2] + QString::number(i), QJsonObject { { QStringLiteral("i"), i } }))
+            ++failed;
+        box->keys(); // readers in between, as the app has them
+    }
+    return std::min(failed, 100);
+}
+
 } // namespace
+
+QUENBY_TEST_CHILD("local_store_writer", storeWriterProcess)
 
 class LocalStoreTest : public QObject {
     Q_OBJECT
@@ -162,6 +194,34 @@ private slots:
             QVERIFY(!LocalStore::instance().openBox(bad, &error));
             QVERIFY(error.startsWith(QStringLiteral("not a valid box name")));
         }
+    }
+
+    // Several processes with one box open write at once: none fails to open it or to write, and every
+    // value is there afterwards.
+    void processesShareABox()
+    {
+        constexpr int kProcesses = 4;
+        constexpr int kWrites = 200;
+        const QString folder = documents_->filePath(QStringLiteral("shared"));
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int i = 0; i < kProcesses; ++i) {
+            auto writer = std::make_unique<QProcess>();
+            writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            writer->start(QCoreApplication::applicationFilePath(),
+                          { QStringLiteral("--child"), QStringLiteral("local_store_writer"), folder, QStringLiteral("shared"),
+                            QStringLiteral("p%1-").arg(i), QString::number(kWrites) });
+            writers.push_back(std::move(writer));
+        }
+        for (const auto& writer : writers) {
+            QVERIFY(writer->waitForFinished(240000));
+            QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(writer->exitCode(), 0);
+        }
+        QVERIFY(LocalStore::instance().init(folder));
+        const auto box = LocalStore::instance().openBox(QStringLiteral("shared"));
+        QVERIFY(box);
+        QCOMPARE(box->keys().size(), kProcesses * kWrites);
+        QCOMPARE(box->get(QStringLiteral("p3-199"))->toObject().value(QLatin1StringView("i")).toInt(), 199);
     }
 
 private:

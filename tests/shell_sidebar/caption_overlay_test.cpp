@@ -28,7 +28,8 @@ public:
     {
         calls.append(QStringLiteral("isMaximized"));
         const Completer<bool> answer = pending;
-        co_return co_await answer.wait();
+        const bool maximized = co_await answer.wait();
+        co_return maximized;
     }
     bool isFullScreen() const override { return fullScreen; }
     void startDragging() override { calls.append(QStringLiteral("drag")); }

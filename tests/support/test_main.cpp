@@ -1,6 +1,7 @@
 // The main function of every test executable: runs one registered class (first argument) or all of them.
 // Built twice: with QUENBY_TEST_WIDGETS for tests of views (a QApplication), without it for tests of the
-// core (a QGuiApplication: no widgets are linked).
+// core (a QGuiApplication: no widgets are linked). "--child <name> ..." runs a registered helper process
+// instead (QUENBY_TEST_CHILD).
 #include "test_registry.h"
 
 #ifdef QUENBY_TEST_WIDGETS
@@ -22,6 +23,15 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     TestApplication::setOrganizationName(QStringLiteral("quenby-tests"));
     TestApplication::setApplicationName(QStringLiteral("quenby-tests"));
+
+    if (argc > 2 && std::string(argv[1]) == "--child") {
+        const auto child = testing_kit::children().find(argv[2]);
+        if (child == testing_kit::children().end()) {
+            std::fprintf(stderr, "No helper process named %s\n", argv[2]);
+            return 2;
+        }
+        return child->second(TestApplication::arguments().mid(3));
+    }
 
     auto& tests = testing_kit::registry();
     if (argc > 1 && argv[1][0] != '-') {

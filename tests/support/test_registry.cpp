@@ -17,4 +17,16 @@ bool registerTest(const char* name, TestFactory factory)
     return true;
 }
 
+std::map<std::string, ChildMain>& children()
+{
+    static std::map<std::string, ChildMain> helpers;
+    return helpers;
+}
+
+bool registerChild(const char* name, ChildMain main)
+{
+    children().emplace(name, std::move(main));
+    return true;
+}
+
 } // namespace testing_kit

@@ -234,6 +234,25 @@ private slots:
         QTest::newRow("drive letter") << "https://dl.example/C:evil.exe" << "quenby-setup.exe";
         QTest::newRow("path ends in a slash") << "https://dl.example/a/" << "quenby-setup.exe";
         QTest::newRow("no path") << "https://dl.example" << "quenby-setup.exe";
+        // Names Windows treats specially.
+        QTest::newRow("device CON") << "https://dl.example/a/CON" << "quenby-setup.exe";
+        QTest::newRow("device with extension") << "https://dl.example/a/nul.exe" << "quenby-setup.exe";
+        QTest::newRow("serial port, any case") << "https://dl.example/a/com1.tar.exe" << "quenby-setup.exe";
+        QTest::newRow("printer port, superscript") << "https://dl.example/a/LPT%C2%B9.exe" << "quenby-setup.exe";
+        QTest::newRow("device, spaces before the dot") << "https://dl.example/a/aux%20%20.exe" << "quenby-setup.exe";
+        QTest::newRow("console input") << "https://dl.example/a/CONIN$.exe" << "quenby-setup.exe";
+        QTest::newRow("trailing dot") << "https://dl.example/a/setup.exe." << "quenby-setup.exe";
+        QTest::newRow("trailing space") << "https://dl.example/a/setup.exe%20" << "quenby-setup.exe";
+        QTest::newRow("all spaces") << "https://dl.example/a/%20%20%20" << "quenby-setup.exe";
+        QTest::newRow("over 255 characters") << "https://dl.example/a/" + QString(252, QLatin1Char('a')) + ".exe"
+                                             << "quenby-setup.exe";
+        QTest::newRow("255 characters kept") << "https://dl.example/a/" + QString(251, QLatin1Char('a')) + ".exe"
+                                             << QString(251, QLatin1Char('a')) + ".exe";
+        QTest::newRow("right-to-left override") << "https://dl.example/a/setup%E2%80%AEexe.txt" << "quenby-setup.exe";
+        QTest::newRow("delete character") << "https://dl.example/a/set%7Fup.exe" << "quenby-setup.exe";
+        QTest::newRow("device name inside a longer name") << "https://dl.example/a/console.exe" << "console.exe";
+        QTest::newRow("leading dot kept") << "https://dl.example/a/.setup.exe" << ".setup.exe";
+        QTest::newRow("non-Latin name kept") << "https://dl.example/a/%E6%9B%B4%E6%96%B0.exe" << "更新.exe";
     }
     void installerFileNameIsTheLastPathSegmentOnly()
     {

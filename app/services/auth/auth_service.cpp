@@ -134,7 +134,8 @@ QCoro::Task<bool> AuthService::isAccessTokenExpired()
 
 QCoro::Task<bool> AuthService::refreshTokens()
 {
-    co_return co_await ApiHttpClient::attemptTokenRefresh();
+    const bool refreshed = co_await ApiHttpClient::attemptTokenRefresh();
+    co_return refreshed;
 }
 
 QCoro::Task<std::optional<QString>> AuthService::getAccessToken()
@@ -300,7 +301,8 @@ QCoro::Task<bool> AuthService::runSignOut(QString reason, bool keepQuickSignIn)
 {
     if (signOutRunning_) {
         const auto running = signOutRunning_;
-        co_return co_await running->result.wait();
+        const bool signedOut = co_await running->result.wait();
+        co_return signedOut;
     }
     const auto run = std::make_shared<SignOutRun>();
     signOutRunning_ = run;

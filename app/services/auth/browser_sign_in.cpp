@@ -263,10 +263,7 @@ std::unique_ptr<LoopbackAuthListener> LoopbackAuthListener::bind(const QString& 
     listener->port_ = server->serverPort();
     LoopbackAuthListener* self = listener.get();
     connect(server, &QTcpServer::newConnection, self, &LoopbackAuthListener::onNewConnection);
-    connect(server, &QTcpServer::acceptError, self, [self, server](QAbstractSocket::SocketError) {
-        qCDebug(lcAuth).noquote() << QStringLiteral("[LoopbackAuthListener] listen error: ") + server->errorString();
-        self->complete(std::nullopt);
-    });
+    connect(server, &QTcpServer::acceptError, self, &LoopbackAuthListener::onAcceptError);
     return listener;
 }
 
@@ -275,25 +272,70 @@ QString LoopbackAuthListener::redirectUri() const
     return QStringLiteral("http://127.0.0.1:") + QString::number(port_) + QLatin1Char('/');
 }
 
+LoopbackAuthListener::Pending* LoopbackAuthListener::pendingFor(QTcpSocket* socket)
+{
+    for (Pending& entry : pending_) {
+        if (entry.socket == socket)
+            return &entry;
+    }
+    return nullptr;
+}
+
 void LoopbackAuthListener::onNewConnection()
 {
     while (server_ && server_->hasPendingConnections()) {
         QTcpSocket* socket = server_->nextPendingConnection();
         if (!socket)
             break;
-        pending_.insert(socket, {});
+        // Room for the newcomer: the oldest connection still sending nothing useful goes. A browser
+        // sends its request at once, so only idle or trickling connections are ever dropped.
+        while (int(pending_.size()) >= kMaxOpenConnections)
+            dropConnection(pending_.front().socket);
+        Pending entry;
+        entry.socket = socket;
+        entry.deadline = clock_->singleShot(kRequestHeadTimeoutMs, socket, [this, socket] { dropConnection(socket); });
+        pending_.push_back(std::move(entry));
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { pending_.remove(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            std::erase_if(pending_, [socket](const Pending& entry) { return entry.socket == socket; });
+        });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 }
 
+void LoopbackAuthListener::onAcceptError(QAbstractSocket::SocketError error)
+{
+    // The server stopped accepting. Out of descriptors (other connections or files hold them all) or a
+    // connection reset before it was taken is no reason to give up the sign-in: free a descriptor by
+    // dropping the oldest idle connection and take connections again shortly.
+    // Formatted without a stream: with the descriptors used up, nothing here should need to open one.
+    qCDebug(lcAuth, "[LoopbackAuthListener] accept error: %s", qUtf8Printable(server_->errorString()));
+    if (error != QAbstractSocket::SocketResourceError && error != QAbstractSocket::NetworkError) {
+        complete(std::nullopt);
+        return;
+    }
+    if (!pending_.empty())
+        dropConnection(pending_.front().socket);
+    acceptRetry_ = clock_->singleShot(kAcceptRetryMs, this, [this] {
+        if (!closed_ && server_)
+            server_->resumeAccepting();
+    });
+}
+
+void LoopbackAuthListener::dropConnection(QTcpSocket* socket)
+{
+    std::erase_if(pending_, [socket](const Pending& entry) { return entry.socket == socket; });
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
+}
+
 void LoopbackAuthListener::onReadable(QTcpSocket* socket)
 {
-    auto found = pending_.find(socket);
-    if (found == pending_.end())
+    Pending* found = pendingFor(socket);
+    if (!found)
         return;
-    QByteArray& buffer = found.value();
+    QByteArray& buffer = found->head;
     buffer.append(socket->readAll());
     const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
     if (headEnd < 0) {
@@ -303,7 +345,6 @@ void LoopbackAuthListener::onReadable(QTcpSocket* socket)
     }
     const QByteArray requestLine = buffer.left(buffer.indexOf("\r\n"));
     const QList<QByteArray> parts = requestLine.split(' ');
-    pending_.remove(socket);
     if (parts.size() != 3 || !parts[2].startsWith("HTTP/"))
         handleRequest(socket, {}, {});
     else
@@ -312,7 +353,7 @@ void LoopbackAuthListener::onReadable(QTcpSocket* socket)
 
 void LoopbackAuthListener::handleRequest(QTcpSocket* socket, const QByteArray& method, const QByteArray& target)
 {
-    pending_.remove(socket);
+    std::erase_if(pending_, [socket](const Pending& entry) { return entry.socket == socket; });
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     const auto answer = [socket](const QByteArray& head) {
         // An answered connection finishes writing on its own, also after the listener is gone.
@@ -412,9 +453,12 @@ void LoopbackAuthListener::close()
     if (closed_ || !server_)
         return;
     closed_ = true;
+    acceptRetry_.stop();
     server_->close();
     // Connections not answered yet are dropped.
-    const QList<QTcpSocket*> open = pending_.keys();
+    std::vector<QTcpSocket*> open;
+    for (const Pending& entry : pending_)
+        open.push_back(entry.socket);
     pending_.clear();
     for (QTcpSocket* socket : open)
         socket->abort();

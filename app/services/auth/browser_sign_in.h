@@ -21,7 +21,9 @@
 #pragma once
 
 #include "models/wire_enum.h"
+#include "toolkit/clock.h"
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -34,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Clock;
 class QTcpServer;
@@ -104,6 +107,13 @@ class LoopbackAuthListener : public QObject {
 public:
     static constexpr qint64 kDefaultTimeoutMs = 240000;
     static constexpr qsizetype kMaxRequestHeadBytes = 16 * 1024;
+    // At most this many connections wait for their request head; past it the oldest one is dropped, so
+    // that a flood of idle connections cannot use up the process's descriptors.
+    static constexpr int kMaxOpenConnections = 16;
+    // A connection that has not sent its whole request head this long after it was accepted is dropped.
+    static constexpr qint64 kRequestHeadTimeoutMs = 5000;
+    // After an accept error (out of descriptors, say) accepting starts again this much later.
+    static constexpr qint64 kAcceptRetryMs = 250;
 
     // Listens on 127.0.0.1 on a port the system picks, for the callback carrying `expectedState`.
     // nullptr when binding failed. Time-outs run on `clock` (the system clock by default).
@@ -131,12 +141,22 @@ public:
 private:
     explicit LoopbackAuthListener(QString expectedState, Clock* clock);
     void onNewConnection();
+    void onAcceptError(QAbstractSocket::SocketError error);
     void onReadable(QTcpSocket* socket);
+    // Aborts a connection that has not been answered.
+    void dropConnection(QTcpSocket* socket);
     // True when the request is the callback; answers the socket either way.
     void handleRequest(QTcpSocket* socket, const QByteArray& method, const QByteArray& target);
     void complete(std::optional<QUrl> callback);
 
     struct Result;
+    // A connection still sending its request head.
+    struct Pending {
+        QTcpSocket* socket = nullptr;
+        QByteArray head;
+        ClockTimer deadline;
+    };
+    Pending* pendingFor(QTcpSocket* socket);
 
     QString expectedState_;
     Clock* clock_;
@@ -146,7 +166,8 @@ private:
     bool closed_ = false;
     std::optional<LoopbackAuthEndReason> endReason_;
     std::shared_ptr<Result> result_;
-    QHash<QTcpSocket*, QByteArray> pending_;
+    std::vector<Pending> pending_; // oldest first
+    ClockTimer acceptRetry_;
 };
 
 enum class LinkProviderOutcome { success, cancelled, failed };

@@ -22,6 +22,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <vector>
 
 struct DiagnosticsEventsClient::Queued {
     QString action;
@@ -84,11 +85,32 @@ QCoro::Task<std::optional<HttpResponse>> diagEventsSendWithin(QCoro::Task<HttpRe
     co_return result;
 }
 
+// The plain clients of signed-out requests still running. A send gives up waiting on its request after a
+// while but does not cancel it, so a request can outlive the clock it started with: each one follows the
+// diagnostics clock when that is changed.
+std::vector<std::weak_ptr<HttpClient>>& diagEventsAnonymousClients()
+{
+    static std::vector<std::weak_ptr<HttpClient>> clients;
+    return clients;
+}
+
+void diagEventsFollowClock()
+{
+    auto& clients = diagEventsAnonymousClients();
+    std::erase_if(clients, [](const std::weak_ptr<HttpClient>& client) { return client.expired(); });
+    for (const auto& weak : clients) {
+        if (const auto client = weak.lock())
+            client->setClock(&diagEventsClock());
+    }
+}
+
 // The one plain client for a signed-out request: no interceptors, 8 s time-outs.
 QCoro::Task<HttpResponse> diagEventsSendAnonymous(QByteArray body)
 {
     auto client = std::make_shared<HttpClient>();
     client->setClock(&diagEventsClock());
+    std::erase_if(diagEventsAnonymousClients(), [](const std::weak_ptr<HttpClient>& c) { return c.expired(); });
+    diagEventsAnonymousClients().push_back(client);
     QString base = ApiHttpClient::baseUrlFor(MicroserviceHost::Api);
     if (base.isEmpty())
         base = EnvConfig::apiBaseUrl();
@@ -333,6 +355,7 @@ QCoro::Task<> DiagnosticsEventsClient::waitForIdle()
 void DiagnosticsEventsClient::setClock(Clock* clock)
 {
     diagEventsState().clock = clock;
+    diagEventsFollowClock();
 }
 
 void DiagnosticsEventsClient::resetForTest()
@@ -347,4 +370,5 @@ void DiagnosticsEventsClient::resetForTest()
     state.crashLast.clear();
     state.crashInProgress = false;
     state.clock = nullptr;
+    diagEventsFollowClock();
 }

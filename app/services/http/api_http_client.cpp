@@ -462,12 +462,14 @@ QCoro::Task<bool> ApiHttpClient::ensureValidToken()
 {
     if (!co_await isAccessTokenExpired())
         co_return true;
-    co_return co_await attemptTokenRefresh();
+    const bool refreshed = co_await attemptTokenRefresh();
+    co_return refreshed;
 }
 
 QCoro::Task<bool> ApiHttpClient::attemptTokenRefresh()
 {
-    co_return co_await instance().sharedRefresh() == RefreshOutcome::Refreshed;
+    const RefreshOutcome outcome = co_await instance().sharedRefresh();
+    co_return outcome == RefreshOutcome::Refreshed;
 }
 
 QCoro::Task<ApiHttpClient::RefreshOutcome> ApiHttpClient::attemptTokenRefreshWithOutcome()
@@ -480,7 +482,8 @@ QCoro::Task<ApiHttpClient::RefreshOutcome> ApiHttpClient::sharedRefresh()
 {
     if (refreshFlight_) {
         const auto flight = refreshFlight_;
-        co_return co_await flight->result.wait();
+        const RefreshOutcome outcome = co_await flight->result.wait();
+        co_return outcome;
     }
     // Published before the first wait, so every later caller joins this refresh.
     const auto flight = std::make_shared<RefreshFlight>();

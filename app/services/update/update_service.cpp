@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWindow>
@@ -111,24 +112,45 @@ QString UpdateService::manifestUrl()
     return address.url;
 }
 
+namespace {
+
+// Whether Windows would store a file under exactly this name: not empty, at most 255 characters, no
+// separator or other forbidden or control character, no direction override that makes the name read
+// differently from what it is, no trailing dot or space (Windows drops them, so "setup.exe." is
+// "setup.exe" and "   " is nothing) and not a device name (CON, NUL, COM1... with any extension).
+bool updateServiceUsableFileName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 255 || name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || QStringLiteral("/\\:*?\"<>|").contains(c))
+            return false;
+        // Direction marks, embeddings, overrides and isolates.
+        if (u == 0x061c || u == 0x200e || u == 0x200f || (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
+            return false;
+    }
+    // Windows reads the part before the first dot, spaces at its end left out, as the device name.
+    static const QRegularExpression device(
+        QStringLiteral("^(CON|PRN|AUX|NUL|CONIN\\$|CONOUT\\$|(COM|LPT)[0-9\u00b9\u00b2\u00b3]) *$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !device.match(name.section(QLatin1Char('.'), 0, 0)).hasMatch();
+}
+
+} // namespace
+
 QString UpdateService::installerFileName(const QString& url)
 {
     const QString encodedPath = QUrl(url).path(QUrl::FullyEncoded);
     const QString lastSegment = encodedPath.section(QLatin1Char('/'), -1);
     const QString name = QUrl::fromPercentEncoding(lastSegment.toUtf8());
-    bool usable = !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..");
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c)) {
-            usable = false;
-            break;
-        }
-    }
-    return usable ? name : QString::fromLatin1(kFallbackInstallerName);
+    return updateServiceUsableFileName(name) ? name : QString::fromLatin1(kFallbackInstallerName);
 }
 
 QCoro::Task<std::optional<QString>> UpdateService::sha256OfFile(QString path)
 {
-    co_return co_await QtConcurrent::run(&UpdateService::sha256OfFileNow, path);
+    std::optional<QString> digest = co_await QtConcurrent::run(&UpdateService::sha256OfFileNow, path);
+    co_return digest;
 }
 
 std::optional<QString> UpdateService::sha256OfFileNow(const QString& path)

@@ -78,8 +78,9 @@ public:
     // QUENBY_UPDATE_MANIFEST_URL when set and not empty, else the built-in address; read once.
     static QString manifestUrl();
     // The local file name for a download address: the last segment of its path, percent-decoded; the
-    // fixed kFallbackInstallerName when that is empty, "." or "..", or holds a separator or another
-    // character a file name cannot carry.
+    // fixed kFallbackInstallerName when that is empty, "." or "..", holds a separator, a control or
+    // direction character or another character a file name cannot carry, ends in a dot or space, is
+    // longer than 255 characters or is a name Windows keeps for a device (CON, nul.exe, COM1.exe...).
     static QString installerFileName(const QString& url);
     // The lower-case hexadecimal SHA-256 of a file, streamed from disk off the UI thread; none when it
     // cannot be read.

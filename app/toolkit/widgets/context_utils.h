@@ -52,7 +52,8 @@ public:
     {
         QString failure;
         try {
-            co_return co_await operation();
+            T value = co_await operation();
+            co_return value;
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());
         } catch (...) {
