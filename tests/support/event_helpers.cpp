@@ -106,7 +106,9 @@ void FakeMotion::advance(qint64 ms)
         const qint64 step = std::min<qint64>(ClockAnimationDriver::kFrameMs, ms - moved);
         clock_.advance(step);
         moved += step;
-        drainEvents();
+        // Bounded short: a view that keeps asking for work (a playing video, a spinner on a real
+        // timer) must not stretch each frame to the full bound.
+        drainEvents(kFrameDrainMs);
     }
 }
 

@@ -63,6 +63,7 @@ public:
     void settle() { advance(kSettleMs); }
 
     static constexpr qint64 kSettleMs = 2000;
+    static constexpr int kFrameDrainMs = 20;
 
 private:
     FakeClock clock_;
