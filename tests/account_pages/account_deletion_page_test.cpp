@@ -1,5 +1,6 @@
 #include "api_session_fixture.h"
 #include "seed_account_deletion.h"
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -221,7 +222,8 @@ private slots:
         page_->setClock(&fx_->clock);
         QVERIFY(testing_kit::showAt(page_.get(), QSize(480, 800)));
         QTRY_VERIFY(page_->findChild<QWidget*>(QStringLiteral("teamNote")));
-        QTest::qWait(50);
+        QVERIFY(testing_kit::drainEvents());
+
         QVERIFY(fx_->service.requestsTo("GET", "/auth/delete-account/status").isEmpty());
         shot("deletion_team");
     }

@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -165,7 +166,8 @@ private slots:
         clock.advance(ms);
         QMouseEvent release(QEvent::MouseButtonRelease, end, page->mapToGlobal(end), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(page, &release);
-        QTest::qWait(20);
+        QVERIFY(testing_kit::drainEvents());
+
         QCOMPARE(router_->location().value() == home_, home);
         QVERIFY(CCCPage::isBackSwipe(600, false));
         QVERIFY(!CCCPage::isBackSwipe(500, false));

@@ -1,6 +1,7 @@
 // Turns sent to the stand-in assistant host and read back as they stream, in randomly split chunks.
 #include "assistant_fixture.h"
 #include "services/chat/chat_service.h"
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "toolkit/fake_clock.h"
 
@@ -253,7 +254,8 @@ private slots:
         QTRY_VERIFY(!chat.pollingStatus());
         QTRY_COMPARE(polls, 3); // the completion reloads the conversation once
         clock.advance(20000);
-        QTest::qWait(50);
+        QVERIFY(testing_kit::drainEvents());
+
         QCOMPARE(polls, 3);
     }
 

@@ -14,11 +14,3 @@ private slots:
     void linksOpenTaggedThroughTheLauncher();
     void storyUpdatesNeverShowTheMessageText();
 };
-
-class ContentCardGalleryTest : public QObject {
-    Q_OBJECT
-private slots:
-    void cleanup();
-    void gallery_data();
-    void gallery();
-};

@@ -1,4 +1,5 @@
 #include "services/media/api_image_fetch.h"
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "routed_app_window.h"
 #include "widget_helpers.h"
@@ -272,7 +273,7 @@ private slots:
         auto host = linkCardsHost(card, 1200);
         host.reset();
         answer.complete(EntityLinkDisplay { "Grow", "Active" });
-        QTest::qWait(20);   // the late result must not touch the deleted card
+        QVERIFY(testing_kit::drainEvents()); // the late result must not touch the deleted card
     }
 
     void inAppTapsPushOnTheRouter()
@@ -399,7 +400,7 @@ private slots:
         card->activate();
         QTRY_COMPARE(panelCalls, 1);
         QCOMPARE(panelTitle, std::optional<QString>("Shop front"));
-        QTest::qWait(10);
+        QVERIFY(testing_kit::drainEvents());
         QVERIFY(opened.isEmpty());
         QSignalSpy settled(card->row(), &LinkCardRow::thumbnailSettled);
         QVERIFY(card->row()->thumbState() != LinkCardRow::ThumbState::loading || settled.wait(5000));

@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -100,7 +101,7 @@ private slots:
         QVERIFY(card->body());
         QVERIFY(card->body()->card());   // framed on the page
         QCOMPARE(card->gap(), 12);
-        QTest::qWait(20);
+        QVERIFY(testing_kit::drainEvents());
         QCOMPARE(host.closes, 0);
     }
 
@@ -144,7 +145,7 @@ private slots:
         QTRY_COMPARE(host.closes, 1);
         QVERIFY(!host.open);
         QCOMPARE(card->reveal(), 0.0);
-        QTest::qWait(20);
+        QVERIFY(testing_kit::drainEvents());
         QCOMPARE(readingSheets(window_.get()), 0);
     }
 
@@ -182,7 +183,7 @@ private slots:
         QTRY_VERIFY(card->isSheetOpen());
         QTRY_COMPARE(host.closes, 1);
         host.toggle();                   // the badge again while the sheet is up
-        QTest::qWait(30);
+        QVERIFY(testing_kit::drainEvents());
         QCOMPARE(readingSheets(window_.get()), 1);
         QVERIFY(dismissElegantSheet(readingSheetBody(window_.get())));
         QTRY_VERIFY(!card->isSheetOpen());
@@ -202,8 +203,9 @@ private slots:
         delete card;
         QVERIFY(dismissElegantSheet(body));
         QTRY_COMPARE(readingSheets(window_.get()), 0);
-        QTest::qWait(20);
+        QVERIFY(testing_kit::drainEvents());
         QCOMPARE(host.closes, 1);
+
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "services/media/api_image_fetch.h"
 #include "media_test_support.h"
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -57,8 +58,9 @@ private slots:
         QTRY_VERIFY(image.failureCard() != nullptr);
         QCOMPARE(image.failureCard()->label(), QStringLiteral("report.png"));
         QTRY_COMPARE(errors, 1);
-        QTest::qWait(20);
+        QVERIFY(testing_kit::drainEvents());
         QCOMPARE(errors, 1);
+
     }
 
     void columnAlignmentFollowsTheRequestedBox_data()

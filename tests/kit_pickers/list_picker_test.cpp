@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 
 #include "kit_pickers_support.h"
@@ -54,7 +55,8 @@ private slots:
         QCOMPARE(listPickerPresence(), 1);
 
         testing_kit::click(picker->rows()[1]);
-        QTest::qWait(20);
+        QVERIFY(testing_kit::drainEvents());
+
         QVERIFY(!out->done);
         QCOMPARE(kitPickersList(window_.get()), picker);
 

@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 
 #include "api_session_fixture.h"
@@ -93,7 +94,8 @@ private slots:
         QCOMPARE(kitPickersRowTitles(list).first(), QStringLiteral("India (IST)"));
         QCOMPARE(kitPickersMarked(list), QStringList { "India (IST)" });
         testing_kit::click(list->rows()[0]);
-        QTest::qWait(20);
+        QVERIFY(testing_kit::drainEvents());
+
         QVERIFY(kitPickersList(window_.get()));
 
         QVERIFY(settersChoose(window_.get(), "UAE (GST)"));

@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -374,7 +375,9 @@ private slots:
         testing_kit::click(host.table->rowSurfaces()[1]);
         QCOMPARE(taps, 1);
         QCOMPARE(host.table->rowSurfaces().size(), 3);
-        QTest::qWait(1);
+        QVERIFY(testing_kit::drainEvents()); // the replaced rows are deleted later, out of their own tap
+        QCOMPARE(taps, 1);
+
     }
 };
 QUENBY_TEST(PageTableTest)

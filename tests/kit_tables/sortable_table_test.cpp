@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -159,8 +160,9 @@ private slots:
         QVERIFY(!table.headerCells()[2]->isSortable());
         testing_kit::click(table.headerCells()[2]);
         table.tapHeader(2);
+        QVERIFY(testing_kit::drainEvents());
         QCOMPARE(owner.reported.size(), before);
-        QTest::qWait(1);
+
     }
 
     void rowsTapStripeAndHover()

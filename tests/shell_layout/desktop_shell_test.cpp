@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -82,10 +83,7 @@ struct ShellLayoutPanelProbe {
 
 void shellLayoutSettle()
 {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(5);
-    }
+    QVERIFY(testing_kit::drainEvents());
 }
 
 } // namespace
@@ -209,19 +207,23 @@ private slots:
 
     void collapsingTheColumnAnimatesItsBox()
     {
+        testing_kit::FakeMotion motion;
         ShellLayoutWindow w(QStringLiteral("/notifications"));
         QVERIFY(w.show(QSize(1280, 800)));
         DesktopShellV2* shell = w.shell();
         QWidget* column = shell->middleColumn();
         QVERIFY(column);
         ShellChromeState::toggleMiddleColumn();
-        QTest::qWait(60);
-        QVERIFY(shell->middleColumnBox()->width() < DesktopShellV2::kMiddleColumnWidth);
+        motion.advance(4 * ClockAnimationDriver::kFrameMs);
+        const int midway = shell->middleColumnBox()->width();
+        QVERIFY(midway > 0 && midway < DesktopShellV2::kMiddleColumnWidth);
         QCOMPARE(column->width(), DesktopShellV2::kMiddleColumnWidth); // laid out whole, clipped by the box
-        QTRY_COMPARE(shell->middleColumnBox()->width(), 0);
+        motion.settle();
+        QCOMPARE(shell->middleColumnBox()->width(), 0);
         QCOMPARE(shell->middleColumn(), column);
         ShellChromeState::toggleMiddleColumn();
-        QTRY_COMPARE(shell->middleColumnBox()->width(), DesktopShellV2::kMiddleColumnWidth);
+        motion.settle();
+        QCOMPARE(shell->middleColumnBox()->width(), DesktopShellV2::kMiddleColumnWidth);
     }
 
     void consoleSlotFollowsTheChromeState()
@@ -396,11 +398,11 @@ private slots:
         QFETCH(bool, dark);
         QFETCH(QString, name);
         ActiveTheme::instance().setDark(dark, false);
+        testing_kit::FakeMotion motion;
         ShellLayoutWindow w(location);
         w.window.setAutoFillBackground(true);
         QVERIFY(w.show(QSize(1440, 900)));
-        shellLayoutSettle();
-        QTest::qWait(300);
+        motion.settle();
         testing_kit::saveShot(&w.window, name);
     }
 };

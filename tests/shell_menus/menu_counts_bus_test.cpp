@@ -1,14 +1,18 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 
 #include "api_session_fixture.h"
 #include "local_service_seeds.h"
 #include "seed_menu_counts.h"
 
+#include "services/http/api_http_client.h"
+#include "services/http/http_client.h"
 #include "services/shell/menu_counts_bus.h"
 #include "state/entity_refresh_bus.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -140,7 +144,8 @@ private slots:
         QTRY_COMPARE(served, 2);
         QTRY_VERIFY(!bus.isInFlight());
         QCOMPARE(bus.counts().tasks, 2);
-        QTest::qWait(100);
+        QVERIFY(testing_kit::drainEvents());
+        QVERIFY(!bus.isInFlight()); // no third run
         QCOMPARE(served, 2);
     }
 
@@ -215,9 +220,11 @@ private slots:
         QList<int> seen;
         QObject watcher;
         connect(&bus, &ChangeNotifier::changed, &watcher, [&seen, &bus] { seen << bus.counts().tasks; });
+        QSignalSpy answered(ApiHttpClient::http().network(), &QNetworkAccessManager::finished);
         answers.at(0)->write(menuCountsBody(QJsonObject { { "tasks", 99 } }));
         answers.at(0)->finish();
-        QTest::qWait(150);
+        QVERIFY(answered.wait());
+        QVERIFY(testing_kit::drainEvents());
         QCOMPARE(bus.counts(), MenuCounts {});
         QVERIFY(bus.isInFlight()); // the old request's end leaves the new generation's flags alone
         QVERIFY(!bus.isLoaded());

@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -14,6 +15,7 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -122,6 +124,9 @@ private slots:
 
     void oneToastPerFailureKey()
     {
+        testing_kit::FakeMotion motion;
+        ToastQueue::instance().setClock(&motion.clock());
+        const auto restoreClock = qScopeGuard([] { ToastQueue::instance().setClock(nullptr); });
         QWidget window;
         auto* observer = new WidgetFailureToastObserver(&window);
         QVERIFY(testing_kit::showAt(&window, QSize(800, 600)));
@@ -143,7 +148,7 @@ private slots:
         QCOMPARE(first.variant, ToastVariant::warning);
         QCOMPARE(first.durationMs, 6000);
         QCOMPARE(first.message, QStringLiteral("boom"));
-        QTest::qWait(500); // the cards slide in before the shots
+        motion.settle(); // the cards slide in before the shots
         window.setAutoFillBackground(true);
         window.setPalette(AppTheme::of(&window).palette());
         testing_kit::saveShot(&window, QStringLiteral("widget_failure_toasts_light"));
@@ -170,7 +175,7 @@ private slots:
         // An observer that goes away before its turn shows nothing.
         bus.publish(chromeFailure("gone"));
         delete observer;
-        QTest::qWait(30);
+        QVERIFY(testing_kit::drainEvents());
         QCOMPARE(chromeToastTitles(), QStringList { "Later could not load" });
 
         // A closed stream only remembers.
@@ -179,7 +184,7 @@ private slots:
         QCoreApplication::processEvents();
         bus.close();
         bus.publish(chromeFailure("closed"));
-        QTest::qWait(30);
+        QVERIFY(testing_kit::drainEvents());
         QVERIFY(bus.wasReported(QStringLiteral("closed")));
         QCOMPARE(chromeToastTitles(), QStringList { "Later could not load" });
     }

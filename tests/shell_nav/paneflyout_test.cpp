@@ -1,5 +1,6 @@
 #include "paneflyout/paneflyout.h"
 #include "paneflyout/paneflyout_button.h"
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "toolkit/binary_messenger.h"
 #include "toolkit/fake_clock.h"
@@ -107,7 +108,8 @@ private slots:
         clock.advance(10);
         send("onEvent", "pane-flyout-locate");
         clock.advance(39);
-        QTest::qWait(20);
+        QVERIFY(testing_kit::drainEvents());
+
         QVERIFY(rects_.isEmpty());
         clock.advance(1);
         QTRY_COMPARE(rects_.size(), 1);

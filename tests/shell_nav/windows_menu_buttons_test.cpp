@@ -2,6 +2,7 @@
 #include "state/shell_chrome_state.h"
 #include "state/theme_provider.h"
 #include "state/zoom_provider.h"
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
@@ -113,6 +114,7 @@ private slots:
 
     void shots()
     {
+        testing_kit::FakeMotion motion;
         for (bool dark : { false, true }) {
             ActiveTheme::instance().setDark(dark, false);
             WindowsMenuWindow w;
@@ -121,13 +123,15 @@ private slots:
             w.window.setAutoFillBackground(true);
             testing_kit::click(w.bar->viewLabel());
             QTRY_VERIFY(w.menu());
-            QTest::qWait(200);
+            motion.settle();
             testing_kit::saveShot(&w.window, dark ? QStringLiteral("window_menu_view_dark") : QStringLiteral("window_menu_view_light"));
             QTest::keyClick(w.menu(), Qt::Key_Escape);
-            QTRY_VERIFY(!w.menu());
+            motion.settle();
+            QVERIFY(!w.menu());
             testing_kit::click(w.bar->fileLabel());
             QTRY_VERIFY(w.menu());
-            QTest::qWait(200);
+            motion.settle();
+
             testing_kit::saveShot(&w.window, dark ? QStringLiteral("window_menu_file_dark") : QStringLiteral("window_menu_file_light"));
         }
     }

@@ -1,4 +1,5 @@
 #include "routed_app_window.h"
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -266,7 +267,8 @@ private slots:
     void narrowBack()
     {
         ScaffoldRouterWorld world(QSize(500, 700));
-        QTest::qWait(0);
+        QVERIFY(testing_kit::drainEvents());
+
         auto pushed = world.router->push(QStringLiteral("/rules"));
         QTRY_VERIFY(world.scaffold && world.scaffold->isVisible());
         testing_kit::click(world.scaffold->leadingButton());

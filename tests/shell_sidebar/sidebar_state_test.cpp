@@ -1,9 +1,12 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 
 #include "shell_sidebar_fixture.h"
 
 #include "services/chat/chat_service.h"
 
+#include <QJsonDocument>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +22,16 @@ std::unique_ptr<AppSidebarState> sidebarStateStarted(ShellSidebarFixture& f)
     state->start();
     [&] { QTRY_VERIFY(!state->isLoading()); }();
     return state;
+}
+
+// Whether one of the list requests after the first `from` left `key` out of its query.
+bool sidebarStateAnyWithout(ShellSidebarFixture& f, int from, const QString& key)
+{
+    const auto requests = f.fx.service.requestsTo("GET", "/conversations");
+    for (qsizetype i = from; i < requests.size(); ++i)
+        if (!requests.at(i).rawQuery.contains((key + QLatin1Char('=')).toUtf8()))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -164,13 +177,13 @@ private slots:
         state->toggleSourceFilter(ConversationSource::NEW_TWEET);
         state->toggleSourceFilter(ConversationSource::USER_INITIATED);
         QTRY_COMPARE(f.listRequests(), 5);
-        QVERIFY(!f.lastHas("source"));
+        QVERIFY(sidebarStateAnyWithout(f, 3, "source")); // the two requests may arrive in either order
 
         state->toggleSourceFilter(ConversationSource::NEW_EVENT);
         state->clearFilters();
         QTRY_COMPARE(f.listRequests(), 7);
         QVERIFY(state->selectedSources().isEmpty());
-        QVERIFY(!f.lastHas("source"));
+        QVERIFY(sidebarStateAnyWithout(f, 5, "source"));
 
         state->submitSearch(QStringLiteral("  budget  "));
         QTRY_COMPARE(f.listRequests(), 8);
@@ -270,18 +283,27 @@ private slots:
     {
         ShellSidebarFixture f;
         auto state = sidebarStateStarted(f);
-        // The slow answer of the unfiltered list arrives after the filtered one.
-        f.fx.service.route("GET", "/conversations", [](const StandInRequest& request, StandInReply& reply) {
-            const bool filtered = !request.queryItem("source").isEmpty();
-            const QJsonObject item { { "id", filtered ? "filtered" : "stale" }, { "title", "t" } };
-            const QJsonObject data { { "items", QJsonArray { item } } };
-            reply.sendLater(filtered ? 10 : 300, [data](StandInReply& later) { later.sendData(data); });
+        // The answer of the unfiltered list is held until the filtered one has been taken in.
+        QPointer<StandInStream> stale;
+        f.fx.service.route("GET", "/conversations", [&stale](const StandInRequest& request, StandInReply& reply) {
+            if (request.queryItem("source").isEmpty()) {
+                stale = reply.startStream(200, "application/json");
+                return;
+            }
+            reply.sendData(QJsonObject { { "items", QJsonArray { QJsonObject { { "id", "filtered" }, { "title", "t" } } } } });
         });
         QCoro::connect(state->loadConversations(true), state.get(), [] {});
         state->toggleSourceFilter(ConversationSource::NEW_EVENT);
         QTRY_COMPARE(f.listRequests(), 3);
         QTRY_VERIFY(!state->isLoading());
-        QTest::qWait(400);
+        QTRY_VERIFY(stale);
+        testing_kit::AnswerWatch lateAnswer(QStringLiteral("/conversations"));
+        const QJsonObject staleItem { { "id", "stale" }, { "title", "t" } };
+        stale->write(QJsonDocument(QJsonObject { { "status", "success" }, { "data", QJsonObject { { "items", QJsonArray { staleItem } } } } })
+                         .toJson(QJsonDocument::Compact));
+        stale->finish();
+        QVERIFY(lateAnswer.wait());
+
         QCOMPARE(state->conversations().size(), 1);
         QCOMPARE(state->conversations().first().id, QStringLiteral("filtered"));
     }

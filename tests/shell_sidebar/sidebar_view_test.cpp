@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 
 #include "shell_sidebar_fixture.h"
@@ -216,6 +217,7 @@ private slots:
 
     void shots()
     {
+        testing_kit::FakeMotion motion;
         for (const bool dark : { false, true }) {
             ActiveTheme::instance().setDark(dark, false);
             {
@@ -228,7 +230,8 @@ private slots:
                 h.sidebar->state().toggleSourceFilter(ConversationSource::NEW_NEWS);
                 h.sidebar->showFilterPopup();
                 QTRY_VERIFY(!h.sidebar->state().isLoading());
-                QTest::qWait(200); // the popup's 120 ms entry
+                motion.settle(); // the popup's entry
+
                 testing_kit::saveShot(&h.window, sidebarViewShotName(QStringLiteral("filter_popup_open")));
             }
             {

@@ -1,5 +1,6 @@
 #include "config/team_context_seam.h"
 #include "shell_team_support.h"
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "toolkit/preferences.h"
 #include "utils/operator_zone.h"
@@ -77,9 +78,11 @@ private slots:
             reply.sendLater(50, [](StandInReply& later) { later.sendData(QJsonObject {{QStringLiteral("wholeBusiness"), true}}); });
         });
         fx_->run(model_->setCurrentTeam(QStringLiteral("L1"), shellTeamMembership(QStringLiteral("L1"), QStringLiteral("Lee"))));
+        testing_kit::AnswerWatch lateAnswer(QStringLiteral("/teams/access/mine"));
         QVERIFY(fx_->service.waitForRequest("GET", QStringLiteral("/teams/access/mine")));
         fx_->run(model_->clearAndNavigateToPersonal());
-        QTest::qWait(150);
+        QVERIFY(lateAnswer.wait());
+
         QVERIFY(!model_->wholeBusinessAccess());
         QVERIFY(!model_->currentTeam());
         QVERIFY(!TeamContextSeam::currentTeam());

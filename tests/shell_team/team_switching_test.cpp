@@ -3,6 +3,7 @@
 #include "shell_team_support.h"
 #include "sign_in_reset.h"
 #include "startup/startup_services.h"
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "theme/active_theme.h"
 #include "shell/team_switching.h"
@@ -143,7 +144,7 @@ private slots:
         QCOMPARE(team()->currentLeaderId(), std::optional<QString>(QStringLiteral("L1")));
         // The held reads of the first attempt end later; nothing moves.
         fx_->clock.advance(40000);
-        QTest::qWait(50);
+        QVERIFY(testing_kit::drainEvents());
         QCOMPARE(router()->location().value().section(QLatin1Char('?'), 0, 0), QStringLiteral("/switching"));
         QCOMPARE(team()->currentLeaderId(), std::optional<QString>(QStringLiteral("L1")));
     }
@@ -165,15 +166,15 @@ private:
     TeamSwitchingPage* switchingPage() const
     {
         TeamSwitchingPage* page = nullptr;
-        for (int i = 0; i < 100 && !page; ++i) {
+        QTest::qWaitFor([&] {
             for (TeamSwitchingPage* candidate : window_->findChildren<TeamSwitchingPage*>()) {
                 if (candidate->isVisible())
                     page = candidate;
             }
-            if (!page)
-                QTest::qWait(10);
-        }
+            return page != nullptr;
+        }, 1000);
         return page;
+
     }
     void shots(const QString& name)
     {

@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 
 #include "api_session_fixture.h"
@@ -218,7 +219,8 @@ private slots:
         QVERIFY(!fx_->stored(browserTestKey(AuthService::kAccessTokenKey)));
         QVERIFY(!fx_->service.lastRequest("POST", "/oauth/desktop-exchange"));
         if (report.isEmpty()) {
-            QTest::qWait(50);
+            QVERIFY(testing_kit::drainEvents());
+
             QVERIFY(!fx_->service.lastRequest("POST", "/oauth/desktop-signin-report"));
             return;
         }

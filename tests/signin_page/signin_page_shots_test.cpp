@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 
 #include "signin_page_support.h"
@@ -8,12 +9,19 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <memory>
+
 // Pictures of the sign-in page in both themes (saved only with QUENBY_SHOTS_DIR set): empty, with an
 // error, while signing in, and waiting for the browser.
 class SigninPageShotsTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { ActiveTheme::instance().setDark(false, false); }
+    void init() { motion_ = std::make_unique<testing_kit::FakeMotion>(); }
+    void cleanup()
+    {
+        motion_.reset();
+        ActiveTheme::instance().setDark(false, false);
+    }
 
     void pageStates_data()
     {
@@ -34,7 +42,7 @@ private slots:
         w.typeCredentials(QStringLiteral("someone@example.com"), QStringLiteral("not-the-password"));
         w.pressEmailSignIn();
         QTRY_VERIFY(w.page()->error());
-        QTest::qWait(50);
+        motion_->settle();
         testing_kit::saveShot(w.window.get(), QStringLiteral("signin_error_") + theme);
 
         // A slow answer: the picture is taken while it is on its way; no request outlives the test.
@@ -43,7 +51,7 @@ private slots:
         });
         w.pressEmailSignIn();
         QTRY_VERIFY(w.page()->isLoading());
-        QTest::qWait(50);
+        motion_->settle();
         testing_kit::saveShot(w.window.get(), QStringLiteral("signin_loading_") + theme);
         QTRY_VERIFY(!w.page()->isLoading());
     }
@@ -58,10 +66,10 @@ private slots:
         QVERIFY(w.pageReady());
         QVERIFY(testing_kit::clickChild(w.page(), QStringLiteral("GoogleSignInButton")));
         QTRY_COMPARE(w.page()->loopbackCardState(), LoopbackCardState::waiting);
-        QTest::qWait(50);
+        motion_->settle();
         testing_kit::saveShot(w.window.get(), QStringLiteral("signin_browser_wait_") + theme);
         w.page()->setLoopbackCardExpanded(false);
-        QTest::qWait(50);
+        motion_->settle();
         testing_kit::saveShot(w.window.get(), QStringLiteral("signin_browser_pill_") + theme);
         w.page()->setLoopbackCardExpanded(true);
         w.page()->cancelLoopbackWait();
@@ -104,12 +112,15 @@ private slots:
             QCOMPARE(area->verticalScrollBar()->palette().color(QPalette::Window),
                      (dark ? AppTheme::darkTheme() : AppTheme::lightTheme()).palette().color(QPalette::Window));
         }
-        QTest::qWait(50);
+        motion_->settle();
         testing_kit::saveShot(w.window.get(), QStringLiteral("signin_short_dark"));
         ActiveTheme::instance().setDark(false, false);
-        QTest::qWait(50);
+        motion_->settle();
         testing_kit::saveShot(w.window.get(), QStringLiteral("signin_short_light"));
     }
+
+private:
+    std::unique_ptr<testing_kit::FakeMotion> motion_;
 };
 QUENBY_TEST(SigninPageShotsTest)
 

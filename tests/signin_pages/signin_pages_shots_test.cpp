@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 
 #include "pages/auth/collect_email_page.h"
@@ -11,19 +12,28 @@
 
 #include <QTest>
 
+#include <memory>
+
 // Pictures of the password, collect-email and contact pages in both themes (saved only with
 // QUENBY_SHOTS_DIR set).
 class SigninPagesShotsTest : public QObject {
     Q_OBJECT
 private:
-    static void shot(SigninPagesWorld& w, const QString& name, bool dark)
+    std::unique_ptr<testing_kit::FakeMotion> motion_;
+
+    void shot(SigninPagesWorld& w, const QString& name, bool dark)
     {
-        QTest::qWait(60);
+        motion_->settle();
         testing_kit::saveShot(w.window.get(), name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
     }
 
 private slots:
-    void cleanup() { ActiveTheme::instance().setDark(false, false); }
+    void init() { motion_ = std::make_unique<testing_kit::FakeMotion>(); }
+    void cleanup()
+    {
+        motion_.reset();
+        ActiveTheme::instance().setDark(false, false);
+    }
 
     void pages_data()
     {

@@ -13,6 +13,7 @@
 #include "state/theme_provider.h"
 #include "theme/active_theme.h"
 #include "toolkit/preferences.h"
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 #include "toolkit/app_scope.h"
@@ -111,7 +112,8 @@ private slots:
         QTRY_VERIFY(ConnectivityService::instance().isStarted());
         QCOMPARE(ServiceLocator::instance().widgetOrchestrator(), orchestrator.data());
         window.resize(1100, 700);
-        QTest::qWait(0);
+        QVERIFY(testing_kit::drainEvents());
+
         QCOMPARE(orchestratorsMade_ <= 1, true);
         QCOMPARE(ServiceLocator::instance().widgetOrchestrator(), orchestrator.data());
 

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -739,26 +740,32 @@ std::optional<StandInRequest> StandInService::lastRequest(const QByteArray& meth
     return std::nullopt;
 }
 
+bool StandInService::waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    if (done())
+        return true;
+    // Woken by each request as it is recorded; the timer only bounds the wait.
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &StandInService::requestReceived, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    bound.start(std::max(0, timeoutMs));
+    loop.exec();
+    return done();
+}
+
 bool StandInService::waitForRequest(const QByteArray& method, const QString& path, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!lastRequest(method, path)) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
+    return waitUntil([&] { return lastRequest(method, path).has_value(); }, timeoutMs);
 }
 
 bool StandInService::waitForRequestCount(int count, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (requests_.size() < count) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
+    return waitUntil([&] { return requests_.size() >= count; }, timeoutMs);
 }
 
 int StandInService::openConnectionCount() const

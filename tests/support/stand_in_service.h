@@ -263,6 +263,8 @@ private:
     };
 
     void onNewConnection();
+    // Runs the event loop until `done` holds (checked at once and after each request) or the time is up.
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs);
     void dispatch(StandInConnection* connection, StandInRequest request);
     void upgrade(StandInConnection* connection, StandInRequest request);
     const Route* match(const QByteArray& method, const QByteArray& rawPath, bool webSocket,

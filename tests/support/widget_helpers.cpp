@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 #include <QTest>
 #include <QWidget>
+
+#include <cstdlib>
 
 namespace testing_kit {
 
@@ -75,6 +78,32 @@ void typeText(QWidget* widget, const QString& text)
 void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(widget, Qt::Key(key), modifiers);
+}
+
+QColor pixelAt(QWidget* widget, QPointF at)
+{
+    const QImage image = widget->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(QPoint(int(at.x() * ratio), int(at.y() * ratio)));
+}
+
+int countPixels(QWidget* widget, const QColor& colour, int tolerance)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb wanted = colour.rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = line[x];
+            if (qAlpha(pixel) < 250)
+                continue;
+            if (std::abs(qRed(pixel) - qRed(wanted)) <= tolerance && std::abs(qGreen(pixel) - qGreen(wanted)) <= tolerance
+                && std::abs(qBlue(pixel) - qBlue(wanted)) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
 }
 
 QString saveShot(QWidget* widget, const QString& name)

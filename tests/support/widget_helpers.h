@@ -1,7 +1,9 @@
 // Helpers for widget tests on the offscreen platform: show at a size, drive mouse and keys, save shots.
 #pragma once
 
+#include <QColor>
 #include <QPoint>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,12 @@ bool clickChild(QWidget* root, const QString& objectName);
 // Gives `widget` the focus and types `text` into it, key by key.
 void typeText(QWidget* widget, const QString& text);
 void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Probes of what a widget paints, in a fresh grab() of it.
+QColor pixelAt(QWidget* widget, QPointF at);
+// How many opaque pixels of the grab have this colour (each channel within `tolerance`). Pixels the
+// widget left see-through do not count.
+int countPixels(QWidget* widget, const QColor& colour, int tolerance = 0);
 
 // Saves widget->grab() as <QUENBY_SHOTS_DIR>/<name>.png (the folder is made when missing) and returns the
 // file's path. Does nothing and returns an empty string when QUENBY_SHOTS_DIR is not set.

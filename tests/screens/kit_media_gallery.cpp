@@ -1,5 +1,6 @@
 #include "services/media/api_image_fetch.h"
 #include "media_test_support.h"
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -88,7 +89,8 @@ private slots:
         SignalBackground ground(page);
         QVERIFY(testing_kit::showAt(&ground, QSize(900, 520)));
         QTRY_VERIFY(ground.hasTile());
-        QTest::qWait(400);
+        QTRY_COMPARE(ImageLoader::instance().pendingCount(), 0);
+        testing_kit::settleAnimations();
         testing_kit::saveShot(&ground, QStringLiteral("media_kit") + suffix);
 
         InlineImageViewer viewer(photo);
@@ -100,10 +102,12 @@ private slots:
                               MediaAsset { MediaAssetType::video, QStringLiteral("https://v.test/clip.mp4"), service_.url("/photo/t2.png").toString(), {} } },
             0);
         QVERIFY(testing_kit::showAt(&media, QSize(700, 460)));
-        QTest::qWait(300);
+        QTRY_COMPARE(ImageLoader::instance().pendingCount(), 0);
+        testing_kit::settleAnimations();
         testing_kit::saveShot(&media, QStringLiteral("media_viewer_picture") + suffix);
         media.setCurrentIndex(1);
-        QTest::qWait(300);
+        QTRY_COMPARE(ImageLoader::instance().pendingCount(), 0);
+        testing_kit::settleAnimations();
         testing_kit::saveShot(&media, QStringLiteral("media_viewer_video") + suffix);
     }
 
@@ -113,4 +117,4 @@ private:
 
 QUENBY_TEST(MediaGalleryTest)
 
-#include "media_gallery_test.moc"
+#include "kit_media_gallery.moc"

@@ -1,4 +1,5 @@
 #include "stand_in_service.h"
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -105,11 +106,19 @@ private slots:
             column->addWidget(LinkCardRouter::buildLinkCard(href, text));
         column->addStretch(1);
         QVERIFY(testing_kit::showAt(&page, QSize(520, 820)));
-        QTest::qWait(800);
+        // The pictures load from the stand-in service (or fail on the closed port) before the shot.
+        QVERIFY(QTest::qWaitFor([&page] {
+            for (ImageLinkCard* card : page.findChildren<ImageLinkCard*>())
+                if (card->row()->thumbState() == LinkCardRow::ThumbState::loading)
+                    return false;
+            return true;
+        }));
+        testing_kit::settleAnimations();
+
         testing_kit::saveShot(&page, dark ? QStringLiteral("chat_link_cards_dark") : QStringLiteral("chat_link_cards_light"));
         LinkCardHooks::reset();
     }
 };
 
 QUENBY_TEST(LinkGalleryTest)
-#include "link_gallery_test.moc"
+#include "chat_links_gallery.moc"

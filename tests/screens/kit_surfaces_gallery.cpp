@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -137,7 +138,7 @@ private slots:
         column->addWidget(new PaginationLoadingIndicator());
 
         QVERIFY(testing_kit::showAt(&page, QSize(1100, 1100)));
-        QTest::qWait(50);
+        testing_kit::settleAnimations();
         QVERIFY(!reading->compiledLine()->isHidden());
         testing_kit::saveShot(&page, QStringLiteral("kit_surfaces_%1").arg(dark ? "dark" : "light"));
     }
@@ -145,4 +146,4 @@ private slots:
 
 QUENBY_TEST(SurfacesGalleryTest)
 
-#include "gallery_test.moc"
+#include "kit_surfaces_gallery.moc"

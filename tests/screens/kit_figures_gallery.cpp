@@ -1,5 +1,9 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
+
+// Complete types that the headers below hold in QPointer.
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
@@ -181,4 +185,4 @@ private slots:
 };
 
 QUENBY_TEST(FiguresGalleryTest)
-#include "figures_gallery_test.moc"
+#include "kit_figures_gallery.moc"

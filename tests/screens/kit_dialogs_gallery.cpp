@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 
 #include "widget_helpers.h"
@@ -73,7 +74,7 @@ private slots:
             QVERIFY(testing_kit::showAt(&page, QSize(width, 720)));
             ElegantLoadingController loading(&page, QStringLiteral("Building your report…"));
             open(name, &page, loading);
-            QTest::qWait(50);
+            testing_kit::settleAnimations();
             testing_kit::saveShot(&page, name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
             while (OverlayHost::of(&page)->dismissTop()) { }
             loading.dismiss();
@@ -125,4 +126,4 @@ private:
 
 QUENBY_TEST(KitDialogsGalleryTest)
 
-#include "gallery_test.moc"
+#include "kit_dialogs_gallery.moc"

@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 
 #include "kit_lists_fixtures.h"
@@ -142,4 +143,4 @@ private slots:
 };
 
 QUENBY_TEST(KitListsGalleryTest)
-#include "kit_lists_gallery_test.moc"
+#include "kit_lists_gallery.moc"

@@ -1,6 +1,10 @@
 #include "services/media/api_image_fetch.h"
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
+
+// Complete types that the headers below hold in QPointer.
+#include "theme/ui/elegant/text/reading_body.h"
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
@@ -42,7 +46,7 @@ private:
 void cardsSave(QWidget* page, QSize size, const QString& name, bool dark)
 {
     QVERIFY(testing_kit::showAt(page, size));
-    QTest::qWait(250);
+    testing_kit::settleAnimations();
     testing_kit::saveShot(page, name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
 }
 
@@ -196,4 +200,4 @@ private slots:
 };
 
 QUENBY_TEST(CardsGalleryTest)
-#include "cards_gallery_test.moc"
+#include "kit_cards_gallery.moc"

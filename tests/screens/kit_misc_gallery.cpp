@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -225,4 +226,4 @@ private slots:
 };
 
 QUENBY_TEST(MiscGalleryTest)
-#include "misc_gallery_test.moc"
+#include "kit_misc_gallery.moc"

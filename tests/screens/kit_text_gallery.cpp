@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -149,4 +150,4 @@ private slots:
 };
 
 QUENBY_TEST(KitTextGalleryTest)
-#include "kit_text_gallery_test.moc"
+#include "kit_text_gallery.moc"

@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -251,4 +252,4 @@ private slots:
 };
 QUENBY_TEST(TablesGalleryTest)
 
-#include "tables_gallery_test.moc"
+#include "kit_tables_gallery.moc"

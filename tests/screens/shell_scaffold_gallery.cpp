@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -53,7 +54,7 @@ AppScaffoldParams shotsScaffold()
 void shotsSave(QWidget* page, QSize size, const QString& name, bool dark)
 {
     QVERIFY(testing_kit::showAt(page, size));
-    QTest::qWait(20);
+    testing_kit::settleAnimations();
     testing_kit::saveShot(page, name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
 }
 
@@ -123,7 +124,7 @@ private slots:
                       wide ? QStringLiteral("onboarding_chrome_wide") : QStringLiteral("onboarding_chrome_narrow"), dark);
             if (wide) {
                 page.skipAction()->showMenu();
-                QTest::qWait(300);
+                testing_kit::settleAnimations();
                 testing_kit::saveShot(&page, QStringLiteral("onboarding_skip_menu") + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
             }
         }
@@ -131,4 +132,4 @@ private slots:
 };
 
 QUENBY_TEST(ScaffoldShotsTest)
-#include "scaffold_shots_test.moc"
+#include "shell_scaffold_gallery.moc"

@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 
 #include "widget_helpers.h"
@@ -99,7 +100,7 @@ private slots:
             QVERIFY(testing_kit::showAt(&page, size));
             for (int i = 0; i < 5; ++i) {
                 QCoreApplication::processEvents();
-                QTest::qWait(20);
+                testing_kit::settleAnimations();
             }
             testing_kit::saveShot(&page, QStringLiteral("command_deck_%1_%2").arg(name, theme));
         }
@@ -124,13 +125,13 @@ private slots:
             testing_kit::saveShot(&page, QStringLiteral("command_deck_phone_%1").arg(theme));
             deck->pressFilter();
             QTRY_VERIFY(deck->filterSheet() && deck->filterSheet()->isVisible());
-            QTest::qWait(400);
+            testing_kit::settleAnimations();
             testing_kit::saveShot(&page, QStringLiteral("command_deck_filter_sheet_%1").arg(theme));
             OverlayHost::of(&page)->dismissTop();
-            QTest::qWait(300);
+            testing_kit::settleAnimations();
         }
     }
 };
 
 QUENBY_TEST(KitDeckGalleryTest)
-#include "kit_deck_gallery_test.moc"
+#include "kit_deck_gallery.moc"

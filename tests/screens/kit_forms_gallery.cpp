@@ -1,5 +1,9 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
+
+// Complete types that the headers below hold in QPointer.
+#include "theme/ui/elegant/buttons/elegant_dropdown_button.h"
 
 #include "theme/ui/elegant/text/themed_label.h"
 #include "theme/active_theme.h"
@@ -112,11 +116,11 @@ private slots:
 
         QVERIFY(testing_kit::showAt(&page, QSize(1100, 720)));
         searchable->setSearchText(QStringLiteral("Team"));
-        QTest::qWait(300);
+        testing_kit::settleAnimations();
         testing_kit::saveShot(&page, dark ? QStringLiteral("kit_forms_dark") : QStringLiteral("kit_forms_light"));
         QVERIFY(collapsed->isExpanded());
     }
 };
 
 QUENBY_TEST(FormsGalleryTest)
-#include "forms_gallery_test.moc"
+#include "kit_forms_gallery.moc"

@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 
 #include "widget_helpers.h"
@@ -94,7 +95,7 @@ private slots:
                 QTRY_VERIFY(range->openCalendarView());
                 range->openCalendarView()->tapDay(QDate(2025, 3, 3));
             }
-            QTest::qWait(250);
+            testing_kit::settleAnimations();
             testing_kit::saveShot(&page, QStringLiteral("pickers_") + name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
             while (OverlayHost::of(&page)->dismissTop()) { }
             QCoreApplication::processEvents();
@@ -107,4 +108,4 @@ private:
 
 QUENBY_TEST(PickersGalleryTest)
 
-#include "pickers_gallery_test.moc"
+#include "kit_pickers_gallery.moc"

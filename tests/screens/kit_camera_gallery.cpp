@@ -1,4 +1,5 @@
 #include "camera_test_support.h"
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -76,7 +77,7 @@ private slots:
         QVERIFY(testing_kit::showAt(&page, QSize(420, 3 * 220 + 64)));
         QTRY_VERIFY(!live->isLoading());
         QTRY_VERIFY(failed->isFailed());
-        QTest::qWait(250);
+        testing_kit::settleAnimations();
         testing_kit::saveShot(&page, QStringLiteral("camera_tile_states") + suffix);
 
         // The environment page layout with a tile on the stage.
@@ -99,7 +100,7 @@ private slots:
         params.inspector = inspector;
         hostLayout->addWidget(new ViewEnvironmentScaffold(params));
         QVERIFY(testing_kit::showAt(&host, QSize(560, 720)));
-        QTest::qWait(300);
+        testing_kit::settleAnimations();
         testing_kit::saveShot(&host, QStringLiteral("environment_scaffold") + suffix);
 
         // The full-screen stage.
@@ -107,7 +108,7 @@ private slots:
         QVERIFY(testing_kit::showAt(&window, QSize(900, 560)));
         auto task = openEnvironmentFullscreen(&window, QStringLiteral("Front door"), tileFor(camera_.url("/cam/still.png"), false));
         QTRY_COMPARE(OverlayHost::of(&window)->overlayCount(), 1);
-        QTest::qWait(450);
+        testing_kit::settleAnimations();
         testing_kit::saveShot(&window, QStringLiteral("environment_fullscreen") + suffix);
         OverlayHost::of(&window)->dismissTop();
     }
@@ -118,4 +119,4 @@ private:
 
 QUENBY_TEST(CameraGalleryTest)
 
-#include "camera_gallery_test.moc"
+#include "kit_camera_gallery.moc"

@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -171,4 +172,4 @@ private slots:
 };
 QUENBY_TEST(FieldsGalleryTest)
 
-#include "fields_gallery_test.moc"
+#include "kit_fields_gallery.moc"
