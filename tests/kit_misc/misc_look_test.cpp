@@ -1,4 +1,6 @@
 #include "test_registry.h"
+
+#include "theme/app_theme.h"
 #include "widget_helpers.h"
 
 #include "theme/active_theme.h"
@@ -56,7 +58,7 @@ private slots:
         column->addStretch(1);
         QVERIFY(testing_kit::showAt(&window, QSize(760, 400)));
         QVERIFY(card->isVisible());
-        QVERIFY(testing_kit::countPixels(card, QColor::fromRgba(PageIntroCard::kAccent), 2) >= 4);
+        QVERIFY(testing_kit::countPixels(card, AppTheme::accent(), 2) >= 4);
     }
 };
 
