@@ -253,7 +253,7 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, SendOptions opt
     preOpenedFileNames_.clear();
     stepSinceLastReasoningChunk_.clear();
     roundIndexByMessage_.clear();
-    thinkingSegmentsByMessage_.clear();
+    turnStates_.clear();
     cancelReasoningNotifyThrottle();
     notify();
 
@@ -510,7 +510,7 @@ void ChatService::finishStreaming()
     workflowStatus_.reset();
     streamingAiMessageId_.reset();
     streamPlaceholderId_.clear();
-    thinkingSegmentsByMessage_.clear();
+    turnStates_.clear();
     cancelReasoningNotifyThrottle();
 
     messages_.removeIf([](const Message& m) {
@@ -561,7 +561,7 @@ void ChatService::initializeNewChat(std::optional<ScreenSnapshot> seedSnapshot)
     stopPolling();
     conversationId_.reset();
     messages_.clear();
-    thinkingSegmentsByMessage_.clear();
+    turnStates_.clear();
     cancelReasoningNotifyThrottle();
     screenSnapshot_ = seedSnapshot;
     firstTurnAbout.reset();
@@ -587,5 +587,5 @@ void ChatService::dispose()
     cancelStream();
     stopPolling();
     cancelReasoningNotifyThrottle();
-    thinkingSegmentsByMessage_.clear();
+    turnStates_.clear();
 }

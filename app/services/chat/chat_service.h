@@ -23,6 +23,7 @@
 #include "models/screen_snapshot.h"
 #include "services/chat/conversation_service.h"
 #include "services/chat/turn_chunk.h"
+#include "services/chat/turn_state.h"
 #include "services/http/http_client.h"
 #include "services/sse_event_reader.h"
 #include "toolkit/clock.h"
@@ -155,6 +156,9 @@ public:
     void processStreamText(const QString& text, const QString& placeholderId);
     // Applies one chunk; a chunk that does not decode is skipped with a note on the console.
     void processChunk(const QJsonObject& chunk, const QString& placeholderId);
+    // What the stream in flight has built on a message (timeline, sources, artifacts, outcome); nothing
+    // once the stream finished or before a chunk reached it.
+    std::optional<TurnState> turnState(const QString& messageId) const;
 
 private:
     struct FailedSend {
@@ -198,11 +202,12 @@ private:
     int resolveRoundIndex(const QString& messageId, std::optional<int> index, bool isTextChunk, bool stepSinceLast);
     void appendReasoningStep(const QString& messageId, const QString& message, const QString& icon,
                              const QString& toolCallId = {});
-    void appendThinkingSegmentStep(const QString& messageId, int round, const QJsonObject& step);
+    void appendThinkingSegmentStep(const QString& messageId, int round, const TurnSegmentStep& step);
     bool consumeStepSinceLastReasoningChunk(const QString& messageId);
-    QJsonArray& thinkingSegmentsList(const QString& messageId);
-    static qsizetype ensureRoundSegmentIndex(QJsonArray& segments, int round);
-    void writeSegments(const QString& messageId);
+    // The turn state of a message, first read from what its metadata holds.
+    TurnState& turnStateOf(const QString& messageId);
+    // Writes a message's turn state into its metadata: the one place the stream writes the map.
+    void writeTurnMetadata(const QString& messageId);
     void applyThinking(const TurnThinkingChunk& thinking, const QString& placeholderId);
     void applyStatus(const TurnStatusChunk& status, const QString& placeholderId);
     void applyToolExecution(const TurnToolExecutionChunk& tool, const QString& placeholderId);
@@ -272,7 +277,7 @@ private:
     QSet<QString> preOpenedFileNames_;
     QSet<QString> stepSinceLastReasoningChunk_;
     QHash<QString, int> roundIndexByMessage_;
-    QHash<QString, QJsonArray> thinkingSegmentsByMessage_;
+    QHash<QString, TurnState> turnStates_;
 
     qint64 lastLocalIdMs_ = 0;
     quint64 finishCount_ = 0; // streams finished so far: a line that finished one stops its piece

@@ -13,23 +13,6 @@
 namespace {
 
 
-// Replaces the source with the same key by the union of both (new values win), or appends it.
-bool chatStreamMergeSource(QJsonArray& sources, const QJsonObject& source)
-{
-    const QJsonValue key = source.value(QStringLiteral("key"));
-    for (qsizetype i = 0; i < sources.size(); ++i) {
-        QJsonObject existing = sources.at(i).toObject();
-        if (existing.value(QStringLiteral("key")) == key) {
-            for (auto it = source.begin(); it != source.end(); ++it)
-                existing.insert(it.key(), it.value());
-            sources[i] = existing;
-            return true;
-        }
-    }
-    sources.append(source);
-    return false;
-}
-
 // Overloads of call operators from several lambdas, for std::visit.
 template <typename... Ts>
 struct ChatStreamVisitor : Ts... {
@@ -137,11 +120,9 @@ void ChatService::applyChunk(const TurnChunk& chunk, const QString& placeholderI
                    [&](const TurnStoppedChunk&) {
                        const qsizetype index = indexOfMessage(placeholderId);
                        if (index >= 0) {
-                           Message& placeholder = messages_[index];
-                           placeholder.status = Status::ACTIVE;
-                           QJsonObject meta = placeholder.metadata.value_or(QJsonObject());
-                           meta.insert(QStringLiteral("stoppedByUser"), true);
-                           placeholder.metadata = meta;
+                           messages_[index].status = Status::ACTIVE;
+                           turnStateOf(placeholderId).stoppedByUser = true;
+                           writeTurnMetadata(placeholderId);
                        }
                        clearWorkflowStatus();
                        finishStreaming();
@@ -151,9 +132,8 @@ void ChatService::applyChunk(const TurnChunk& chunk, const QString& placeholderI
                    [&](const TurnSuggestedPromptsChunk& suggested) {
                        const qsizetype index = indexOfMessage(placeholderId);
                        if (!suggested.prompts.isEmpty() && index >= 0) {
-                           QJsonObject meta = messages_[index].metadata.value_or(QJsonObject());
-                           meta.insert(QStringLiteral("suggestedPrompts"), QJsonArray::fromStringList(suggested.prompts));
-                           messages_[index].metadata = meta;
+                           turnStateOf(placeholderId).suggestedPrompts = suggested.prompts;
+                           writeTurnMetadata(placeholderId);
                            notify();
                        }
                    },
@@ -289,27 +269,25 @@ void ChatService::captureArtifacts(const TurnArtifacts& delivered, const QString
     const qsizetype index = indexOfMessage(placeholderId);
     if (index < 0)
         return;
+    TurnState& state = turnStateOf(placeholderId);
     if (!delivered.executionReceipts.isEmpty()) {
-        QJsonObject meta = messages_[index].metadata.value_or(QJsonObject());
-        meta.insert(QStringLiteral("executionReceipts"), delivered.executionReceipts);
-        messages_[index].metadata = meta;
+        state.executionReceipts = delivered.executionReceipts;
+        writeTurnMetadata(placeholderId);
     }
     const QList<BoundArtifact>& artifacts = delivered.artifacts;
     if (artifacts.isEmpty())
         return;
-    QJsonObject meta = messages_[index].metadata.value_or(QJsonObject());
-    QJsonArray merged = meta.value(QStringLiteral("artifacts")).toArray();
     QSet<QString> present;
-    for (const QJsonValue& item : merged)
-        present.insert(item.toObject().value(QStringLiteral("artifactId")).toString());
+    for (const TurnArtifactEntry& entry : state.artifacts)
+        present.insert(entry.artifactId);
     for (qsizetype i = 0; i < artifacts.size(); ++i) {
         if (present.contains(artifacts.at(i).artifactId))
             continue;
         present.insert(artifacts.at(i).artifactId);
-        merged.append(delivered.artifactJson.at(i));
+        state.artifacts.append(TurnArtifactEntry { artifacts.at(i).artifactId, delivered.artifactJson.at(i) });
     }
-    meta.insert(QStringLiteral("artifacts"), merged);
-    messages_[index].metadata = meta;
+    state.artifactsPresent = true;
+    writeTurnMetadata(placeholderId);
     notify();
 
     QList<BoundArtifact> fresh;
@@ -347,14 +325,12 @@ void ChatService::applyInterrupt(const TurnInterruptChunk& chunk, const QString&
 
     const qsizetype index = indexOfMessage(placeholderId);
     if (index >= 0) {
-        const Message& placeholder = messages_.at(index);
-        const QJsonValue segments = placeholder.meta(QStringLiteral("thinkingSegments"));
-        if (segments.isArray() && !segments.toArray().isEmpty())
-            result.insert(QStringLiteral("thinkingSegments"), segments);
-        const QJsonValue duration = placeholder.meta(QStringLiteral("thinkingDuration"));
-        if (!duration.isUndefined() && !duration.isNull())
-            result.insert(QStringLiteral("thinkingDuration"), duration);
-        thinkingSegmentsByMessage_.remove(placeholderId);
+        const TurnState& state = turnStateOf(placeholderId);
+        if (state.thinkingSegmentsPresent && !state.thinkingSegments.isEmpty())
+            result.insert(QStringLiteral("thinkingSegments"), state.thinkingSegmentsJson());
+        if (state.thinkingDurationSeconds)
+            result.insert(QStringLiteral("thinkingDuration"), *state.thinkingDurationSeconds);
+        turnStates_.remove(placeholderId);
     }
 
     const QDateTime now = localNow();
@@ -382,11 +358,9 @@ void ChatService::applyTurnFailed(const TurnFailedChunk& failed, const QString& 
 {
     const qsizetype index = indexOfMessage(placeholderId);
     if (index >= 0) {
+        turnStateOf(placeholderId).failureMessage = failed.message;
+        writeTurnMetadata(placeholderId);
         Message& placeholder = messages_[index];
-        QJsonObject meta = placeholder.metadata.value_or(QJsonObject());
-        meta.insert(QStringLiteral("turnFailed"), true);
-        meta.insert(QStringLiteral("errorMessage"), failed.message);
-        placeholder.metadata = meta;
         if (placeholder.content.trimmed().isEmpty())
             placeholder.content = failed.message;
         if (conversationId_)
@@ -415,17 +389,17 @@ int ChatService::resolveRoundIndex(const QString& messageId, std::optional<int> 
 void ChatService::appendReasoningStep(const QString& messageId, const QString& message, const QString& icon,
                                       const QString& toolCallId)
 {
-    const qsizetype index = indexOfMessage(messageId);
-    if (index < 0)
+    if (indexOfMessage(messageId) < 0)
         return;
-    QJsonObject step { { QStringLiteral("message"), message }, { QStringLiteral("icon"), icon } };
+    TurnReasoningStep step;
+    step.message = message;
+    step.icon = icon;
     if (!toolCallId.isEmpty())
-        step.insert(QStringLiteral("toolCallId"), toolCallId); // so that the tool's result reaches this entry too
-    QJsonObject meta = messages_[index].metadata.value_or(QJsonObject());
-    QJsonArray steps = meta.value(QStringLiteral("reasoningSteps")).toArray();
-    steps.append(step);
-    meta.insert(QStringLiteral("reasoningSteps"), steps);
-    messages_[index].metadata = meta;
+        step.toolCallId = toolCallId; // so that the tool's result reaches this entry too
+    TurnState& state = turnStateOf(messageId);
+    state.reasoningSteps.append(step);
+    state.reasoningStepsPresent = true;
+    writeTurnMetadata(messageId);
     stepSinceLastReasoningChunk_.insert(messageId);
 }
 
@@ -434,66 +408,68 @@ bool ChatService::consumeStepSinceLastReasoningChunk(const QString& messageId)
     return stepSinceLastReasoningChunk_.remove(messageId);
 }
 
-QJsonArray& ChatService::thinkingSegmentsList(const QString& messageId)
+std::optional<TurnState> ChatService::turnState(const QString& messageId) const
 {
-    auto it = thinkingSegmentsByMessage_.find(messageId);
-    if (it == thinkingSegmentsByMessage_.end()) {
-        QJsonArray segments;
+    const auto it = turnStates_.constFind(messageId);
+    if (it == turnStates_.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+TurnState& ChatService::turnStateOf(const QString& messageId)
+{
+    auto it = turnStates_.find(messageId);
+    if (it == turnStates_.end()) {
         const qsizetype index = indexOfMessage(messageId);
-        if (index >= 0)
-            segments = messages_.at(index).meta(QStringLiteral("thinkingSegments")).toArray();
-        it = thinkingSegmentsByMessage_.insert(messageId, segments);
+        it = turnStates_.insert(messageId, TurnState::fromMetadata(index >= 0 ? messages_.at(index).metadata : std::nullopt));
     }
     return it.value();
 }
 
-qsizetype ChatService::ensureRoundSegmentIndex(QJsonArray& segments, int round)
-{
-    for (qsizetype i = 0; i < segments.size(); ++i) {
-        const QJsonValue index = segments.at(i).toObject().value(QStringLiteral("roundIndex"));
-        if (index.isDouble() && std::llround(index.toDouble()) == round)
-            return i;
-    }
-    segments.append(QJsonObject { { QStringLiteral("roundIndex"), round },
-                                  { QStringLiteral("reasoning"), QString() },
-                                  { QStringLiteral("steps"), QJsonArray() } });
-    return segments.size() - 1;
-}
-
-void ChatService::writeSegments(const QString& messageId)
+void ChatService::writeTurnMetadata(const QString& messageId)
 {
     const qsizetype index = indexOfMessage(messageId);
     if (index < 0)
         return;
     QJsonObject meta = messages_[index].metadata.value_or(QJsonObject());
-    meta.insert(QStringLiteral("thinkingSegments"), thinkingSegmentsList(messageId));
+    turnStateOf(messageId).writeTo(meta);
     messages_[index].metadata = meta;
 }
 
-void ChatService::appendThinkingSegmentStep(const QString& messageId, int round, const QJsonObject& step)
+void ChatService::appendThinkingSegmentStep(const QString& messageId, int round, const TurnSegmentStep& step)
 {
     if (indexOfMessage(messageId) < 0)
         return;
-    QJsonArray& segments = thinkingSegmentsList(messageId);
-    const qsizetype position = ensureRoundSegmentIndex(segments, round);
-    QJsonObject segment = segments.at(position).toObject();
-    QJsonArray steps = segment.value(QStringLiteral("steps")).toArray();
-    steps.append(step);
-    segment.insert(QStringLiteral("steps"), steps);
-    segments[position] = segment;
-    writeSegments(messageId);
+    TurnState& state = turnStateOf(messageId);
+    TurnThinkingSegment& segment = state.segmentForRound(round);
+    segment.steps.append(step);
+    segment.stepsPresent = true;
+    state.thinkingSegmentsPresent = true;
+    writeTurnMetadata(messageId);
     notify();
 }
+
+namespace {
+
+TurnSegmentStep chatStreamSegmentStep(const QString& type, const QString& message, const QString& icon,
+                                      const QDateTime& now)
+{
+    TurnSegmentStep step;
+    step.type = type;
+    step.message = message;
+    step.icon = icon;
+    step.timestamp = now.toString(Qt::ISODateWithMs);
+    return step;
+}
+
+} // namespace
 
 void ChatService::applyThinking(const TurnThinkingChunk& thinking, const QString& placeholderId)
 {
     appendReasoningStep(placeholderId, thinking.message, thinking.icon);
     const int round = resolveRoundIndex(placeholderId, thinking.roundIndex, false, false);
     appendThinkingSegmentStep(placeholderId, round,
-                              QJsonObject { { QStringLiteral("type"), QStringLiteral("thinking") },
-                                            { QStringLiteral("message"), thinking.message },
-                                            { QStringLiteral("icon"), thinking.icon },
-                                            { QStringLiteral("timestamp"), localNow().toString(Qt::ISODateWithMs) } });
+                              chatStreamSegmentStep(QStringLiteral("thinking"), thinking.message, thinking.icon, localNow()));
     setWorkflowStatus(thinking.message);
 }
 
@@ -503,16 +479,12 @@ void ChatService::applyStatus(const TurnStatusChunk& status, const QString& plac
         appendReasoningStep(placeholderId, *status.message, status.icon);
         const int round = resolveRoundIndex(placeholderId, status.roundIndex, false, false);
         appendThinkingSegmentStep(placeholderId, round,
-                                  QJsonObject { { QStringLiteral("type"), QStringLiteral("status") },
-                                                { QStringLiteral("message"), *status.message },
-                                                { QStringLiteral("icon"), status.icon },
-                                                { QStringLiteral("timestamp"), localNow().toString(Qt::ISODateWithMs) } });
+                                  chatStreamSegmentStep(QStringLiteral("status"), *status.message, status.icon, localNow()));
     }
     const qsizetype index = indexOfMessage(placeholderId);
     if (status.thinkingDurationSeconds && index >= 0) {
-        QJsonObject meta = messages_[index].metadata.value_or(QJsonObject());
-        meta.insert(QStringLiteral("thinkingDuration"), *status.thinkingDurationSeconds);
-        messages_[index].metadata = meta;
+        turnStateOf(placeholderId).thinkingDurationSeconds = *status.thinkingDurationSeconds;
+        writeTurnMetadata(placeholderId);
     }
 }
 
@@ -520,16 +492,13 @@ void ChatService::applyToolExecution(const TurnToolExecutionChunk& tool, const Q
 {
     appendReasoningStep(placeholderId, tool.message, tool.icon, tool.toolCallId);
     const int round = resolveRoundIndex(placeholderId, tool.roundIndex, false, false);
-    QJsonObject step { { QStringLiteral("type"), QStringLiteral("tool_execution") },
-                       { QStringLiteral("message"), tool.message },
-                       { QStringLiteral("icon"), tool.icon },
-                       { QStringLiteral("toolName"), tool.toolName },
-                       { QStringLiteral("status"), QStringLiteral("executing") },
-                       { QStringLiteral("timestamp"), localNow().toString(Qt::ISODateWithMs) } };
+    TurnSegmentStep step = chatStreamSegmentStep(QStringLiteral("tool_execution"), tool.message, tool.icon, localNow());
+    step.toolName = tool.toolName;
+    step.status = QStringLiteral("executing");
     if (!tool.toolCallId.isEmpty())
-        step.insert(QStringLiteral("toolCallId"), tool.toolCallId);
+        step.toolCallId = tool.toolCallId;
     if (!tool.argsDigest.isEmpty())
-        step.insert(QStringLiteral("argsDigest"), tool.argsDigest);
+        step.argsDigest = tool.argsDigest;
     appendThinkingSegmentStep(placeholderId, round, step);
     setWorkflowStatus(tool.message);
     if (tool.preOpen && !preOpenedFileNames_.contains(tool.preOpen->fileName)) {
@@ -546,11 +515,10 @@ void ChatService::applyToolProgress(const TurnToolProgressChunk& progress, const
     const qsizetype index = indexOfMessage(placeholderId);
     if (!progress.source || index < 0)
         return;
-    QJsonObject meta = messages_[index].metadata.value_or(QJsonObject());
-    QJsonArray sources = meta.value(QStringLiteral("toolProgressSources")).toArray();
-    chatStreamMergeSource(sources, *progress.source);
-    meta.insert(QStringLiteral("toolProgressSources"), sources);
-    messages_[index].metadata = meta;
+    TurnState& state = turnStateOf(placeholderId);
+    mergeTurnToolSource(state.toolSources, TurnToolSource { *progress.source });
+    state.toolSourcesPresent = true;
+    writeTurnMetadata(placeholderId);
     notify();
     if (progress.toolCallId)
         attachProgressToStep(placeholderId, *progress.toolCallId, *progress.source);
@@ -563,36 +531,29 @@ void ChatService::mergeToolResult(const QString& messageId, std::optional<qint64
 {
     const qsizetype index = indexOfMessage(messageId);
     bool matched = false;
-    const auto apply = [&](QJsonArray& steps) {
-        for (qsizetype i = 0; i < steps.size(); ++i) {
-            QJsonObject step = steps.at(i).toObject();
-            if (step.value(QStringLiteral("toolCallId")) != QJsonValue(toolCallId))
+    const auto apply = [&](auto& steps) {
+        for (auto& step : steps) {
+            if (step.toolCallId != toolCallId)
                 continue;
-            step.insert(QStringLiteral("status"), status);
+            step.status = status;
             if (durationMs)
-                step.insert(QStringLiteral("durationMs"), *durationMs);
+                step.durationMs = *durationMs;
             if (resultDigest)
-                step.insert(QStringLiteral("resultDigest"), *resultDigest);
-            steps[i] = step;
+                step.resultDigest = *resultDigest;
             matched = true;
         }
     };
     if (index >= 0) {
-        QJsonArray& segments = thinkingSegmentsList(messageId);
-        for (qsizetype i = 0; i < segments.size(); ++i) {
-            QJsonObject segment = segments.at(i).toObject();
-            QJsonArray steps = segment.value(QStringLiteral("steps")).toArray();
-            apply(steps);
-            segment.insert(QStringLiteral("steps"), steps);
-            segments[i] = segment;
+        TurnState& state = turnStateOf(messageId);
+        for (TurnThinkingSegment& segment : state.thinkingSegments) {
+            apply(segment.steps);
+            segment.stepsPresent = true;
         }
-        QJsonObject meta = messages_[index].metadata.value_or(QJsonObject());
-        QJsonArray flat = meta.value(QStringLiteral("reasoningSteps")).toArray();
-        apply(flat);
+        apply(state.reasoningSteps);
         if (matched) {
-            meta.insert(QStringLiteral("reasoningSteps"), flat);
-            meta.insert(QStringLiteral("thinkingSegments"), segments);
-            messages_[index].metadata = meta;
+            state.reasoningStepsPresent = true;
+            state.thinkingSegmentsPresent = true;
+            writeTurnMetadata(messageId);
             notify();
             return;
         }
@@ -604,31 +565,22 @@ void ChatService::attachProgressToStep(const QString& messageId, const QString& 
 {
     if (indexOfMessage(messageId) < 0)
         return;
-    QJsonArray& segments = thinkingSegmentsList(messageId);
+    TurnState& state = turnStateOf(messageId);
     bool matched = false;
-    for (qsizetype i = 0; i < segments.size(); ++i) {
-        QJsonObject segment = segments.at(i).toObject();
-        QJsonArray steps = segment.value(QStringLiteral("steps")).toArray();
-        bool changed = false;
-        for (qsizetype j = 0; j < steps.size(); ++j) {
-            QJsonObject step = steps.at(j).toObject();
-            if (step.value(QStringLiteral("toolCallId")) != QJsonValue(toolCallId))
+    for (TurnThinkingSegment& segment : state.thinkingSegments) {
+        for (TurnSegmentStep& step : segment.steps) {
+            if (step.toolCallId != toolCallId)
                 continue;
-            QJsonArray sources = step.value(QStringLiteral("progressSources")).toArray();
-            chatStreamMergeSource(sources, source);
-            step.insert(QStringLiteral("progressSources"), sources);
-            steps[j] = step;
-            changed = true;
-        }
-        if (changed) {
-            segment.insert(QStringLiteral("steps"), steps);
-            segments[i] = segment;
+            if (!step.progressSources)
+                step.progressSources.emplace();
+            mergeTurnToolSource(*step.progressSources, TurnToolSource { source });
             matched = true;
         }
     }
     if (!matched)
         return;
-    writeSegments(messageId);
+    state.thinkingSegmentsPresent = true;
+    writeTurnMetadata(messageId);
     notify();
 }
 
@@ -648,13 +600,11 @@ void ChatService::appendReasoningChunk(const QString& messageId, const QString& 
         return;
     Message& message = messages_[index];
     message.reasoning = nextReasoningBuffer(message.reasoning.value_or(QString()), text, directConcat, segmentBoundary, stepSinceLast);
-    QJsonArray& segments = thinkingSegmentsList(messageId);
-    const qsizetype position = ensureRoundSegmentIndex(segments, round);
-    QJsonObject segment = segments.at(position).toObject();
-    segment.insert(QStringLiteral("reasoning"),
-                   joinReasoningChunk(segment.value(QStringLiteral("reasoning")).toString(), text, directConcat));
-    segments[position] = segment;
-    writeSegments(messageId);
+    TurnState& state = turnStateOf(messageId);
+    TurnThinkingSegment& segment = state.segmentForRound(round);
+    segment.reasoning = joinReasoningChunk(segment.reasoning.value_or(QString()), text, directConcat);
+    state.thinkingSegmentsPresent = true;
+    writeTurnMetadata(messageId);
     if (conversationId_)
         message.conversationId = *conversationId_;
     notifyReasoningThrottled();
