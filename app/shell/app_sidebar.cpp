@@ -5,6 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/circular_loader.h"
+#include "theme/pressable_widget.h"
 #include "theme/shimmer_loader.h"
 #include "theme/toast.h"
 #include "theme/ui/elegant/surfaces/deck_editorial.h"
@@ -43,17 +44,18 @@ QFont sidebarFont(qreal size, int weight)
 }
 
 // One conversation: the title and its age on the first line, the last message under it.
-class SidebarConversationRow : public QWidget {
+class SidebarConversationRow : public PressableWidget {
 public:
     SidebarConversationRow(Conversation conversation, bool selected, std::function<void()> onTap,
                            std::function<void(QPointF windowPoint)> onMenu, QWidget* parent)
-        : QWidget(parent)
+        : PressableWidget(parent)
         , conversation_(std::move(conversation))
         , selected_(selected)
         , onTap_(std::move(onTap))
         , onMenu_(std::move(onMenu))
     {
         setObjectName(QStringLiteral("SidebarConversation_") + conversation_.id);
+        setAccessibleName(conversation_.title);
         setCursor(Qt::PointingHandCursor);
         const bool twoLines = conversation_.messages && !conversation_.messages->isEmpty();
         setFixedHeight(twoLines ? 52 : 34);
@@ -67,21 +69,34 @@ public:
     }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void trigger() override
+    {
+        if (onTap_)
+            onTap_();
+    }
+    QRectF focusRingRect() const override { return QRectF(rect()).adjusted(8, 1, -8, -1); }
+    qreal focusRingRadius() const override { return 8; }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        PressableWidget::mousePressEvent(event);
+        event->accept();
+    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (!rect().contains(event->position().toPoint()))
+        if (event->button() == Qt::RightButton) {
+            event->accept();
+            if (rect().contains(event->position().toPoint()) && onMenu_)
+                onMenu_(mapTo(window(), event->position()));
             return;
-        if (event->button() == Qt::LeftButton && onTap_)
-            onTap_();
-        else if (event->button() == Qt::RightButton && onMenu_)
-            onMenu_(mapTo(window(), event->position()));
+        }
+        PressableWidget::mouseReleaseEvent(event);
+        event->accept();
     }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(8, 1, -8, -1);
+        const QRectF box = focusRingRect();
         if (selected_) {
             QPainterPath path;
             path.addRoundedRect(box, 8, 8);
@@ -212,34 +227,42 @@ private:
 };
 
 // One source of the filter popup: its icon, label and, when selected, a check.
-class SidebarFilterItem : public QWidget {
+class SidebarFilterItem : public PressableWidget {
 public:
     SidebarFilterItem(SidebarSourceFilter filter, bool selected, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent)
+        : PressableWidget(parent)
         , filter_(std::move(filter))
         , selected_(selected)
         , onTap_(std::move(onTap))
     {
         setObjectName(QStringLiteral("SidebarFilter_") + toWire(filter_.source));
         setFixedHeight(40);
+        setAccessibleName(filter_.label);
         setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
     }
 
 protected:
-    void enterEvent(QEnterEvent*) override { hovered_ = true; update(); }
-    void leaveEvent(QEvent*) override { hovered_ = false; update(); }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void trigger() override
+    {
+        if (onTap_)
+            onTap_();
+    }
+    qreal focusRingRadius() const override { return 0; }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        PressableWidget::mousePressEvent(event);
+        event->accept();
+    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-            onTap_();
+        PressableWidget::mouseReleaseEvent(event);
+        event->accept();
     }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (hovered_)
+        if (isHovered())
             painter.fillRect(rect(), AppTheme::subtleOverlay(this, 0.06));
         const QColor highlight = AppTheme::txtPrimary(this);
         paintTintedAsset(painter, QRectF(14, 12, 16, 16), filter_.iconAsset, selected_ ? highlight : AppTheme::txtSecondary(this));
@@ -254,7 +277,6 @@ private:
     SidebarSourceFilter filter_;
     bool selected_;
     std::function<void()> onTap_;
-    bool hovered_ = false;
 };
 
 // A text that acts on a click ("Clear All").

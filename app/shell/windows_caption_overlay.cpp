@@ -18,6 +18,22 @@ constexpr char16_t kCaptionCloseGlyph = 0xE1B2;    // x
 constexpr char16_t kCaptionMaximizeGlyph = 0xE167; // square
 constexpr char16_t kCaptionRestoreGlyph = 0xE09E;  // two squares
 
+QString captionButtonName(QChar glyph)
+{
+    switch (glyph.unicode()) {
+    case kCaptionMinimizeGlyph:
+        return QStringLiteral("Minimize");
+    case kCaptionCloseGlyph:
+        return QStringLiteral("Close");
+    case kCaptionMaximizeGlyph:
+        return QStringLiteral("Maximize");
+    case kCaptionRestoreGlyph:
+        return QStringLiteral("Restore");
+    default:
+        return {};
+    }
+}
+
 ValueNotifier<int>*& captionCountOverride()
 {
     static ValueNotifier<int>* count = nullptr;
@@ -64,13 +80,13 @@ void PageTopBarMountSeam::setMountedCount(ValueNotifier<int>* count)
 }
 
 CaptionButton::CaptionButton(QChar glyph, std::function<void()> onPressed, bool isClose, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , glyph_(glyph)
     , onPressed_(std::move(onPressed))
     , isClose_(isClose)
 {
     setFixedSize(kWidth, kHeight);
-    setAttribute(Qt::WA_Hover);
+    setAccessibleName(captionButtonName(glyph));
 }
 
 QColor CaptionButton::backgroundFor(bool isClose, bool hovered, bool pressed, bool dark)
@@ -95,46 +111,31 @@ QColor CaptionButton::glyphFor(bool isClose, bool hovered, bool pressed, bool da
 
 QColor CaptionButton::backgroundColor() const
 {
-    return backgroundFor(isClose_, hovered_, pressed_, AppTheme::isDark(this));
+    return backgroundFor(isClose_, isHovered(), isPressed(), AppTheme::isDark(this));
 }
 
 QColor CaptionButton::glyphColor() const
 {
-    return glyphFor(isClose_, hovered_, pressed_, AppTheme::isDark(this));
+    return glyphFor(isClose_, isHovered(), isPressed(), AppTheme::isDark(this));
 }
 
-void CaptionButton::enterEvent(QEnterEvent*)
+void CaptionButton::trigger()
 {
-    hovered_ = true;
-    update();
-}
-
-void CaptionButton::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    pressed_ = false;
-    update();
+    if (onPressed_)
+        onPressed_();
 }
 
 void CaptionButton::mousePressEvent(QMouseEvent* event)
 {
+    // The caption takes every press, so none reaches the window behind it.
+    PressableWidget::mousePressEvent(event);
     event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    pressed_ = true;
-    update();
 }
 
 void CaptionButton::mouseReleaseEvent(QMouseEvent* event)
 {
+    PressableWidget::mouseReleaseEvent(event);
     event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    const bool completed = pressed_ && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    update();
-    if (completed && onPressed_)
-        onPressed_();
 }
 
 void CaptionButton::paintEvent(QPaintEvent*)
@@ -241,6 +242,8 @@ void WindowsCaptionOverlay::rebuild()
             made = new CaptionButton(QChar(maximized_ ? kCaptionRestoreGlyph : kCaptionMaximizeGlyph), onPressed, false);
         made->setFixedSize(CaptionButton::kWidth, CaptionButton::kHeight);
         made->setObjectName(maximized_ ? QStringLiteral("CaptionRestore") : QStringLiteral("CaptionMaximize"));
+        if (made->accessibleName().isEmpty())
+            made->setAccessibleName(maximized_ ? QStringLiteral("Restore") : QStringLiteral("Maximize"));
         row->insertWidget(1, made);
         maximize_ = made;
         shownRestore_ = maximized_;

@@ -11,6 +11,7 @@
 // with square glyphs stand in. `CaptionButton::backgroundFor/glyphFor` hold the colour table.
 #pragma once
 
+#include "theme/pressable_widget.h"
 #include "toolkit/value_notifier.h"
 
 #include <QPointer>
@@ -31,7 +32,7 @@ public:
 };
 
 // The minimize and close buttons: a 46 x 52 box in the state's background with the 16 glyph centred.
-class CaptionButton : public QWidget {
+class CaptionButton : public PressableWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 46;
@@ -39,8 +40,6 @@ public:
 
     CaptionButton(QChar glyph, std::function<void()> onPressed, bool isClose, QWidget* parent = nullptr);
 
-    bool isHovered() const { return hovered_; }
-    bool isPressed() const { return pressed_; }
     bool isClose() const { return isClose_; }
     QColor backgroundColor() const;
     QColor glyphColor() const;
@@ -50,8 +49,8 @@ public:
     static QColor glyphFor(bool isClose, bool hovered, bool pressed, bool dark);
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void trigger() override;
+    qreal focusRingRadius() const override { return 0; }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -60,8 +59,6 @@ private:
     QChar glyph_;
     std::function<void()> onPressed_;
     bool isClose_;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };
 
 class WindowsCaptionOverlay : public QWidget {

@@ -47,12 +47,12 @@ ElegantPopupItem<QString> windowsMenuItem(const char* value, const QString& labe
 } // namespace
 
 WindowsMenuBarLabel::WindowsMenuBarLabel(const QString& text, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , text_(text)
     , onTap_(std::move(onTap))
 {
     setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
+    setAccessibleName(text);
 }
 
 QSize WindowsMenuBarLabel::sizeHint() const
@@ -63,38 +63,26 @@ QSize WindowsMenuBarLabel::sizeHint() const
         int(std::ceil(style.size * *style.height)) + 2 * kMenuLabelPadY);
 }
 
-void WindowsMenuBarLabel::enterEvent(QEnterEvent* event)
+void WindowsMenuBarLabel::trigger()
 {
-    QWidget::enterEvent(event);
-    hovered_ = true;
-    update();
-}
-
-void WindowsMenuBarLabel::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    hovered_ = false;
-    update();
-}
-
-void WindowsMenuBarLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
+    if (onTap_)
         onTap_();
 }
+
+qreal WindowsMenuBarLabel::focusRingRadius() const { return kMenuLabelRadius; }
 
 void WindowsMenuBarLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (hovered_) {
+    if (isHovered()) {
         QPainterPath box;
         box.addRoundedRect(QRectF(rect()), kMenuLabelRadius, kMenuLabelRadius);
         painter.fillPath(box, AppTheme::bgCard(this));
     }
     const TextStyle style = windowsMenuLabelStyle();
     painter.setFont(style.font());
-    painter.setPen(hovered_ ? AppTheme::txtPrimary(this) : AppTheme::txtSecondary(this));
+    painter.setPen(isHovered() ? AppTheme::txtPrimary(this) : AppTheme::txtSecondary(this));
     painter.drawText(QRectF(rect()).adjusted(kMenuLabelPadX, kMenuLabelPadY, -kMenuLabelPadX, -kMenuLabelPadY),
         Qt::AlignLeft | Qt::AlignVCenter, text_);
 }

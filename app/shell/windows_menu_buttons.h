@@ -7,31 +7,30 @@
 // installs.
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QWidget>
 
 #include <functional>
 
 // One label of the bar: hover shows the card background and the primary text colour; a click runs
 // `onTap`.
-class WindowsMenuBarLabel : public QWidget {
+class WindowsMenuBarLabel : public PressableWidget {
     Q_OBJECT
 public:
     WindowsMenuBarLabel(const QString& text, std::function<void()> onTap, QWidget* parent = nullptr);
 
     const QString& text() const { return text_; }
-    bool isHovered() const { return hovered_; }
     QSize sizeHint() const override;
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void trigger() override;
+    qreal focusRingRadius() const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString text_;
     std::function<void()> onTap_;
-    bool hovered_ = false;
 };
 
 class WindowsMenuButtons : public QWidget {

@@ -4,10 +4,12 @@
 #include "shell_sidebar_fixture.h"
 #include "widget_helpers.h"
 
+#include "theme/pressable_widget.h"
 #include "theme/active_theme.h"
 #include "theme/ui/elegant/fields/search_field.h"
 #include "shell/app_sidebar.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +94,14 @@ private slots:
         QCOMPARE(f.router.location().value(), QStringLiteral("/conversation/conv-4"));
         QVERIFY(testing_kit::clickChild(h.sidebar, QStringLiteral("SidebarNewChat")));
         QCOMPARE(f.router.location().value(), QStringLiteral("/unified-home"));
+
+        // The keyboard opens a row too; assistive technology reads its title.
+        auto* row = qobject_cast<PressableWidget*>(h.sidebar->rows().at(4));
+        QVERIFY(row);
+        QCOMPARE(row->focusPolicy(), Qt::TabFocus);
+        QTest::keyClick(row, Qt::Key_Return);
+        QCOMPARE(f.router.location().value(), QStringLiteral("/conversation/conv-5"));
+        QVERIFY(!QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name).isEmpty());
     }
 
     void emptyListSaysSo()

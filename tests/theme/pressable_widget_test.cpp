@@ -1,13 +1,21 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
+#include "shell/windows_caption_overlay.h"
+#include "shell/windows_menu_buttons.h"
 #include "theme/pressable_widget.h"
+#include "theme/ui/elegant/buttons/elegant_row_action.h"
+#include "theme/ui/elegant/fields/elegant_choice_chips.h"
+#include "theme/ui/elegant/fields/elegant_radio_row.h"
+#include "theme/ui/elegant/fields/elegant_segmented_control.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QWidget>
 #include <QEnterEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -42,6 +50,56 @@ void pressableLeave(QWidget* widget)
 {
     QEvent event(QEvent::Leave);
     QCoreApplication::sendEvent(widget, &event);
+}
+
+// Builds the control of kind `kind` in `parent`, counting its actions in `hits`; returns the widget that
+// takes the keyboard focus (a segment for the segmented control).
+QWidget* pressableMakeControl(const QString& kind, QWidget* parent, int* hits)
+{
+    const auto count = [hits] { ++*hits; };
+    if (kind == QLatin1String("row action") || kind == QLatin1String("icon-only row action")) {
+        ElegantRowActionParams params;
+        if (kind == QLatin1String("row action"))
+            params.label = QStringLiteral("Approve");
+        else
+            params.icon = 0xE1B2;
+        params.tooltip = QStringLiteral("Remove");
+        params.onPressed = count;
+        return ElegantRowAction::quiet(params, parent);
+    }
+    if (kind == QLatin1String("choice chip")) {
+        ElegantChoiceChip::Params params;
+        params.look.label = QStringLiteral("Monday");
+        params.onTap = count;
+        return new ElegantChoiceChip(params, parent);
+    }
+    if (kind == QLatin1String("collapsed choice row")) {
+        auto* row = new ElegantChoiceCollapsedRow(parent);
+        ElegantChoiceCollapsedRow::Params params;
+        params.text = QStringLiteral("Choose a day");
+        params.onTap = count;
+        row->setParams(params);
+        return row;
+    }
+    if (kind == QLatin1String("segment")) {
+        ElegantSegmentedControlParams params;
+        params.options = { { QStringLiteral("day"), QStringLiteral("Day") }, { QStringLiteral("week"), QStringLiteral("Week") } };
+        params.value = QStringLiteral("week");
+        params.onChanged = [hits](const QVariant&) { ++*hits; };
+        auto* control = new ElegantSegmentedControl(params, parent);
+        return control->segmentWidget(0);
+    }
+    if (kind == QLatin1String("radio row")) {
+        ElegantRadioRowParams params;
+        params.label = QStringLiteral("Email me");
+        params.onTap = count;
+        return new ElegantRadioRow(params, parent);
+    }
+    if (kind == QLatin1String("caption close button"))
+        return new CaptionButton(QChar(0xE1B2), count, true, parent);
+    if (kind == QLatin1String("menu bar label"))
+        return new WindowsMenuBarLabel(QStringLiteral("File"), count, parent);
+    return nullptr;
 }
 
 } // namespace
@@ -129,6 +187,76 @@ private slots:
         probe->enabled = false;
         probe->click();
         QCOMPARE(probe->triggers, 4);
+    }
+
+    // Every converted control: Tab reaches it and shows the ring, Return, Enter and Space act, and
+    // assistive technology reads a name.
+    void controlsTakeTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("row action") << "row action" << "Approve";
+        QTest::newRow("icon-only row action") << "icon-only row action" << "Remove";
+        QTest::newRow("choice chip") << "choice chip" << "Monday";
+        QTest::newRow("collapsed choice row") << "collapsed choice row" << "Choose a day";
+        QTest::newRow("segment") << "segment" << "Day";
+        QTest::newRow("radio row") << "radio row" << "Email me";
+        QTest::newRow("caption close button") << "caption close button" << "Close";
+        QTest::newRow("menu bar label") << "menu bar label" << "File";
+    }
+    void controlsTakeTheKeyboard()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QWidget window;
+        auto* first = new PressableProbe;
+        first->setParent(&window);
+        first->setGeometry(0, 0, 40, 40);
+        int hits = 0;
+        QWidget* target = pressableMakeControl(kind, &window, &hits);
+        QVERIFY(target);
+        QWidget* control = target->parentWidget() == &window ? target : target->parentWidget();
+        control->setGeometry(QRect(QPoint(60, 0), control->sizeHint().expandedTo(QSize(60, 52))));
+        QVERIFY(testing_kit::showAt(&window, QSize(400, 120)));
+
+        first->setFocus(Qt::TabFocusReason);
+        const QImage plain = control->grab().toImage();
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), target);
+        auto* pressable = qobject_cast<PressableWidget*>(target);
+        QVERIFY(pressable);
+        QVERIFY(pressable->hasVisibleFocus());
+        QVERIFY(control->grab().toImage() != plain); // the ring shows
+
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(hits, 1);
+        QTest::keyClick(target, Qt::Key_Enter);
+        QCOMPARE(hits, 2);
+        QTest::keyClick(target, Qt::Key_Space);
+        QCOMPARE(hits, 3);
+
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(target);
+        QVERIFY(node);
+        QCOMPARE(node->text(QAccessible::Name), name);
+    }
+
+    // Arrow keys move the focus between the segments of one control.
+    void arrowsMoveBetweenSegments()
+    {
+        QWidget window;
+        ElegantSegmentedControlParams params;
+        params.options = { { 1, QStringLiteral("Day") }, { 2, QStringLiteral("Week") }, { 3, QStringLiteral("Month"), false } };
+        params.value = 1;
+        params.onChanged = [](const QVariant&) { };
+        auto* control = new ElegantSegmentedControl(params, &window);
+        QVERIFY(testing_kit::showAt(&window, QSize(400, 80)));
+        control->segmentWidget(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control->segmentWidget(0), Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), control->segmentWidget(1));
+        QTest::keyClick(control->segmentWidget(1), Qt::Key_Right); // the disabled option is passed over
+        QCOMPARE(QApplication::focusWidget(), control->segmentWidget(1));
+        QTest::keyClick(control->segmentWidget(1), Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), control->segmentWidget(0));
     }
 
     // Tab reaches the control with a visible ring and passes over one that cannot act; a click takes no

@@ -3,6 +3,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/circular_loader.h"
+#include "theme/focus_ring.h"
 #include "theme/color_math.h"
 #include "theme/ui/elegant/buttons/elegant_button_accessible.h"
 #include "theme/ui/elegant/dialogs/elegant_delayed_tooltip.h"
@@ -10,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -66,12 +66,22 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const auto& params = owner_->params_;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setOpacity(owner_->opacity());
         const QRectF outer(rect());
+        paintContent(painter, outer);
+        if (owner_->hasVisibleFocus()) {
+            painter.setOpacity(1.0);
+            FocusRing::paint(painter, this, outer, kRowActionRadius);
+        }
+    }
+
+private:
+    void paintContent(QPainter& painter, const QRectF& outer)
+    {
+        const auto& params = owner_->params_;
+        painter.setOpacity(owner_->opacity());
         if (owner_->isFilled()) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(AppTheme::accentGradient(outer));
@@ -103,7 +113,6 @@ protected:
                          metrics.elidedText(params.label, Qt::ElideRight, textBox.width() + 0.5));
     }
 
-private:
     ElegantRowAction* owner_;
 };
 
@@ -123,7 +132,7 @@ ElegantRowAction* ElegantRowAction::irreversible(ElegantRowActionParams params, 
 }
 
 ElegantRowAction::ElegantRowAction(Tone tone, ElegantRowActionParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , tone_(tone)
     , params_(std::move(params))
     , hover_(new Hover(tone == Tone::primary, kRowActionRadius, this))
@@ -169,7 +178,8 @@ void ElegantRowAction::refresh()
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(hover_, &leave);
     }
-    pressed_ = pressed_ && enabled;
+    if (!enabled)
+        clearPointerState();
 
     auto spin = spinner_->params();
     spin.color = textColor();
@@ -217,32 +227,26 @@ bool ElegantRowAction::isHighlighted() const { return isEnabledAction() && hover
 
 void ElegantRowAction::activate()
 {
-    if (!isEnabledAction())
-        return;
+    if (isEnabledAction())
+        click();
+}
+
+void ElegantRowAction::trigger()
+{
     const auto command = params_.onPressed;
-    command();
+    if (command)
+        command();
 }
 
 void ElegantRowAction::mousePressEvent(QMouseEvent* event)
 {
     // A disabled or busy action absorbs the press without effect.
+    PressableWidget::mousePressEvent(event);
     event->accept();
-    pressed_ = isEnabledAction() && event->button() == Qt::LeftButton;
 }
 
 void ElegantRowAction::mouseReleaseEvent(QMouseEvent* event)
 {
+    PressableWidget::mouseReleaseEvent(event);
     event->accept();
-    const bool wasPressed = std::exchange(pressed_, false);
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
-}
-
-void ElegantRowAction::keyPressEvent(QKeyEvent* event)
-{
-    if (isEnabledAction() && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -6,9 +6,10 @@
 // spinner, ignores taps at full opacity; hover wash through the existing `Hover`.
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QColor>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -26,7 +27,7 @@ struct ElegantRowActionParams {
     bool busy = false;                   // a spinner replaces the content and taps are ignored
 };
 
-class ElegantRowAction : public QWidget {
+class ElegantRowAction : public PressableWidget {
     Q_OBJECT
 public:
     static ElegantRowAction* primary(ElegantRowActionParams params, QWidget* parent = nullptr);
@@ -58,9 +59,12 @@ public:
     Q_INVOKABLE void activate();
 
 protected:
+    bool acceptsPress() const override { return isEnabledAction(); }
+    void trigger() override;
+    // The box paints the ring itself, above its fill.
+    QRectF focusRingRect() const override { return {}; }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class Tone { primary, quiet, irreversible };
@@ -75,5 +79,4 @@ private:
     Box* box_;
     CircularLoader* spinner_;
     ElegantDelayedTooltip* tooltip_;
-    bool pressed_ = false;
 };

@@ -241,7 +241,7 @@ qreal ElegantChoiceChipGeometry::width(const ElegantChoiceLook& look, const QWid
 // ---- One chip ----
 
 ElegantChoiceChip::ElegantChoiceChip(Params params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , params_(std::move(params))
     , selection_(new AnimatedValue(params_.selected ? 1 : 0, kChoiceChipMs, QEasingCurve::OutCubic, this))
     , tooltip_(new ElegantDelayedTooltip(this, [this](QPoint) { return overflowing_ ? params_.look.plainText() : QString(); }))
@@ -309,7 +309,7 @@ void ElegantChoiceChip::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
     painter.fillPath(shape, fillColor());
-    if (hovered_ && params_.look.enabled)
+    if (isHovered())
         painter.fillPath(shape, AppTheme::subtleOverlay(this, 0.06));
     painter.setPen(QPen(borderColor(), 1));
     painter.setBrush(Qt::NoBrush);
@@ -341,37 +341,14 @@ void ElegantChoiceChip::resizeEvent(QResizeEvent*)
     update();
 }
 
-void ElegantChoiceChip::enterEvent(QEnterEvent*)
-{
-    hovered_ = true;
-    update();
-}
-
-void ElegantChoiceChip::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    update();
-}
-
-void ElegantChoiceChip::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
-}
-
-void ElegantChoiceChip::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void ElegantChoiceChip::activate()
 {
-    if (!params_.look.enabled)
-        return;
+    if (canPress())
+        click();
+}
+
+void ElegantChoiceChip::trigger()
+{
     if (const auto tap = params_.onTap)
         tap();
 }
@@ -505,7 +482,7 @@ void ElegantChoiceChipWrap::resizeEvent(QResizeEvent*)
 // ---- Collapsed row ----
 
 ElegantChoiceCollapsedRow::ElegantChoiceCollapsedRow(QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , turn_(new AnimatedValue(0, ElegantChoiceChipsView::kMotionMs, QEasingCurve::OutCubic, this))
 {
     choiceInstallAccessibility();
@@ -531,6 +508,7 @@ void ElegantChoiceCollapsedRow::setParams(Params params)
         turn_->jumpTo(params_.expanded ? 0.5 : 0);
     setCursor(params_.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setAccessibleName(params_.detail ? params_.text + kChoiceSeparator + *params_.detail : params_.text);
+    syncHover();
     update();
 }
 
@@ -568,7 +546,7 @@ void ElegantChoiceCollapsedRow::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.fillPath(shape, AppTheme::bgSecondary(this));
-    if (hovered_ && params_.enabled)
+    if (isHovered())
         painter.fillPath(shape, AppTheme::subtleOverlay(this, 0.06));
     painter.setPen(QPen(AppTheme::bdrLight(this), 1));
     painter.drawPath(shape);
@@ -597,37 +575,14 @@ void ElegantChoiceCollapsedRow::paintEvent(QPaintEvent*)
     painter.restore();
 }
 
-void ElegantChoiceCollapsedRow::enterEvent(QEnterEvent*)
-{
-    hovered_ = true;
-    update();
-}
-
-void ElegantChoiceCollapsedRow::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    update();
-}
-
-void ElegantChoiceCollapsedRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
-}
-
-void ElegantChoiceCollapsedRow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void ElegantChoiceCollapsedRow::activate()
 {
-    if (!params_.enabled)
-        return;
+    if (canPress())
+        click();
+}
+
+void ElegantChoiceCollapsedRow::trigger()
+{
     if (const auto tap = params_.onTap)
         tap();
 }

@@ -10,6 +10,7 @@
 // Tests: `tests/kit_forms/`; gallery shots `kit_forms_{light,dark}.png`.
 #pragma once
 
+#include "theme/pressable_widget.h"
 #include "theme/text_style.h"
 
 #include <QChar>
@@ -91,7 +92,7 @@ public:
 };
 
 // One chip: an option, the action chip or the "Add " chip.
-class ElegantChoiceChip : public QWidget {
+class ElegantChoiceChip : public PressableWidget {
     Q_OBJECT
 public:
     struct Params {
@@ -120,10 +121,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool acceptsPress() const override { return params_.look.enabled; }
+    void trigger() override;
+    qreal focusRingRadius() const override { return height() / 2.0; }
 
 private:
     QRectF textRect() const;
@@ -133,7 +133,6 @@ private:
     AnimatedValue* selection_;
     ElegantDelayedTooltip* tooltip_;
     bool overflowing_ = false;
-    bool hovered_ = false;
 };
 
 // Chips flowing left to right, 8 between chips and between lines; lines are as tall as their tallest
@@ -167,7 +166,7 @@ private:
 };
 
 // The row of the collapsed layout: the choice (or a summary, or the placeholder) and a turning chevron.
-class ElegantChoiceCollapsedRow : public QWidget {
+class ElegantChoiceCollapsedRow : public PressableWidget {
     Q_OBJECT
 public:
     struct Params {
@@ -191,10 +190,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool acceptsPress() const override { return params_.enabled; }
+    void trigger() override;
+    qreal focusRingRadius() const override { return height() / 2.0; }
 
 private:
     QRectF textRect() const;
@@ -202,7 +200,6 @@ private:
     Params params_;
     QWidget* leading_ = nullptr;
     AnimatedValue* turn_;
-    bool hovered_ = false;
 };
 
 // The control without its value type: options are known by their index.

@@ -132,7 +132,7 @@ public:
     void doAction(const QString& name) override
     {
         if (name == pressAction() && row()->params().enabled && row()->params().onTap)
-            row()->params().onTap();
+            row()->click();
     }
 
 private:
@@ -150,7 +150,7 @@ QAccessibleInterface* radioRowAccessibleFactory(const QString& className, QObjec
 } // namespace
 
 ElegantRadioRow::ElegantRadioRow(ElegantRadioRowParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , params_(std::move(params))
     , row_(new QHBoxLayout(this))
     , dim_(new QGraphicsOpacityEffect(this))
@@ -275,7 +275,7 @@ void ElegantRadioRow::refresh()
     dim_->setEnabled(!params_.enabled);
     setCursor(params_.enabled && params_.onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (!params_.enabled)
-        hovered_ = pressed_ = false;
+        clearPointerState();
     setAccessibleName(accessibleLabel());
     if (QAccessible::isActive()) {
         QAccessible::State changed;
@@ -289,50 +289,24 @@ void ElegantRadioRow::refresh()
 
 void ElegantRadioRow::paintEvent(QPaintEvent*)
 {
-    if (!params_.enabled || !(hovered_ || pressed_))
+    if (!params_.enabled || !(isHovered() || isPressed()))
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 6, 6);
-    painter.fillPath(shape, AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.04));
-}
-
-void ElegantRadioRow::enterEvent(QEnterEvent*)
-{
-    hovered_ = params_.enabled;
-    update();
-}
-
-void ElegantRadioRow::leaveEvent(QEvent*)
-{
-    hovered_ = pressed_ = false;
-    update();
+    painter.fillPath(shape, AppTheme::subtleOverlay(this, isPressed() ? 0.08 : 0.04));
 }
 
 void ElegantRadioRow::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && params_.enabled) {
-        pressed_ = true;
-        update();
-    }
+    // The row takes every press, also while it is disabled.
+    PressableWidget::mousePressEvent(event);
+    event->accept();
 }
 
-void ElegantRadioRow::mouseReleaseEvent(QMouseEvent* event)
+void ElegantRadioRow::trigger()
 {
-    const bool fire = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    update();
-    if (fire && params_.enabled && params_.onTap)
-        params_.onTap();
-}
-
-void ElegantRadioRow::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && params_.enabled && params_.onTap) {
-        params_.onTap();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (const auto tap = params_.onTap)
+        tap();
 }

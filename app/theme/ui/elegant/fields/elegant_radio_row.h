@@ -5,10 +5,11 @@
 // its own; the row takes the taps and speaks for it).
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QChar>
 #include <QColor>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -31,7 +32,7 @@ struct ElegantRadioRowParams {
     bool enabled = true;
 };
 
-class ElegantRadioRow : public QWidget {
+class ElegantRadioRow : public PressableWidget {
     Q_OBJECT
 public:
     explicit ElegantRadioRow(ElegantRadioRowParams params = {}, QWidget* parent = nullptr);
@@ -50,11 +51,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    bool acceptsPress() const override { return params_.enabled; }
+    void trigger() override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refresh();
@@ -67,6 +66,4 @@ private:
     ThemedLabel* description_;
     QHBoxLayout* row_;
     QGraphicsOpacityEffect* dim_;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };

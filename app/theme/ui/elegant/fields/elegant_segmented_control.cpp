@@ -4,10 +4,12 @@
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
+#include "theme/pressable_widget.h"
 #include "theme/text_style.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QButtonGroup>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,18 +35,32 @@ TextStyle segmentedLabelStyle(bool dense, bool selected)
 
 qreal segmentedSidePadding(bool dense) { return dense ? 12 : 20; }
 
-// One segment as its own node for assistive technology (and as the place a tap lands in tests).
-class SegmentedSegmentWidget : public QWidget {
+void segmentedInstallAccessibility();
+
+// One segment as its own node for assistive technology and the keyboard (and as the place a tap lands in
+// tests). The control paints it; the segment paints only the focus ring. Pointer presses go to the control.
+class SegmentedSegmentWidget : public PressableWidget {
 public:
-    SegmentedSegmentWidget(QString label, QWidget* parent)
-        : QWidget(parent)
+    SegmentedSegmentWidget(QString label, std::function<void()> onTrigger, QWidget* parent)
+        : PressableWidget(parent)
         , label_(std::move(label))
+        , onTrigger_(std::move(onTrigger))
     {
+        segmentedInstallAccessibility();
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     QString label_;
     bool selected_ = false;
     bool optionEnabled_ = true;
+    bool changeable_ = false;
+
+protected:
+    bool acceptsPress() const override { return optionEnabled_ && changeable_; }
+    void trigger() override { onTrigger_(); }
+    qreal focusRingRadius() const override { return height() / 2.0; }
+
+private:
+    std::function<void()> onTrigger_;
 };
 
 class SegmentedSegmentAccessible : public QAccessibleWidget {
@@ -81,6 +97,7 @@ QAccessibleInterface* segmentedAccessibleFactory(const QString&, QObject* object
     return nullptr;
 }
 
+// Installed from the first segment, after the base's own factory, so that this one is asked first.
 void segmentedInstallAccessibility()
 {
     static const bool installed = [] {
@@ -96,7 +113,6 @@ ElegantSegmentedControl::ElegantSegmentedControl(ElegantSegmentedControlParams p
     : QWidget(parent)
     , thumb_(new AnimatedValue(0, kSegmentedThumbMs, QEasingCurve::OutCubic, this))
 {
-    segmentedInstallAccessibility();
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(thumb_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     setParams(std::move(params));
@@ -132,6 +148,8 @@ void ElegantSegmentedControl::setParams(ElegantSegmentedControlParams params)
         auto* segment = static_cast<SegmentedSegmentWidget*>(segments_[i]);
         segment->selected_ = i == index;
         segment->optionEnabled_ = params_.options[i].enabled;
+        segment->changeable_ = static_cast<bool>(params_.onChanged);
+        segment->setEnabled(params_.options[i].enabled);
     }
     updateGeometry();
     placeSegments();
@@ -144,8 +162,15 @@ void ElegantSegmentedControl::rebuildSegments()
     segments_.clear();
     qDeleteAll(emphasis_);
     emphasis_.clear();
-    for (const ElegantSegmentedOption& option : params_.options) {
-        auto* segment = new SegmentedSegmentWidget(option.label, this);
+    if (!group_) {
+        // Arrow keys move the focus between the segments.
+        group_ = new QButtonGroup(this);
+        group_->setExclusive(false);
+    }
+    for (int i = 0; i < params_.options.size(); ++i) {
+        const ElegantSegmentedOption& option = params_.options[i];
+        auto* segment = new SegmentedSegmentWidget(option.label, [this, i] { tap(i); }, this);
+        group_->addButton(segment);
         segment->setAccessibleName(option.label);
         segment->show();
         segments_.append(segment);

@@ -17,6 +17,7 @@
 #include <optional>
 
 class AnimatedValue;
+class QButtonGroup;
 
 struct ElegantSegmentedOption {
     QVariant value;
@@ -74,6 +75,7 @@ private:
     AnimatedValue* thumb_;
     QList<AnimatedValue*> emphasis_;
     QList<QWidget*> segments_;
+    QButtonGroup* group_ = nullptr;
     int shownIndex_ = -1;
 };
 

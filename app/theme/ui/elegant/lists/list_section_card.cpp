@@ -5,6 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
+#include "theme/pressable_widget.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "theme/ui/elegant/figures/figure_text.h"
@@ -114,7 +115,7 @@ private:
 };
 
 // The heading row: as wide as its content; a tap anywhere on it runs the heading's callback when given.
-class ListCardHeading : public QWidget {
+class ListCardHeading : public PressableWidget {
 public:
     explicit ListCardHeading(std::function<void()> onTap)
         : onTap_(std::move(onTap))
@@ -126,23 +127,11 @@ public:
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
+    bool acceptsPress() const override { return static_cast<bool>(onTap_); }
+    void trigger() override
     {
-        if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            const auto tap = onTap_;
-            tap();
-            return;
-        }
-        QWidget::mouseReleaseEvent(event);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (onTap_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-            const auto tap = onTap_;
-            tap();
-            return;
-        }
-        QWidget::keyPressEvent(event);
+        const auto tap = onTap_;
+        tap();
     }
 
 private:
