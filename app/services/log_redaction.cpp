@@ -143,56 +143,37 @@ public:
         if (at_ >= end_)
             return {};
         const bool cut = depth > kRedactionMaxDepth;
-        if (*at_ == '{') {
+        const char open = *at_;
+        if (open == '{' || open == '[') {
+            const bool object = open == '{';
             ++at_;
             QStringList parts;
-            for (;;) {
-                skipSpace();
-                if (at_ >= end_)
-                    break;
-                if (*at_ == '}') {
-                    ++at_;
-                    break;
-                }
+            // Members up to the closing bracket; commas between them are stepped over.
+            for (skipSpace(); at_ < end_ && *at_ != (object ? '}' : ']'); skipSpace()) {
                 if (*at_ == ',') {
                     ++at_;
                     continue;
                 }
-                const QString key = scalar().toString();
-                skipSpace();
-                if (at_ < end_ && *at_ == ':')
-                    ++at_;
-                const bool secret = isSensitiveLogKey(key);
+                QString key;
+                bool secret = false;
+                if (object) {
+                    key = scalar().toString();
+                    skipSpace();
+                    if (at_ < end_ && *at_ == ':')
+                        ++at_;
+                    secret = isSensitiveLogKey(key);
+                }
                 const QString rendered = value(depth + 1, render && !cut && !secret);
                 if (render && !cut)
-                    parts << key + QStringLiteral(": ") + (secret ? QStringLiteral("***") : rendered);
+                    parts << (object ? key + QStringLiteral(": ") + (secret ? QStringLiteral("***") : rendered) : rendered);
             }
+            if (at_ < end_)
+                ++at_; // the closing bracket
             if (!render)
                 return {};
-            return cut ? QStringLiteral("...") : QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
-        }
-        if (*at_ == '[') {
-            ++at_;
-            QStringList parts;
-            for (;;) {
-                skipSpace();
-                if (at_ >= end_)
-                    break;
-                if (*at_ == ']') {
-                    ++at_;
-                    break;
-                }
-                if (*at_ == ',') {
-                    ++at_;
-                    continue;
-                }
-                const QString rendered = value(depth + 1, render && !cut);
-                if (render && !cut)
-                    parts << rendered;
-            }
-            if (!render)
-                return {};
-            return cut ? QStringLiteral("...") : QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+            if (cut)
+                return QStringLiteral("...");
+            return QLatin1Char(open) + parts.join(QStringLiteral(", ")) + QLatin1Char(object ? '}' : ']');
         }
         const QVariant parsed = scalar();
         return render ? redactionValueText(parsed, depth) : QString();
