@@ -56,7 +56,7 @@ private slots:
         QTRY_COMPARE(datePickerPresence(), 0);
     }
 
-    // 09:07 opens at 9:05 AM; Done without changes answers 09:05 on the initial day, its Qt time spec kept.
+    // 09:07 opens at 9:05 AM; Done without changes answers 09:05 on the initial day, its Qt time zone kind kept.
     void minuteRoundsDownAndDoneAnswers()
     {
         ElegantDatePickerOptions options;

@@ -313,7 +313,7 @@ QDateTime ElegantDatePickerDialog::answer() const
     const QTime time = options_.withTime ? QTime(hour_, minute_) : QTime(0, 0);
     if (!initial_.isValid())
         return QDateTime(selected_, time);
-    QDateTime result = initial_; // keeps the time spec (or zone) of the value it was given
+    QDateTime result = initial_; // keeps the time zone kind (or zone) of the value it was given
     result.setDate(selected_);
     result.setTime(time);
     return result;

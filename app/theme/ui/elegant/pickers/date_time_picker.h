@@ -6,12 +6,12 @@
 //     const auto when = co_await showElegantDatePicker(this, OperatorZone::instance().wallOf(due), "Pick a due date", options);
 //     if (when) save(OperatorZone::instance().instantOfWall(*when));
 //
-// The answer keeps the time spec of the initial value (wall values carried with Qt::UTC stay so); only its
+// The answer keeps the time zone kind of the initial value (wall values carried with Qt::UTC stay so); only its
 // date() and time() carry the choice. The zone shown on the zone line never shifts the answer.
 //
 // Date picker: `co_await showElegantDatePicker(context, initial, title, ElegantDatePickerOptions{firstDate,
 // lastDate, onClear, withTime, zoneLabel})` → `std::optional<QDateTime>`: the chosen day at midnight, or with the
-// hour and minute (5-minute steps) picked through `ElegantDropdownPill`s. The answer keeps `initial`'s time spec
+// hour and minute (5-minute steps) picked through `ElegantDropdownPill`s. The answer keeps `initial`'s time zone kind
 // (pass `OperatorZone::wallOf(...)` in, `instantOfWall(answer)` out). The zone line shows the caller's fixed
 // `zoneLabel`, else a pill over `elegantZoneOptions(elegantLocalZoneLabel())` that changes only the text shown.
 // Tests: `setElegantLocalZoneLabelSource(fn)`.
