@@ -4,7 +4,7 @@
 #include "config/brand_config.h"
 #include "platform/stop_signals.h"
 #include "startup/guarded_application.h"
-#include "../bench/startup/startup_probe.h"
+#include "startup_probe.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
 // The yardstick of the start-up benchmark: a bare Qt Widgets window of the same size with one label,
 // built with the same compiler settings as the program.
-#include "startup_probe.h"
+#include "../../runner/startup_probe.h"
 
 #include <QApplication>
 #include <QLabel>

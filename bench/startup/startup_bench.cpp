@@ -2,7 +2,7 @@
 // alternately, measures the time from launch to the end of the first paint and the resident memory once
 // idle, and prints the medians and their ratios.
 //     startup_bench [runs per program, default 5] [idle milliseconds before the memory reading, default 1500]
-// Both programs print "first-paint" when QUENBY_STARTUP_PROBE is set (bench/startup/startup_probe.h).
+// Both programs print "first-paint" when QUENBY_STARTUP_PROBE is set (runner/startup_probe.h).
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>

@@ -92,13 +92,11 @@ private slots:
 
     void installsOnceOverTheApplicationStyle()
     {
-        QStyle* before = QApplication::style();
         KitScrollBarStyle::install();
         auto* installed = qobject_cast<KitScrollBarStyle*>(QApplication::style());
         QVERIFY(installed);
         KitScrollBarStyle::install();
         QCOMPARE(QApplication::style(), installed);
-        Q_UNUSED(before);
     }
 };
 
