@@ -20,6 +20,7 @@
 #include "toolkit/widgets/context_utils.h"
 #include "toolkit/app_scope.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -36,6 +37,24 @@ PageBuilder pending(const char* screen, const char* title)
     const QString name = QString::fromLatin1(screen);
     const std::optional<QString> heading = title ? std::optional<QString>(QString::fromUtf8(title)) : std::nullopt;
     return [name, heading](const RouteState& state) -> QWidget* { return new NotAvailablePage(name, state.location, heading); };
+}
+
+// The same for a screen whose title follows its location.
+PageBuilder pending(const char* screen, std::function<QString(const RouteState&)> title)
+{
+    const QString name = QString::fromLatin1(screen);
+    return [name, title](const RouteState& state) -> QWidget* {
+        return new NotAvailablePage(name, state.location, title(state));
+    };
+}
+
+// The word a tracker's pages are titled by: "X" for the "twitter" type, else the type with a capital.
+QString trackerWord(const RouteState& state)
+{
+    const QString type = state.pathParameters.value(QStringLiteral("type"));
+    if (type == QLatin1String("twitter"))
+        return QStringLiteral("X");
+    return type.isEmpty() ? type : type.left(1).toUpper() + type.mid(1);
 }
 
 // The same for a screen whose route names no title: the screen's name in words.
@@ -211,8 +230,8 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/profile/operates-subjects/:id/edit", pending("BranchFormPage"), kFade),
         page("/profile/competitors", pending("CompetitorsPage", "Competitors"), kFade,
             { page(":competitorUserId", pending("CompetitorDetailPage", "Competitor")) }),
-        page("/profile/track/:type", pending("TrackerListPage"), kFade),
-        page("/profile/track/:type/add", pending("TrackerFormPage"), kFade),
+        page("/profile/track/:type", pending("TrackerListPage", [](const RouteState& s) { return trackerWord(s) + QStringLiteral(" Tracker"); }), kFade),
+        page("/profile/track/:type/add", pending("TrackerFormPage", [](const RouteState& s) { return QStringLiteral("Add ") + trackerWord(s) + QStringLiteral(" Tracker"); }), kFade),
         page("/profile/relevance", pending("ResearchContextPage", "About You"), kFromRight),
         page("/ads", pending("AdsPage", "Ads"), kFade,
             { page(":platform/:campaignId", pending("AdDetailPage", "Campaign")).withRedirect(guard(env, "/analytics")) })
@@ -278,7 +297,7 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/flows", pending("FlowsPage", "Flows"), kFade),
         page("/flows/library", pending("FlowLibraryPage"), kFade),
         page("/flows/library/:tag", pending("FlowLibraryReadPage", "Flow")),
-        page("/flows/:id", pending("FlowPage")),
+        page("/flows/:id", pending("FlowPage", "Flow")),
         to("/sequences", "/flows"),
         to("/sequences/:id", "/flows"),
         to("/sequences/library/:tag", "/flows"),
@@ -312,7 +331,7 @@ std::vector<Route> shellRoutes(const Env& env)
         to("/pipeline", [](const RouteState& s) { return std::optional<QString>(RouteRedirects::legacyPipelineLocation(s)); }),
         to("/pipeline/:id", [](const RouteState& s) { return std::optional<QString>(RouteRedirects::legacyPipelineLocation(s)); }),
         page("/subjects", pending("SubjectsPage"), kFade).withRedirect(guard(env, "/subjects")),
-        page("/input-streams", pending("InputStreamsPage"), kFade).withRedirect(guard(env, "/input-streams")),
+        page("/input-streams", pending("InputStreamsPage", "Sources I'm watching"), kFade).withRedirect(guard(env, "/input-streams")),
         page("/digests", pending("DigestsListPage", "Your Digests"), kFade).withRedirect(guard(env, "/digests")),
         page("/digest/latest", pending("DigestDetailPage", "Digest")).withRedirect(guard(env, "/digest")),
         page("/digest/:id", pending("DigestDetailPage", "Digest")).withRedirect(guard(env, "/digest")),
@@ -345,7 +364,7 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/contact-lists/new", pending("NewContactListPage", "New List")).withRedirect(guard(env, "/contacts")),
         page("/contact-lists/:id", pending("ContactListDetailPage", "List")).withRedirect(guard(env, "/contacts")),
         page("/contacts/new", pending("NewContactPage", "New Contact")).withRedirect(guard(env, "/contacts")),
-        page("/contacts/:id", pending("ContactDetailPage")).withRedirect(guard(env, "/contacts")),
+        page("/contacts/:id", pending("ContactDetailPage", "Contact")).withRedirect(guard(env, "/contacts")),
         page("/contacts/:id/edit", pending("EditContactPage", "Edit Contact")).withRedirect(guard(env, "/contacts")),
         page("/debug/fcm", [](const RouteState&) { return new FCMDebugPage; }),
         page("/team-selector", pending("TeamSelectorPage")),

@@ -150,6 +150,8 @@ private slots:
         QTest::newRow("notifications") << "/notifications" << "Notifications" << "Notifications";
         QTest::newRow("daily reports") << "/reports/by-subject" << "Daily Reports" << "Daily Reports";
         QTest::newRow("sales mix") << "/sales-mix" << "What's selling" << "What's selling";
+        QTest::newRow("x tracker") << "/profile/track/twitter" << "X Tracker" << "X Tracker";
+        QTest::newRow("adding a news tracker") << "/profile/track/news/add" << "Add News Tracker" << "Add News Tracker";
         QTest::newRow("dashboard publishes none") << "/dashboard" << "" << "Dashboard";
         QTest::newRow("no title given: the screen's name") << "/team-selector" << "Team Selector" << "Team Selector";
     }
