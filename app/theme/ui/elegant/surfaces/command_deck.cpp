@@ -433,7 +433,8 @@ public:
     }
     QSize minimumSizeHint() const override
     {
-        return { child_->minimumSizeHint().width(), isMoving() ? shown_ : 0 };
+        const QSize least = child_->minimumSizeHint();
+        return { least.width(), isMoving() ? shown_ : least.height() };
     }
 
 protected:
