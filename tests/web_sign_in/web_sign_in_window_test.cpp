@@ -159,6 +159,24 @@ private slots:
         QTRY_VERIFY(!window);
     }
 
+    // Linking a provider through the window: closing it is told apart from a failure.
+    void closingALinkCancelsIt()
+    {
+        fx_->service.route("POST", "/oauth/initiate-link", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendJson(QJsonObject {{QStringLiteral("linkToken"), QStringLiteral("lt-1")}});
+        });
+        auto running = AuthService::instance().linkProvider(QStringLiteral("microsoft-signin"));
+        QTRY_VERIFY(WebSignInWindow::current());
+        QPointer<WebSignInWindow> window = WebSignInWindow::current();
+        QVERIFY(openProviderPage(window, QStringLiteral("microsoft-signin")));
+        QCOMPARE(QUrlQuery(window->webView()->url()).queryItemValue(QStringLiteral("linkToken")), QStringLiteral("lt-1"));
+        window->close();
+        const LinkProviderResult linked = fx_->run(std::move(running));
+        QCOMPARE(linked.outcome, LinkProviderOutcome::cancelled);
+        QVERIFY(!linked.message);
+        QTRY_VERIFY(!window);
+    }
+
 private:
     // Waits until the window shows the stand-in's page of `provider`.
     bool openProviderPage(WebSignInWindow* window, const QString& provider)
