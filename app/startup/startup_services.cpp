@@ -24,6 +24,7 @@
 #include "theme/ui/elegant/pickers/elegant_image_tile_choice.h"
 #include "toolkit/router.h"
 #include "utils/operator_zone.h"
+#include "widgets/auth/web_sign_in_window.h"
 
 StartupServices& StartupServices::current()
 {
@@ -62,6 +63,7 @@ StartupServices StartupServices::standard()
         ErrorHooks::setAppErrorReporter(&startupReportAppError);
         StartupNotices::watchSecureStore(SerializedSecureStorage::instance());
         ApiImageFetch::install();
+        WebSignInWindow::install();
         SignOutSweep::hooks().resetMenuCountsBus = [] { MenuCountsBus::instance().reset(); };
         SignOutSweep::hooks().dropUnshownToasts = [] {
             if (!ToastQueue::instance().hasMountedStack())

@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/buttons/text_action_button.h"
 #include "state/app_lifecycle.h"
 #include "toolkit/fake_clock.h"
+#include "toolkit/widgets/embedded_web_media.h"
 
 #include <QClipboard>
 #include <QEnterEvent>
@@ -21,6 +22,9 @@
 
 class LiveCameraTileTest : public QObject {
     Q_OBJECT
+    // The first page of the web view starts the engine's processes: seconds on a slow machine.
+    static constexpr int kWebLoadMs = 60000;
+
 private slots:
     void initTestCase() { QVERIFY(camera_.start()); }
     void init()
@@ -71,30 +75,30 @@ private slots:
         QTRY_COMPARE(tile->feedView()->currentFrame().pixelColor(5, 5), QColor(Qt::green));
     }
 
-    // An empty stream counts as none: the embed page is loaded and the style rules are injected after
-    // every load; a direct picture address is drawn as it is.
+    // An empty stream counts as none: the embed page (a web page, or a picture address as it is) is
+    // loaded in the web view and the style rules are injected after every load.
     void embedPageGetsTheStyleRulesAfterEachLoad_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("picture");
-        QTest::newRow("web page") << "/cam/embed" << false;
-        QTest::newRow("picture") << "/cam/still.png" << true;
+        QTest::newRow("web page") << "/cam/embed";
+        QTest::newRow("picture") << "/cam/still.png";
     }
     void embedPageGetsTheStyleRulesAfterEachLoad()
     {
         QFETCH(QString, path);
-        QFETCH(bool, picture);
         auto tile = makeTile(camera_.url(path), QString());
         QVERIFY(!tile->hasStream());
+        QCOMPARE(tile->feedKind(), LiveCameraTile::FeedKind::page);
         QCOMPARE(tile->source(), camera_.url(path));
-        QTRY_VERIFY(!tile->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!tile->isLoading(), kWebLoadMs);
         QVERIFY(!tile->isFailed());
-        QCOMPARE(tile->feedView()->fetchedUrl().path(), path);
-        QCOMPARE(tile->feedView()->injectedStyleSheets(), QStringList { LiveCameraTile::embedStyleSheet() });
-        QCOMPARE(tile->feedView()->currentFrame().isNull(), !picture);
+        QVERIFY(tile->webView());
+        QVERIFY(!tile->feedView());
+        QCOMPARE(tile->webView()->url().path(), path);
+        QCOMPARE(tile->webView()->injectedStyleSheets(), QStringList { LiveCameraTile::embedStyleSheet() });
 
-        tile->feedView()->reload();
-        QTRY_COMPARE(tile->feedView()->injectedStyleSheets().size(), 2);
+        tile->webView()->reload();
+        QTRY_COMPARE_WITH_TIMEOUT(tile->webView()->injectedStyleSheets().size(), 2, kWebLoadMs);
     }
 
     // Every kind of failure ends on "Feed unreachable" without a feed view; "Reload" starts afresh under a
@@ -244,7 +248,7 @@ private slots:
         LiveCameraTile tile(params);
         QVERIFY(testing_kit::showAt(&tile, QSize(480, 270)));
         QVERIFY(tile.isChromeVisible());
-        QTRY_VERIFY(!tile.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!tile.isLoading(), kWebLoadMs);
         QEvent away(QEvent::Leave);
         QCoreApplication::sendEvent(&tile, &away);
         QVERIFY(!tile.isChromeVisible());

@@ -1,6 +1,7 @@
 // Sign-in endpoints of the authentication host: e-mail and password, the provider start page (which
-// stands in for the provider and sends the browser straight back), the code exchange with its verifier
-// check, the desktop landing page and the failure report.
+// stands in for the provider: it sends a browser of the loopback sign-in straight back, and shows the
+// in-app web sign-in a page that asks first), the code exchange with its verifier check, the desktop
+// landing page and the failure report.
 #include "seed_sign_in.h"
 
 #include "local_service_seeds.h"
@@ -38,6 +39,26 @@ QString signInSeedWithQuery(const QString& address, const QUrlQuery& query)
     return target.toString(QUrl::FullyEncoded);
 }
 
+QString signInSeedHtml(const QString& text)
+{
+    return text.toHtmlEscaped().replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+}
+
+// The provider's sign-in page: a form whose buttons "allow" and "deny" post to /oauth/<provider>/consent.
+QString signInSeedProviderPage(const QString& provider, const QString& state, const QString& back)
+{
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Sign in with %1</title></head>"
+                          "<body><h1>Sign in with %1</h1><p>Demo Owner (%2)</p>"
+                          "<form method=\"post\" action=\"/oauth/%3/consent\">"
+                          "<input type=\"hidden\" name=\"state\" value=\"%4\">"
+                          "<input type=\"hidden\" name=\"successPath\" value=\"%5\">"
+                          "<button id=\"allow\" name=\"decision\" value=\"allow\">Continue</button>"
+                          "<button id=\"deny\" name=\"decision\" value=\"deny\">Cancel</button>"
+                          "</form></body></html>")
+        .arg(signInSeedHtml(provider), QLatin1String(kSignInDemoEmail),
+             QString::fromLatin1(QUrl::toPercentEncoding(provider)), signInSeedHtml(state), signInSeedHtml(back));
+}
+
 } // namespace
 
 void seedSignIn(StandInService& service, LocalHost host)
@@ -67,15 +88,39 @@ void seedSignIn(StandInService& service, LocalHost host)
             reply.sendError(400, QStringLiteral("successPath and state are required"));
             return;
         }
+        if (request.queryItem(QStringLiteral("tokenDelivery")) != QLatin1String("exchange")) {
+            // The landing delivery (the in-app web sign-in): the provider's page asks first.
+            reply.send(200, signInSeedProviderPage(request.param(QStringLiteral("provider")), state, back).toUtf8(),
+                       "text/html; charset=utf-8");
+            return;
+        }
         QUrlQuery query;
-        if (request.queryItem(QStringLiteral("tokenDelivery")) == QLatin1String("exchange")) {
-            const QString code = QStringLiteral("code-") + QString::number(++*issued);
-            challenges->insert(code, request.queryItem(QStringLiteral("exchangeChallenge")));
-            query.addQueryItem(QStringLiteral("code"), code);
-            query.addQueryItem(QStringLiteral("user"), QLatin1String(kDemoUserId));
-        } else {
+        const QString code = QStringLiteral("code-") + QString::number(++*issued);
+        challenges->insert(code, request.queryItem(QStringLiteral("exchangeChallenge")));
+        query.addQueryItem(QStringLiteral("code"), code);
+        query.addQueryItem(QStringLiteral("user"), QLatin1String(kDemoUserId));
+        query.addQueryItem(QStringLiteral("state"), state);
+        reply.setHeader("Location", signInSeedWithQuery(back, query).toUtf8());
+        reply.send(302, {});
+    });
+
+    // The answer of the provider's page: "allow" sends the browser back with tokens, anything else with
+    // access_denied; the state goes back either way.
+    service.route("POST", QStringLiteral("/oauth/:provider/consent"), [](const StandInRequest& request, StandInReply& reply) {
+        const QUrlQuery form(QString::fromUtf8(request.body).replace(QLatin1Char('+'), QLatin1Char(' ')));
+        const QString back = form.queryItemValue(QStringLiteral("successPath"), QUrl::FullyDecoded);
+        const QString state = form.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+        if (back.isEmpty() || state.isEmpty()) {
+            reply.sendError(400, QStringLiteral("successPath and state are required"));
+            return;
+        }
+        QUrlQuery query;
+        if (form.queryItemValue(QStringLiteral("decision")) == QLatin1String("allow")) {
             query.addQueryItem(QStringLiteral("access_token"), QLatin1String(kSignInDemoAccessToken));
             query.addQueryItem(QStringLiteral("refresh_token"), QLatin1String(kSignInDemoRefreshToken));
+        } else {
+            query.addQueryItem(QStringLiteral("error"), QStringLiteral("access_denied"));
+            query.addQueryItem(QStringLiteral("status"), QStringLiteral("error"));
         }
         query.addQueryItem(QStringLiteral("state"), state);
         reply.setHeader("Location", signInSeedWithQuery(back, query).toUtf8());

@@ -16,7 +16,7 @@
 // browser and trades the callback's one-time code plus the verifier for tokens at `/oauth/desktop-exchange`, then
 // runs `tryAutoLogin`. The listener accepts only a GET on "/" whose `state` matches; anything else gets 404 and the
 // wait goes on (240 s on the service's clock). The in-app fallback and `linkProvider` refuse a landing address
-// without the attempt's state. Failures are reported fire-and-forget to `/oauth/desktop-signin-report` on a bare
+// without the attempt's state; closing the in-app window ends a sign-in as `waitCancelled`. Failures are reported fire-and-forget to `/oauth/desktop-signin-report` on a bare
 // client.
 #pragma once
 
@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 class Clock;
@@ -58,6 +59,15 @@ struct WebSignInOptions {
     bool silentSignIn = false;
     // Shown when the sign-in is done.
     QString donePageHtml;
+};
+
+// The user closed the in-app web sign-in. Its text holds "CANCELED", which callers match.
+class WebSignInCanceled : public std::runtime_error {
+public:
+    WebSignInCanceled()
+        : std::runtime_error("CANCELED: the sign-in window was closed")
+    {
+    }
 };
 
 class DesktopAuthTransport {
@@ -88,8 +98,9 @@ public:
     static bool openInBrowser(const QUrl& address);
     static void setBrowserOpener(BrowserOpener opener);
     // Runs the in-app web sign-in from `start` and gives the address of the first page that matches the
-    // options' callback; throws when it fails or the user closes it. This build has no embedded browser:
-    // the default throws, so the fallback ends as a failed sign-in.
+    // options' callback; throws WebSignInCanceled when the user closes it, another exception when it
+    // fails. The start-up installs the in-app web view (app/widgets/auth/web_sign_in_window.h); until
+    // then the default throws, and the fallback ends as a failed sign-in.
     using WebSignIn = std::function<QCoro::Task<QUrl>(QUrl start, WebSignInOptions options)>;
     static QCoro::Task<QUrl> authenticateInApp(QUrl start);
     static void setWebSignIn(WebSignIn webSignIn);

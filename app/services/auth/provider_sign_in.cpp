@@ -236,7 +236,15 @@ QCoro::Task<ProviderSignInResult> ProviderSignIn::signIn(QString provider,
         // The in-app web sign-in, ending on the landing page with the tokens in its address.
         DesktopAuthTransport::setLastDesktopMode(DesktopAuthTransportMode::webviewLanding);
         const QString start = DesktopAuthTransport::startUrl(provider, state, DesktopAuthTransport::landingUrl());
-        const QUrl landed = co_await DesktopAuthTransport::authenticateInApp(QUrl(start, QUrl::StrictMode));
+        QUrl landed;
+        bool canceled = false;
+        try {
+            landed = co_await DesktopAuthTransport::authenticateInApp(QUrl(start, QUrl::StrictMode));
+        } catch (const WebSignInCanceled&) {
+            canceled = true;
+        }
+        if (canceled)
+            co_return providerEnd(ProviderSignInEnd::waitCancelled);
         const QUrlQuery query(landed);
         if (browserQueryText(query, "state") != state) {
             qCDebug(lcAuth).noquote() << QStringLiteral("[AuthService] ") + provider

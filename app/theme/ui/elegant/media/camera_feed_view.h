@@ -1,5 +1,5 @@
-// The view that shows a camera feed inside a live camera tile, in place of an in-app browser (none ships
-// with the application). It fetches over HTTP(S) only:
+// The picture view of a live camera tile: it shows a picture or picture stream (MJPEG), and stands in for
+// the in-app web view when that library cannot be loaded. It fetches over HTTP(S) only:
 // - loadUrl(address): a single picture, a multipart picture stream (MJPEG) or a web page. A picture or a
 //   stream is drawn; a web page counts as loaded but is drawn as a black ground (web pages are not rendered).
 // - loadHtml(document, base): a document of one picture; the first <img> source is resolved against the
@@ -7,7 +7,7 @@
 // Reports mirror a browser view: loadStopped once something is shown, loadError for transport failures or
 // an undecodable answer, httpError for an error status. Nothing is retried; reload() starts over.
 //
-// `CameraFeedView` stands where a browser view would: HTTP(S) only, over its own `QNetworkAccessManager`. It draws
+// `CameraFeedView` draws pictures without a web engine: HTTP(S) only, over its own `QNetworkAccessManager`. It draws
 // a single picture, a multipart picture stream (MJPEG, with or without part lengths; at most 8 MB pending) or the
 // picture of a one-picture document (`loadHtml`); a web page loads but is drawn black (there is no web engine), and
 // injected style sheets are only recorded. Reports: `loadStopped` (first picture, or a page), `loadError`,

@@ -11,6 +11,7 @@
 #include "theme/ui/elegant/media/camera_feed_view.h"
 #include "theme/ui/elegant/buttons/control_button.h"
 #include "theme/ui/elegant/buttons/text_action_button.h"
+#include "toolkit/widgets/embedded_web_media.h"
 #include "state/app_lifecycle.h"
 #include "utils/exception_text.h"
 
@@ -269,7 +270,7 @@ bool LiveCameraTile::isChromeVisible() const { return !params_.autoHideChrome ||
 
 QWidget* LiveCameraTile::controlBar() const { return bar_; }
 
-CameraFeedView* LiveCameraTile::feedView() const { return feed_.data(); }
+CameraFeedView* LiveCameraTile::feedView() const { return qobject_cast<CameraFeedView*>(feed_.data()); }
 
 QString LiveCameraTile::escapeAttribute(const QString& text)
 {
@@ -320,36 +321,134 @@ QString LiveCameraTile::embedStyleSheet()
         "[data-testid=\"stVerticalBlock\"], [data-testid=\"stVerticalBlockBorderWrapper\"] { gap: 0 !important; }\n");
 }
 
+LiveCameraTile::FeedKind LiveCameraTile::feedKindOf(const QString& streamUrl)
+{
+    if (streamUrl.isEmpty())
+        return FeedKind::page;
+    const QUrl parsed(streamUrl);
+    static const QStringList streamingSchemes {
+        QStringLiteral("rtsp"), QStringLiteral("rtsps"), QStringLiteral("rtspt"), QStringLiteral("rtmp"),
+        QStringLiteral("rtmps"), QStringLiteral("rtp"), QStringLiteral("srt"), QStringLiteral("udp"),
+        QStringLiteral("mms"), QStringLiteral("mmsh")};
+    if (streamingSchemes.contains(parsed.scheme().toLower()))
+        return FeedKind::media;
+    static const QStringList mediaSuffixes {
+        QStringLiteral("m3u8"), QStringLiteral("m3u"), QStringLiteral("mpd"), QStringLiteral("mp4"),
+        QStringLiteral("m4v"), QStringLiteral("mov"), QStringLiteral("webm"), QStringLiteral("mkv"),
+        QStringLiteral("ogv"), QStringLiteral("ogg"), QStringLiteral("avi"), QStringLiteral("ts"),
+        QStringLiteral("flv"), QStringLiteral("3gp")};
+    const QString path = parsed.path();
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0 && dot > path.lastIndexOf(QLatin1Char('/')) && mediaSuffixes.contains(path.mid(dot + 1).toLower()))
+        return FeedKind::media;
+    return FeedKind::picture;
+}
+
+EmbeddedWebView* LiveCameraTile::webView() const { return qobject_cast<EmbeddedWebView*>(feed_.data()); }
+
+EmbeddedMediaView* LiveCameraTile::mediaView() const { return qobject_cast<EmbeddedMediaView*>(feed_.data()); }
+
 void LiveCameraTile::buildFeed()
 {
     if (feed_)
         feed_->deleteLater();
-    feed_ = new CameraFeedView(this);
+    QWidget* view = nullptr;
+    switch (feedKind()) {
+    case FeedKind::page:
+        view = buildWebFeed();
+        break;
+    case FeedKind::media:
+        view = buildMediaFeed();
+        break;
+    case FeedKind::picture:
+        break;
+    }
+    // The picture view also stands in when the web view and player library is missing.
+    if (!view)
+        view = buildPictureFeed();
+    feed_ = view;
     feed_->setObjectName(feedKey());
-    feed_->setCornerRadius(kCornerRadius);
-    const QPointer<CameraFeedView> view = feed_.data();
-    connect(feed_, &CameraFeedView::loadStopped, this, [this, view] {
+    feed_->lower();
+    layoutChildren();
+    feed_->show();
+}
+
+QWidget* LiveCameraTile::buildWebFeed()
+{
+    EmbeddedWebMediaFactory* engine = EmbeddedWebMedia::factory();
+    if (!engine)
+        return nullptr;
+    EmbeddedWebSettings settings;
+    settings.transparentBackground = true;
+    settings.autoplayMedia = true;
+    settings.allowMixedContent = true;
+    settings.allowFullScreen = true;
+    settings.showScrollBars = false;
+    EmbeddedWebView* web = engine->createWebView(settings, this);
+    const QPointer<QWidget> view = web;
+    connect(web, &EmbeddedWebView::loadStopped, this, [this, view, web] {
+        if (view != feed_)
+            return;
+        web->injectStyleSheet(embedStyleSheet());
+        settleLoaded();
+    });
+    connect(web, &EmbeddedWebView::loadError, this, [this, view] {
+        if (view == feed_)
+            settleFailed();
+    });
+    connect(web, &EmbeddedWebView::httpError, this, [this, view] {
+        if (view == feed_)
+            settleFailed();
+    });
+    web->load(QUrl(params_.url));
+    return web;
+}
+
+QWidget* LiveCameraTile::buildMediaFeed()
+{
+    EmbeddedWebMediaFactory* engine = EmbeddedWebMedia::factory();
+    if (!engine)
+        return nullptr;
+    EmbeddedMediaView* media = engine->createMediaView(this);
+    media->setCornerRadius(kCornerRadius);
+    const QPointer<QWidget> view = media;
+    connect(media, &EmbeddedMediaView::loadStopped, this, [this, view] {
+        if (view == feed_)
+            settleLoaded();
+    });
+    connect(media, &EmbeddedMediaView::loadError, this, [this, view] {
+        if (view == feed_)
+            settleFailed();
+    });
+    media->play(QUrl(params_.streamUrl));
+    return media;
+}
+
+QWidget* LiveCameraTile::buildPictureFeed()
+{
+    auto* picture = new CameraFeedView(this);
+    picture->setCornerRadius(kCornerRadius);
+    const QPointer<CameraFeedView> view = picture;
+    connect(picture, &CameraFeedView::loadStopped, this, [this, view] {
         if (view != feed_)
             return;
         if (!hasStream())
             view->injectStyleSheet(embedStyleSheet());
         settleLoaded();
     });
-    connect(feed_, &CameraFeedView::loadError, this, [this, view] {
+    connect(picture, &CameraFeedView::loadError, this, [this, view] {
         if (view == feed_)
             settleFailed();
     });
-    connect(feed_, &CameraFeedView::httpError, this, [this, view] {
+    connect(picture, &CameraFeedView::httpError, this, [this, view] {
         if (view == feed_)
             settleFailed();
     });
     if (hasStream())
-        feed_->loadHtml(directStreamDocument(params_.streamUrl), QUrl(originOf(params_.streamUrl)));
+        picture->loadHtml(directStreamDocument(params_.streamUrl), QUrl(originOf(params_.streamUrl)));
     else
-        feed_->loadUrl(QUrl(params_.url));
-    feed_->lower();
-    layoutChildren();
-    feed_->show();
+        picture->loadUrl(QUrl(params_.url));
+    return picture;
 }
 
 void LiveCameraTile::startWatchdog()
@@ -467,8 +566,15 @@ void LiveCameraTile::refresh()
 void LiveCameraTile::layoutChildren()
 {
     const QRect box = rect();
-    if (feed_)
+    if (feed_) {
         feed_->setGeometry(box);
+        if (webView()) {
+            // The web view draws on its own surface: cut its corners to the tile's radius.
+            QPainterPath corners;
+            corners.addRoundedRect(QRectF(box), kCornerRadius, kCornerRadius);
+            feed_->setMask(QRegion(corners.toFillPolygon().toPolygon()));
+        }
+    }
     spinner_->setGeometry((box.width() - 28) / 2, (box.height() - 28) / 2, 28, 28);
     if (failure_) {
         const QSize hint = failure_->sizeHint();

@@ -1,6 +1,9 @@
 // One live camera feed in a rounded 16:9 tile: a loading spinner, a failure card with "Reload", and a
 // bottom bar of controls (reload, wide view, full screen, open in browser, copy the embed address).
-// The feed is the embed page, or the direct stream when one is given (shown through a one-picture document).
+// The feed is the embed page, shown in the in-app web view, or the direct stream when one is given: a
+// picture or picture stream (MJPEG) through a one-picture document, any other stream format (a video file,
+// HLS, RTSP...) through the media player. The web view and the player come from a library loaded on first
+// use (toolkit/widgets/embedded_web_media.h); without it the tile falls back to the HTTP picture view.
 // A load that has not finished after 10 seconds counts as failed; returning to the application reloads.
 //
 // `LiveCameraTile(LiveCameraTileParams{url, streamUrl, label, accent, aspectRatio, wide, onToggleWide,
@@ -9,7 +12,8 @@
 // "Wide view"/"Collapse", "Full screen", "Open in browser", "Copy embed URL"; fades in 160 ms with
 // `autoHideChrome`). The 10 s watchdog runs on `clock` (tests: `FakeClock`); `lifecycle` (default
 // `AppLifecycle::instance()`) reloads on a return to resumed. `reload()` rebuilds the feed view under the new
-// `feedKey()`. Pure helpers: `directStreamDocument`, `originOf`, `embedStyleSheet`, `escapeAttribute`.
+// `feedKey()`. Pure helpers: `directStreamDocument`, `originOf`, `embedStyleSheet`, `escapeAttribute`,
+// `feedKindOf` (which view shows a stream address).
 #pragma once
 
 #include <QColor>
@@ -27,6 +31,8 @@ class AnimatedValue;
 class AppLifecycle;
 class CameraFeedView;
 class CircularLoader;
+class EmbeddedMediaView;
+class EmbeddedWebView;
 class ControlButton;
 class LiveCameraControlBar;
 class LiveCameraFailure;
@@ -61,6 +67,15 @@ public:
 
     const LiveCameraTileParams& params() const { return params_; }
 
+    // What shows the feed: the embed page in the web view, a picture or picture stream (MJPEG) drawn by
+    // the tile's own picture view, or another stream format in the media player.
+    enum class FeedKind { page, picture, media };
+    // The kind for a stream address (empty: the embed page). Streaming schemes (rtsp, rtmp, srt, udp...)
+    // and addresses whose path ends in a video or playlist extension are media; anything else is a
+    // picture or a picture stream.
+    static FeedKind feedKindOf(const QString& streamUrl);
+    FeedKind feedKind() const { return feedKindOf(params_.streamUrl); }
+
     // The stream when `streamUrl` is non-empty; the source is the stream, else `url`.
     QString stream() const { return params_.streamUrl; }
     bool hasStream() const { return !params_.streamUrl.isEmpty(); }
@@ -74,8 +89,12 @@ public:
     int reloadCount() const { return reloadCount_; }
     bool isWatchdogRunning() const { return watchdog_.isActive(); }
     bool isChromeVisible() const;
-    // The shown feed view (none while failed).
+    // The shown feed (none while failed), and the same as the view of its kind (none when another kind
+    // shows the feed).
+    QWidget* feed() const { return feed_.data(); }
     CameraFeedView* feedView() const;
+    EmbeddedWebView* webView() const;
+    EmbeddedMediaView* mediaView() const;
     QWidget* controlBar() const;
 
     void reload();
@@ -105,6 +124,9 @@ protected:
 
 private:
     void buildFeed();
+    QWidget* buildWebFeed();
+    QWidget* buildMediaFeed();
+    QWidget* buildPictureFeed();
     void startWatchdog();
     void settleLoaded();
     void settleFailed();
@@ -121,7 +143,7 @@ private:
     bool hovered_ = false;
     bool lastResumed_ = false;
     ClockTimer watchdog_;
-    QPointer<CameraFeedView> feed_;
+    QPointer<QWidget> feed_;
     CircularLoader* spinner_ = nullptr;
     LiveCameraFailure* failure_ = nullptr;
     LiveCameraControlBar* bar_ = nullptr;
