@@ -18,6 +18,8 @@
 #include "toolkit/router.h"
 #include "utils/url_helpers.h"
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -279,22 +281,37 @@ private:
     std::function<void()> onTap_;
 };
 
-// A text that acts on a click ("Clear All").
-class SidebarTextAction : public QLabel {
+// A text button ("Clear All"): the text in the widget's font and window-text colour.
+class SidebarTextAction : public PressableWidget {
 public:
     SidebarTextAction(const QString& text, std::function<void()> onTap, QWidget* parent)
-        : QLabel(text, parent)
+        : PressableWidget(parent)
         , onTap_(std::move(onTap))
     {
+        setText(text);
         setCursor(Qt::PointingHandCursor);
     }
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
+    QSize sizeHint() const override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
+        const QFontMetrics metrics(font());
+        return QSize(metrics.horizontalAdvance(text()) + 1, metrics.height());
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void trigger() override
+    {
+        if (onTap_)
             onTap_();
+    }
+    qreal focusRingRadius() const override { return 4; }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 
 private:
@@ -318,9 +335,14 @@ public:
 
     void rebuild()
     {
+        // The keyboard focus stays on the same entry across the rebuild (on the first one when its entry goes).
+        const QWidget* focused = QApplication::focusWidget();
+        const QString focusedName = focused && isAncestorOf(focused) ? focused->objectName() : QString();
         while (QLayoutItem* item = layout_->takeAt(0)) {
-            if (item->widget())
+            if (item->widget()) {
+                item->widget()->hide();
                 item->widget()->deleteLater();
+            }
             delete item;
         }
         const QList<ConversationSource>& selected = state_->selectedSources();
@@ -355,6 +377,21 @@ public:
             layout_->addWidget(new SidebarFilterItem(filter, selected.contains(filter.source),
                                                      [state = state_, source = filter.source] { state->toggleSourceFilter(source); }, this));
         }
+        // The new entries show now, so the focus can move to them; they form one group, the arrow keys
+        // moving the focus up and down the list.
+        for (int i = 0; i < layout_->count(); ++i) {
+            if (QWidget* widget = layout_->itemAt(i)->widget())
+                widget->show();
+        }
+        delete group_;
+        group_ = new QButtonGroup(this);
+        group_->setExclusive(false);
+        for (PressableWidget* entry : findChildren<PressableWidget*>()) {
+            if (entry->isVisibleTo(this))
+                group_->addButton(entry);
+        }
+        if (!focusedName.isEmpty())
+            focusEntry(focusedName);
         const int rows = int(AppSidebarState::sourceFilters().size());
         setFixedHeight(12 + (selected.isEmpty() ? 0 : kHeaderHeight + 1) + rows * 40);
         layout_->activate();
@@ -362,6 +399,21 @@ public:
     }
 
     static constexpr int kHeaderHeight = 32;
+
+    // Gives the keyboard focus to the entry named `name`, else to the first entry.
+    void focusEntry(const QString& name = QString())
+    {
+        PressableWidget* target = nullptr;
+        for (QAbstractButton* button : group_ ? group_->buttons() : QList<QAbstractButton*>()) {
+            auto* entry = static_cast<PressableWidget*>(button);
+            if (!target || entry->objectName() == name)
+                target = entry;
+            if (entry->objectName() == name)
+                break;
+        }
+        if (target)
+            target->setFocus(Qt::PopupFocusReason);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -381,10 +433,12 @@ protected:
 private:
     AppSidebarState* state_;
     QVBoxLayout* layout_;
+    QPointer<QButtonGroup> group_;
 };
 
 // The overlay entry of the filter popup: a transparent layer over the whole window (a click on it closes
-// the popup) holding the dropdown.
+// the popup) holding the dropdown. The dropdown takes the keyboard focus while open; Esc closes it, and
+// closing gives the focus back to where it was (the filter button when the keyboard opened it).
 class SidebarFilterLayer : public QWidget {
 public:
     SidebarFilterLayer(AppSidebarState* state, QPoint origin, QWidget* window)
@@ -401,12 +455,22 @@ public:
         connect(entry_, &AnimatedValue::changed, this, [this, fade] { fade->setOpacity(entry_->value()); });
         connect(state, &AppSidebarState::changed, this, [this] { dropdown_->rebuild(); });
         window->installEventFilter(this);
+        previousFocus_ = QApplication::focusWidget();
         raise();
         show();
+        dropdown_->focusEntry();
         entry_->animateTo(1);
     }
+    ~SidebarFilterLayer() override { restoreFocus(); }
 
     QWidget* dropdown() const { return dropdown_; }
+
+    void dismiss()
+    {
+        restoreFocus();
+        hide();
+        deleteLater();
+    }
 
 protected:
     // In the light theme a soft shadow (black at 12 %, 4 down, 12 blur) lies under the panel.
@@ -430,7 +494,16 @@ protected:
     {
         event->accept();
         if (!dropdown_->geometry().contains(event->position().toPoint()))
-            deleteLater();
+            dismiss();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() != Qt::Key_Escape) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        dismiss();
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -440,8 +513,16 @@ protected:
     }
 
 private:
+    void restoreFocus()
+    {
+        QWidget* focused = QApplication::focusWidget();
+        if (previousFocus_ && (!focused || isAncestorOf(focused)))
+            previousFocus_->setFocus(Qt::PopupFocusReason);
+    }
+
     SidebarFilterDropdown* dropdown_;
     AnimatedValue* entry_;
+    QPointer<QWidget> previousFocus_;
 };
 
 } // namespace
@@ -507,8 +588,10 @@ AppSidebar::AppSidebar(QWidget* parent, AppSidebarState::Deps deps)
     newChat_->setObjectName(QStringLiteral("SidebarNewChat"));
     searchToggle_ = makeButton(kSidebarSearchGlyph, QString(), [this] { state_->toggleSearch(); }, 32, 16);
     searchToggle_->setObjectName(QStringLiteral("SidebarSearchToggle"));
+    searchToggle_->setAccessibleName(QStringLiteral("Search conversations"));
     filter_ = makeButton(kSidebarFilterGlyph, QString(), [this] { showFilterPopup(); }, 32, 16);
     filter_->setObjectName(QStringLiteral("SidebarFilter"));
+    filter_->setAccessibleName(QStringLiteral("Filter conversations"));
     refresh_ = makeButton(kSidebarRefreshGlyph, QStringLiteral("Refresh"), [this] { QCoro::connect(state_->manualRefresh(), this, [] {}); }, 24, 14);
     refresh_->setObjectName(QStringLiteral("SidebarRefresh"));
     refreshSpinner_ = new CircularLoader(sidebarSpinner(12, 1.5, AppTheme::txtTertiary(this)), header_);

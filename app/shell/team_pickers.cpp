@@ -18,6 +18,7 @@
 #include "utils/permission_utils.h"
 #include "view_models/shell/team_context_view_model.h"
 
+#include <QButtonGroup>
 #include <QDebug>
 #include <QEvent>
 #include <QFontMetricsF>
@@ -602,6 +603,12 @@ void TeamSwitcherPanel::rebuild()
         if (QWidget* widget = listLayout_->itemAt(i)->widget())
             widget->show();
     }
+    // The rows form one group: the arrow keys move the focus up and down the list.
+    delete list_->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* group = new QButtonGroup(list_);
+    group->setExclusive(false);
+    for (TeamPersonRow* person : rows())
+        group->addButton(person);
     listLayout_->invalidate();
     search_->setFillColor(AppTheme::bgSecondary(this));
     const int wanted = 12 + search_->sizeHint().height() + 8 + listLayout_->sizeHint().height() + 2;

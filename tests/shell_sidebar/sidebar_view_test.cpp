@@ -9,12 +9,15 @@
 #include "theme/ui/elegant/fields/search_field.h"
 #include "shell/app_sidebar.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -180,6 +183,51 @@ private slots:
         QVERIFY(h.sidebar->filterPopup());
         h.sidebar->showFilterPopup();
         QVERIFY(!h.sidebar->filterPopup());
+    }
+
+    // The keyboard runs the filter popup: Enter on the button opens it with the focus on the first source,
+    // the arrow keys move between the entries, Space picks one (the focus stays on it as the list is
+    // rebuilt), "Clear All" is a named button Enter presses, and Esc closes the popup with the focus back
+    // on the button.
+    void filterPopupByKeyboard()
+    {
+        ShellSidebarFixture f;
+        SidebarViewHarness h(f);
+        QTRY_COMPARE(h.sidebar->rows().size(), 25);
+        auto* button = h.sidebar->findChild<QAbstractButton*>(QStringLiteral("SidebarFilter"));
+        QVERIFY(button);
+        QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QStringLiteral("Filter conversations"));
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        QWidget* popup = h.sidebar->filterPopup();
+        QVERIFY(popup);
+        QWidget* first = popup->findChild<QWidget*>(QStringLiteral("SidebarFilter_NEW_TWEET"));
+        QVERIFY(first);
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Down);
+        QWidget* second = QApplication::focusWidget();
+        QVERIFY(second && second != first && popup->isAncestorOf(second));
+        const QString secondName = second->objectName();
+        QTest::keyClick(second, Qt::Key_Space);
+        QTRY_VERIFY(h.sidebar->filterPopup()->findChild<QWidget*>(QStringLiteral("SidebarFilterClearAll")));
+        QTRY_VERIFY(!f.lastQuery("source").isEmpty());
+        QCOMPARE(QApplication::focusWidget()->objectName(), secondName);
+
+        auto* clear = h.sidebar->filterPopup()->findChild<QAbstractButton*>(QStringLiteral("SidebarFilterClearAll"));
+        QVERIFY(clear);
+        QCOMPARE(QAccessible::queryAccessibleInterface(clear)->text(QAccessible::Name), QStringLiteral("Clear All"));
+        QCOMPARE(clear->focusPolicy(), Qt::TabFocus);
+        QSignalSpy cleared(clear, &QAbstractButton::clicked);
+        clear->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(clear, Qt::Key_Return);
+        QCOMPARE(cleared.size(), 1);
+        QTRY_VERIFY(!f.lastHas("source"));
+        QTRY_VERIFY(!h.sidebar->filterPopup()->findChild<QWidget*>(QStringLiteral("SidebarFilterClearAll")));
+        QVERIFY(h.sidebar->filterPopup()->isAncestorOf(QApplication::focusWidget()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!h.sidebar->filterPopup());
+        QCOMPARE(QApplication::focusWidget(), button);
     }
 
     void searchFieldSubmitsOnEnter()

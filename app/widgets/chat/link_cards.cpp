@@ -537,7 +537,7 @@ void LinkCardRow::paintEvent(QPaintEvent*)
 // ---- plain link ----
 
 PlainLinkView::PlainLinkView(QString href, QString text, Origin origin, QWidget* parent)
-    : QWidget(parent), href_(std::move(href)), text_(std::move(text)), origin_(origin)
+    : PressableWidget(parent), href_(std::move(href)), text_(std::move(text)), origin_(origin)
 {
     setObjectName(QStringLiteral("plainLink"));
     setCursor(Qt::PointingHandCursor);
@@ -568,12 +568,6 @@ void PlainLinkView::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(p.font());
     p.drawText(rect().adjusted(0, 4, 0, -4), Qt::AlignLeft | Qt::AlignVCenter,
                metrics.elidedText(text_, Qt::ElideRight, width()));
-}
-
-void PlainLinkView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
 }
 
 void PlainLinkView::activate()
@@ -608,6 +602,7 @@ QWidget* chatLinkCardFrame(QWidget* parent, LinkCardRow* row, std::function<void
     params.onTap = std::move(onTap);
     auto* card = new ElegantCard(params, parent);
     card->setObjectName(QStringLiteral("linkCard"));
+    card->setAccessibleName(row->params().title);
     card->setChild(row);
     return card;
 }
