@@ -339,9 +339,11 @@ public:
         const QWidget* focused = QApplication::focusWidget();
         const QString focusedName = focused && isAncestorOf(focused) ? focused->objectName() : QString();
         while (QLayoutItem* item = layout_->takeAt(0)) {
-            if (item->widget()) {
-                item->widget()->hide();
-                item->widget()->deleteLater();
+            // An entry may be rebuilt away from inside its own press: it leaves the tree now and is deleted later.
+            if (QWidget* widget = item->widget()) {
+                widget->hide();
+                widget->setParent(nullptr);
+                widget->deleteLater();
             }
             delete item;
         }
@@ -586,12 +588,10 @@ AppSidebar::AppSidebar(QWidget* parent, AppSidebarState::Deps deps)
     };
     newChat_ = makeButton(kSidebarNewChatGlyph, QStringLiteral("New chat"), [this] { go(QStringLiteral("/unified-home")); }, 32, 17);
     newChat_->setObjectName(QStringLiteral("SidebarNewChat"));
-    searchToggle_ = makeButton(kSidebarSearchGlyph, QString(), [this] { state_->toggleSearch(); }, 32, 16);
+    searchToggle_ = makeButton(kSidebarSearchGlyph, QStringLiteral("Search conversations"), [this] { state_->toggleSearch(); }, 32, 16);
     searchToggle_->setObjectName(QStringLiteral("SidebarSearchToggle"));
-    searchToggle_->setAccessibleName(QStringLiteral("Search conversations"));
-    filter_ = makeButton(kSidebarFilterGlyph, QString(), [this] { showFilterPopup(); }, 32, 16);
+    filter_ = makeButton(kSidebarFilterGlyph, QStringLiteral("Filter conversations"), [this] { showFilterPopup(); }, 32, 16);
     filter_->setObjectName(QStringLiteral("SidebarFilter"));
-    filter_->setAccessibleName(QStringLiteral("Filter conversations"));
     refresh_ = makeButton(kSidebarRefreshGlyph, QStringLiteral("Refresh"), [this] { QCoro::connect(state_->manualRefresh(), this, [] {}); }, 24, 14);
     refresh_->setObjectName(QStringLiteral("SidebarRefresh"));
     refreshSpinner_ = new CircularLoader(sidebarSpinner(12, 1.5, AppTheme::txtTertiary(this)), header_);

@@ -201,8 +201,9 @@ private slots:
         QTest::keyClick(button, Qt::Key_Return);
         QWidget* popup = h.sidebar->filterPopup();
         QVERIFY(popup);
-        QWidget* first = popup->findChild<QWidget*>(QStringLiteral("SidebarFilter_NEW_TWEET"));
-        QVERIFY(first);
+        const QList<QAbstractButton*> entries = popup->findChildren<QAbstractButton*>();
+        QVERIFY(entries.size() > 2);
+        QAbstractButton* first = entries.first();
         QCOMPARE(QApplication::focusWidget(), first);
         QTest::keyClick(first, Qt::Key_Down);
         QWidget* second = QApplication::focusWidget();

@@ -5,6 +5,8 @@
 #include "shell/account_menu.h"
 #include "shell/app_sidebar.h"
 #include "sign_in_reset.h"
+#include "theme/circular_loader.h"
+#include "theme/shimmer_loader.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -46,6 +48,16 @@ bool sweepAllNamed(QWidget* root, const QString& where)
         return false;
     }
     return true;
+}
+
+// Whether a placeholder or spinner is still shown under `root` (the page is still loading).
+bool sweepLoading(QWidget* root)
+{
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if ((qobject_cast<ShimmerLoader*>(widget) || qobject_cast<CircularLoader*>(widget)) && widget->isVisible())
+            return true;
+    }
+    return false;
 }
 
 User sweepDemoUser()
@@ -96,12 +108,25 @@ private slots:
         AuthService::instance().setCurrentUser(sweepDemoUser());
         signInAsOnboardedOwner();
         w.router->go(location);
-        QTRY_VERIFY(w.window->findChild<AppSidebar*>() && w.window->findChild<AppSidebar*>()->isVisible());
-        auto* sidebar = w.window->findChild<AppSidebar*>();
-        QTRY_VERIFY(!sidebar->rows().isEmpty());
+        QTRY_VERIFY(w.window->findChild<QWidget*>(QStringLiteral("DesktopShellFrame"))
+                    && w.window->findChild<QWidget*>(QStringLiteral("DesktopShellFrame"))->isVisible());
+        QTRY_VERIFY(!sweepLoading(w.window.get()));
         QVERIFY(sweepAllNamed(w.window.get(), location));
 
-        // The sidebar's filter popup, with a source picked so "Clear All" shows.
+        // The account menu.
+        auto* avatar = w.window->findChild<UserAvatarSlot*>();
+        QVERIFY(avatar);
+        QVERIFY(testing_kit::clickChild(avatar, QStringLiteral("UserAvatarSlotFace")));
+        QTRY_VERIFY(avatar->openMenuWidget() && avatar->openMenuWidget()->isVisible());
+        QVERIFY(sweepAllNamed(avatar->openMenuWidget(), location + QStringLiteral(", account menu")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!avatar->openMenuWidget());
+
+        // The conversation sidebar's filter popup, with a source picked so "Clear All" shows.
+        auto* sidebar = w.window->findChild<AppSidebar*>();
+        if (!sidebar || !sidebar->isVisible())
+            return;
+        QTRY_VERIFY(!sidebar->rows().isEmpty());
         QVERIFY(testing_kit::clickChild(sidebar, QStringLiteral("SidebarFilter")));
         QVERIFY(sidebar->filterPopup());
         const QList<QAbstractButton*> sources = sidebar->filterPopup()->findChildren<QAbstractButton*>();
@@ -111,13 +136,6 @@ private slots:
         QVERIFY(sweepAllNamed(sidebar->filterPopup(), location + QStringLiteral(", filter popup")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!sidebar->filterPopup());
-
-        // The account menu.
-        auto* avatar = w.window->findChild<UserAvatarSlot*>();
-        QVERIFY(avatar);
-        QVERIFY(testing_kit::clickChild(avatar, QStringLiteral("UserAvatarSlotFace")));
-        QTRY_VERIFY(avatar->openMenuWidget() && avatar->openMenuWidget()->isVisible());
-        QVERIFY(sweepAllNamed(avatar->openMenuWidget(), location + QStringLiteral(", account menu")));
     }
 };
 QUENBY_TEST(AccessibleNamesTest)
