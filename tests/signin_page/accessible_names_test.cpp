@@ -71,7 +71,7 @@ User sweepDemoUser()
 
 } // namespace
 
-// Every button shown on the sign-in page and in the signed-in shell (against the stand-in service, with
+// Every button shown on the signed-out pages and in the signed-in shell (against the stand-in service, with
 // its popups open) has a name for assistive technology.
 class AccessibleNamesTest : public QObject {
     Q_OBJECT
@@ -82,11 +82,24 @@ private slots:
         AuthService::instance().setCurrentUser(std::nullopt);
     }
 
-    void signInPage()
+    void signedOutPages_data()
     {
+        QTest::addColumn<QString>("location");
+        QTest::newRow("sign-in page") << "/login";
+        QTest::newRow("contact page") << "/contact";
+        QTest::newRow("e-mail code page") << "/collect-email";
+    }
+    void signedOutPages()
+    {
+        QFETCH(QString, location);
         SigninPageWorld w(QSize(1200, 1000));
         QVERIFY(w.pageReady());
-        QVERIFY(sweepAllNamed(w.window.get(), QStringLiteral("sign-in page")));
+        if (location != QLatin1String("/login")) {
+            w.router->go(location);
+            QTRY_COMPARE(w.location(), location);
+            QTRY_VERIFY(!sweepLoading(w.window.get()));
+        }
+        QVERIFY(sweepAllNamed(w.window.get(), location));
     }
 
     void signedInShell_data()
