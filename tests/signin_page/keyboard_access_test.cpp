@@ -246,6 +246,7 @@ private slots:
         QCOMPARE(keyboardFocus(), made.control);
         auto* pressable = qobject_cast<PressableWidget*>(made.control);
         QVERIFY(pressable && pressable->hasVisibleFocus());
+        testing_kit::saveShot(&window, QStringLiteral("keyboard_focus_") + QString(kind).replace(QLatin1Char(' '), QLatin1Char('_')));
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(made.control);
         QVERIFY(node);
         QCOMPARE(node->role(), QAccessible::Button);

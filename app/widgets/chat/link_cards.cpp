@@ -570,6 +570,12 @@ void PlainLinkView::paintEvent(QPaintEvent*)
                metrics.elidedText(text_, Qt::ElideRight, width()));
 }
 
+QRectF PlainLinkView::focusRingRect() const
+{
+    const QFontMetricsF metrics(chatPlainLinkFont(this));
+    return QRectF(0, 0, qMin<qreal>(width(), metrics.horizontalAdvance(text_) + 6), height());
+}
+
 void PlainLinkView::activate()
 {
     const bool router = origin_ == Origin::router;

@@ -146,6 +146,8 @@ public:
 
 protected:
     void trigger() override { activate(); }
+    // The ring follows the text, not the width the layout gives the link.
+    QRectF focusRingRect() const override;
     qreal focusRingRadius() const override { return 4; }
     void paintEvent(QPaintEvent* event) override;
 

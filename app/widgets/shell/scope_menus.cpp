@@ -225,7 +225,7 @@ bool ScopeMenuAddRow::hitButton(const QPoint& pos) const
 QRectF ScopeMenuAddRow::focusRingRect() const
 {
     const qreal band = FocusRing::kWidth;
-    return textRect().adjusted(-2 * band, -band, 2 * band, band).intersected(QRectF(rect()));
+    return textRect().adjusted(-4 * band, -2 * band, 4 * band, 2 * band).intersected(QRectF(rect()));
 }
 
 void ScopeMenuAddRow::mouseMoveEvent(QMouseEvent* event)
