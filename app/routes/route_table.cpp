@@ -20,6 +20,7 @@
 #include "toolkit/widgets/context_utils.h"
 #include "toolkit/app_scope.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -29,11 +30,37 @@ constexpr PageTransition kFade = PageTransition::Fade;
 constexpr PageTransition kFromLeft = PageTransition::SlideFromLeft;
 constexpr PageTransition kFromRight = PageTransition::SlideFromRight;
 
-// The page of a screen that is not part of the application yet.
-PageBuilder pending(const char* screen)
+// The page of a screen that is not part of the application yet, under the title its route gives it (for a
+// record's page, the title it shows before the record is loaded). Without a title the top bar shows none.
+PageBuilder pending(const char* screen, const char* title)
 {
     const QString name = QString::fromLatin1(screen);
-    return [name](const RouteState& state) -> QWidget* { return new NotAvailablePage(name, state.location); };
+    const std::optional<QString> heading = title ? std::optional<QString>(QString::fromUtf8(title)) : std::nullopt;
+    return [name, heading](const RouteState& state) -> QWidget* { return new NotAvailablePage(name, state.location, heading); };
+}
+
+// The same for a screen whose title follows its location.
+PageBuilder pending(const char* screen, std::function<QString(const RouteState&)> title)
+{
+    const QString name = QString::fromLatin1(screen);
+    return [name, title](const RouteState& state) -> QWidget* {
+        return new NotAvailablePage(name, state.location, title(state));
+    };
+}
+
+// The word a tracker's pages are titled by: "X" for the "twitter" type, else the type with a capital.
+QString trackerWord(const RouteState& state)
+{
+    const QString type = state.pathParameters.value(QStringLiteral("type"));
+    if (type == QLatin1String("twitter"))
+        return QStringLiteral("X");
+    return type.isEmpty() ? type : type.left(1).toUpper() + type.mid(1);
+}
+
+// The same for a screen whose route names no title: the screen's name in words.
+PageBuilder pending(const char* screen)
+{
+    return pending(screen, NotAvailablePage::titleForScreen(QString::fromLatin1(screen)).toUtf8().constData());
 }
 
 PageBuilder missingArtifact(const char* title, const char* message)
@@ -105,9 +132,9 @@ std::vector<Route> topLevelRoutes()
             *context = screen;
             return screen;
         }),
-        page("/support-join/:cardId", pending("SupportJoinPage")),
-        page("/support/join/:cardId", pending("SupportJoinPage")),
-        page("/support/enter", pending("SupportUrlEntryPage")),
+        page("/support-join/:cardId", pending("SupportJoinPage", "Support Leader")),
+        page("/support/join/:cardId", pending("SupportJoinPage", "Support Leader")),
+        page("/support/enter", pending("SupportUrlEntryPage", "Support someone")),
         // Studio editors: without the artifact that came with the navigation they show the missing page.
         page("/documents/deck/:fileId/editor",
             missingArtifact("Presentation", "Couldn't open this presentation. Go back and try again.")),
@@ -119,7 +146,7 @@ std::vector<Route> topLevelRoutes()
         page("/documents/video/:fileId/compose", missingArtifact("Video", "Couldn't open this video. Go back and try again.")),
         page("/documents/video/:fileId/scenes", missingArtifact("Video", "Couldn't open this video. Go back and try again.")),
         // Format editor registry.
-        page("/documents/manuscript/:fileId/editor", pending("StudioWorkspacePage")),
+        page("/documents/manuscript/:fileId/editor", pending("StudioWorkspacePage", "Studio")),
     };
 }
 
@@ -151,194 +178,194 @@ std::vector<Route> shellRoutes(const Env& env)
 {
     return {
         to("/home", "/unified-home"),
-        page("/dashboard", pending("V2DashboardPage"), kFade).withRedirect([env](const RouteState& s) {
+        page("/dashboard", pending("V2DashboardPage", nullptr), kFade).withRedirect([env](const RouteState& s) {
             return RouteRedirects::breakpoint(*env, s, QStringLiteral("/dashboard"));
         }),
-        page("/scope", pending("V2DashboardPage"), kFade).withRedirect([env](const RouteState& s) {
+        page("/scope", pending("V2DashboardPage", nullptr), kFade).withRedirect([env](const RouteState& s) {
             return RouteRedirects::breakpoint(*env, s, QStringLiteral("/scope"));
         }),
-        page("/insight/:layoutId", pending("LayoutDetailPage")),
-        page("/cameras", pending("CameraEnvironmentPage"), PageTransition::PlatformAware,
-            { page(":cameraId", pending("CameraEnvironmentPage")) }),
+        page("/insight/:layoutId", pending("LayoutDetailPage", "Details")),
+        page("/cameras", pending("CameraEnvironmentPage", "Cameras"), PageTransition::PlatformAware,
+            { page(":cameraId", pending("CameraEnvironmentPage", "Cameras")) }),
         to("/farm/shed/:shedId", toParam("/cameras/", "shedId")),
         to("/restaurant/zone/:zoneId", toParam("/cameras/", "zoneId")),
         to("/retail/zone/:zoneId", toParam("/cameras/", "zoneId")),
         to("/ccc", "/tasks"),
-        page("/updates", pending("UpdatesPage"), kFade),
-        page("/updates/:id", pending("UpdateDetailByIdPage")),
-        page("/reviews", pending("ReviewsPage"), kFade),
-        page("/reviews/:provider/:reviewId", pending("ReviewDetailPage")),
+        page("/updates", pending("UpdatesPage", "News & Social Media"), kFade),
+        page("/updates/:id", pending("UpdateDetailByIdPage", "This update")),
+        page("/reviews", pending("ReviewsPage", "Reviews"), kFade),
+        page("/reviews/:provider/:reviewId", pending("ReviewDetailPage", "This review")),
         to("/office", "/tasks"),
-        page("/tasks", pending("TasksPage"), kFade).withRedirect(guard(env, "/tasks")),
-        page("/tasks/:id", pending("TaskDetailPageV2"), kFade).withRedirect(guard(env, "/tasks")),
-        page("/team", pending("TeamPage"), kFade,
-            { page("member/:userId", pending("TeamMemberDetailPage"), PageTransition::PlatformAware,
-                  { page("edit", pending("TeamMemberEditPage")).withRedirect(guard(env, "/team")) })
+        page("/tasks", pending("TasksPage", "Tasks"), kFade).withRedirect(guard(env, "/tasks")),
+        page("/tasks/:id", pending("TaskDetailPageV2", "Tasks"), kFade).withRedirect(guard(env, "/tasks")),
+        page("/team", pending("TeamPage", "People"), kFade,
+            { page("member/:userId", pending("TeamMemberDetailPage", "This person"), PageTransition::PlatformAware,
+                  { page("edit", pending("TeamMemberEditPage", "Edit person")).withRedirect(guard(env, "/team")) })
                     .withRedirect(guard(env, "/team")) })
             .withRedirect(guard(env, "/team")),
-        page("/calendar", pending("CalendarPage"), kFade).withRedirect(guard(env, "/calendar")),
-        page("/content", pending("ContentPage"), kFade).withRedirect(guard(env, "/content")),
-        page("/conversation/:id", pending("ConversationDetailPage")),
-        page("/profile", pending("ProfilePage"), kFade),
-        page("/profile/research-context", pending("ResearchContextRoute"), kFade),
-        page("/profile/playbooks", pending("PlaybooksSetupPage"), kFade),
-        page("/profile/playbooks/library", pending("PlaybookLibraryPage"), kFade),
+        page("/calendar", pending("CalendarPage", "Calendar"), kFade).withRedirect(guard(env, "/calendar")),
+        page("/content", pending("ContentPage", "Content"), kFade).withRedirect(guard(env, "/content")),
+        page("/conversation/:id", pending("ConversationDetailPage", "Chat")),
+        page("/profile", pending("ProfilePage", "Personalize"), kFade),
+        page("/profile/research-context", pending("ResearchContextRoute", "About You"), kFade),
+        page("/profile/playbooks", pending("PlaybooksSetupPage", "What I know about you"), kFade),
+        page("/profile/playbooks/library", pending("PlaybookLibraryPage", "Playbook library"), kFade),
         page("/profile/playbooks/library/:tag", pending("PlaybookReadPage"), kFade),
-        page("/profile/playbooks/voice", pending("MyVoicePage"), kFade),
+        page("/profile/playbooks/voice", pending("MyVoicePage", "My voice"), kFade),
         page("/profile/playbooks/:id", pending("PlaybookReaderPage"), kFade),
-        page("/profile/brand-kit", pending("BrandKitPage"), kFade),
-        page("/profile/what-i-make", pending("WhatIMakePage"), kFade),
-        page("/rest-of-the-world", pending("RestOfTheWorldPage"), kFade),
-        page("/rest-of-the-world/:platform", pending("WorldPlatformDetailPage"), kFade),
-        page("/help", pending("HelpHubPage"), kFade),
-        page("/help/prompts", pending("HelpHubPage"), kFade),
-        page("/help/howtos", pending("HelpHubPage"), kFade),
+        page("/profile/brand-kit", pending("BrandKitPage", "Brand Kit"), kFade),
+        page("/profile/what-i-make", pending("WhatIMakePage", "What I can make"), kFade),
+        page("/rest-of-the-world", pending("RestOfTheWorldPage", "The world outside"), kFade),
+        page("/rest-of-the-world/:platform", pending("WorldPlatformDetailPage", "Rest of the World"), kFade),
+        page("/help", pending("HelpHubPage", "Help"), kFade),
+        page("/help/prompts", pending("HelpHubPage", "Help"), kFade),
+        page("/help/howtos", pending("HelpHubPage", "Help"), kFade),
         to("/profile/help", movedHelp("/help")),
         to("/profile/help/prompts", movedHelp("/help/prompts")),
         to("/profile/help/howtos", movedHelp("/help/howtos")),
-        page("/profile/memory", pending("MemoryPage"), kFade),
-        page("/profile/memory/ongoing", pending("OngoingPage"), kFade),
-        page("/profile/operates-subjects", pending("OperatesSubjectsPage"), kFade),
+        page("/profile/memory", pending("MemoryPage", "Memory"), kFade),
+        page("/profile/memory/ongoing", pending("OngoingPage", "What's ongoing"), kFade),
+        page("/profile/operates-subjects", pending("OperatesSubjectsPage", "What you run"), kFade),
         page("/profile/operates-subjects/add", pending("BranchFormPage"), kFade),
         page("/profile/operates-subjects/:id/edit", pending("BranchFormPage"), kFade),
-        page("/profile/competitors", pending("CompetitorsPage"), kFade,
-            { page(":competitorUserId", pending("CompetitorDetailPage")) }),
-        page("/profile/track/:type", pending("TrackerListPage"), kFade),
-        page("/profile/track/:type/add", pending("TrackerFormPage"), kFade),
-        page("/profile/relevance", pending("ResearchContextPage"), kFromRight),
-        page("/ads", pending("AdsPage"), kFade,
-            { page(":platform/:campaignId", pending("AdDetailPage")).withRedirect(guard(env, "/analytics")) })
+        page("/profile/competitors", pending("CompetitorsPage", "Competitors"), kFade,
+            { page(":competitorUserId", pending("CompetitorDetailPage", "Competitor")) }),
+        page("/profile/track/:type", pending("TrackerListPage", [](const RouteState& s) { return trackerWord(s) + QStringLiteral(" Tracker"); }), kFade),
+        page("/profile/track/:type/add", pending("TrackerFormPage", [](const RouteState& s) { return QStringLiteral("Add ") + trackerWord(s) + QStringLiteral(" Tracker"); }), kFade),
+        page("/profile/relevance", pending("ResearchContextPage", "About You"), kFromRight),
+        page("/ads", pending("AdsPage", "Ads"), kFade,
+            { page(":platform/:campaignId", pending("AdDetailPage", "Campaign")).withRedirect(guard(env, "/analytics")) })
             .withRedirect(guard(env, "/analytics")),
-        page("/analytics", pending("AnalyticsPage"), kFade,
-            { page("campaigns", pending("CampaignsAnalyticsPage")).withRedirect(guard(env, "/analytics")) })
+        page("/analytics", pending("AnalyticsPage", "Social Analytics"), kFade,
+            { page("campaigns", pending("CampaignsAnalyticsPage", "Campaign Reports")).withRedirect(guard(env, "/analytics")) })
             .withRedirect(guard(env, "/analytics")),
-        page("/audit", pending("AuditPage"), kFade).withRedirect(guard(env, "/analytics")),
-        page("/mentions", pending("MentionsDossierPage"), kFade).withRedirect(guard(env, "/analytics")),
-        page("/mentions/current", pending("MentionsCurrentPage"), kFade).withRedirect(guard(env, "/analytics")),
-        page("/mentions/reports/:reportId", pending("MentionsDossierReportPage"), kFade).withRedirect(guard(env, "/analytics")),
-        page("/audit/:reportId", pending("AuditDetailPage")).withRedirect(guard(env, "/analytics")),
+        page("/audit", pending("AuditPage", "Social Media Audit"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/mentions", pending("MentionsDossierPage", "Mentions report"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/mentions/current", pending("MentionsCurrentPage", "Mentions of you"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/mentions/reports/:reportId", pending("MentionsDossierReportPage", "Mentions report"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/audit/:reportId", pending("AuditDetailPage", "Audit Report")).withRedirect(guard(env, "/analytics")),
         page("/automation", [](const RouteState&) { return new PlaceholderPage(QStringLiteral("Automation"), PlaceholderPage::kAutomationGlyph); }, kFade),
         page("/settings", [](const RouteState&) { return new SettingsPage; }, kFade,
             {
-                page("accounts", pending("AccountsConnectionsPage"), PageTransition::PlatformAware,
+                page("accounts", pending("AccountsConnectionsPage", "Accounts & Connections"), PageTransition::PlatformAware,
                     {
-                        page("locations/:id", pending("VendorLocationReconciliationPage")),
+                        page("locations/:id", pending("VendorLocationReconciliationPage", "Confirm your locations")),
                         page("review/:id", pending("ConnectionProposalReviewPage")),
                     }),
-                page("privacy", pending("PrivacySettingsPage")),
-                page("sign-in-options", pending("SignInOptionsPage")),
+                page("privacy", pending("PrivacySettingsPage", "Change password")),
+                page("sign-in-options", pending("SignInOptionsPage", "Sign-in options")),
                 to("screen-awareness", "/settings"),
-                page("ai-and-your-data", pending("AiDataSettingsPage")),
-                page("diagnostics", pending("DiagnosticsSettingsPage"), PageTransition::PlatformAware,
-                    { page("copy", pending("CopyIdsPage")) }),
-                page("notifications", pending("NotificationsSettingsPage")),
-                page("theme", pending("ThemeSettingsPage")),
-                page("region", pending("RegionSettingsPage")),
-                page("defaults", pending("DefaultsSettingsPage")),
-                page("contact", pending("SettingsContactPage")),
+                page("ai-and-your-data", pending("AiDataSettingsPage", "AI and your data")),
+                page("diagnostics", pending("DiagnosticsSettingsPage", "Diagnostics"), PageTransition::PlatformAware,
+                    { page("copy", pending("CopyIdsPage", "Copy IDs")) }),
+                page("notifications", pending("NotificationsSettingsPage", "Notifications")),
+                page("theme", pending("ThemeSettingsPage", "Theme")),
+                page("region", pending("RegionSettingsPage", "Time zone & currency")),
+                page("defaults", pending("DefaultsSettingsPage", "Defaults")),
+                page("contact", pending("SettingsContactPage", "Contact us")),
             })
             .withRedirect([env](const RouteState& s) { return RouteRedirects::settings(*env, s); }),
         page("/delete-account", [](const RouteState&) { return new AccountDeletionPage; }),
         to("/settings/delete-account", "/delete-account"),
-        page("/notes", pending("NotesPage"), kFade).withRedirect(guard(env, "/notes")),
-        page("/notes/:id", pending("NoteDetailPage")).withRedirect(guard(env, "/notes")),
-        page("/documents", pending("DocumentsPage"), kFade).withRedirect([env](const RouteState& s) {
+        page("/notes", pending("NotesPage", "Notes"), kFade).withRedirect(guard(env, "/notes")),
+        page("/notes/:id", pending("NoteDetailPage", "Note")).withRedirect(guard(env, "/notes")),
+        page("/documents", pending("DocumentsPage", "Documents"), kFade).withRedirect([env](const RouteState& s) {
             return RouteRedirects::documents(*env, s);
         }),
-        page("/decisions", pending("DecisionsPage"), kFade).withRedirect(guard(env, "/decisions")),
-        page("/decisions/:id/activity", pending("DecisionActivityPage"), kFade).withRedirect(guard(env, "/decisions")),
-        page("/decisions/:id/action/:actionId", pending("DecisionActionPage"), kFade).withRedirect(guard(env, "/decisions")),
-        page("/decisions/:id/scope", pending("DecisionScopePage"), kFade).withRedirect(guard(env, "/decisions")),
-        page("/decisions/:id", pending("DecisionDetailPage")).withRedirect(guard(env, "/decisions")),
+        page("/decisions", pending("DecisionsPage", "Decisions"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id/activity", pending("DecisionActivityPage", "Triggered so far"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id/action/:actionId", pending("DecisionActionPage", "Edit action"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id/scope", pending("DecisionScopePage", "Where this applies"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id", pending("DecisionDetailPage", "Decision details")).withRedirect(guard(env, "/decisions")),
         to("/decisions/:id/edit", toParam("/decisions/", "id")),
-        page("/goals", pending("GoalsPage"), kFade).withRedirect(guard(env, "/goals")),
-        page("/goals/library", pending("GoalLibraryPage"), kFade).withRedirect(guard(env, "/goals")),
+        page("/goals", pending("GoalsPage", "Goals"), kFade).withRedirect(guard(env, "/goals")),
+        page("/goals/library", pending("GoalLibraryPage", "Goal library"), kFade).withRedirect(guard(env, "/goals")),
         to("/goals/:id", guardOr(env, "/goals", "/goals")),
-        page("/setup-hub", pending("MobileSetupPage"), kFade),
-        page("/settings-hub", pending("MobileSettingsPage"), kFade),
-        page("/notifications-hub", pending("MobileNotificationsMenuPage"), kFade),
+        page("/setup-hub", pending("MobileSetupPage", "Setup"), kFade),
+        page("/settings-hub", pending("MobileSettingsPage", "Settings"), kFade),
+        page("/notifications-hub", pending("MobileNotificationsMenuPage", "Notifications"), kFade),
         to("/reports", guardOr(env, "/reports", "/reports/by-subject")),
-        page("/reports/by-subject", pending("ReportsPage"), kFade).withRedirect(guard(env, "/reports")),
-        page("/reports/by-goal", pending("ReportsPage"), kFade).withRedirect(guard(env, "/reports")),
-        page("/reports/mentions", pending("ReportsPage"), kFade).withRedirect(guard(env, "/reports")),
-        page("/reports/social", pending("ReportsPage"), kFade).withRedirect(guard(env, "/reports")),
+        page("/reports/by-subject", pending("ReportsPage", "Daily Reports"), kFade).withRedirect(guard(env, "/reports")),
+        page("/reports/by-goal", pending("ReportsPage", "Goals we are pursuing"), kFade).withRedirect(guard(env, "/reports")),
+        page("/reports/mentions", pending("ReportsPage", "Your digital Mentions"), kFade).withRedirect(guard(env, "/reports")),
+        page("/reports/social", pending("ReportsPage", "Your Social Media"), kFade).withRedirect(guard(env, "/reports")),
         page("/reports/day/:date", pending("ReportDayViewPage")).withRedirect(guard(env, "/reports")),
         to("/reports/special", guardOr(env, "/reports", "/reports/mentions")),
-        page("/reports/:reportId", pending("ReportDetailPage")).withRedirect(guard(env, "/reports")),
-        page("/routines", pending("RoutinesPage"), kFade),
-        page("/routines/library", pending("CheckinLibraryPage"), kFade),
-        page("/flows", pending("FlowsPage"), kFade),
+        page("/reports/:reportId", pending("ReportDetailPage", "This report")).withRedirect(guard(env, "/reports")),
+        page("/routines", pending("RoutinesPage", "Scheduled check-ins"), kFade),
+        page("/routines/library", pending("CheckinLibraryPage", "Check-in library"), kFade),
+        page("/flows", pending("FlowsPage", "Flows"), kFade),
         page("/flows/library", pending("FlowLibraryPage"), kFade),
-        page("/flows/library/:tag", pending("FlowLibraryReadPage")),
-        page("/flows/:id", pending("FlowPage")),
+        page("/flows/library/:tag", pending("FlowLibraryReadPage", "Flow")),
+        page("/flows/:id", pending("FlowPage", "Flow")),
         to("/sequences", "/flows"),
         to("/sequences/:id", "/flows"),
         to("/sequences/library/:tag", "/flows"),
         to("/sequences/:id/steps", "/flows"),
-        page("/projects", pending("ProjectsPage"), kFade),
-        page("/projects/:id", pending("ProjectDetailPage")),
-        page("/configurations/whatsapp-templates", pending("WhatsAppTemplatesPage"), kFade)
+        page("/projects", pending("ProjectsPage", "Projects"), kFade),
+        page("/projects/:id", pending("ProjectDetailPage", "Project")),
+        page("/configurations/whatsapp-templates", pending("WhatsAppTemplatesPage", "WhatsApp Templates"), kFade)
             .withRedirect(guard(env, "/configurations/whatsapp-templates")),
         page("/configurations/whatsapp-templates/edit", pending("WhatsAppTemplateFormPage"))
             .withRedirect(guard(env, "/configurations/whatsapp-templates")),
-        page("/configurations/email-templates", pending("EmailTemplatesPage"), kFade)
+        page("/configurations/email-templates", pending("EmailTemplatesPage", "Email Templates"), kFade)
             .withRedirect(guard(env, "/configurations/email-templates")),
-        page("/configurations/email-templates/edit", pending("EmailTemplateFormPage"))
+        page("/configurations/email-templates/edit", pending("EmailTemplateFormPage", "New email template"))
             .withRedirect(guard(env, "/configurations/email-templates")),
-        page("/configurations/sms-templates", pending("SmsTemplatesPage"), kFade)
+        page("/configurations/sms-templates", pending("SmsTemplatesPage", "SMS Templates"), kFade)
             .withRedirect(guard(env, "/configurations/sms-templates")),
-        page("/configurations/sms-templates/edit", pending("SmsTemplateFormPage"))
+        page("/configurations/sms-templates/edit", pending("SmsTemplateFormPage", "New SMS template"))
             .withRedirect(guard(env, "/configurations/sms-templates")),
-        page("/spending", pending("SpendingPage"), kFade).withRedirect(guard(env, "/analytics")),
-        page("/cash-position", pending("CashPositionPage"), kFade).withRedirect(guard(env, "/analytics")),
-        page("/sales-mix", pending("SalesMixPage"), kFade).withRedirect(guard(env, "/analytics")),
-        page("/customers", pending("CustomersPage"), kFade).withRedirect(guard(env, "/contacts")),
-        page("/bookings", pending("BookingsPage"), kFade).withRedirect(guard(env, "/analytics")),
-        page("/tickets", pending("TicketsPage"), kFade).withRedirect(guard(env, "/contacts")),
-        page("/tickets/:storeId/:recordId", pending("TicketPage")).withRedirect(guard(env, "/contacts")),
-        page("/invoices", pending("InvoicesPage"), kFade).withRedirect(guard(env, "/analytics")),
-        page("/leads", pending("PipelinePage"), kFade),
-        page("/deals", pending("PipelinePage"), kFade),
-        page("/leads/:id", pending("PipelineDetailPage")),
-        page("/deals/:id", pending("PipelineDetailPage")),
+        page("/spending", pending("SpendingPage", "Spending"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/cash-position", pending("CashPositionPage", "Cash Position"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/sales-mix", pending("SalesMixPage", "What's selling"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/customers", pending("CustomersPage", "Customers"), kFade).withRedirect(guard(env, "/contacts")),
+        page("/bookings", pending("BookingsPage", "Bookings"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/tickets", pending("TicketsPage", "Support"), kFade).withRedirect(guard(env, "/contacts")),
+        page("/tickets/:storeId/:recordId", pending("TicketPage", "Ticket")).withRedirect(guard(env, "/contacts")),
+        page("/invoices", pending("InvoicesPage", "Invoices"), kFade).withRedirect(guard(env, "/analytics")),
+        page("/leads", pending("PipelinePage", "Leads"), kFade),
+        page("/deals", pending("PipelinePage", "Deals"), kFade),
+        page("/leads/:id", pending("PipelineDetailPage", "This lead")),
+        page("/deals/:id", pending("PipelineDetailPage", "This deal")),
         to("/pipeline", [](const RouteState& s) { return std::optional<QString>(RouteRedirects::legacyPipelineLocation(s)); }),
         to("/pipeline/:id", [](const RouteState& s) { return std::optional<QString>(RouteRedirects::legacyPipelineLocation(s)); }),
         page("/subjects", pending("SubjectsPage"), kFade).withRedirect(guard(env, "/subjects")),
-        page("/input-streams", pending("InputStreamsPage"), kFade).withRedirect(guard(env, "/input-streams")),
-        page("/digests", pending("DigestsListPage"), kFade).withRedirect(guard(env, "/digests")),
-        page("/digest/latest", pending("DigestDetailPage")).withRedirect(guard(env, "/digest")),
-        page("/digest/:id", pending("DigestDetailPage")).withRedirect(guard(env, "/digest")),
-        page("/approvals", pending("ApprovalsPage")),
+        page("/input-streams", pending("InputStreamsPage", "Sources I'm watching"), kFade).withRedirect(guard(env, "/input-streams")),
+        page("/digests", pending("DigestsListPage", "Your Digests"), kFade).withRedirect(guard(env, "/digests")),
+        page("/digest/latest", pending("DigestDetailPage", "Digest")).withRedirect(guard(env, "/digest")),
+        page("/digest/:id", pending("DigestDetailPage", "Digest")).withRedirect(guard(env, "/digest")),
+        page("/approvals", pending("ApprovalsPage", "Awaiting your approval")),
         to("/amplify", "/notifications?view=amplify"),
         to("/system-alerts", "/notifications?view=system"),
-        page("/notifications", pending("NotificationsPage"), kFade).withRedirect(&RouteRedirects::notifications),
-        page("/notifications/done", pending("DonePage"), kFade),
-        page("/news-alerts", pending("NotificationsPage"), kFade),
-        page("/pending-action/:id", pending("PendingActionDetailPage")),
-        page("/notifications/comment", pending("CommentNoticePage")),
-        page("/broadcast/activity", pending("BroadcastActivityPage")),
+        page("/notifications", pending("NotificationsPage", "Notifications"), kFade).withRedirect(&RouteRedirects::notifications),
+        page("/notifications/done", pending("DonePage", "What got done"), kFade),
+        page("/news-alerts", pending("NotificationsPage", "News & Social Alerts"), kFade),
+        page("/pending-action/:id", pending("PendingActionDetailPage", "Approval Required")),
+        page("/notifications/comment", pending("CommentNoticePage", "This comment")),
+        page("/broadcast/activity", pending("BroadcastActivityPage", "My Broadcasts")),
         to("/broadcast/notifications", [](const RouteState& s) { return std::optional<QString>(RouteRedirects::broadcastNotifications(s)); }),
         to("/pending-actions", [](const RouteState& s) { return std::optional<QString>(RouteRedirects::broadcastNotifications(s)); }),
-        page("/broadcast/saga/:sagaId", pending("BroadcastSagaDetailPage")),
+        page("/broadcast/saga/:sagaId", pending("BroadcastSagaDetailPage", "This broadcast")),
         to("/broadcast/:broadcastId", "/broadcast/activity"),
-        page("/your-activity", pending("YourActivityPage")),
+        page("/your-activity", pending("YourActivityPage", "Social Accounts")),
         page("/your-activity/:platform/:platformUserId", pending("AccountDetailPage")),
-        page("/messaging", pending("MessagingPage")),
-        page("/emails", pending("EmailsPage")),
-        page("/emails/:threadKey", pending("EmailThreadPage")),
+        page("/messaging", pending("MessagingPage", "Messaging")),
+        page("/emails", pending("EmailsPage", "Emails")),
+        page("/emails/:threadKey", pending("EmailThreadPage", "Email")),
         page("/messaging/:conversationId", pending("ConversationMessagesPage")),
-        page("/chat", pending("ConversationDetailPage")),
-        page("/associates", pending("AssociatesPage"), kFade),
-        page("/my-leaders", pending("MyLeadersPage")),
-        page("/my-orlo-card", pending("MyOrloCardPage")),
+        page("/chat", pending("ConversationDetailPage", "Chat")),
+        page("/associates", pending("AssociatesPage", "Associates"), kFade),
+        page("/my-leaders", pending("MyLeadersPage", "My Leaders")),
+        page("/my-orlo-card", pending("MyOrloCardPage", "My Orlo Card")),
         to("/quenby-card", "/my-orlo-card"),
-        page("/my-supporters", pending("MySupportersPageV2")),
-        page("/contacts", pending("ContactsPage"), kFade).withRedirect(guard(env, "/contacts")),
-        page("/contact-lists/new", pending("NewContactListPage")).withRedirect(guard(env, "/contacts")),
-        page("/contact-lists/:id", pending("ContactListDetailPage")).withRedirect(guard(env, "/contacts")),
-        page("/contacts/new", pending("NewContactPage")).withRedirect(guard(env, "/contacts")),
-        page("/contacts/:id", pending("ContactDetailPage")).withRedirect(guard(env, "/contacts")),
-        page("/contacts/:id/edit", pending("EditContactPage")).withRedirect(guard(env, "/contacts")),
+        page("/my-supporters", pending("MySupportersPageV2", "My Supporters")),
+        page("/contacts", pending("ContactsPage", "Contacts"), kFade).withRedirect(guard(env, "/contacts")),
+        page("/contact-lists/new", pending("NewContactListPage", "New List")).withRedirect(guard(env, "/contacts")),
+        page("/contact-lists/:id", pending("ContactListDetailPage", "List")).withRedirect(guard(env, "/contacts")),
+        page("/contacts/new", pending("NewContactPage", "New Contact")).withRedirect(guard(env, "/contacts")),
+        page("/contacts/:id", pending("ContactDetailPage", "Contact")).withRedirect(guard(env, "/contacts")),
+        page("/contacts/:id/edit", pending("EditContactPage", "Edit Contact")).withRedirect(guard(env, "/contacts")),
         page("/debug/fcm", [](const RouteState&) { return new FCMDebugPage; }),
         page("/team-selector", pending("TeamSelectorPage")),
         to("/team-member-home", "/unified-home"),
@@ -352,7 +379,7 @@ std::vector<Route> shellRoutes(const Env& env)
         }),
         page("/unified-home", pending("UnifiedHomePage"), PageTransition::PlatformAware,
             {
-                page("profile", pending("ProfilePage"), kFromLeft),
+                page("profile", pending("ProfilePage", "Personalize"), kFromLeft),
                 page("ccc", [env](const RouteState&) { return new CCCPage(env->homeRoute); }),
             }),
     };

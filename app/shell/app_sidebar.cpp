@@ -20,7 +20,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -228,6 +228,37 @@ private:
     int count_ = 0;
 };
 
+// The title search: 32 high, card-coloured, with a 1 px outline in the sidebar's border colour and
+// corners of radius 8.
+class SidebarSearchField : public PageSearchField {
+public:
+    static constexpr int kHeight = 32;
+
+    SidebarSearchField(PageSearchFieldParams params, QWidget* parent)
+        : PageSearchField(std::move(params), parent)
+    {
+        setObjectName(QStringLiteral("SidebarSearchField"));
+        setFixedHeight(kHeight);
+        if (auto* clear = findChild<QWidget*>(QStringLiteral("PageSearchClear")))
+            clear->setFixedSize(kHeight, kHeight);
+    }
+    QSize sizeHint() const override { return { PageSearchField::sizeHint().width(), kHeight }; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath path;
+        path.addRoundedRect(box, 8, 8);
+        painter.fillPath(path, AppTheme::bgCard(this));
+        painter.setPen(QPen(AppTheme::sidebarBorderColor(this), 1));
+        painter.drawPath(path);
+        AppIcons::paintGlyph(painter, QRectF(0, 0, 40, height()), QChar(kSidebarSearchGlyph), 16, AppTheme::txtSecondary(this));
+    }
+};
+
 // One source of the filter popup: its icon, label and, when selected, a check.
 class SidebarFilterItem : public PressableWidget {
 public:
@@ -241,6 +272,7 @@ public:
         setFixedHeight(40);
         setAccessibleName(filter_.label);
         setCursor(Qt::PointingHandCursor);
+        connect(hover_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     }
 
 protected:
@@ -250,6 +282,17 @@ protected:
             onTap_();
     }
     qreal focusRingRadius() const override { return 0; }
+    // The hover fill comes and goes over 80 ms.
+    void enterEvent(QEnterEvent* event) override
+    {
+        PressableWidget::enterEvent(event);
+        hover_->animateTo(isHovered() ? 1 : 0);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        PressableWidget::leaveEvent(event);
+        hover_->animateTo(0);
+    }
     void mousePressEvent(QMouseEvent* event) override
     {
         PressableWidget::mousePressEvent(event);
@@ -264,8 +307,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (isHovered())
-            painter.fillRect(rect(), AppTheme::subtleOverlay(this, 0.06));
+        if (hover_->value() > 0)
+            painter.fillRect(rect(), AppTheme::subtleOverlay(this, 0.06 * hover_->value()));
         const QColor highlight = AppTheme::txtPrimary(this);
         paintTintedAsset(painter, QRectF(14, 12, 16, 16), filter_.iconAsset, selected_ ? highlight : AppTheme::txtSecondary(this));
         painter.setFont(sidebarFont(14, selected_ ? 500 : 400));
@@ -279,6 +322,7 @@ private:
     SidebarSourceFilter filter_;
     bool selected_;
     std::function<void()> onTap_;
+    AnimatedValue* hover_ = new AnimatedValue(0, 80, QEasingCurve::Linear, this);
 };
 
 // A text button ("Clear All"): the text in the widget's font and window-text colour.
@@ -438,6 +482,48 @@ private:
     QPointer<QButtonGroup> group_;
 };
 
+// How the filter popup comes in: faded by the entry's progress t and scaled by 0.95 + 0.05 t about the
+// panel's top-right corner (the button it drops from).
+class SidebarPopupEntryEffect : public QGraphicsEffect {
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+    static qreal scaleAt(qreal progress) { return 0.95 + 0.05 * progress; }
+    void setProgress(qreal progress)
+    {
+        progress_ = progress;
+        setProperty("entryOpacity", progress);
+        setProperty("entryScale", scaleAt(progress));
+        update();
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        if (progress_ >= 1) {
+            drawSource(painter);
+            return;
+        }
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (pixmap.isNull())
+            return;
+        const QRectF box = sourceBoundingRect(Qt::LogicalCoordinates);
+        const qreal scale = scaleAt(progress_);
+        painter->save();
+        painter->setOpacity(painter->opacity() * progress_);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->translate(box.right(), box.top());
+        painter->scale(scale, scale);
+        painter->translate(-box.right(), -box.top());
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    qreal progress_ = 0;
+};
+
 // The overlay entry of the filter popup: a transparent layer over the whole window (a click on it closes
 // the popup) holding the dropdown. The dropdown takes the keyboard focus while open; Esc closes it, and
 // closing gives the focus back to where it was (the filter button when the keyboard opened it).
@@ -450,11 +536,14 @@ public:
         setGeometry(window->rect());
         dropdown_ = new SidebarFilterDropdown(state, this);
         dropdown_->move(origin);
-        auto* fade = new QGraphicsOpacityEffect(dropdown_);
-        fade->setOpacity(0);
-        dropdown_->setGraphicsEffect(fade);
+        auto* entry = new SidebarPopupEntryEffect(dropdown_);
+        entry->setProgress(0);
+        dropdown_->setGraphicsEffect(entry);
         entry_ = new AnimatedValue(0, 120, QEasingCurve::OutCubic, this);
-        connect(entry_, &AnimatedValue::changed, this, [this, fade] { fade->setOpacity(entry_->value()); });
+        connect(entry_, &AnimatedValue::changed, this, [this, entry] {
+            entry->setProgress(entry_->value());
+            update();
+        });
         connect(state, &AppSidebarState::changed, this, [this] { dropdown_->rebuild(); });
         window->installEventFilter(this);
         previousFocus_ = QApplication::focusWidget();
@@ -483,7 +572,11 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(entry_->value());
-        const QRectF panel = QRectF(dropdown_->geometry()).translated(0, 4);
+        // The shadow grows with the panel, from its top-right corner.
+        const QRectF full = dropdown_->geometry();
+        const qreal scale = SidebarPopupEntryEffect::scaleAt(entry_->value());
+        const QRectF panel = QRectF(full.right() - full.width() * scale, full.top(), full.width() * scale, full.height() * scale)
+                                 .translated(0, 4);
         for (int step = 6; step >= 1; --step) {
             const qreal spread = step * 2.0;
             QPainterPath path;
@@ -554,7 +647,7 @@ AppSidebar::AppSidebar(QWidget* parent, AppSidebarState::Deps deps)
     searchBox_ = new QWidget(this);
     auto* searchRow = new QHBoxLayout(searchBox_);
     searchRow->setContentsMargins(10, 0, 10, 6);
-    search_ = new PageSearchField({ .controller = &searchText_,
+    search_ = new SidebarSearchField({ .controller = &searchText_,
                                     .hintText = QStringLiteral("Search by title \u2014 press Enter"),
                                     .onCleared = [this] { state_->clearSearch(); },
                                     .fillColor = AppTheme::bgCard(this),

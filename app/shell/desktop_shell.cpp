@@ -12,8 +12,10 @@
 #include "shell/widget_failure_toast_observer.h"
 #include "state/shell_chrome_state.h"
 #include "state/theme_provider.h"
+#include "state/zoom_provider.h"
 #include "theme/app_theme.h"
 #include "theme/ui/responsive/responsive_utils.h"
+#include "theme/ui/responsive/zoom_scope.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/error_hooks.h"
 #include "toolkit/frame_scheduler.h"
@@ -297,7 +299,12 @@ DesktopShellV2::DesktopShellV2(QWidget* navigator, QWidget* parent)
     mainPane_ = new QWidget;
     mainPane_->setObjectName(QStringLiteral("shellMainPane"));
     mainPane_->installEventFilter(this);
-    navigator_->setParent(mainPane_);
+    // The page and the composer sit in the zoom scope, which fills the main pane.
+    paneContent_ = new QWidget;
+    paneContent_->setObjectName(QStringLiteral("shellMainPaneContent"));
+    paneContent_->installEventFilter(this);
+    navigator_->setParent(paneContent_);
+    zoom_ = new ZoomScope(paneContent_, mainPane_);
     contentRow->addWidget(mainPane_, 1);
     panelSlot_ = new QWidget;
     panelSlot_->setObjectName(QStringLiteral("shellArtifactPanelSlot"));
@@ -314,7 +321,7 @@ DesktopShellV2::DesktopShellV2(QWidget* navigator, QWidget* parent)
     column->addWidget(row_, 1);
 
     if (FloatingComposerHooks::instance().hostFactory)
-        composer_ = FloatingComposerHooks::instance().hostFactory(mainPane_);
+        composer_ = FloatingComposerHooks::instance().hostFactory(paneContent_);
 
     // The top layers: the update toasts and progress card, the widget-failure toasts.
     new UpdateToastObserver(this);
@@ -433,6 +440,18 @@ void DesktopShellV2::rebuild()
     }
     if (guard_)
         guard_->refreshDependencies();
+    // The page zoom applies to the wide form's main pane only.
+    ZoomProvider* zoom = nullptr;
+    if (form == Form::Wide) {
+        if (AppScope* scope = AppScope::of(this))
+            zoom = scope->model<ZoomProvider>();
+    }
+    if (zoom != zoomProvider_) {
+        zoomProvider_ = zoom;
+        zoom_->follow(zoom);
+        if (!zoom)
+            zoom_->setFactor(1.0);
+    }
 
     if (modeChanged) {
         collapse_->stop();
@@ -501,7 +520,7 @@ void DesktopShellV2::applyConsole()
 
 void DesktopShellV2::layoutMainPane()
 {
-    const QRect pane = mainPane_->rect();
+    const QRect pane = paneContent_->rect();
     QRect page = pane;
     if (composer_ && !composer_->isHidden()) {
         const int h = std::max(composer_->sizeHint().height(), composer_->minimumHeight());
@@ -537,7 +556,9 @@ void DesktopShellV2::layoutPanelSlot()
 
 bool DesktopShellV2::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == mainPane_ || watched == middleBox_) && event->type() == QEvent::Resize)
+    if (watched == mainPane_ && event->type() == QEvent::Resize)
+        zoom_->setGeometry(mainPane_->rect());
+    else if ((watched == paneContent_ || watched == middleBox_) && event->type() == QEvent::Resize)
         layoutMainPane();
     return QWidget::eventFilter(watched, event);
 }

@@ -31,6 +31,8 @@ class QShortcut;
 class QVariantAnimation;
 class Router;
 class TeamContextViewModel;
+class ZoomProvider;
+class ZoomScope;
 
 // What the shell needs of the artifact side panel until the panel itself is built: each action may be
 // left empty (the shell then does nothing for it).
@@ -132,6 +134,9 @@ public:
     LeftRail* rail() const { return rail_; }
     DesktopMainPaneTopBar* topBar() const { return topBar_; }
     QWidget* mainPane() const { return mainPane_; }
+    // The zoom around the main pane's content (the page and the composer); the rail, the middle column,
+    // the top bar and the panel are never zoomed.
+    ZoomScope* zoomScope() const { return zoom_; }
     QWidget* artifactPanelSlot() const { return panelSlot_; }
     QWidget* composerHost() const { return composer_; }
     QWidget* statusPill() const { return pill_; }
@@ -167,6 +172,9 @@ private:
     QWidget* middleBox_;
     QPointer<QWidget> middle_;
     QWidget* mainPane_;
+    ZoomScope* zoom_;
+    QWidget* paneContent_;
+    QPointer<ZoomProvider> zoomProvider_;
     QWidget* panelSlot_;
     QPointer<QWidget> panel_;
     QWidget* consoleSlot_;

@@ -7,6 +7,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/clean_button.h"
+#include "theme/ui/elegant/surfaces/signal_background.h"
 #include "theme/ui/elegant/figures/loading_indicator.h"
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/app_scope.h"
@@ -20,7 +21,6 @@
 
 #include <QDebug>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -53,20 +53,6 @@ void teamSwitchStart(QWidget* context, const QString& target, std::any extra)
     if (!router)
         throw std::runtime_error("TeamSwitch: no router to open the switching page");
     router->go(QStringLiteral("/switching?target=") + url::queryComponent(target, QueryEncoding::Plain), std::move(extra));
-}
-
-// A stand-in for the application's decorative background: the ground colour with a faint accent glow.
-void teamSwitchPaintBackground(QPainter& painter, const QWidget* widget)
-{
-    const QRectF box = widget->rect();
-    painter.fillRect(box, AppTheme::bg(widget));
-    QRadialGradient glow(QPointF(box.width() * 0.85, box.height() * 0.1), qMax(box.width(), box.height()) * 0.6);
-    QColor accent = AppTheme::accent();
-    accent.setAlphaF(0.08);
-    glow.setColorAt(0, accent);
-    accent.setAlphaF(0);
-    glow.setColorAt(1, accent);
-    painter.fillRect(box, glow);
 }
 
 // The failure glyph: 48 pixels in the secondary text colour at 70 %.
@@ -153,7 +139,12 @@ TeamSwitchingPage::TeamSwitchingPage(QString target, std::optional<SessionTeamMe
     , homeRoute_(std::move(homeRoute))
 {
     setObjectName(QStringLiteral("TeamSwitchingPage"));
-    stack_ = new QStackedLayout(this);
+    // The page stands on the application's decorative background, its content centred over it.
+    auto* content = new QWidget;
+    stack_ = new QStackedLayout(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new SignalBackground(content));
 
     auto* switching = new QWidget(this);
     auto* switchingColumn = new QVBoxLayout(switching);
@@ -228,12 +219,6 @@ void TeamSwitchingPage::showEvent(QShowEvent* event)
     started_ = true;
     captureSnapshot();
     attempt();
-}
-
-void TeamSwitchingPage::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    teamSwitchPaintBackground(painter, this);
 }
 
 void TeamSwitchingPage::captureSnapshot()

@@ -1,3 +1,4 @@
+#include "event_helpers.h"
 #include "test_registry.h"
 
 #include "widget_helpers.h"
@@ -9,11 +10,13 @@
 #include "theme/ui/elegant/buttons/elegant_icon_button.h"
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "theme/ui/elegant/fields/search_field.h"
+#include "theme/active_theme.h"
 #include "toolkit/widgets/overlay_host.h"
 #include "utils/figure_wording.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QEasingCurve>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -79,6 +82,22 @@ ListControlsDropdown deckTestFilter(QList<QString>* picked, const QString& curre
         { { .value = "all", .label = "All", .selected = current == "all" },
           { .value = "open", .label = "Open", .selected = current == "open" } },
         [picked](const std::optional<QString>& v) { picked->append(v.value_or(QStringLiteral("none"))); });
+}
+
+// Saves the window in both themes under `name` (only with QUENBY_SHOTS_DIR).
+void deckTestShots(QWidget* window, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("QUENBY_SHOTS_DIR"))
+        return;
+    for (const bool dark : { false, true }) {
+        ActiveTheme::instance().setDark(dark, false);
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+        testing_kit::saveShot(window, name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
+    }
+    ActiveTheme::instance().setDark(false, false);
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -412,6 +431,86 @@ private slots:
             const int inner = host.deck->innerWidth();
             QCOMPARE(field->width(), std::min(hero ? 260 : 320, int(0.4 * inner)));
         }
+    }
+
+    // In the bare row the filter pill takes all the width between the search field and the cluster.
+    void bareRowFilterFillsTheRestOfTheLine()
+    {
+        ValueNotifier<QString> query;
+        QList<QString> picked;
+        DeckHost host({ .searchController = &query, .filters = { deckTestFilter(&picked) },
+                        .actions = { { .icon = 0xE14A, .tooltip = "Reload", .onTap = [] { } } } });
+        QVERIFY(host.show(1280));
+        host.settle();
+        deckTestShots(&host.window, QStringLiteral("deck_bare_filter"));
+        QVERIFY(host.deck->plan().bare);
+        ElegantListControls* filters = host.shownControls().value(0);
+        QVERIFY(filters);
+        auto* pill = filters->findChild<ElegantDropdownButton*>();
+        QVERIFY(pill && pill->isVisibleTo(&host.window));
+        PageSearchField* field = host.deck->findChild<PageSearchField*>(host.deck->searchFieldKey());
+        ElegantIconButton* reload = host.button(QStringLiteral("Reload"));
+        QVERIFY(field && reload);
+        const QRect pillBox(pill->mapTo(&host.window, QPoint(0, 0)), pill->size());
+        const int fieldRight = field->mapTo(&host.window, QPoint(field->width(), 0)).x();
+        const int reloadLeft = reload->mapTo(&host.window, QPoint(0, 0)).x();
+        QCOMPARE(pillBox.left(), fieldRight + 12);
+        QCOMPARE(pillBox.right() + 1, reloadLeft - 12);
+    }
+
+    // A desktop card follows a change of its height over 200 ms, ease-out cubic, its top edge and
+    // content staying in place while the bottom moves.
+    void desktopCardAnimatesItsHeightFromTheTop()
+    {
+        ValueNotifier<QString> query;
+        DeckHost host({ .stats = deckTestStats(3), .searchController = &query });
+        QVERIFY(host.show(1200));
+        host.settle();
+        testing_kit::FakeMotion motion;
+        ElegantCard* card = host.deck->card();
+        const int top = card->mapTo(&host.window, QPoint(0, 0)).y();
+        const int closed = card->height();
+
+        host.deck->toggleSearch();
+        motion.advance(100);
+        const int mid = card->height();
+        const QWidget* row = host.shownControls().value(0);
+        QVERIFY(row);
+        const int rowTop = row->mapTo(&host.window, QPoint(0, 0)).y();
+        deckTestShots(&host.window, QStringLiteral("deck_height_midway"));
+        motion.settle();
+        const int open = card->height();
+        QVERIFY2(open > closed + 20, qPrintable(QStringLiteral("%1 -> %2").arg(closed).arg(open)));
+        const double expected = closed + (open - closed) * QEasingCurve(QEasingCurve::OutCubic).valueForProgress(0.5);
+        QVERIFY2(std::abs(mid - expected) <= 2, qPrintable(QStringLiteral("midway %1, expected %2").arg(mid).arg(expected)));
+        QCOMPARE(card->mapTo(&host.window, QPoint(0, 0)).y(), top);
+        QCOMPARE(row->mapTo(&host.window, QPoint(0, 0)).y(), rowTop);
+
+        // Closing runs back the same way.
+        host.deck->toggleSearch();
+        motion.advance(100);
+        const double back = open + (closed - open) * QEasingCurve(QEasingCurve::OutCubic).valueForProgress(0.5);
+        QVERIFY2(std::abs(card->height() - back) <= 2, qPrintable(QStringLiteral("%1 vs %2").arg(card->height()).arg(back)));
+        motion.settle();
+        QCOMPARE(card->height(), closed);
+    }
+
+    // A narrow card takes its new height at once.
+    void narrowCardTakesItsHeightAtOnce()
+    {
+        ValueNotifier<QString> query;
+        QList<QString> picked;
+        DeckHost host({ .stats = deckTestStats(3), .searchController = &query,
+                        .filters = { deckTestFilter(&picked), deckTestFilter(&picked), deckTestFilter(&picked),
+                                     deckTestFilter(&picked) } });
+        QVERIFY(host.show(500));
+        host.settle();
+        testing_kit::FakeMotion motion;
+        const int closed = host.deck->card()->height();
+        host.deck->toggleSearch();
+        motion.advance(16);
+        QVERIFY(host.deck->plan().searchRow);
+        QVERIFY(host.deck->card()->height() > closed + 20);
     }
 
     void emptyDeckStillShowsItsCard()

@@ -6,8 +6,11 @@
 #include "state/active_screen_context.h"
 #include "state/screen_context_registry.h"
 #include "test_registry.h"
+#include "theme/active_theme.h"
 #include "widget_helpers.h"
 #include "shell/composer_handoff.h"
+#include "shell/page_chrome.h"
+#include "shell/page_top_bar.h"
 #include "shell/shell_frame.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/router.h"
@@ -128,18 +131,62 @@ private slots:
         QCOMPARE(shell.router->location().value(), QStringLiteral("/dashboard"));
     }
 
-    void notAvailablePageNamesItsScreen()
+    // A screen that is not built yet carries the title its route is given, in its card and, through the
+    // page chrome, in the shell's top bar ("<title> | <app name>").
+    void notAvailablePagesCarryTheirRouteTitles_data()
     {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("title"); // empty: the top bar shows no title
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("copy ids") << "/settings/diagnostics/copy" << "Copy IDs" << "Copy IDs";
+        QTest::newRow("sign-in options") << "/settings/sign-in-options" << "Sign-in options" << "Sign-in options";
+        QTest::newRow("region, as the menu names it") << "/settings/region" << "Time zone & currency" << "Time zone & currency";
+        QTest::newRow("accounts, as its page names it") << "/settings/accounts" << "Accounts & Connections" << "Accounts & Connections";
+        QTest::newRow("task record, before it loads") << "/tasks/42" << "Tasks" << "Tasks";
+        QTest::newRow("team member record") << "/team/member/u1" << "This person" << "This person";
+        QTest::newRow("leads") << "/leads" << "Leads" << "Leads";
+        QTest::newRow("deals") << "/deals" << "Deals" << "Deals";
+        QTest::newRow("news alerts") << "/news-alerts" << "News & Social Alerts" << "News & Social Alerts";
+        QTest::newRow("notifications") << "/notifications" << "Notifications" << "Notifications";
+        QTest::newRow("daily reports") << "/reports/by-subject" << "Daily Reports" << "Daily Reports";
+        QTest::newRow("sales mix") << "/sales-mix" << "What's selling" << "What's selling";
+        QTest::newRow("x tracker") << "/profile/track/twitter" << "X Tracker" << "X Tracker";
+        QTest::newRow("adding a news tracker") << "/profile/track/news/add" << "Add News Tracker" << "Add News Tracker";
+        QTest::newRow("dashboard publishes none") << "/dashboard" << "" << "Dashboard";
+        QTest::newRow("no title given: the screen's name") << "/team-selector" << "Team Selector" << "Team Selector";
+    }
+    void notAvailablePagesCarryTheirRouteTitles()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, title);
+        QFETCH(QString, heading);
         AuthState::instance().setAuthenticated(true);
-        ShellTestWindow shell(true, QSize(1000, 700));
-        shell.router->go(QStringLiteral("/tasks/42"));
-        QVERIFY(testing_kit::showAt(&shell.window, QSize(1000, 700)));
+        ShellTestWindow shell(true, QSize(1200, 760));
+        shell.router->go(location);
+        QVERIFY(testing_kit::showAt(&shell.window, QSize(1200, 760)));
+        QCOMPARE(shell.router->location().value(), location);
         auto* page = qobject_cast<NotAvailablePage*>(shell.view->currentPage());
         QVERIFY(page);
-        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("NotAvailableTitle"))->text(), QStringLiteral("Task Detail"));
-        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("NotAvailableLocation"))->text(), QStringLiteral("/tasks/42"));
-        QVERIFY(shell.window.findChild<QWidget*>(QStringLiteral("DesktopShellFrame")));
-        testing_kit::saveShot(&shell.window, QStringLiteral("not_available_page_in_shell"));
+        QTRY_VERIFY(shell.window.findChild<PageTopBar*>());
+        if (location == QLatin1String("/settings/diagnostics/copy") && !qEnvironmentVariableIsEmpty("QUENBY_SHOTS_DIR")) {
+            for (const bool dark : { false, true }) {
+                ActiveTheme::instance().setDark(dark, false);
+                QTest::qWait(50);
+                testing_kit::saveShot(&shell.window, dark ? QStringLiteral("not_available_titled_dark")
+                                                          : QStringLiteral("not_available_titled_light"));
+            }
+            ActiveTheme::instance().setDark(false, false);
+        }
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("NotAvailableTitle"))->text(), heading);
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("NotAvailableLocation"))->text(), location);
+        const std::optional<QString> expected = title.isEmpty() ? std::nullopt : std::optional<QString>(title);
+        QTRY_COMPARE(PageChromeRegistry::current().value().title, expected);
+        QWidget* window = &shell.window;
+        const auto shownTitle = [window] {
+            PageTopBar* bar = window->findChild<PageTopBar*>();
+            return bar && bar->titleLabel() && bar->titleLabel()->isVisibleTo(bar) ? bar->titleLabel()->text() : QString();
+        };
+        QTRY_COMPARE(shownTitle(), PageTopBar::titleText(expected));
     }
 
     void screenTitles_data()

@@ -4,7 +4,9 @@
 
 #include "services/auth/auth_state.h"
 #include "state/shell_chrome_state.h"
+#include "state/zoom_provider.h"
 #include "theme/active_theme.h"
+#include "theme/ui/responsive/responsive_utils.h"
 #include "shell/app_sidebar.h"
 #include "shell/desktop_shell.h"
 #include "shell/left_rail.h"
@@ -312,7 +314,8 @@ private slots:
         DesktopShellV2* shell = w.shell();
         auto* page = shell->mainPane()->findChild<QLabel*>();
         QWidget* navigator = page->parentWidget();
-        while (navigator->parentWidget() != shell->mainPane())
+        // The page's navigator sits in the zoomed content of the main pane, as tall as the pane.
+        while (navigator->parentWidget()->objectName() != QLatin1String("shellMainPaneContent"))
             navigator = navigator->parentWidget();
         QCOMPARE(navigator->height(), shell->mainPane()->height() - 80);
         // While a dialog is open the page keeps the whole pane.
@@ -392,6 +395,72 @@ private slots:
         QTest::newRow("settings light") << "/settings" << false << "shell_settings_light";
         QTest::newRow("settings dark") << "/settings" << true << "shell_settings_dark";
     }
+    // The window menu's zoom steps scale the main pane only: the page is laid out in the pane's size
+    // divided by the factor (and sorts its width class by that), while the rail and the top bar keep
+    // their size; the page still reaches its scope and router through the zoom.
+    void zoomStepsScaleTheMainPaneOnly()
+    {
+        ShellLayoutWindow w(QStringLiteral("/tasks"));
+        auto* zoom = new ZoomProvider;
+        zoom->reset();
+        w.scope->setModel(zoom);
+        QVERIFY(w.show(QSize(1400, 900)));
+        shellLayoutSettle();
+        DesktopShellV2* shell = w.shell();
+        QVERIFY(shell);
+        QLabel* page = nullptr;
+        for (QLabel* label : w.window.findChildren<QLabel*>()) {
+            if (label->text() == QLatin1String("/tasks"))
+                page = label;
+        }
+        QVERIFY(page);
+        const QSize pane = shell->mainPane()->size();
+        QCOMPARE(page->size(), pane);
+        const QRect rail = shell->rail()->geometry();
+        const QRect bar = shell->topBar()->geometry();
+        QFont big = page->font();
+        big.setPixelSize(48);
+        page->setFont(big);
+        QWidget* window = &w.window;
+        auto zoomShots = [window](const QString& name) {
+            if (qEnvironmentVariableIsEmpty("QUENBY_SHOTS_DIR"))
+                return;
+            window->setAutoFillBackground(true);
+            for (const bool dark : { false, true }) {
+                ActiveTheme::instance().setDark(dark, false);
+                shellLayoutSettle();
+                testing_kit::saveShot(window, name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
+            }
+            ActiveTheme::instance().setDark(false, false);
+        };
+
+        zoom->zoomIn();
+        zoom->zoomIn();
+        zoom->zoomIn();
+        zoom->zoomIn();
+        zoom->zoomIn();
+        QCOMPARE(zoom->factor(), 1.5);
+        shellLayoutSettle();
+        zoomShots(QStringLiteral("shell_zoom_150"));
+        QCOMPARE(page->size(), QSize(qRound(pane.width() / 1.5), qRound(pane.height() / 1.5)));
+        QCOMPARE(ResponsiveUtils::mediaWidth(page), double(qRound(pane.width() / 1.5)));
+        QCOMPARE(ResponsiveUtils::windowWidth(page), 1400.0);
+        QCOMPARE(shell->mainPane()->size(), pane);
+        QCOMPARE(shell->rail()->geometry(), rail);
+        QCOMPARE(shell->topBar()->geometry(), bar);
+        QCOMPARE(AppScope::of(page), w.scope);
+        QCOMPARE(Router::of(page), w.router);
+
+        // One step out, then back to the actual size.
+        zoom->zoomOut();
+        shellLayoutSettle();
+        QCOMPARE(page->size(), QSize(qRound(pane.width() / 1.4), qRound(pane.height() / 1.4)));
+        zoom->reset();
+        shellLayoutSettle();
+        QCOMPARE(page->size(), pane);
+        QCOMPARE(page->parentWidget() != nullptr, true);
+    }
+
     void shots()
     {
         QFETCH(QString, location);

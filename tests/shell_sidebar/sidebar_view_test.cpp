@@ -6,12 +6,15 @@
 
 #include "theme/pressable_widget.h"
 #include "theme/active_theme.h"
+#include "theme/app_theme.h"
 #include "theme/ui/elegant/fields/search_field.h"
 #include "shell/app_sidebar.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QEnterEvent>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +58,11 @@ void shellSidebarSlowList(ShellSidebarFixture& f)
             later.sendData(QJsonObject { { "items", QJsonArray { QJsonObject { { "id", "slow" }, { "title", "Slow" } } } } });
         });
     });
+}
+
+int sidebarColourDistance(const QColor& a, const QColor& b)
+{
+    return std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue()) });
 }
 
 QString sidebarViewShotName(const QString& what)
@@ -250,6 +258,87 @@ private slots:
         QTRY_VERIFY(!f.lastHas("search"));
         QTRY_VERIFY(!h.sidebar->searchField()->isVisible());
         QTRY_COMPARE(h.sidebar->rows().size(), 25);
+    }
+
+    // The search field is 32 high, outlined by the sidebar's border colour.
+    void searchFieldIsACompactOutlinedBox()
+    {
+        ShellSidebarFixture f;
+        SidebarViewHarness h(f);
+        QTRY_COMPARE(h.sidebar->rows().size(), 25);
+        h.sidebar->state().toggleSearch();
+        QTRY_VERIFY(h.sidebar->searchField()->isVisible());
+        for (const bool dark : { false, true }) {
+            ActiveTheme::instance().setDark(dark, false);
+            h.settle();
+            testing_kit::saveShot(&h.window, sidebarViewShotName(QStringLiteral("search_field")));
+        }
+        for (const bool dark : { false, true }) {
+            ActiveTheme::instance().setDark(dark, false);
+            h.settle();
+            PageSearchField* field = h.sidebar->searchField();
+            QCOMPARE(field->height(), 32);
+            const QImage picture = field->grab().toImage();
+            const QColor border = AppTheme::sidebarBorderColor(field);
+            for (const int y : { 0, picture.height() - 1 }) {
+                const QColor pixel = picture.pixelColor(picture.width() / 2, y);
+                QVERIFY2(sidebarColourDistance(pixel, border) <= 3, qPrintable(pixel.name() + QStringLiteral(" for ") + border.name()));
+            }
+            QCOMPARE(field->lineEdit()->placeholderText(), QStringLiteral("Search by title \u2014 press Enter"));
+        }
+    }
+
+    // The filter popup comes in over 120 ms, fading in while it grows from 0.95 about its top-right
+    // corner; its rows take their hover fill over 80 ms.
+    void filterPopupGrowsFromItsTopRightCornerAndRowsFadeTheirHover()
+    {
+        testing_kit::FakeMotion motion;
+        ShellSidebarFixture f;
+        SidebarViewHarness h(f);
+        QTRY_COMPARE(h.sidebar->rows().size(), 25);
+        for (const bool dark : { false, true }) {
+            // Midway through the entry, in both themes.
+            ActiveTheme::instance().setDark(dark, false);
+            motion.settle();
+            h.sidebar->showFilterPopup();
+            motion.advance(60);
+            testing_kit::saveShot(&h.window, sidebarViewShotName(QStringLiteral("filter_popup_entering")));
+            h.sidebar->showFilterPopup();
+            QTRY_VERIFY(!h.sidebar->filterPopup());
+        }
+        ActiveTheme::instance().setDark(true, false); // no shadow under the panel, so only the panel paints
+        motion.settle();
+        const QImage before = h.window.grab().toImage();
+        h.sidebar->showFilterPopup();
+        QWidget* popup = h.sidebar->filterPopup();
+        QVERIFY(popup);
+        const QRect panel(popup->mapTo(&h.window, QPoint(0, 0)), popup->size());
+        motion.advance(16);
+        const QImage early = h.window.grab().toImage();
+        motion.settle();
+        const QImage after = h.window.grab().toImage();
+        // Early on the panel has not grown over its bottom-left corner yet.
+        const QPoint farCorner(panel.left() + 3, panel.bottom() - 3);
+        const QPoint nearCorner(panel.right() - 14, panel.top() + 3);
+        QVERIFY2(sidebarColourDistance(early.pixelColor(farCorner), before.pixelColor(farCorner)) <= 1,
+                 qPrintable(early.pixelColor(farCorner).name() + QStringLiteral(" vs ") + before.pixelColor(farCorner).name()));
+        QVERIFY(sidebarColourDistance(after.pixelColor(farCorner), before.pixelColor(farCorner)) >= 2);
+        QVERIFY(sidebarColourDistance(after.pixelColor(nearCorner), AppTheme::bgCard(popup)) <= 1);
+
+        // Hovering a row fills it over 80 ms.
+        QWidget* row = popup->findChild<QWidget*>(QStringLiteral("SidebarFilter_NEW_NEWS"));
+        QVERIFY(row);
+        const QPoint spot(4, row->height() / 2);
+        const QColor still = row->grab().toImage().pixelColor(spot);
+        QEnterEvent enter(QPointF(spot), row->mapTo(row->window(), QPointF(spot)), row->mapToGlobal(QPointF(spot)));
+        QApplication::sendEvent(row, &enter);
+        motion.advance(40);
+        const QColor midway = row->grab().toImage().pixelColor(spot);
+        motion.settle();
+        const QColor hovered = row->grab().toImage().pixelColor(spot);
+        QVERIFY2(sidebarColourDistance(still, hovered) >= 4, qPrintable(still.name() + QStringLiteral(" / ") + hovered.name()));
+        QVERIFY2(sidebarColourDistance(midway, still) >= 1 && sidebarColourDistance(midway, hovered) >= 1,
+                 qPrintable(still.name() + QStringLiteral(" / ") + midway.name() + QStringLiteral(" / ") + hovered.name()));
     }
 
     void rightClickDeletesAfterConfirming()

@@ -7,6 +7,8 @@
 #include "test_registry.h"
 #include "theme/active_theme.h"
 #include "shell/team_switching.h"
+#include "theme/app_theme.h"
+#include "theme/ui/elegant/surfaces/signal_background.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/preferences.h"
 #include "toolkit/router.h"
@@ -158,6 +160,28 @@ private slots:
         QVERIFY(page);
         QCOMPARE(page->switchingText(), QStringLiteral("Switching to account..."));
         shots(QStringLiteral("team-switching-running"));
+    }
+
+    // The page stands on the application's textured background, edge to edge, with nothing of its own
+    // painted over the ground (no glow in a corner).
+    void pageStandsOnTheSignalBackground()
+    {
+        fx_->service.route("GET", QStringLiteral("/auth/me"), [](const StandInRequest&, StandInReply& reply) { reply.hold(); });
+        router()->go(QStringLiteral("/switching?target=Lee"));
+        TeamSwitchingPage* page = switchingPage();
+        QVERIFY(page);
+        auto* ground = page->findChild<SignalBackground*>();
+        QVERIFY(ground);
+        QCOMPARE(QRect(ground->mapTo(page, QPoint(0, 0)), ground->size()), page->rect());
+        QVERIFY(ground->child() && ground->child()->isAncestorOf(page->findChild<QWidget*>(QStringLiteral("TeamSwitchingText"))));
+        const QImage picture = page->grab().toImage();
+        const QColor bg = AppTheme::bg(page);
+        for (const QPointF at : { QPointF(0.85, 0.1), QPointF(0.7, 0.25), QPointF(0.05, 0.9) }) {
+            const QColor pixel = picture.pixelColor(int(at.x() * (picture.width() - 1)), int(at.y() * (picture.height() - 1)));
+            QVERIFY2(std::abs(pixel.red() - bg.red()) <= 4 && std::abs(pixel.green() - bg.green()) <= 4
+                         && std::abs(pixel.blue() - bg.blue()) <= 4,
+                     qPrintable(pixel.name() + QStringLiteral(" over ") + bg.name()));
+        }
     }
 
 private:

@@ -15,9 +15,11 @@ constexpr int kNotAvailableCardWidth = 480;
 
 } // namespace
 
-NotAvailablePage::NotAvailablePage(const QString& screen, const QString& location, QWidget* parent)
+NotAvailablePage::NotAvailablePage(const QString& screen, const QString& location, std::optional<QString> title,
+                                   QWidget* parent)
     : QWidget(parent)
     , screen_(screen)
+    , title_(std::move(title))
 {
     setObjectName(QStringLiteral("NotAvailablePage"));
     setProperty("screen", screen);
@@ -37,10 +39,11 @@ NotAvailablePage::NotAvailablePage(const QString& screen, const QString& locatio
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto* title = new ThemedLabel(titleForScreen(screen), AppTheme::headingMediumOf, AppTheme::txtPrimary, content);
-    title->setObjectName(QStringLiteral("NotAvailableTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
+    auto* heading = new ThemedLabel(title_.value_or(titleForScreen(screen)), AppTheme::headingMediumOf,
+                                    AppTheme::txtPrimary, content);
+    heading->setObjectName(QStringLiteral("NotAvailableTitle"));
+    heading->setAlignment(Qt::AlignCenter);
+    column->addWidget(heading);
 
     auto* message = new ThemedLabel(tr("This screen is not available yet."),
         [](const QWidget*) { return AppTheme::bodyMedium(); }, AppTheme::txtSecondary, content);
@@ -60,6 +63,23 @@ NotAvailablePage::NotAvailablePage(const QString& screen, const QString& locatio
     card->setChild(content);
     layout->addWidget(card, 0, Qt::AlignHCenter);
     layout->addStretch(2);
+}
+
+NotAvailablePage::~NotAvailablePage()
+{
+    if (chrome_)
+        PageChromeRegistry::pop(chrome_);
+}
+
+void NotAvailablePage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Like a page scaffold: once shown, the page's title is the chrome in force.
+    if (!chrome_) {
+        PageChrome chrome;
+        chrome.title = title_;
+        chrome_ = PageChromeRegistry::push(chrome);
+    }
 }
 
 void NotAvailablePage::paintEvent(QPaintEvent*)

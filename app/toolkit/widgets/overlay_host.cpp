@@ -1,6 +1,7 @@
 #include "toolkit/widgets/overlay_host.h"
 
 #include "toolkit/completer.h"
+#include "toolkit/widgets/find_ancestor.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -329,7 +330,8 @@ OverlayHost* OverlayHost::of(QWidget* widget)
 {
     if (!widget)
         return nullptr;
-    QWidget* window = widget->window();
+    // Overlays cover the whole window, also for a page inside a zoomed pane.
+    QWidget* window = hostWindowOf(widget);
     if (auto* host = window->findChild<OverlayHost*>(QString(), Qt::FindDirectChildrenOnly))
         return host;
     return new OverlayHost(window);

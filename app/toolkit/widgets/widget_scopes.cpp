@@ -9,12 +9,12 @@
 
 AppScope* AppScope::of(const QWidget* widget)
 {
-    for (const QWidget* current = widget; current; current = current->parentWidget()) {
+    for (const QWidget* current = widget; current; current = holderWidget(current)) {
         if (auto* scope = current->findChild<AppScope*>(QString(), Qt::FindDirectChildrenOnly))
             return scope;
     }
     if (widget)
-        return widget->window()->findChild<AppScope*>();
+        return hostWindowOf(widget)->findChild<AppScope*>();
     return nullptr;
 }
 
@@ -26,7 +26,7 @@ Router* Router::of(const QWidget* widget)
         return view->router();
     if (auto* view = findAncestor<RouterView>(widget))
         return view->router();
-    if (auto* view = widget->window()->findChild<RouterView*>())
+    if (auto* view = hostWindowOf(widget)->findChild<RouterView*>())
         return view->router();
     return nullptr;
 }

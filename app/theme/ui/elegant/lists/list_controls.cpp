@@ -161,6 +161,7 @@ public:
     QList<QPointer<QWidget>> actions;
     QPointer<QWidget> trailing;
     qreal breakpoint = 640;
+    bool fillLines = false;
     bool lastOneLine = false;
 
     QList<QWidget*> pillWidgets() const
@@ -308,8 +309,15 @@ private:
         lines.append(line);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (apply) {
-                int x = std::max(0, (width - lines[i].width) / 2);
-                for (const auto& [widget, size] : lines[i].items) {
+                const int spare = std::max(0, width - lines[i].width);
+                const int count = int(lines[i].items.size());
+                int x = fillLines ? 0 : spare / 2;
+                for (int k = 0; k < count; ++k) {
+                    QSize size = lines[i].items[k].second;
+                    // Filling: the spare width is shared out, the last item taking what division leaves.
+                    if (fillLines)
+                        size.rwidth() += spare / count + (k == count - 1 ? spare % count : 0);
+                    QWidget* widget = lines[i].items[k].first;
                     widget->setGeometry(QRect(QPoint(x, y + (lines[i].height - size.height()) / 2), size));
                     x += size.width() + kListControlsGap;
                 }
@@ -365,6 +373,7 @@ void ElegantListControls::rebuild(bool renewKeys)
             filterKeys_.append(listControlsNewKey("filter"));
     }
     body_->breakpoint = params_.breakpoint;
+    body_->fillLines = params_.fillLines;
 
     // The search field is kept across builds so that it keeps its text, cursor and focus.
     if (params_.searchController) {

@@ -86,6 +86,7 @@ struct ElegantListControlsParams {
     std::optional<ListControlsDropdown> sort {};
     QList<QWidget*> actions {};            // the controls take these views
     QWidget* trailing = nullptr;        // taken as well
+    bool fillLines = false;             // wrapped items share each line's width instead of sitting centred
 };
 
 // Places items on lines `hSpacing` apart, wrapping to new lines `vSpacing` below; each line is centred

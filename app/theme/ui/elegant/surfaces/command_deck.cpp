@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -372,6 +373,103 @@ private:
 
 } // namespace
 
+// Holds the deck's column at its own height, anchored at the top. Asked to, it moves the height it
+// reports from the old height to the new one over ElegantCommandDeck::kResizeMs (ease-out cubic); while
+// it moves, the column keeps its full height and is cut at the bottom.
+class DeckHeightClip : public QWidget {
+public:
+    explicit DeckHeightClip(QWidget* child, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , child_(child)
+        , motion_(new QVariantAnimation(this))
+    {
+        child_->setParent(this);
+        child_->installEventFilter(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        motion_->setDuration(ElegantCommandDeck::kResizeMs);
+        motion_->setEasingCurve(QEasingCurve::OutCubic);
+        connect(motion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            shown_ = value.toInt();
+            updateGeometry();
+        });
+        connect(motion_, &QVariantAnimation::finished, this, [this] {
+            placeChild();
+            updateGeometry();
+        });
+    }
+
+    bool isMoving() const { return motion_->state() == QAbstractAnimation::Running; }
+
+    // Takes the column's height now, moving to it when `animate` and the height changed.
+    void retarget(bool animate)
+    {
+        const int target = natural(width());
+        if (target == target_ && !isMoving()) {
+            placeChild();
+            return;
+        }
+        const int from = isMoving() ? shown_ : target_;
+        const bool move = animate && target_ >= 0 && from != target && isVisible();
+        target_ = target;
+        motion_->stop();
+        if (move) {
+            shown_ = from;
+            motion_->setStartValue(from);
+            motion_->setEndValue(target);
+            motion_->start();
+        }
+        placeChild();
+        updateGeometry();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return isMoving() ? shown_ : natural(width); }
+    QSize sizeHint() const override
+    {
+        const QSize hint = child_->sizeHint();
+        return { hint.width(), isMoving() ? shown_ : hint.height() };
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QSize least = child_->minimumSizeHint();
+        return { least.width(), isMoving() ? shown_ : least.height() };
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (!isMoving())
+            target_ = natural(width());
+        placeChild();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A change inside the column (a line wrapping anew, a row arriving) is followed at once.
+        if (watched == child_ && event->type() == QEvent::LayoutRequest) {
+            QPointer<DeckHeightClip> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self && !self->isMoving())
+                    self->retarget(false);
+            });
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    int natural(int width) const
+    {
+        return child_->hasHeightForWidth() ? child_->heightForWidth(width) : child_->sizeHint().height();
+    }
+    void placeChild() { child_->setGeometry(0, 0, width(), isMoving() ? target_ : natural(width())); }
+
+    QWidget* child_;
+    QVariantAnimation* motion_;
+    int target_ = -1;
+    int shown_ = 0;
+};
+
 // ---------------------------------------------------------------------------------------------------------
 
 DeckStat DeckStat::count(double n, QString label, std::optional<QColor> color, bool more, std::function<void()> onTap)
@@ -406,7 +504,8 @@ ElegantCommandDeck::ElegantCommandDeck(ElegantCommandDeckParams params, QWidget*
     columnLayout_ = new QVBoxLayout(column_);
     columnLayout_->setContentsMargins(0, 0, 0, 0);
     columnLayout_->setSpacing(0);
-    card_->setChild(column_);
+    clip_ = new DeckHeightClip(column_);
+    card_->setChild(clip_);
     column_->installEventFilter(this);
     WidthBandParams band;
     band.alignToBar = true;
@@ -429,6 +528,7 @@ void ElegantCommandDeck::setParams(ElegantCommandDeckParams params)
     params_ = std::move(params);
     listenTo(params_.searchController);
     built_ = false;
+    animateNext_ = true;
     scheduleRebuild();
 }
 
@@ -440,8 +540,10 @@ void ElegantCommandDeck::listenTo(ValueNotifier<QString>* controller)
     listened_ = controller;
     if (controller) {
         listenLink_ = connect(controller, &ChangeNotifier::changed, this, [this] {
-            if (computePlan(innerWidth()) != plan_)
+            if (computePlan(innerWidth()) != plan_) {
+                animateNext_ = true;
                 scheduleRebuild();
+            }
         });
     }
 }
@@ -503,6 +605,7 @@ void ElegantCommandDeck::rebuildNow() { rebuild(); }
 void ElegantCommandDeck::toggleSearch()
 {
     searchOpened_ = !searchOpened_;
+    animateNext_ = true;
     scheduleRebuild();
 }
 
@@ -512,6 +615,7 @@ void ElegantCommandDeck::pressFilter()
         return;
     if (ResponsiveUtils::isExpanded(this)) {
         filtersOpened_ = !filtersOpened_;
+        animateNext_ = true;
         scheduleRebuild();
     } else {
         openFilterSheet();
@@ -590,9 +694,10 @@ PageSearchField* ElegantCommandDeck::compactSearch()
 
 ElegantListControls* ElegantCommandDeck::filterControls(bool alwaysWrap)
 {
+    // In the bare row the pills fill the width left to them rather than floating in its middle.
     ElegantListControlsParams params { .embedded = true,
                                        .breakpoint = alwaysWrap ? ElegantListControls::kAlwaysWrap : 640,
-                                       .filters = params_.filters };
+                                       .filters = params_.filters, .fillLines = alwaysWrap };
     if (!filterControls_) {
         filterControls_ = new ElegantListControls(params, parking_);
         filterControls_->setObjectName(filterRowKey_);
@@ -769,6 +874,8 @@ void ElegantCommandDeck::applyWidths()
 void ElegantCommandDeck::rebuild()
 {
     rebuildPending_ = false;
+    const bool animate = animateNext_;
+    animateNext_ = false;
     // Remember the focus so that a field moving between rows keeps it.
     QWidget* focused = QApplication::focusWidget();
     const bool searchHadFocus = focused && ((inlineSearch_ && inlineSearch_->isAncestorOf(focused))
@@ -974,6 +1081,9 @@ void ElegantCommandDeck::rebuild()
     columnLayout_->addWidget(content_);
     content_->show();
     applyWidths();
+    columnLayout_->invalidate();
+    // Only the desktop card moves; a narrow one takes its new height at once.
+    clip_->retarget(animate && p.expanded);
     if (refocus && refocus->isVisible())
         refocus->setFocus(Qt::OtherFocusReason);
     updateGeometry();

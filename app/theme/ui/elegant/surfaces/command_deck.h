@@ -28,6 +28,7 @@
 #include <functional>
 #include <optional>
 
+class DeckHeightClip;
 class ElegantCard;
 class FocusNode;
 class PageSearchField;
@@ -81,6 +82,9 @@ class ElegantCommandDeck : public QWidget {
 public:
     static constexpr char16_t kSearchGlyph = 0xE151;
     static constexpr char16_t kFilterGlyph = 0xE0DC;
+    // On a desktop window the card follows a change of its content's height over this time (ease-out
+    // cubic), its top edge staying in place.
+    static constexpr int kResizeMs = 200;
 
     // How the deck folds for the current window and card width (recomputed on every build).
     struct Plan {
@@ -153,6 +157,7 @@ private:
     Plan plan_;
     bool built_ = false;
     bool rebuildPending_ = false;
+    bool animateNext_ = false;          // the next build follows a change by the page or the user
     bool searchOpened_ = false;
     bool filtersOpened_ = false;
     QString searchFieldKey_;
@@ -164,6 +169,7 @@ private:
     QWidget* parking_;
     QVBoxLayout* outer_;
     ElegantCard* card_;
+    DeckHeightClip* clip_;
     QWidget* column_;
     QVBoxLayout* columnLayout_;
     QPointer<QWidget> content_;
