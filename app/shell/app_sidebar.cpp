@@ -94,6 +94,30 @@ protected:
         PressableWidget::mouseReleaseEvent(event);
         event->accept();
     }
+    // The menu key or Shift+F10 opens the row's menu, as a right click does.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool menuKey = event->key() == Qt::Key_Menu
+            || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+        if (!menuKey) {
+            PressableWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (onMenu_)
+            onMenu_(mapTo(window(), QPointF(width() / 2.0, height() / 2.0)));
+    }
+    // A row the keyboard reaches scrolls into view.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        PressableWidget::focusInEvent(event);
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                area->ensureWidgetVisible(this, 0, 0);
+                break;
+            }
+        }
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -924,6 +948,9 @@ void AppSidebar::rebuildBody()
         return;
 
     const int scroll = list_->verticalScrollBar()->value();
+    // The row holding the keyboard focus keeps it in the new list.
+    const QWidget* focused = QApplication::focusWidget();
+    const QString focusedRow = listContent_ && focused && listContent_->isAncestorOf(focused) ? focused->objectName() : QString();
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("SidebarListContent"));
     content->setAutoFillBackground(false);
@@ -931,11 +958,15 @@ void AppSidebar::rebuildBody()
     rowsLayout->setContentsMargins(0, 2, 0, 8);
     rowsLayout->setSpacing(0);
     const std::optional<QString> open = state_->currentConversationId();
+    // The rows form one group: the arrow keys move the focus up and down the list.
+    auto* group = new QButtonGroup(content);
+    group->setExclusive(false);
     for (const Conversation& conversation : state_->conversations()) {
         const QString id = conversation.id;
         auto* row = new SidebarConversationRow(
             conversation, open && *open == id, [this, id] { openConversation(id); },
             [this, conversation](QPointF at) { QCoro::connect(showConversationContextMenu(conversation, at), this, [] {}); }, content);
+        group->addButton(row);
         rowsLayout->addWidget(row);
     }
     if (state_->isLoadingMore()) {
@@ -952,6 +983,10 @@ void AppSidebar::rebuildBody()
     listContent_ = content;
     content->adjustSize();
     list_->verticalScrollBar()->setValue(scroll);
+    if (!focusedRow.isEmpty()) {
+        if (auto* row = content->findChild<QWidget*>(focusedRow))
+            row->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void AppSidebar::openConversation(const QString& id)

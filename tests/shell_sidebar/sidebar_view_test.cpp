@@ -341,6 +341,27 @@ private slots:
                  qPrintable(still.name() + QStringLiteral(" / ") + midway.name() + QStringLiteral(" / ") + hovered.name()));
     }
 
+    // The keyboard walks the rows with the arrow keys; the row it opened keeps the focus when the list is
+    // rebuilt to mark it; the menu key opens the row's menu as a right click does.
+    void keyboardWalksTheRows()
+    {
+        ShellSidebarFixture f(QStringLiteral("/conversation/conv-1"));
+        SidebarViewHarness h(f);
+        QTRY_COMPARE(h.sidebar->rows().size(), 25);
+        h.sidebar->rows().at(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), h.sidebar->rows().at(1));
+        const QPointer<QWidget> opened = h.sidebar->rows().at(1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.router.location().value(), QStringLiteral("/conversation/conv-2"));
+        QTRY_VERIFY(!opened); // the list was rebuilt to mark the open row
+        QCOMPARE(QApplication::focusWidget(), h.sidebar->rows().at(1));
+        QVERIFY(qobject_cast<PressableWidget*>(h.sidebar->rows().at(1))->hasVisibleFocus());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(h.window.findChild<QWidget*>(QStringLiteral("CustomPopupRow")) != nullptr);
+    }
+
     void rightClickDeletesAfterConfirming()
     {
         ShellSidebarFixture f(QStringLiteral("/conversation/conv-1"));
