@@ -18,6 +18,8 @@
 #include "toolkit/router.h"
 #include "utils/url_helpers.h"
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,6 +93,30 @@ protected:
         }
         PressableWidget::mouseReleaseEvent(event);
         event->accept();
+    }
+    // The menu key or Shift+F10 opens the row's menu, as a right click does.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool menuKey = event->key() == Qt::Key_Menu
+            || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+        if (!menuKey) {
+            PressableWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        if (onMenu_)
+            onMenu_(mapTo(window(), QPointF(width() / 2.0, height() / 2.0)));
+    }
+    // A row the keyboard reaches scrolls into view.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        PressableWidget::focusInEvent(event);
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                area->ensureWidgetVisible(this, 0, 0);
+                break;
+            }
+        }
     }
     void paintEvent(QPaintEvent*) override
     {
@@ -323,22 +349,37 @@ private:
     AnimatedValue* hover_ = new AnimatedValue(0, 80, QEasingCurve::Linear, this);
 };
 
-// A text that acts on a click ("Clear All").
-class SidebarTextAction : public QLabel {
+// A text button ("Clear All"): the text in the widget's font and window-text colour.
+class SidebarTextAction : public PressableWidget {
 public:
     SidebarTextAction(const QString& text, std::function<void()> onTap, QWidget* parent)
-        : QLabel(text, parent)
+        : PressableWidget(parent)
         , onTap_(std::move(onTap))
     {
+        setText(text);
         setCursor(Qt::PointingHandCursor);
     }
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
+    QSize sizeHint() const override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
+        const QFontMetrics metrics(font());
+        return QSize(metrics.horizontalAdvance(text()) + 1, metrics.height());
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void trigger() override
+    {
+        if (onTap_)
             onTap_();
+    }
+    qreal focusRingRadius() const override { return 4; }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 
 private:
@@ -362,9 +403,16 @@ public:
 
     void rebuild()
     {
+        // The keyboard focus stays on the same entry across the rebuild (on the first one when its entry goes).
+        const QWidget* focused = QApplication::focusWidget();
+        const QString focusedName = focused && isAncestorOf(focused) ? focused->objectName() : QString();
         while (QLayoutItem* item = layout_->takeAt(0)) {
-            if (item->widget())
-                item->widget()->deleteLater();
+            // An entry may be rebuilt away from inside its own press: it leaves the tree now and is deleted later.
+            if (QWidget* widget = item->widget()) {
+                widget->hide();
+                widget->setParent(nullptr);
+                widget->deleteLater();
+            }
             delete item;
         }
         const QList<ConversationSource>& selected = state_->selectedSources();
@@ -399,6 +447,21 @@ public:
             layout_->addWidget(new SidebarFilterItem(filter, selected.contains(filter.source),
                                                      [state = state_, source = filter.source] { state->toggleSourceFilter(source); }, this));
         }
+        // The new entries show now, so the focus can move to them; they form one group, the arrow keys
+        // moving the focus up and down the list.
+        for (int i = 0; i < layout_->count(); ++i) {
+            if (QWidget* widget = layout_->itemAt(i)->widget())
+                widget->show();
+        }
+        delete group_;
+        group_ = new QButtonGroup(this);
+        group_->setExclusive(false);
+        for (PressableWidget* entry : findChildren<PressableWidget*>()) {
+            if (entry->isVisibleTo(this))
+                group_->addButton(entry);
+        }
+        if (!focusedName.isEmpty())
+            focusEntry(focusedName);
         const int rows = int(AppSidebarState::sourceFilters().size());
         setFixedHeight(12 + (selected.isEmpty() ? 0 : kHeaderHeight + 1) + rows * 40);
         layout_->activate();
@@ -406,6 +469,21 @@ public:
     }
 
     static constexpr int kHeaderHeight = 32;
+
+    // Gives the keyboard focus to the entry named `name`, else to the first entry.
+    void focusEntry(const QString& name = QString())
+    {
+        PressableWidget* target = nullptr;
+        for (QAbstractButton* button : group_ ? group_->buttons() : QList<QAbstractButton*>()) {
+            auto* entry = static_cast<PressableWidget*>(button);
+            if (!target || entry->objectName() == name)
+                target = entry;
+            if (entry->objectName() == name)
+                break;
+        }
+        if (target)
+            target->setFocus(Qt::PopupFocusReason);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -425,6 +503,7 @@ protected:
 private:
     AppSidebarState* state_;
     QVBoxLayout* layout_;
+    QPointer<QButtonGroup> group_;
 };
 
 // How the filter popup comes in: faded by the entry's progress t and scaled by 0.95 + 0.05 t about the
@@ -470,7 +549,8 @@ private:
 };
 
 // The overlay entry of the filter popup: a transparent layer over the whole window (a click on it closes
-// the popup) holding the dropdown.
+// the popup) holding the dropdown. The dropdown takes the keyboard focus while open; Esc closes it, and
+// closing gives the focus back to where it was (the filter button when the keyboard opened it).
 class SidebarFilterLayer : public QWidget {
 public:
     SidebarFilterLayer(AppSidebarState* state, QPoint origin, QWidget* window)
@@ -490,12 +570,22 @@ public:
         });
         connect(state, &AppSidebarState::changed, this, [this] { dropdown_->rebuild(); });
         window->installEventFilter(this);
+        previousFocus_ = QApplication::focusWidget();
         raise();
         show();
+        dropdown_->focusEntry();
         entry_->animateTo(1);
     }
+    ~SidebarFilterLayer() override { restoreFocus(); }
 
     QWidget* dropdown() const { return dropdown_; }
+
+    void dismiss()
+    {
+        restoreFocus();
+        hide();
+        deleteLater();
+    }
 
 protected:
     // In the light theme a soft shadow (black at 12 %, 4 down, 12 blur) lies under the panel.
@@ -523,7 +613,16 @@ protected:
     {
         event->accept();
         if (!dropdown_->geometry().contains(event->position().toPoint()))
-            deleteLater();
+            dismiss();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() != Qt::Key_Escape) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        dismiss();
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -533,8 +632,16 @@ protected:
     }
 
 private:
+    void restoreFocus()
+    {
+        QWidget* focused = QApplication::focusWidget();
+        if (previousFocus_ && (!focused || isAncestorOf(focused)))
+            previousFocus_->setFocus(Qt::PopupFocusReason);
+    }
+
     SidebarFilterDropdown* dropdown_;
     AnimatedValue* entry_;
+    QPointer<QWidget> previousFocus_;
 };
 
 } // namespace
@@ -598,9 +705,9 @@ AppSidebar::AppSidebar(QWidget* parent, AppSidebarState::Deps deps)
     };
     newChat_ = makeButton(kSidebarNewChatGlyph, QStringLiteral("New chat"), [this] { go(QStringLiteral("/unified-home")); }, 32, 17);
     newChat_->setObjectName(QStringLiteral("SidebarNewChat"));
-    searchToggle_ = makeButton(kSidebarSearchGlyph, QString(), [this] { state_->toggleSearch(); }, 32, 16);
+    searchToggle_ = makeButton(kSidebarSearchGlyph, QStringLiteral("Search conversations"), [this] { state_->toggleSearch(); }, 32, 16);
     searchToggle_->setObjectName(QStringLiteral("SidebarSearchToggle"));
-    filter_ = makeButton(kSidebarFilterGlyph, QString(), [this] { showFilterPopup(); }, 32, 16);
+    filter_ = makeButton(kSidebarFilterGlyph, QStringLiteral("Filter conversations"), [this] { showFilterPopup(); }, 32, 16);
     filter_->setObjectName(QStringLiteral("SidebarFilter"));
     refresh_ = makeButton(kSidebarRefreshGlyph, QStringLiteral("Refresh"), [this] { QCoro::connect(state_->manualRefresh(), this, [] {}); }, 24, 14);
     refresh_->setObjectName(QStringLiteral("SidebarRefresh"));
@@ -841,6 +948,9 @@ void AppSidebar::rebuildBody()
         return;
 
     const int scroll = list_->verticalScrollBar()->value();
+    // The row holding the keyboard focus keeps it in the new list.
+    const QWidget* focused = QApplication::focusWidget();
+    const QString focusedRow = listContent_ && focused && listContent_->isAncestorOf(focused) ? focused->objectName() : QString();
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("SidebarListContent"));
     content->setAutoFillBackground(false);
@@ -848,11 +958,15 @@ void AppSidebar::rebuildBody()
     rowsLayout->setContentsMargins(0, 2, 0, 8);
     rowsLayout->setSpacing(0);
     const std::optional<QString> open = state_->currentConversationId();
+    // The rows form one group: the arrow keys move the focus up and down the list.
+    auto* group = new QButtonGroup(content);
+    group->setExclusive(false);
     for (const Conversation& conversation : state_->conversations()) {
         const QString id = conversation.id;
         auto* row = new SidebarConversationRow(
             conversation, open && *open == id, [this, id] { openConversation(id); },
             [this, conversation](QPointF at) { QCoro::connect(showConversationContextMenu(conversation, at), this, [] {}); }, content);
+        group->addButton(row);
         rowsLayout->addWidget(row);
     }
     if (state_->isLoadingMore()) {
@@ -869,6 +983,10 @@ void AppSidebar::rebuildBody()
     listContent_ = content;
     content->adjustSize();
     list_->verticalScrollBar()->setValue(scroll);
+    if (!focusedRow.isEmpty()) {
+        if (auto* row = content->findChild<QWidget*>(focusedRow))
+            row->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void AppSidebar::openConversation(const QString& id)

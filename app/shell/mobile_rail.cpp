@@ -9,8 +9,11 @@
 #include "theme/ui/elegant/figures/figure_text.h"
 #include "theme/ui/elegant/lists/list_row_parts.h"
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QEasingCurve>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -162,6 +165,12 @@ MobileRailPanel::MobileRailPanel(bool fromLeft, QList<MobileRailItem> items, QLi
     list->addWidget(new MobileRailTile(QStringLiteral("More"), [this, onMore] { close(onMore); }, std::nullopt,
                                        kMoreGlyph, true));
     list->addStretch(1);
+    // The tiles form one group: the arrow keys move the focus up and down the rail.
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(false);
+    for (MobileRailTile* tile : tiles())
+        group->addButton(tile);
+    previousFocus_ = QApplication::focusWidget();
 
     controller_ = new AnimatedValue(0, kDurationMs, QEasingCurve::Linear, this);
     connect(controller_, &AnimatedValue::changed, this, [this] { place(); });
@@ -212,6 +221,10 @@ void MobileRailPanel::close(std::function<void()> followUp)
     if (closing_)
         return;
     closing_ = true;
+    // The focus goes back to where it was before the rail opened.
+    QWidget* focused = QApplication::focusWidget();
+    if (previousFocus_ && (!focused || isAncestorOf(focused)))
+        previousFocus_->setFocus(Qt::PopupFocusReason);
     followUp_ = std::move(followUp);
     controller_->animateTo(0);
     if (!controller_->isRunning() && controller_->value() <= 0)
@@ -228,6 +241,24 @@ void MobileRailPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), AppTheme::color(this, OrloColor::shadowInk, int(std::round(255 * 0.32 * openness()))));
+}
+
+void MobileRailPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The first tile takes the keyboard focus while the rail is open.
+    if (!closing_ && !tiles().isEmpty() && !isAncestorOf(QApplication::focusWidget()))
+        tiles().first()->setFocus(Qt::PopupFocusReason);
+}
+
+void MobileRailPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    close();
 }
 
 void MobileRailPanel::mousePressEvent(QMouseEvent* event)

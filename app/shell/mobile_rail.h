@@ -69,6 +69,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +78,7 @@ protected:
 private:
     void place();
 
+    QPointer<QWidget> previousFocus_;
     bool fromLeft_;
     std::function<void()> dismiss_;
     QWidget* column_;

@@ -18,6 +18,7 @@
 #include "utils/permission_utils.h"
 #include "view_models/shell/team_context_view_model.h"
 
+#include <QButtonGroup>
 #include <QDebug>
 #include <QEvent>
 #include <QFontMetricsF>
@@ -602,6 +603,12 @@ void TeamSwitcherPanel::rebuild()
         if (QWidget* widget = listLayout_->itemAt(i)->widget())
             widget->show();
     }
+    // The rows form one group: the arrow keys move the focus up and down the list.
+    delete list_->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* group = new QButtonGroup(list_);
+    group->setExclusive(false);
+    for (TeamPersonRow* person : rows())
+        group->addButton(person);
     listLayout_->invalidate();
     search_->setFillColor(AppTheme::bgSecondary(this));
     const int wanted = 12 + search_->sizeHint().height() + 8 + listLayout_->sizeHint().height() + 2;
@@ -682,15 +689,21 @@ void TeamSwitchModal::rebuild()
     const std::optional<QString> current = followed_ ? followed_->currentLeaderId() : std::nullopt;
     QPointer<TeamSwitchModal> self(this);
     const QList<SessionTeamMembership> shown = filterTeamMemberships(memberships_, query_.value());
+    // The cards form one group: the arrow keys move the focus up and down the list.
+    delete list_->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* group = new QButtonGroup(list_);
+    group->setExclusive(false);
     for (int i = 0; i < shown.size(); ++i) {
         const SessionTeamMembership& membership = shown[i];
         const bool isCurrent = current && membership.leaderId == *current;
         if (i > 0)
             listLayout_->addSpacing(12);
-        listLayout_->addWidget(new TeamSwitchCard(membership, isCurrent, [self, membership] {
+        auto* card = new TeamSwitchCard(membership, isCurrent, [self, membership] {
             if (self)
                 self->choose(membership);
-        }, list_));
+        }, list_);
+        group->addButton(card);
+        listLayout_->addWidget(card);
     }
     emptyText_.clear();
     if (shown.isEmpty()) {
@@ -706,10 +719,12 @@ void TeamSwitchModal::rebuild()
     line->setPalette(palette);
     listLayout_->addWidget(line);
     listLayout_->addSpacing(16);
-    ownCard_ = new TeamSwitchOwnCard([self] {
+    auto* own = new TeamSwitchOwnCard([self] {
         if (self)
             self->choose(std::nullopt);
     }, list_);
+    group->addButton(own);
+    ownCard_ = own;
     listLayout_->addWidget(ownCard_);
     listLayout_->addSpacing(8);
     listLayout_->addStretch(1);

@@ -4,7 +4,9 @@
 #include "theme/active_theme.h"
 #include "shell/mobile_rail.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -82,6 +84,32 @@ private slots:
         QTest::mouseClick(left, Qt::LeftButton, {}, QPoint(300, 300)); // the scrim
         QTRY_VERIFY(!left);
         QCOMPARE(log.size(), 1);
+    }
+
+    // The keyboard: the open rail holds the focus on its first tile, the arrow keys move between the
+    // tiles, Enter runs one, and Esc closes the rail with the focus back on the control that opened it.
+    void keyboard()
+    {
+        QWidget window;
+        auto* opener = new QPushButton(QStringLiteral("Menu"), &window);
+        QVERIFY(testing_kit::showAt(&window, QSize(400, 700)));
+        opener->setFocus(Qt::TabFocusReason);
+        QStringList log;
+        QPointer<MobileRailPanel> rail = showMobileRail(&window, true, mobileRailItems(&log), [&log] { log << "more"; });
+        QCOMPARE(QApplication::focusWidget(), rail->tiles().first());
+        QTest::keyClick(rail->tiles().first(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), rail->tiles().at(1));
+        QTest::keyClick(rail->tiles().at(1), Qt::Key_Escape);
+        QVERIFY(rail->isClosing());
+        QCOMPARE(QApplication::focusWidget(), opener);
+        QTRY_VERIFY(!rail);
+        QVERIFY(log.isEmpty());
+
+        rail = showMobileRail(&window, true, mobileRailItems(&log), [&log] { log << "more"; });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!rail);
+        QCOMPARE(log, QStringList { QStringLiteral("goals") });
+        QCOMPARE(QApplication::focusWidget(), opener);
     }
 };
 

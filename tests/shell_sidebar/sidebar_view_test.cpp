@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/fields/search_field.h"
 #include "shell/app_sidebar.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -191,6 +193,52 @@ private slots:
         QVERIFY(!h.sidebar->filterPopup());
     }
 
+    // The keyboard runs the filter popup: Enter on the button opens it with the focus on the first source,
+    // the arrow keys move between the entries, Space picks one (the focus stays on it as the list is
+    // rebuilt), "Clear All" is a named button Enter presses, and Esc closes the popup with the focus back
+    // on the button.
+    void filterPopupByKeyboard()
+    {
+        ShellSidebarFixture f;
+        SidebarViewHarness h(f);
+        QTRY_COMPARE(h.sidebar->rows().size(), 25);
+        auto* button = h.sidebar->findChild<QAbstractButton*>(QStringLiteral("SidebarFilter"));
+        QVERIFY(button);
+        QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), QStringLiteral("Filter conversations"));
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        QWidget* popup = h.sidebar->filterPopup();
+        QVERIFY(popup);
+        const QList<QAbstractButton*> entries = popup->findChildren<QAbstractButton*>();
+        QVERIFY(entries.size() > 2);
+        QAbstractButton* first = entries.first();
+        QCOMPARE(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Down);
+        QWidget* second = QApplication::focusWidget();
+        QVERIFY(second && second != first && popup->isAncestorOf(second));
+        const QString secondName = second->objectName();
+        QTest::keyClick(second, Qt::Key_Space);
+        QTRY_VERIFY(h.sidebar->filterPopup()->findChild<QWidget*>(QStringLiteral("SidebarFilterClearAll")));
+        QTRY_VERIFY(!f.lastQuery("source").isEmpty());
+        QCOMPARE(QApplication::focusWidget()->objectName(), secondName);
+
+        auto* clear = h.sidebar->filterPopup()->findChild<QAbstractButton*>(QStringLiteral("SidebarFilterClearAll"));
+        QVERIFY(clear);
+        QCOMPARE(QAccessible::queryAccessibleInterface(clear)->text(QAccessible::Name), QStringLiteral("Clear All"));
+        QCOMPARE(clear->focusPolicy(), Qt::TabFocus);
+        QSignalSpy cleared(clear, &QAbstractButton::clicked);
+        clear->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(clear, Qt::Key_Return);
+        QCOMPARE(cleared.size(), 1);
+        QTRY_VERIFY(!f.lastHas("source"));
+        QTRY_VERIFY(!h.sidebar->filterPopup()->findChild<QWidget*>(QStringLiteral("SidebarFilterClearAll")));
+        QVERIFY(h.sidebar->filterPopup()->isAncestorOf(QApplication::focusWidget()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!h.sidebar->filterPopup());
+        QCOMPARE(QApplication::focusWidget(), button);
+    }
+
     void searchFieldSubmitsOnEnter()
     {
         ShellSidebarFixture f;
@@ -291,6 +339,27 @@ private slots:
         QVERIFY2(sidebarColourDistance(still, hovered) >= 4, qPrintable(still.name() + QStringLiteral(" / ") + hovered.name()));
         QVERIFY2(sidebarColourDistance(midway, still) >= 1 && sidebarColourDistance(midway, hovered) >= 1,
                  qPrintable(still.name() + QStringLiteral(" / ") + midway.name() + QStringLiteral(" / ") + hovered.name()));
+    }
+
+    // The keyboard walks the rows with the arrow keys; the row it opened keeps the focus when the list is
+    // rebuilt to mark it; the menu key opens the row's menu as a right click does.
+    void keyboardWalksTheRows()
+    {
+        ShellSidebarFixture f(QStringLiteral("/conversation/conv-1"));
+        SidebarViewHarness h(f);
+        QTRY_COMPARE(h.sidebar->rows().size(), 25);
+        h.sidebar->rows().at(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), h.sidebar->rows().at(1));
+        const QPointer<QWidget> opened = h.sidebar->rows().at(1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.router.location().value(), QStringLiteral("/conversation/conv-2"));
+        QTRY_VERIFY(!opened); // the list was rebuilt to mark the open row
+        QCOMPARE(QApplication::focusWidget(), h.sidebar->rows().at(1));
+        QVERIFY(qobject_cast<PressableWidget*>(h.sidebar->rows().at(1))->hasVisibleFocus());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(h.window.findChild<QWidget*>(QStringLiteral("CustomPopupRow")) != nullptr);
     }
 
     void rightClickDeletesAfterConfirming()

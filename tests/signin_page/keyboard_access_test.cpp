@@ -10,11 +10,19 @@
 #include "theme/pressable_widget.h"
 #include "theme/ui/elegant/dialogs/elegant_confirm.h"
 #include "toolkit/widgets/overlay_host.h"
+#include "services/update/update_service.h"
+#include "widgets/chat/content_message_card.h"
+#include "widgets/chat/link_cards.h"
+#include "widgets/shell/scope_menus.h"
+#include "widgets/update/update_pill.h"
+#include "widgets/update/update_view_parts.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -83,6 +91,68 @@ QStringList keyboardUnnamedButtons(QWidget* root, int* buttons)
     return unnamed;
 }
 
+// A control under test inside `host`, and the control Down should move the focus to (null: none).
+struct KeyboardControl {
+    QWidget* host = nullptr;
+    QAbstractButton* control = nullptr;
+    QAbstractButton* below = nullptr;
+};
+
+// Builds the control of `kind` in a host of its own; its action adds one to `*actions`.
+KeyboardControl keyboardControl(const QString& kind, int* actions)
+{
+    const auto count = [actions] { ++*actions; };
+    if (kind == QLatin1String("update close")) {
+        auto* close = new UpdateCloseButton(count);
+        return { close, close };
+    }
+    if (kind == QLatin1String("update pill")) {
+        UpdateInfo info;
+        info.version = QStringLiteral("2.0.0");
+        UpdateService::instance().available().setValue(std::make_shared<const UpdateInfo>(info));
+        auto* pill = new UpdatePill;
+        QObject::connect(pill, &QAbstractButton::clicked, pill, count);
+        return { pill, pill };
+    }
+    if (kind == QLatin1String("scope switcher")) {
+        DashboardPickGroup band;
+        band.kind = QStringLiteral("location");
+        band.label = QStringLiteral("Sites");
+        band.items = { DashboardPick { QStringLiteral("t1"), QStringLiteral("North"), band.kind, {}, {}, {} },
+                       DashboardPick { QStringLiteral("t2"), QStringLiteral("South"), band.kind, {}, {}, {} } };
+        ScopeSwitcherRowsParams params;
+        params.bands = { band };
+        params.onEverything = count;
+        auto* rows = new ScopeSwitcherRows(params);
+        const QList<ScopeMenuRow*> found = rows->findChildren<ScopeMenuRow*>();
+        return { rows, found.at(0), found.at(1) };
+    }
+    if (kind == QLatin1String("scope add row")) {
+        ScopeSwitcherRowsParams params;
+        params.onAddAnother = count;
+        auto* rows = new ScopeSwitcherRows(params);
+        return { rows, rows->findChild<ScopeMenuAddRow*>(), nullptr };
+    }
+    if (kind == QLatin1String("plain link")) {
+        auto* link = new PlainLinkView(QStringLiteral("https://example.test/page"), QStringLiteral("Example"),
+                                       PlainLinkView::Origin::router);
+        return { link, link };
+    }
+    // A news card: the source name and the headline open the story.
+    const QJsonObject news { { QStringLiteral("platform"), QStringLiteral("news") },
+                             { QStringLiteral("sourceName"), QStringLiteral("Herald") },
+                             { QStringLiteral("sourceUrl"), QStringLiteral("https://news.example/story") },
+                             { QStringLiteral("articleHeadline"), QStringLiteral("Rates cut again") } };
+    auto* card = new ContentMessageCard(QString(), news, QDateTime(QDate(2025, 3, 5), QTime(9, 7), Qt::UTC));
+    const QString part = kind == QLatin1String("card source") ? QStringLiteral("contentCardSourceName")
+                                                              : QStringLiteral("contentCardHeadline");
+    return { card, card->findChild<QAbstractButton*>(part) };
+}
+
+// The sign-in page's AI disclosure, whose "Privacy Policy" link Tab reaches.
+const QString keyboardDisclosure = QStringLiteral(
+    "Orlo uses third-party AI to process your information. For more detail, see our Privacy Policy.");
+
 Router* keyboardRailRouter(QObject* owner)
 {
     RouterConfig config;
@@ -116,7 +186,7 @@ private slots:
         // provider the walk comes round to the top bar.
         QTest::newRow("sign-in page") << "signin" << "Theme: System"
             << QStringList { "Show console", "Contact us", "Help", "Email", "Password", "Show", "Forgot password?",
-                             "Sign in with X", "Sign in with Google", "Sign in with Microsoft", "Theme: System" };
+                             keyboardDisclosure, "Sign in with X", "Sign in with Google", "Sign in with Microsoft", "Theme: System" };
         QTest::newRow("account menu") << "account" << "Open your account menu" << QStringList { "Sign out" };
         // Tab goes round inside the dialog.
         QTest::newRow("dialog") << "dialog" << "Delete note" << QStringList { "Cancel", "Delete", "Cancel", "Delete" };
@@ -136,6 +206,68 @@ private slots:
             dialog(start, order);
         else
             rail(start, order);
+    }
+
+    // The app's own pressable controls: Tab reaches each with the focus ring, Space and Enter press it
+    // (clicked() and the control's action follow), it has a name, and Down moves along its group.
+    void appControls_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        // Links count the addresses handed to the launcher; the others their callback (the pill its clicks).
+        QTest::newRow("update close") << "update close" << "Close";
+        QTest::newRow("update pill") << "update pill" << "Update available: v2.0.0";
+        QTest::newRow("scope switcher row") << "scope switcher" << "Everything you run";
+        QTest::newRow("scope add row") << "scope add row" << "+ Add another place";
+        QTest::newRow("chat plain link") << "plain link" << "Example";
+        QTest::newRow("content card source") << "card source" << "Herald";
+        QTest::newRow("content card headline") << "card headline" << "Rates cut again";
+    }
+    void appControls()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        int actions = 0;
+        UrlLauncher::setHandler([&actions](const QUrl&) {
+            ++actions;
+            return true;
+        });
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* before = new CleanButton({ [] {}, QStringLiteral("Before") }, &window);
+        column->addWidget(before);
+        const KeyboardControl made = keyboardControl(kind, &actions);
+        QVERIFY(made.control);
+        column->addWidget(made.host);
+        QVERIFY(testing_kit::showAt(&window, QSize(520, 420)));
+        before->setFocus(Qt::TabFocusReason);
+
+        QVERIFY2(keyboardTabTo(name), qPrintable(keyboardName(keyboardFocus())));
+        QCOMPARE(keyboardFocus(), made.control);
+        auto* pressable = qobject_cast<PressableWidget*>(made.control);
+        QVERIFY(pressable && pressable->hasVisibleFocus());
+        testing_kit::saveShot(&window, QStringLiteral("keyboard_focus_") + QString(kind).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(made.control);
+        QVERIFY(node);
+        QCOMPARE(node->role(), QAccessible::Button);
+        QCOMPARE(node->text(QAccessible::Name), name);
+
+        QSignalSpy clicked(made.control, &QAbstractButton::clicked);
+        QTest::keyClick(made.control, Qt::Key_Space);
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(actions, 1);
+        QTest::keyClick(made.control, Qt::Key_Return);
+        QCOMPARE(clicked.size(), 2);
+        QCOMPARE(actions, 2);
+
+        if (made.below) {
+            made.control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(made.control, Qt::Key_Down);
+            QCOMPARE(keyboardFocus(), made.below);
+            QCOMPARE(actions, 2); // moving does not press
+        }
+        UrlLauncher::setHandler({});
+        UpdateService::instance().available().setValue(nullptr);
     }
 
     // The focus ring reads in both themes: the band along a focused button's edge is the theme's primary
@@ -200,6 +332,11 @@ private:
         QCOMPARE(password->echoMode(), QLineEdit::Password);
         QTest::keyClick(keyboardFocus(), Qt::Key_Space);
         QTRY_COMPARE(password->echoMode(), QLineEdit::Normal);
+        // Enter on the disclosure's link opens the privacy policy.
+        QVERIFY(keyboardTabTo(keyboardDisclosure));
+        QTest::keyClick(keyboardFocus(), Qt::Key_Return);
+        QTRY_COMPARE(w.launched.size(), 1);
+        QCOMPARE(w.launched.first().path(), QStringLiteral("/privacy"));
         QVERIFY(keyboardTabTo(QStringLiteral("Forgot password?")));
         QTest::keyClick(keyboardFocus(), Qt::Key_Return);
         QVERIFY(w.page()->isShowingForgotPassword());

@@ -14,6 +14,7 @@
 #include "theme/active_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/pressable_widget.h"
 #include "theme/primary_button.h"
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "toolkit/widgets/context_utils.h"
@@ -39,18 +40,19 @@ constexpr char16_t kContactSendGlyph = 0xE152;     // send
 
 } // namespace
 
-// The outline button with an SVG mark before its label (the WhatsApp action).
-class ContactOutlineButton : public QWidget {
+// The outline button with an SVG mark before its label (the WhatsApp action); it takes presses while it
+// has an action.
+class ContactOutlineButton : public PressableWidget {
 public:
     ContactOutlineButton(QString text, QString mark, QWidget* parent = nullptr)
-        : QWidget(parent)
+        : PressableWidget(parent)
         , text_(std::move(text))
         , mark_(std::move(mark))
     {
         setFixedHeight(48);
         setMinimumWidth(120);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(text_);
         connect(&ActiveTheme::instance(), &ActiveTheme::changed, this, qOverload<>(&QWidget::update));
     }
 
@@ -58,6 +60,7 @@ public:
     {
         onPressed_ = std::move(onPressed);
         setCursor(onPressed_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        syncHover();
         update();
     }
     bool isActive() const { return bool(onPressed_); }
@@ -68,13 +71,15 @@ public:
     }
 
 protected:
+    bool acceptsPress() const override { return bool(onPressed_); }
+    void trigger() override { activate(); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(onPressed_ ? 1.0 : 0.45);
         painter.setPen(QPen(AppTheme::bdrNeutral(this), 1));
-        painter.setBrush(hovered_ && onPressed_ ? AppTheme::hoverSurface(this) : QColor(Qt::transparent));
+        painter.setBrush(isHovered() && onPressed_ ? AppTheme::hoverSurface(this) : QColor(Qt::transparent));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 
         const QFont font = AppTheme::bodyMedium().withSize(15).withWeight(600).font();
@@ -98,36 +103,11 @@ protected:
         painter.setPen(AppTheme::txtPrimary(this));
         painter.drawText(QRectF(left + mark + gap, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
     }
-    void enterEvent(QEnterEvent*) override
-    {
-        hovered_ = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override
-    {
-        hovered_ = false;
-        update();
-    }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (rect().contains(event->position().toPoint()))
-            activate();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-            activate();
-        else
-            QWidget::keyPressEvent(event);
-    }
 
 private:
     QString text_;
     QString mark_;
     std::function<void()> onPressed_;
-    bool hovered_ = false;
 };
 
 // ---- pure rules -------------------------------------------------------------------------------------

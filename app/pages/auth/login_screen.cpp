@@ -29,6 +29,7 @@
 #include "toolkit/log_categories.h"
 #include "toolkit/router.h"
 #include "toolkit/widgets/context_utils.h"
+#include "widgets/text/keyboard_link_label.h"
 
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -417,12 +418,12 @@ QWidget* LoginScreen::buildForm()
     column->addLayout(forgotRow);
     column->addSpacing(12);
 
-    auto* disclosure = new QLabel(form);
+    auto* disclosure = new KeyboardLinkLabel(form);
     disclosure->setObjectName(QStringLiteral("AiDisclosure"));
     disclosure->setWordWrap(true);
     disclosure->setAlignment(Qt::AlignHCenter);
     disclosure->setTextFormat(Qt::RichText);
-    disclosure->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    disclosure->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     disclosure->setOpenExternalLinks(false);
     connect(disclosure, &QLabel::linkActivated, this, [this](const QString&) { openPrivacyPolicy(); });
     auto paintDisclosure = [disclosure] {

@@ -7,32 +7,38 @@
 #include "services/biometric_lock_service.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
+#include "theme/pressable_widget.h"
 #include "theme/ui/elegant/dialogs/elegant_confirm.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
 
-// The tappable row: rounded 8 px, a light wash while hovered.
-class KeepQuickSignInRow : public QWidget {
+// The tappable row: rounded 8 px, a light wash while hovered. The checkbox inside it is the keyboard's
+// stop, so the row itself takes no focus.
+class KeepQuickSignInRow : public PressableWidget {
 public:
     explicit KeepQuickSignInRow(std::function<void()> onTap, QWidget* parent = nullptr)
-        : QWidget(parent)
+        : PressableWidget(parent)
         , onTap_(std::move(onTap))
     {
         setObjectName(QStringLiteral("KeepQuickSignInRow"));
         setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::NoFocus);
     }
 
 protected:
+    void trigger() override
+    {
+        if (onTap_)
+            onTap_();
+    }
     void paintEvent(QPaintEvent*) override
     {
-        if (!underMouse())
+        if (!isHovered())
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -40,13 +46,6 @@ protected:
         painter.setBrush(AppTheme::hoverSurface(this));
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
     }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-            onTap_();
-    }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
 
 private:
     std::function<void()> onTap_;

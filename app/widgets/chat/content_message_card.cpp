@@ -5,15 +5,18 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
+#include "theme/pressable_widget.h"
 #include "theme/shadow_caster.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/media/network_picture.h"
+#include "widgets/text/keyboard_link_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -53,44 +56,68 @@ ContentMessageCard* contentCardOf(QWidget* widget)
     return nullptr;
 }
 
-// A surface of the card: optional fill (clipped to the card's corners), optional 0.5 bottom rule, optional click.
+// Paints a surface of the card: optional fill (clipped to the card's corners), optional 0.5 bottom rule.
+void contentPaintSurface(QWidget* surface, bool muted, bool bottomRule)
+{
+    QPainter p(surface);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (auto* card = contentCardOf(surface))
+        p.setClipPath(card->shape().translated(-surface->mapTo(card, QPoint(0, 0))));
+    if (muted)
+        p.fillRect(surface->rect(), AppTheme::warmSurfaceMutedClr(surface));
+    if (bottomRule) {
+        p.setPen(QPen(AppTheme::warmBorderSubtleClr(surface), 0.5));
+        p.drawLine(QPointF(0, surface->height() - 0.25), QPointF(surface->width(), surface->height() - 0.25));
+    }
+}
+
+// A surface of the card that takes no presses.
 class ContentSurface : public QWidget {
 public:
     explicit ContentSurface(QWidget* parent = nullptr) : QWidget(parent) { }
 
     bool muted = false;
     bool bottomRule = false;
-    std::function<void()> onClick;
 
-    void setClick(std::function<void()> click)
+protected:
+    void paintEvent(QPaintEvent*) override { contentPaintSurface(this, muted, bottomRule); }
+};
+
+// A surface of the card that is a button: a click, Space or Enter runs its action.
+class ContentPressSurface : public PressableWidget {
+public:
+    ContentPressSurface(std::function<void()> click, bool muted, bool bottomRule, QWidget* parent = nullptr)
+        : PressableWidget(parent), onClick_(std::move(click)), muted_(muted), bottomRule_(bottomRule)
     {
-        onClick = std::move(click);
-        setCursor(onClick ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setCursor(Qt::PointingHandCursor);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void trigger() override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (auto* card = contentCardOf(this))
-            p.setClipPath(card->shape().translated(-mapTo(card, QPoint(0, 0))));
-        if (muted)
-            p.fillRect(rect(), AppTheme::warmSurfaceMutedClr(this));
-        if (bottomRule) {
-            p.setPen(QPen(AppTheme::warmBorderSubtleClr(this), 0.5));
-            p.drawLine(QPointF(0, height() - 0.25), QPointF(width(), height() - 0.25));
-        }
-    }
-    void mousePressEvent(QMouseEvent* event) override { event->setAccepted(bool(onClick)); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (onClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            auto click = onClick; // the card may rebuild and delete this surface
+        auto click = onClick_; // the card may rebuild and delete this surface
+        if (click)
             click();
-        }
     }
+    qreal focusRingRadius() const override { return 0; }
+    void paintEvent(QPaintEvent*) override { contentPaintSurface(this, muted_, bottomRule_); }
+
+private:
+    std::function<void()> onClick_;
+    bool muted_;
+    bool bottomRule_;
 };
+
+// A surface of the card; a button running `click` when one is given.
+QWidget* contentSurface(bool muted, bool bottomRule, std::function<void()> click)
+{
+    if (click)
+        return new ContentPressSurface(std::move(click), muted, bottomRule);
+    auto* surface = new ContentSurface;
+    surface->muted = muted;
+    surface->bottomRule = bottomRule;
+    return surface;
+}
 
 // A 0.5 hairline across the card.
 class ContentRule : public QWidget {
@@ -136,7 +163,7 @@ private:
     AnimatedValue* turn_;
 };
 
-// One line of text, elided at the right; optionally underlined and clickable.
+// One line of text, elided at the right; optionally underlined.
 class ContentElidedText : public QWidget {
 public:
     ContentElidedText(QString text, QFont font, QColor color, QWidget* parent = nullptr)
@@ -146,7 +173,6 @@ public:
         setAccessibleName(text_);
     }
     std::optional<QColor> underline;
-    std::function<void()> onClick;
     const QString& text() const { return text_; }
 
     QSize sizeHint() const override
@@ -172,17 +198,39 @@ protected:
             p.drawLine(QPointF(0, y), QPointF(qMin<qreal>(width(), fm.horizontalAdvance(shown)), y));
         }
     }
-    void mousePressEvent(QMouseEvent* event) override { event->setAccepted(bool(onClick)); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (onClick && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            onClick();
-    }
 
 private:
     QString text_;
     QFont font_;
     QColor color_;
+};
+
+// A line of text that is a link button: a click, Space or Enter runs its action.
+class ContentLinkText : public PressableWidget {
+public:
+    ContentLinkText(ContentElidedText* text, std::function<void()> click, QWidget* parent = nullptr)
+        : PressableWidget(parent), onClick_(std::move(click))
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(text->text());
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(text);
+    }
+
+protected:
+    void trigger() override
+    {
+        if (onClick_)
+            onClick_();
+    }
+    qreal focusRingRadius() const override { return 4; }
+    void paintEvent(QPaintEvent*) override { }
+
+private:
+    std::function<void()> onClick_;
 };
 
 // Wrapped text of at most `maxLines` lines, the last ending in an ellipsis when the text goes on.
@@ -314,15 +362,33 @@ private:
     QString asset_;
 };
 
+// Whether the markdown holds a link.
+bool contentHasLink(const QString& markdown)
+{
+    QTextDocument document;
+    document.setMarkdown(markdown);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            if (fragment.fragment().charFormat().isAnchor())
+                return true;
+        }
+    }
+    return false;
+}
+
 // Markdown as the conversation shows it (no inset, plain document styling), links opened through the card.
+// Tab reaches the links of text that has any; Enter opens the focused one.
 QLabel* contentMarkdown(const QString& markdown, QWidget* context, qreal size, const QColor& color)
 {
-    auto* label = new QLabel;
+    auto* label = new KeyboardLinkLabel;
     label->setTextFormat(Qt::MarkdownText);
     label->setText(markdown);
     label->setWordWrap(true);
     label->setOpenExternalLinks(false);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    Qt::TextInteractionFlags interaction = Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse;
+    if (contentHasLink(markdown))
+        interaction |= Qt::LinksAccessibleByKeyboard;
+    label->setTextInteractionFlags(interaction);
     label->setFont(contentFont(context, size));
     contentSetTextColor(label, color);
     QObject::connect(label, &QLabel::linkActivated, label, [](const QString& link) { content_card::launch(link); });
@@ -630,13 +696,14 @@ void ContentMessageCard::rebuild()
 
 QWidget* ContentMessageCard::buildHeader()
 {
-    auto* strip = new ContentSurface;
-    strip->setObjectName(QStringLiteral("contentCardHeader"));
-    strip->muted = true;
-    strip->bottomRule = true;
     const bool hasRows = !model_.mandateRows.isEmpty();
+    const QString decisionsName = decisionsOpen_
+        ? QStringLiteral("Hide matched decisions")
+        : QStringLiteral("Show matched decisions (%1)").arg(model_.mandateRows.size());
+    QWidget* strip = contentSurface(true, true, hasRows ? std::function<void()>([this] { toggleDecisions(); }) : nullptr);
+    strip->setObjectName(QStringLiteral("contentCardHeader"));
     if (hasRows)
-        strip->setClick([this] { toggleDecisions(); });
+        strip->setAccessibleName(decisionsName);
     auto* column = contentColumn(strip, QMargins(kContentPad, 10, kContentPad, 10), 0);
     const QColor darkAccent = AppTheme::color(nullptr, OrloColor::accentDeep);
 
@@ -652,13 +719,13 @@ QWidget* ContentMessageCard::buildHeader()
             row->addWidget(icon);
         }
         if (model_.sourceName) {
-            auto* name = new ContentElidedText(*model_.sourceName, contentFont(this, 14, contentSemiBold(this)), darkAccent);
-            name->setObjectName(QStringLiteral("contentCardSourceName"));
+            auto* text = new ContentElidedText(*model_.sourceName, contentFont(this, 14, contentSemiBold(this)), darkAccent);
+            QWidget* name = text;
             if (const auto url = model_.sourceUrl) {
-                name->underline = ColorMath::withAlpha(darkAccent, 0.3);
-                name->onClick = [url] { content_card::launch(*url); };
-                name->setCursor(Qt::PointingHandCursor);
+                text->underline = ColorMath::withAlpha(darkAccent, 0.3);
+                name = new ContentLinkText(text, [url] { content_card::launch(*url); });
             }
+            name->setObjectName(QStringLiteral("contentCardSourceName"));
             row->addWidget(name, 0);
         }
         if (model_.score) {
@@ -681,9 +748,7 @@ QWidget* ContentMessageCard::buildHeader()
             const qreal was = (lastToggled_ == 0 ? !decisionsOpen_ : decisionsOpen_) ? 0.5 : 0;
             auto* chevron = new ContentChevron(0, was, decisionsOpen_ ? 0.5 : 0, darkAccent);
             chevron->setObjectName(QStringLiteral("contentCardDecisionsChevron"));
-            chevron->setAccessibleName(decisionsOpen_
-                    ? QStringLiteral("Hide matched decisions")
-                    : QStringLiteral("Show matched decisions (%1)").arg(model_.mandateRows.size()));
+            chevron->setAccessibleName(decisionsName);
             row->addWidget(chevron);
         }
         column->addWidget(meta);
@@ -780,7 +845,8 @@ QWidget* ContentMessageCard::buildSourceMaterial()
     }
 
     if (platform == QLatin1String("news") && model_.articleHeadline) {
-        auto* surface = new ContentSurface;
+        QWidget* surface = contentSurface(false, false,
+            sourceUrl ? std::function<void()>([sourceUrl] { content_card::launch(*sourceUrl); }) : nullptr);
         surface->setObjectName(QStringLiteral("contentCardHeadline"));
         auto* h = contentColumn(surface, QMargins(), 0);
         auto* label = contentPlainLabel(*model_.articleHeadline, contentFont(this, 17, contentSemiBold(this)),
@@ -788,14 +854,13 @@ QWidget* ContentMessageCard::buildSourceMaterial()
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         h->addWidget(label);
         surface->setAccessibleName(*model_.articleHeadline);
-        if (sourceUrl)
-            surface->setClick([sourceUrl] { content_card::launch(*sourceUrl); });
         column->addWidget(surface);
         return zone;
     }
 
     if (platform == QLatin1String("youtube") && model_.videoTitle) {
-        auto* surface = new ContentSurface;
+        QWidget* surface = contentSurface(false, false,
+            sourceUrl ? std::function<void()>([sourceUrl] { content_card::launch(*sourceUrl); }) : nullptr);
         surface->setObjectName(QStringLiteral("contentCardVideo"));
         auto* v = contentColumn(surface, QMargins(), 0);
         if (model_.videoThumbnailUrl) {
@@ -810,8 +875,6 @@ QWidget* ContentMessageCard::buildSourceMaterial()
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         v->addWidget(title);
         surface->setAccessibleName(*model_.videoTitle);
-        if (sourceUrl)
-            surface->setClick([sourceUrl] { content_card::launch(*sourceUrl); });
         column->addWidget(surface);
         return zone;
     }
@@ -835,10 +898,8 @@ QWidget* ContentMessageCard::buildSection(const QString& label, const QString& h
     auto* column = contentColumn(section, QMargins(), 0);
     column->addWidget(new ContentRule);
 
-    auto* row = new ContentSurface;
+    QWidget* row = contentSurface(true, false, [this, toggle] { (this->*toggle)(); });
     row->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Row"));
-    row->muted = true;
-    row->setClick([this, toggle] { (this->*toggle)(); });
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(kContentPad - 4, 8, kContentPad, 8);
     h->setSpacing(6);

@@ -537,7 +537,7 @@ void LinkCardRow::paintEvent(QPaintEvent*)
 // ---- plain link ----
 
 PlainLinkView::PlainLinkView(QString href, QString text, Origin origin, QWidget* parent)
-    : QWidget(parent), href_(std::move(href)), text_(std::move(text)), origin_(origin)
+    : PressableWidget(parent), href_(std::move(href)), text_(std::move(text)), origin_(origin)
 {
     setObjectName(QStringLiteral("plainLink"));
     setCursor(Qt::PointingHandCursor);
@@ -570,10 +570,10 @@ void PlainLinkView::paintEvent(QPaintEvent*)
                metrics.elidedText(text_, Qt::ElideRight, width()));
 }
 
-void PlainLinkView::mouseReleaseEvent(QMouseEvent* event)
+QRectF PlainLinkView::focusRingRect() const
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
+    const QFontMetricsF metrics(chatPlainLinkFont(this));
+    return QRectF(0, 0, qMin<qreal>(width(), metrics.horizontalAdvance(text_) + 6), height());
 }
 
 void PlainLinkView::activate()
@@ -608,6 +608,7 @@ QWidget* chatLinkCardFrame(QWidget* parent, LinkCardRow* row, std::function<void
     params.onTap = std::move(onTap);
     auto* card = new ElegantCard(params, parent);
     card->setObjectName(QStringLiteral("linkCard"));
+    card->setAccessibleName(row->params().title);
     card->setChild(row);
     return card;
 }

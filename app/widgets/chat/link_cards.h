@@ -19,6 +19,7 @@
 #pragma once
 
 #include "services/chat/link_preview_service.h"
+#include "theme/pressable_widget.h"
 #include "widgets/chat/link_classification.h"
 
 #include <QDate>
@@ -132,7 +133,7 @@ private:
 };
 
 // The underlined link with no card; in-app paths go to the router, others to the browser.
-class PlainLinkView : public QWidget {
+class PlainLinkView : public PressableWidget {
     Q_OBJECT
 public:
     // `logPrefix` tells the in-app router view from the entity card's fallback in the log.
@@ -144,8 +145,11 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void trigger() override { activate(); }
+    // The ring follows the text, not the width the layout gives the link.
+    QRectF focusRingRect() const override;
+    qreal focusRingRadius() const override { return 4; }
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString href_;

@@ -5,6 +5,7 @@
 #include "theme/active_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/focus_ring.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
@@ -13,6 +14,7 @@
 #include "toolkit/router.h"
 #include "view_models/shell/scope_context_view_model.h"
 
+#include <QButtonGroup>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -100,7 +102,7 @@ QString scopeMenusAddText(const QList<Subject>& subjects)
 
 ScopeMenuRow::ScopeMenuRow(Kind kind, QString label, bool selected, std::function<void()> onTap,
                            std::optional<QString> iconAsset, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , kind_(kind)
     , label_(std::move(label))
     , selected_(selected)
@@ -108,6 +110,7 @@ ScopeMenuRow::ScopeMenuRow(Kind kind, QString label, bool selected, std::functio
     , iconAsset_(std::move(iconAsset))
 {
     setObjectName(QStringLiteral("scopeMenuRow"));
+    setAccessibleName(label_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 2, 12, 2);
     ElegantCardParams params;
@@ -121,13 +124,17 @@ ScopeMenuRow::ScopeMenuRow(Kind kind, QString label, bool selected, std::functio
             self->tap();
     };
     auto* card = new ElegantCard(params, this);
+    card_ = card;
     card->setChild(new ScopeMenuRowContent(this, card));
     layout->addWidget(card);
-    // The selected row's tone follows the theme's primary text colour.
+    // The selected row's tone follows the theme's primary text colour. The row, not its card, is the
+    // keyboard's stop.
     const auto restyle = [card, this] {
         ElegantCardParams next = card->params();
         next.toneColor = selected_ ? std::optional<QColor>(AppTheme::txtPrimary(this)) : std::nullopt;
         card->setParams(next);
+        card->setFocusPolicy(Qt::NoFocus);
+        card->setAccessibleName(label_);
     };
     restyle();
     connect(&ActiveTheme::instance(), &ChangeNotifier::changed, card, restyle);
@@ -146,15 +153,33 @@ void ScopeMenuRow::tap() const
         onTap_();
 }
 
+// The card takes the pointer itself; a press on the row's inset around it is not a tap.
+bool ScopeMenuRow::hitButton(const QPoint&) const
+{
+    return false;
+}
+
+QRectF ScopeMenuRow::focusRingRect() const
+{
+    const qreal band = FocusRing::kWidth;
+    return QRectF(card_->geometry()).adjusted(-band, -band, band, band);
+}
+
+qreal ScopeMenuRow::focusRingRadius() const
+{
+    return 6 + FocusRing::kWidth;
+}
+
 // ---- ScopeMenuAddRow ------------------------------------------------------------------------------------
 
 ScopeMenuAddRow::ScopeMenuAddRow(QString text, std::function<void()> onTap, QMargins inset, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , text_(std::move(text))
     , onTap_(std::move(onTap))
     , inset_(inset)
 {
     setObjectName(QStringLiteral("scopeAddRow"));
+    setAccessibleName(text_);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -191,24 +216,22 @@ void ScopeMenuAddRow::paintEvent(QPaintEvent*)
                      QFontMetricsF(font).elidedText(text_, Qt::ElideRight, box.width() + 1));
 }
 
-void ScopeMenuAddRow::mousePressEvent(QMouseEvent* event)
+// Only the text takes presses.
+bool ScopeMenuAddRow::hitButton(const QPoint& pos) const
 {
-    pressed_ = event->button() == Qt::LeftButton && textRect().contains(event->position());
-    event->setAccepted(pressed_);
+    return textRect().contains(QPointF(pos));
+}
+
+QRectF ScopeMenuAddRow::focusRingRect() const
+{
+    const qreal band = FocusRing::kWidth;
+    return textRect().adjusted(-4 * band, -2 * band, 4 * band, 2 * band).intersected(QRectF(rect()));
 }
 
 void ScopeMenuAddRow::mouseMoveEvent(QMouseEvent* event)
 {
     setCursor(textRect().contains(event->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    QWidget::mouseMoveEvent(event);
-}
-
-void ScopeMenuAddRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool tapped = pressed_ && textRect().contains(event->position());
-    pressed_ = false;
-    if (tapped)
-        tap();
+    PressableWidget::mouseMoveEvent(event);
 }
 
 // ---- ScopeMenuColumn ------------------------------------------------------------------------------------
@@ -369,6 +392,12 @@ void ScopeMenuColumn::rebuild()
         list_->addSpacing(12);
     }
     list_->addStretch(1);
+    // The rows form one group: the arrow keys move the focus up and down the list.
+    delete content_->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* group = new QButtonGroup(content_);
+    group->setExclusive(false);
+    for (PressableWidget* row : content_->findChildren<PressableWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        group->addButton(row);
 }
 
 // ---- ScopeSwitcherRows ----------------------------------------------------------------------------------
@@ -407,6 +436,10 @@ ScopeSwitcherRows::ScopeSwitcherRows(ScopeSwitcherRowsParams params, QWidget* pa
         if (addAnother)
             addAnother();
     }, QMargins(20, 4, 20, 4)));
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(false);
+    for (PressableWidget* row : findChildren<PressableWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        group->addButton(row);
 }
 
 bool ScopeSwitcherRows::showBandLabels(const QList<DashboardPickGroup>& bands)

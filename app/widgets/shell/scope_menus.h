@@ -21,6 +21,7 @@
 
 #include "models/dashboard_pick.h"
 #include "models/subject.h"
+#include "theme/pressable_widget.h"
 #include "view_models/shell/scope_context_view_model.h"
 
 #include <QList>
@@ -34,8 +35,9 @@
 class QVBoxLayout;
 class ScopeContextViewModel;
 
-// One selectable row: a card with a 16 by 16 glyph and a one-line label.
-class ScopeMenuRow : public QWidget {
+// One selectable row: a card with a 16 by 16 glyph and a one-line label. The card takes the pointer; the
+// row takes the keyboard focus (ring around the card) and Space or Enter.
+class ScopeMenuRow : public PressableWidget {
     Q_OBJECT
 public:
     enum class Kind {
@@ -58,7 +60,15 @@ public:
     // Runs the row's tap action (what a click on the card does).
     void tap() const;
 
+protected:
+    void trigger() override { tap(); }
+    bool hitButton(const QPoint& pos) const override;
+    QRectF focusRingRect() const override;
+    qreal focusRingRadius() const override;
+    void paintEvent(QPaintEvent*) override { }
+
 private:
+    QWidget* card_ = nullptr;
     Kind kind_;
     QString label_;
     bool selected_;
@@ -67,7 +77,7 @@ private:
 };
 
 // The "+ Add another ..." entry: secondary text with a click cursor; the whole text is the target.
-class ScopeMenuAddRow : public QWidget {
+class ScopeMenuAddRow : public PressableWidget {
     Q_OBJECT
 public:
     ScopeMenuAddRow(QString text, std::function<void()> onTap, QMargins inset, QWidget* parent = nullptr);
@@ -79,10 +89,12 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    void trigger() override { tap(); }
+    bool hitButton(const QPoint& pos) const override;
+    QRectF focusRingRect() const override;
+    qreal focusRingRadius() const override { return 4; }
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QRectF textRect() const;
@@ -90,7 +102,6 @@ private:
     QString text_;
     std::function<void()> onTap_;
     QMargins inset_;
-    bool pressed_ = false;
 };
 
 class ScopeMenuColumn : public QWidget {

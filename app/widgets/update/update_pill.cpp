@@ -6,9 +6,7 @@
 #include "theme/color_math.h"
 #include "widgets/update/update_view_parts.h"
 
-#include <QEnterEvent>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -25,12 +23,11 @@ constexpr int kPillTooltipGap = 8;
 } // namespace
 
 UpdatePill::UpdatePill(QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
 {
     setObjectName(QStringLiteral("UpdatePill"));
     setFixedSize(kSide, kSide);
     setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     connect(&UpdateService::instance().available(), &ChangeNotifier::changed, this, &UpdatePill::refresh);
     refresh();
 }
@@ -56,7 +53,7 @@ QColor UpdatePill::dotColor() const
 
 QColor UpdatePill::fillColor() const
 {
-    if (hovered_)
+    if (isHovered())
         return ColorMath::withAlpha(AppTheme::accentAdapted(this, AppTheme::accent()), kPillTintHovered);
     return AppTheme::accentBgTint(this, AppTheme::accent());
 }
@@ -77,29 +74,14 @@ void UpdatePill::paintEvent(QPaintEvent*)
     painter.drawEllipse(dot);
 }
 
-void UpdatePill::enterEvent(QEnterEvent* event)
+void UpdatePill::trigger()
 {
-    hovered_ = true;
-    update();
-    QWidget::enterEvent(event);
+    ErrorHooks::guardDetached(UpdateService::instance().triggerDesktopUpdate());
 }
 
-void UpdatePill::leaveEvent(QEvent* event)
+qreal UpdatePill::focusRingRadius() const
 {
-    hovered_ = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void UpdatePill::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void UpdatePill::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        ErrorHooks::guardDetached(UpdateService::instance().triggerDesktopUpdate());
+    return kPillRadius;
 }
 
 // The tooltip opens to the right of the pill, beside the rail.
@@ -110,5 +92,5 @@ bool UpdatePill::event(QEvent* event)
         QToolTip::showText(at, state_.tooltip, this);
         return true;
     }
-    return QWidget::event(event);
+    return PressableWidget::event(event);
 }

@@ -3,10 +3,8 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 
-#include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -93,7 +91,7 @@ void UpdateLabel::paintEvent(QPaintEvent*)
 }
 
 UpdateCloseButton::UpdateCloseButton(std::function<void()> onPressed, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , onPressed_(std::move(onPressed))
 {
     setFixedSize(kUpdateCloseBox, kUpdateCloseBox);
@@ -110,7 +108,7 @@ void UpdateCloseButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (hovered_) {
+    if (isHovered()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppTheme::hoverSurface(this));
         painter.drawRoundedRect(QRectF(rect()), kUpdateCloseRadius, kUpdateCloseRadius);
@@ -118,29 +116,15 @@ void UpdateCloseButton::paintEvent(QPaintEvent*)
     AppIcons::paintGlyph(painter, QRectF(rect()), QChar(AppIcons::kClose), kUpdateCloseGlyph, AppTheme::txtSecondary(this));
 }
 
-void UpdateCloseButton::enterEvent(QEnterEvent* event)
+void UpdateCloseButton::trigger()
 {
-    hovered_ = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void UpdateCloseButton::leaveEvent(QEvent* event)
-{
-    hovered_ = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void UpdateCloseButton::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void UpdateCloseButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onPressed_)
+    if (onPressed_)
         onPressed_();
+}
+
+qreal UpdateCloseButton::focusRingRadius() const
+{
+    return kUpdateCloseRadius;
 }
 
 UpdateMonogramBadge::UpdateMonogramBadge(int diameter, QWidget* parent)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "theme/app_icons.h"
+#include "theme/pressable_widget.h"
 
 #include "theme/text_style.h"
 
@@ -49,7 +50,7 @@ private:
 };
 
 // The × of a notice: the close glyph in the secondary text colour, with a hover wash.
-class UpdateCloseButton : public QWidget {
+class UpdateCloseButton : public PressableWidget {
     Q_OBJECT
 public:
     explicit UpdateCloseButton(std::function<void()> onPressed, QWidget* parent = nullptr);
@@ -57,15 +58,12 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void trigger() override;
+    qreal focusRingRadius() const override;
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     std::function<void()> onPressed_;
-    bool hovered_ = false;
 };
 
 // The product monogram in a small round badge filled with the accent gradient.
