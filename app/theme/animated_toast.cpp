@@ -345,6 +345,7 @@ ToastStack::ToastStack(QWidget* layer)
     , layer_(layer)
 {
     layer_->installEventFilter(this);
+    connect(&ToastQueue::instance(), &ToastQueue::keepClearChanged, this, &ToastStack::place);
 }
 
 QList<AnimatedToast*> ToastStack::cards() const
@@ -388,21 +389,76 @@ void ToastStack::place()
 {
     const QSize size = layer_->size();
     const bool wide = ToastLayout::isWide(size.width());
-    QList<QSize> sizes;
-    for (const auto& card : cards_) {
-        const int w = ToastLayout::cardWidth(size.width(), card ? card->preferredWidth() : 280);
-        sizes << QSize(w, card ? card->preferredHeight(w) : 0);
+    const auto sizesFor = [&](int widest) {
+        QList<QSize> sizes;
+        for (const auto& card : cards_) {
+            const int w = std::min(widest, ToastLayout::cardWidth(size.width(), card ? card->preferredWidth() : ToastLayout::kMinCardWidth));
+            sizes << QSize(w, card ? card->preferredHeight(w) : 0);
+        }
+        return sizes;
+    };
+    const QList<QSize> sizes = sizesFor(size.width());
+    QList<QRect> rects = ToastLayout::place(size, sizes);
+
+    // Keep clear of the areas that asked for it: pass beside them at the narrowest width, or else rise
+    // above them (never off the top; then the stack stays where it was).
+    watchKeepClear();
+    const QList<QRect> keepClear = ToastQueue::instance().keepClearRects(layer_);
+    if (ToastLayout::meets(rects, keepClear)) {
+        const QList<QRect> narrow = ToastLayout::place(size, sizesFor(ToastLayout::kMinCardWidth));
+        if (wide && !ToastLayout::meets(narrow, keepClear)) {
+            rects = narrow;
+        } else {
+            QList<QRect> lifted = rects;
+            for (int step = 0; step < 8 && ToastLayout::meets(lifted, keepClear); ++step) {
+                int top = size.height();
+                for (const QRect& area : keepClear) {
+                    for (const QRect& card : lifted) {
+                        if (card.intersects(area))
+                            top = std::min(top, area.top());
+                    }
+                }
+                lifted = ToastLayout::place(size, sizes, top - 8);
+            }
+            if (!lifted.isEmpty() && lifted.first().top() >= 0)
+                rects = lifted;
+        }
     }
-    const QList<QRect> rects = ToastLayout::place(size, sizes);
     for (qsizetype i = 0; i < cards_.size(); ++i) {
         if (cards_[i])
             cards_[i]->setBaseGeometry(rects[i], wide);
     }
 }
 
+void ToastStack::watchKeepClear()
+{
+    // A keep-clear widget moves with its own geometry and with that of its ancestors (a scrolled page).
+    for (QWidget* widget : ToastQueue::instance().keepClearWidgets()) {
+        for (QWidget* step = widget; step && !step->isWindow(); step = step->parentWidget()) {
+            if (!watched_.contains(step)) {
+                watched_.append(step);
+                step->installEventFilter(this);
+            }
+        }
+    }
+    watched_.removeAll(nullptr);
+}
+
 bool ToastStack::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == layer_ && event->type() == QEvent::Resize)
+    if (watched == layer_ && event->type() == QEvent::Resize) {
         place(); // follows window resizes; cards keep their timers
+    } else if (watched != layer_) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            place();
+            break;
+        default:
+            break;
+        }
+    }
     return false;
 }

@@ -96,7 +96,9 @@ protected:
 
 private:
     void place();
+    void watchKeepClear();
 
     QWidget* layer_;
     QList<QPointer<AnimatedToast>> cards_;
+    QList<QPointer<QWidget>> watched_;
 };

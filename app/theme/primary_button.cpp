@@ -101,7 +101,12 @@ void PrimaryButton::refresh()
     const PrimaryButtonLook target = look();
     veil_->animateTo(target.veilAlpha);
     dangerAlpha_->animateTo(target.fill == PrimaryButtonLook::Fill::danger ? target.fillAlpha : 255);
-    disabled_->animateTo(target.fill == PrimaryButtonLook::Fill::disabled ? 1 : 0);
+    // The disabled look comes at once, so its label never sits on the fading accent; the enabled one
+    // fades in with its label.
+    if (target.fill == PrimaryButtonLook::Fill::disabled)
+        disabled_->jumpTo(1);
+    else
+        disabled_->animateTo(0);
     setCursor(isEnabledButton() ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
     setAccessibleName(params_.text);
 
@@ -119,8 +124,9 @@ void PrimaryButton::refresh()
     }
     if (child_) {
         QPalette pal = child_->palette();
-        pal.setColor(QPalette::WindowText, contentColor());
-        pal.setColor(QPalette::Text, contentColor());
+        const QColor ink = isEnabledButton() ? AppTheme::color(this, OrloColor::inkOnAccent) : AppTheme::txtSecondary(this);
+        pal.setColor(QPalette::WindowText, ink);
+        pal.setColor(QPalette::Text, ink);
         child_->setPalette(pal);
         child_->setFont(primaryButtonLabelStyle().font());
     }
@@ -131,7 +137,8 @@ void PrimaryButton::refresh()
 
 QColor PrimaryButton::contentColor() const
 {
-    return isEnabledButton() ? AppTheme::color(this, OrloColor::inkOnAccent) : AppTheme::txtTertiary(this);
+    // The disabled label is the secondary text colour: readable on the disabled fill in both themes.
+    return ColorMath::lerp(AppTheme::color(this, OrloColor::inkOnAccent), AppTheme::txtSecondary(this), disabled_->value());
 }
 
 QSize PrimaryButton::sizeHint() const

@@ -52,6 +52,8 @@ public:
 
     bool isEnabledButton() const { return static_cast<bool>(params_.onPressed); }
     PrimaryButtonLook look() const;
+    // The colour the label (or the child) is drawn in now.
+    QColor contentColor() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -67,7 +69,6 @@ protected:
 private:
     void refresh();
     void layoutChild();
-    QColor contentColor() const;
 
     PrimaryButtonParams params_;
     QPointer<QWidget> child_;

@@ -101,15 +101,30 @@ void resetToastQueue() { ToastQueue::instance().reset(); }
 int ToastLayout::cardWidth(int layerWidth, int preferredWidth)
 {
     if (isWide(layerWidth))
-        return std::clamp(preferredWidth, 280, 380);
+        return std::clamp(preferredWidth, kMinCardWidth, 380);
     return std::max(0, layerWidth - 24);
 }
 
 QList<QRect> ToastLayout::place(const QSize& layer, const QList<QSize>& cards)
 {
+    return place(layer, cards, layer.height() - 16);
+}
+
+bool ToastLayout::meets(const QList<QRect>& placed, const QList<QRect>& keepClear)
+{
+    for (const QRect& card : placed) {
+        for (const QRect& area : keepClear) {
+            if (card.intersects(area))
+                return true;
+        }
+    }
+    return false;
+}
+
+QList<QRect> ToastLayout::place(const QSize& layer, const QList<QSize>& cards, int bottom)
+{
     QList<QRect> out(cards.size());
     const bool wide = isWide(layer.width());
-    int bottom = layer.height() - 16;
     for (qsizetype i = cards.size() - 1; i >= 0; --i) {
         const QSize& card = cards[i];
         const int x = wide ? layer.width() - 16 - card.width() : 12;
@@ -172,6 +187,47 @@ void ToastQueue::reset()
     items_.clear();
     stackHeld_ = false;
     emit itemsChanged();
+}
+
+void ToastQueue::keepClear(QWidget* widget)
+{
+    keepClear_.removeAll(nullptr);
+    if (!widget || keepClear_.contains(widget))
+        return;
+    keepClear_.append(widget);
+    connect(widget, &QObject::destroyed, this, [this] {
+        keepClear_.removeAll(nullptr);
+        emit keepClearChanged();
+    });
+    emit keepClearChanged();
+}
+
+QList<QWidget*> ToastQueue::keepClearWidgets() const
+{
+    QList<QWidget*> out;
+    for (const auto& widget : keepClear_) {
+        if (widget)
+            out << widget.data();
+    }
+    return out;
+}
+
+QList<QRect> ToastQueue::keepClearRects(const QWidget* layer) const
+{
+    QList<QRect> out;
+    if (!layer)
+        return out;
+    const QWidget* window = layer->window();
+    for (QWidget* widget : keepClearWidgets()) {
+        if (!widget->isVisible() || widget->window() != window)
+            continue;
+        // Only the part not scrolled or clipped away counts.
+        const QRect shown = widget->visibleRegion().boundingRect();
+        if (shown.isEmpty())
+            continue;
+        out << QRect(layer->mapFrom(window, widget->mapTo(window, shown.topLeft())), shown.size());
+    }
+    return out;
 }
 
 QList<AnimatedToast*> ToastQueue::cards() const { return stack_ ? stack_->cards() : QList<AnimatedToast*> {}; }

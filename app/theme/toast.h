@@ -75,9 +75,14 @@ public:
     static bool isWide(int layerWidth) { return layerWidth >= kWideFrom; }
     // Wide: the preferred width held within 280..380; narrow: the layer width less 12 on each side.
     static int cardWidth(int layerWidth, int preferredWidth);
+    static constexpr int kMinCardWidth = 280;
     // Card rectangles in queue order (oldest first, at the top), the newest 16 above the bottom edge,
     // 8 between cards; right-aligned 16 from the right edge when wide, 12 from each side when narrow.
     static QList<QRect> place(const QSize& layer, const QList<QSize>& cards);
+    // The same with the newest card's bottom edge at `bottom`.
+    static QList<QRect> place(const QSize& layer, const QList<QSize>& cards, int bottom);
+    // True when a placed card meets one of the areas to keep clear.
+    static bool meets(const QList<QRect>& placed, const QList<QRect>& keepClear);
 };
 
 class ToastQueue : public QObject {
@@ -95,6 +100,14 @@ public:
     void reset();
 
     const QList<std::shared_ptr<ToastItem>>& items() const { return items_; }
+
+    // Widgets the toasts keep clear of (a progress card in the same corner, a page's most important
+    // controls): the stack passes beside them at its narrowest width, or else rises above them. Each is
+    // held until it is destroyed.
+    void keepClear(QWidget* widget);
+    // The visible parts of those widgets in `layer`'s window, in `layer`'s coordinates.
+    QList<QRect> keepClearRects(const QWidget* layer) const;
+    QList<QWidget*> keepClearWidgets() const;
     // True while a stack is mounted in a toast layer.
     bool hasMountedStack() const { return !stack_.isNull(); }
     // The shown cards, oldest first.
@@ -102,11 +115,13 @@ public:
 
 signals:
     void itemsChanged();
+    void keepClearChanged();
 
 private:
     ToastQueue() = default;
 
     QList<std::shared_ptr<ToastItem>> items_;
+    QList<QPointer<QWidget>> keepClear_;
     QPointer<ToastStack> stack_;
     bool stackHeld_ = false;
     Clock* clock_ = nullptr;

@@ -324,6 +324,46 @@ private slots:
         QCOMPARE(line->placeholderText(), p.hint);
     }
 
+    // Text that arrives while the field has no focus (a remembered value, the controller or the editor set
+    // by the program) finds the label already floated: it never lies over the text, not even for a frame.
+    void labelIsOutOfTheWayOfTextSetWithoutFocus_data()
+    {
+        QTest::addColumn<bool>("throughEditor");
+        QTest::newRow("controller") << false;
+        QTest::newRow("editor") << true;
+    }
+    void labelIsOutOfTheWayOfTextSetWithoutFocus()
+    {
+        QFETCH(bool, throughEditor);
+        FieldsHost host;
+        TextEditingController controller;
+        ElegantTextFieldParams p;
+        p.controller = &controller;
+        p.label = QStringLiteral("Email");
+        auto* field = host.add(p);
+        auto* other = host.add({});
+        QVERIFY(testing_kit::showAt(&host.window, QSize(400, 200)));
+        other->editor()->setFocus();
+        auto* line = qobject_cast<QLineEdit*>(field->editor());
+        QVERIFY(!field->isLabelFloating());
+        const QRectF resting = field->labelRect();
+        QVERIFY(resting.intersects(QRectF(line->geometry()).translated(field->boxRect().topLeft())));
+
+        const QString text = QStringLiteral("someone@example.com");
+        if (throughEditor)
+            line->setText(text);
+        else
+            controller.setText(text);
+        QCOMPARE(controller.text(), text);
+        QVERIFY(field->isLabelFloating());
+        // No animation step has run: the label already sits on the top border, clear of the text.
+        const QRectF label = field->labelRect();
+        const QRectF textBox = QRectF(line->geometry()).translated(field->boxRect().topLeft());
+        QCOMPARE(label.center().y(), field->boxRect().top());
+        QVERIFY2(label.bottom() <= textBox.top() + 1,
+                 qPrintable(QStringLiteral("label bottom %1, text top %2").arg(label.bottom()).arg(textBox.top())));
+    }
+
     // The secret field starts masked; the eye button flips it; autocorrect stays off either way.
     void secretFieldRevealsAndHides()
     {

@@ -12,6 +12,11 @@
 #include "theme/clean_button.h"
 #include "theme/primary_button.h"
 #include "theme/toast.h"
+#include "event_helpers.h"
+#include "theme/active_theme.h"
+#include "theme/app_theme.h"
+#include "theme/color_math.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -335,5 +340,69 @@ private:
     std::unique_ptr<SigninPageWorld> world_;
 };
 QUENBY_TEST(LoginScreenTest)
+
+// The e-mail and password fields wear the sign-in look, not the kit's, in both themes: the outline in
+// the neutral border colour at half strength (as painted), the focus and error outlines, a 15-pixel
+// label in the secondary text colour at 70 %, 16-pixel text and padding 16 by 14.
+class SignInFieldLookTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { ActiveTheme::instance().setDark(false, false); }
+
+    void fieldsWearTheSignInLook_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("field");
+        for (const bool dark : {false, true}) {
+            const char* theme = dark ? "dark" : "light";
+            QTest::addRow("%s email", theme) << dark << QStringLiteral("EmailField");
+            QTest::addRow("%s password", theme) << dark << QStringLiteral("PasswordField");
+        }
+    }
+    void fieldsWearTheSignInLook()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, field);
+        ActiveTheme::instance().setDark(dark, false);
+        SigninPageWorld w;
+        QVERIFY(w.pageReady());
+        testing_kit::FakeMotion motion;
+        motion.settle();
+        auto* input = w.page()->findChild<ElegantTextField*>(field);
+        QVERIFY(input);
+
+        const QColor neutral = AppTheme::bdrNeutral(input);
+        const QColor outline = ColorMath::withAlpha(neutral, neutral.alphaF() * 0.5);
+        QColor label = AppTheme::txtSecondary(input);
+        label.setAlphaF(label.alphaF() * 0.7);
+        const ElegantTextFieldLook idle = input->look();
+        QCOMPARE(idle.borderColor.name(QColor::HexArgb), outline.name(QColor::HexArgb));
+        QCOMPARE(idle.borderWidth, 1.0);
+        QCOMPARE(idle.padding, QMargins(16, 14, 16, 14));
+        QCOMPARE(idle.labelSize, 15.0);
+        QCOMPARE(idle.labelColor.name(QColor::HexArgb), label.name(QColor::HexArgb));
+        QCOMPARE(idle.floatedLabelColor.name(QColor::HexArgb), label.name(QColor::HexArgb));
+        QCOMPARE(idle.textStyle.size, 16.0);
+        QCOMPARE(*idle.textStyle.color, AppTheme::txtPrimary(input));
+        const ElegantTextFieldLook focused = ElegantTextField::lookFor(input->params(), true, false, input);
+        QCOMPARE(focused.borderColor, AppTheme::focusBorder(input));
+        QCOMPARE(focused.borderWidth, 1.25);
+        const ElegantTextFieldLook failed = ElegantTextField::lookFor(input->params(), false, true, input);
+        QCOMPARE(failed.borderColor, QColor::fromRgba(0xFFE53E3E));
+        QCOMPARE(failed.borderWidth, 1.0);
+
+        // As painted: the left outline at mid-height is the half-strength neutral over the card colour,
+        // and the box is the text's line plus 14 above and below.
+        const QRectF box = input->boxRect();
+        QCOMPARE(box.height(), input->editor()->height() + 28.0);
+        const QImage shot = input->grab().toImage();
+        const QColor painted = shot.pixelColor(int(box.left()), int(box.center().y()));
+        const QColor expected = ColorMath::compositeOver(outline, *idle.fill);
+        const int difference = qAbs(painted.red() - expected.red()) + qAbs(painted.green() - expected.green())
+            + qAbs(painted.blue() - expected.blue());
+        QVERIFY2(difference <= 12, qPrintable(QStringLiteral("outline %1, expected %2").arg(painted.name(), expected.name())));
+    }
+};
+QUENBY_TEST(SignInFieldLookTest)
 
 #include "login_screen_test.moc"

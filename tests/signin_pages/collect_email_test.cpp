@@ -9,6 +9,7 @@
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "widget_helpers.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 // The collect-email page at "/collect-email?state=...", against the local service.
@@ -132,6 +133,19 @@ private slots:
         page->codeField()->editor()->setFocus();
         QTest::keyClicks(page->codeField()->editor(), QStringLiteral("1234567"));
         QCOMPARE(page->codeController()->text(), QStringLiteral("123456"));
+
+        // The code is centred, 20 pt, weight 600, letters 8 apart, in the sign-in look.
+        auto* line = qobject_cast<QLineEdit*>(page->codeField()->editor());
+        QVERIFY(line);
+        QCOMPARE(line->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(line->font().pixelSize(), 20);
+        QCOMPARE(line->font().weight(), QFont::DemiBold);
+        QCOMPARE(line->font().letterSpacing(), 8.0);
+        QCOMPARE(line->font().letterSpacingType(), QFont::AbsoluteSpacing);
+        const ElegantTextFieldLook look = page->codeField()->look();
+        QCOMPARE(look.padding, QMargins(16, 14, 16, 14));
+        QCOMPARE(look.labelSize, 15.0);
+        QCOMPARE(look.borderWidth, 1.25); // focused
 
         QVERIFY(signinPagesPress(page, "ChangeEmailButton"));
         QVERIFY(!page->isCodeSent());

@@ -14,6 +14,7 @@
 #include "theme/active_theme.h"
 #include "theme/animated_toast.h"
 #include "theme/app_theme.h"
+#include "theme/color_math.h"
 #include "theme/primary_button.h"
 #include "theme/toast.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -25,6 +26,8 @@
 #include "widgets/update/update_progress_card.h"
 #include "widgets/update/update_toast_observer.h"
 #include "widgets/update/update_view_parts.h"
+
+#include "event_helpers.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -63,11 +66,59 @@ QString gateText(QWidget* root, const char* name)
     return label && label->isVisible() ? label->text() : QStringLiteral("<hidden>");
 }
 
+// WCAG contrast of two opaque colours.
+qreal gateContrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 } // namespace
 
 class ForceUpdateGateTest : public QObject {
     Q_OBJECT
 private slots:
+    // "Downloading… 37%" stays readable in both themes: its colour against the fill it is drawn on, read
+    // from the screen, right after the download starts and once the button has settled.
+    void downloadingLabelIsReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void downloadingLabelIsReadable()
+    {
+        QFETCH(bool, dark);
+        ActiveTheme::instance().setDark(dark, false);
+        UpdateServiceFixture fixture;
+        fixture.service.available().setValue(gateUpdate("2.4.0", std::nullopt));
+        ForceUpdateBlocker blocker(fixture.service.available().value().get());
+        QVERIFY(testing_kit::showAt(&blocker, QSize(900, 640)));
+        auto* button = blocker.findChild<PrimaryButton*>(QStringLiteral("DesktopUpdateCtaButton"));
+        QVERIFY(button && button->isEnabledButton());
+        fixture.service.progress().setValue(UpdateProgress::downloading(0.37));
+        QCOMPARE(button->params().text, QStringLiteral("Downloading… 37%"));
+        QVERIFY(!button->isEnabledButton());
+        const auto check = [&](const char* when) {
+            QCoreApplication::processEvents();
+            const QImage shot = blocker.grab().toImage();
+            // The fill beside the label, inside the left padding.
+            const QColor fill = shot.pixelColor(button->mapTo(&blocker, QPoint(10, button->height() / 2)));
+            const QColor ink = ColorMath::compositeOver(button->contentColor(), fill);
+            const qreal contrast = gateContrast(ink, fill);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: label %2 on %3, %4:1").arg(QLatin1String(when), ink.name(), fill.name()).arg(contrast, 0, 'f', 2)));
+        };
+        check("at once");
+        testing_kit::settleAnimations();
+        check("settled");
+        ActiveTheme::instance().setDark(false, false);
+    }
+
     void replacesTheScreensAtOnce()
     {
         UpdateServiceFixture fixture;

@@ -239,6 +239,45 @@ private slots:
         QVERIFY(!card->findChild<UpdateProgressBar*>()->isVisible());
     }
 
+    // The "is ready" toast and the download card share the lower right corner: the toasts stack above the
+    // card, in wide and narrow windows, and come back down once the card has gone.
+    void toastsStackAboveTheCard_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(960, 620);
+        QTest::newRow("narrow") << QSize(520, 620);
+    }
+    void toastsStackAboveTheCard()
+    {
+        QFETCH(QSize, size);
+        NoticesHost host;
+        new UpdateToastObserver(&host.window);
+        auto* card = new UpdateProgressCard(&host.window);
+        QVERIFY(host.show(size));
+        host.fixture.service.progress().setValue(UpdateProgress::downloading(0.42));
+        host.fixture.service.available().setValue(noticesUpdate("2.4.0", true, "Faster start-up and a calmer inbox."));
+        noticesSettle();
+        showInfo(&host.window, QStringLiteral("Saved"));
+        QTRY_COMPARE(ToastQueue::instance().cards().size(), 2);
+        host.toastClock.advance(400);
+        QVERIFY(card->isVisible());
+        const QRect cardRect = card->geometry();
+        for (AnimatedToast* toast : ToastQueue::instance().cards()) {
+            const QRect toastRect(toast->mapTo(&host.window, QPoint()), toast->size());
+            QVERIFY2(!toastRect.intersects(cardRect), qPrintable(QStringLiteral("toast %1,%2 %3x%4 over the card at %5,%6 %7x%8")
+                .arg(toastRect.x()).arg(toastRect.y()).arg(toastRect.width()).arg(toastRect.height())
+                .arg(cardRect.x()).arg(cardRect.y()).arg(cardRect.width()).arg(cardRect.height())));
+            QVERIFY(toastRect.top() >= 0);
+        }
+        // Without the card the newest toast sits 16 above the bottom edge again.
+        host.fixture.service.progress().setValue(UpdateProgress::idle());
+        QVERIFY(!card->isVisible());
+        host.toastClock.advance(400);
+        AnimatedToast* newest = ToastQueue::instance().cards().last();
+        QCOMPARE(newest->mapTo(&host.window, QPoint(0, newest->height())).y(), size.height() - 16);
+        ToastQueue::instance().reset();
+    }
+
     void closingKeepsTheUpdateAndThePillDownloadsAgain()
     {
         NoticesHost host;

@@ -56,8 +56,8 @@ PageTopBar* authTopBar(bool showBack, std::function<void()> onContact)
     return bar;
 }
 
-// The brand logo, 120 by 120, tinted with the primary text colour, drawn from an image decoded at the
-// shown size (120 times the device pixel ratio).
+// The brand logo, 120 by 120 (88 in a short window), tinted with the primary text colour, drawn from an
+// image decoded at the shown size (the side times the device pixel ratio).
 class AuthLogo : public QWidget {
 public:
     explicit AuthLogo(QWidget* parent)
@@ -91,7 +91,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         const qreal ratio = devicePixelRatioF();
-        const int pixels = int(std::lround(AuthLayout::kLogoSize * ratio));
+        const int pixels = int(std::lround(width() * ratio));
         if (cache_.width() != pixels)
             cache_ = decode(pixels);
         QImage tinted = cache_;
@@ -200,6 +200,7 @@ AuthLayout::AuthLayout(AuthLayoutParams params, QWidget* parent)
 
     card_ = new AuthCard(content);
     auto* inside = new QVBoxLayout(card_);
+    inside_ = inside;
     inside->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
     inside->setSpacing(0);
     title_ = new ThemedLabel(params.title, [](const QWidget* c) {
@@ -216,7 +217,8 @@ AuthLayout::AuthLayout(AuthLayoutParams params, QWidget* parent)
     subtitle_->setAlignment(Qt::AlignHCenter);
     subtitle_->setWordWrap(true);
     inside->addWidget(subtitle_);
-    inside->addSpacing(24);
+    aboveForm_ = new QSpacerItem(0, 24, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    inside->addSpacerItem(aboveForm_);
     if (params.child) {
         params.child->setParent(card_);
         inside->addWidget(params.child);
@@ -224,11 +226,13 @@ AuthLayout::AuthLayout(AuthLayoutParams params, QWidget* parent)
     column_->addWidget(card_);
 
     if (params.footer) {
-        column_->addSpacing(24);
+        aboveFooter_ = new QSpacerItem(0, 24, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        column_->addSpacerItem(aboveFooter_);
         params.footer->setParent(content);
         column_->addWidget(params.footer);
     }
-    column_->addSpacing(40);
+    aboveVersion_ = new QSpacerItem(0, 40, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column_->addSpacerItem(aboveVersion_);
     column_->addWidget(new BrandFooter(content));
     column_->addSpacing(16);
     column_->addStretch(1);
@@ -290,6 +294,14 @@ void AuthLayout::applySpacing()
     const int height = window() ? window()->height() : this->height();
     aboveLogo_->changeSize(0, spaceAboveLogo(height), QSizePolicy::Minimum, QSizePolicy::Fixed);
     belowLogo_->changeSize(0, spaceBelowLogo(height), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    logo_->setFixedSize(logoSize(height), logoSize(height));
+    const int padding = cardPadding(height);
+    inside_->setContentsMargins(padding, padding, padding, padding);
+    aboveForm_->changeSize(0, spaceAboveForm(height), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (aboveFooter_)
+        aboveFooter_->changeSize(0, spaceAboveFooter(height), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    aboveVersion_->changeSize(0, spaceAboveVersion(height), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    inside_->invalidate();
     column_->invalidate();
 }
 

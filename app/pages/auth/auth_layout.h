@@ -56,10 +56,16 @@ public:
 
     explicit AuthLayout(AuthLayoutParams params, QWidget* parent = nullptr);
 
-    // Spacing rules of the column for a window of the given height.
+    // Spacing rules of the column for a window of the given height. A short window draws the column
+    // tighter all the way down, so that a form with its error and the provider row fit 1280 by 800.
     static bool isShort(int windowHeight) { return windowHeight < kShortBelowHeight; }
     static int spaceAboveLogo(int windowHeight);
     static int spaceBelowLogo(int windowHeight);
+    static int logoSize(int windowHeight) { return isShort(windowHeight) ? 88 : kLogoSize; }
+    static int cardPadding(int windowHeight) { return isShort(windowHeight) ? 20 : kCardPadding; }
+    static int spaceAboveForm(int windowHeight) { return isShort(windowHeight) ? 16 : 24; }
+    static int spaceAboveFooter(int windowHeight) { return isShort(windowHeight) ? 16 : 24; }
+    static int spaceAboveVersion(int windowHeight) { return isShort(windowHeight) ? 16 : 40; }
 
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);
@@ -90,6 +96,10 @@ private:
     QVBoxLayout* column_ = nullptr;
     QSpacerItem* aboveLogo_ = nullptr;
     QSpacerItem* belowLogo_ = nullptr;
+    QVBoxLayout* inside_ = nullptr;
+    QSpacerItem* aboveForm_ = nullptr;
+    QSpacerItem* aboveFooter_ = nullptr;
+    QSpacerItem* aboveVersion_ = nullptr;
     QWidget* console_ = nullptr;
 };
 

@@ -147,16 +147,20 @@ CollectEmailPage::CollectEmailPage(QString state, QWidget* parent)
     codeParams.keyboardType = ElegantKeyboardType::number;
     codeParams.textInputAction = ElegantInputAction::done;
     codeParams.inputFormatters = {collectLengthLimit(kCodeLength)};
+    // The code reads as one centred group: 20 pt, weight 600, letters 8 apart.
+    codeParams.restyle = [](ElegantTextFieldLook& look, bool focused, bool hasError, const QWidget* context) {
+        signInFieldLook(look, focused, hasError, context);
+        look.textStyle = look.textStyle.withSize(20).withWeight(600).withLetterSpacing(8);
+        look.alignment = Qt::AlignHCenter;
+    };
     codeParams.onSubmitted = [self](const QString&) {
         if (self)
             ErrorHooks::guardDetached(self->verifyOTP());
     };
     codeField_ = new ElegantTextField(codeParams);
     codeField_->setObjectName(QStringLiteral("CodeField"));
-    if (auto* line = qobject_cast<QLineEdit*>(codeField_->editor())) {
-        line->setAlignment(Qt::AlignCenter);
+    if (auto* line = qobject_cast<QLineEdit*>(codeField_->editor()))
         line->setMaxLength(kCodeLength);
-    }
     codeColumn->addWidget(codeField_);
     codeColumn->addSpacing(16);
     codeError_ = new SignInErrorBox;

@@ -378,7 +378,7 @@ QWidget* LoginScreen::buildForm()
     emailField_ = new ElegantTextField(emailParams, form);
     emailField_->setObjectName(QStringLiteral("EmailField"));
     column->addWidget(emailField_);
-    column->addSpacing(16);
+    column->addSpacing(12);
 
     ElegantTextFieldParams passwordParams = signInFieldParams(password_, QStringLiteral("Password"), kLoginLockGlyph, this, true);
     QPointer<LoginScreen> self(this);
@@ -400,7 +400,6 @@ QWidget* LoginScreen::buildForm()
     passwordField_ = new ElegantTextField(passwordParams, form);
     passwordField_->setObjectName(QStringLiteral("PasswordField"));
     column->addWidget(passwordField_);
-    column->addSpacing(4);
 
     auto* forgotRow = new QHBoxLayout;
     forgotRow->addStretch(1);
@@ -416,7 +415,7 @@ QWidget* LoginScreen::buildForm()
         [](const QWidget*) { return AppTheme::bodyMedium().withSize(14).withWeight(500); }, AppTheme::txtSecondary));
     forgotRow->addWidget(forgot);
     column->addLayout(forgotRow);
-    column->addSpacing(12);
+    column->addSpacing(4);
 
     auto* disclosure = new KeyboardLinkLabel(form);
     disclosure->setObjectName(QStringLiteral("AiDisclosure"));
@@ -438,7 +437,7 @@ QWidget* LoginScreen::buildForm()
     paintDisclosure();
     connect(&ActiveTheme::instance(), &ActiveTheme::changed, disclosure, paintDisclosure);
     column->addWidget(disclosure);
-    column->addSpacing(20);
+    column->addSpacing(12);
 
     errorBox_ = new SignInErrorBox({}, form);
     errorBox_->hide();
@@ -506,6 +505,10 @@ QWidget* LoginScreen::buildFooter()
     }
     row->addStretch(1);
     column->addLayout(row);
+    // A toast (the start-up notice in a small window) passes beside the providers, never over them.
+    ToastQueue::instance().keepClear(caption);
+    for (QWidget* button : socialButtons_)
+        ToastQueue::instance().keepClear(button);
     return footer;
 }
 

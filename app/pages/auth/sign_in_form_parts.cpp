@@ -89,6 +89,27 @@ void SignInErrorBox::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
+void signInFieldLook(ElegantTextFieldLook& look, bool focused, bool hasError, const QWidget* context)
+{
+    look.textStyle = AppTheme::bodyMedium().withSize(16).withColor(look.textStyle.color.value_or(AppTheme::txtPrimary(context)));
+    look.padding = QMargins(16, 14, 16, 14);
+    if (hasError) {
+        look.borderColor = AppTheme::danger();
+        look.borderWidth = 1.0;
+    } else if (focused) {
+        look.borderColor = AppTheme::focusBorder(context);
+        look.borderWidth = 1.25;
+    } else {
+        look.borderColor = ColorMath::withAlpha(AppTheme::bdrNeutral(context), AppTheme::bdrNeutral(context).alphaF() * 0.5);
+        look.borderWidth = 1.0;
+    }
+    QColor label = AppTheme::txtSecondary(context);
+    label.setAlphaF(label.alphaF() * 0.7);
+    look.labelSize = 15;
+    look.labelColor = label;
+    look.floatedLabelColor = label;
+}
+
 ElegantTextFieldParams signInFieldParams(TextEditingController* controller, const QString& label, char16_t icon,
                                          QWidget* context, bool secret)
 {
@@ -105,6 +126,7 @@ ElegantTextFieldParams signInFieldParams(TextEditingController* controller, cons
     params.obscureText = secret;
     params.autocorrect = !secret;
     params.enableSuggestions = !secret;
+    params.restyle = signInFieldLook;
     return params;
 }
 

@@ -40,8 +40,13 @@ private:
     ThemedLabel* text_;
 };
 
-// A sign-in field: filled, single line, a leading 20-pixel icon, a floating label. Secret fields have
-// auto-correction and suggestions off; no field asks for autofill.
+// The look of the sign-in fields over the kit's: an outline in the neutral border colour at half strength
+// (1.25 wide in the focus colour when focused, 1 wide in red with an error), a 15-pixel label in the
+// secondary text colour at 70 %, 16-pixel text, padding 16 by 14.
+void signInFieldLook(ElegantTextFieldLook& look, bool focused, bool hasError, const QWidget* context);
+
+// A sign-in field: filled, single line, a leading 20-pixel icon, a floating label, in the sign-in look.
+// Secret fields have auto-correction and suggestions off; no field asks for autofill.
 ElegantTextFieldParams signInFieldParams(TextEditingController* controller, const QString& label, char16_t icon,
                                          QWidget* context, bool secret = false);
 

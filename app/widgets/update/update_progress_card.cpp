@@ -7,6 +7,7 @@
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
 #include "theme/primary_button.h"
+#include "theme/toast.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "widgets/update/update_view_parts.h"
 
@@ -113,6 +114,8 @@ UpdateProgressCard::UpdateProgressCard(QWidget* parent)
 
     if (parent)
         parent->installEventFilter(this);
+    // Toasts in the same corner stack above the card instead of covering it.
+    ToastQueue::instance().keepClear(this);
     connect(&UpdateService::instance().progress(), &ChangeNotifier::changed, this, &UpdateProgressCard::refresh);
     connect(&UpdateService::instance().available(), &ChangeNotifier::changed, this, &UpdateProgressCard::refresh);
     refresh();

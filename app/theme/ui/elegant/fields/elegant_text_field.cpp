@@ -205,6 +205,14 @@ void ElegantTextField::rebuildEditor()
         };
         connect(line_, &QLineEdit::cursorPositionChanged, this, selectionMoved);
         connect(line_, &QLineEdit::selectionChanged, this, selectionMoved);
+        // Text put into the editor without an edit (an accessibility client, a remembered value) reaches
+        // the controller too, so the label and the owner see it.
+        connect(line_, &QLineEdit::textChanged, this, [this] {
+            if (syncing_ || !controller() || line_->text() == controller()->text())
+                return;
+            const int cursor = line_->cursorPosition();
+            acceptEdit({ line_->text(), cursor, cursor });
+        });
         connect(line_, &QLineEdit::returnPressed, this, &ElegantTextField::submit);
         created = line_;
     } else {
@@ -494,6 +502,9 @@ ElegantTextFieldLook ElegantTextField::lookFor(const ElegantTextFieldParams& par
 
     look.textStyle = fieldsBoxedTextStyle(params.dense).withColor(params.enabled ? AppTheme::txtPrimary(context) : tertiary);
     look.hintColor = tertiary;
+    look.labelSize = AppTheme::labelMedium().size;
+    look.labelColor = AppTheme::txtSecondary(context);
+    look.floatedLabelColor = AppTheme::txtPrimary(context);
     look.fill = AppTheme::bgCard(context);
     look.padding = params.dense ? QMargins(12, 7, 12, 7) : QMargins(16, 12, 16, 12);
     if (hasError) {
@@ -511,6 +522,8 @@ ElegantTextFieldLook ElegantTextField::lookFor(const ElegantTextFieldParams& par
     }
     look.showsCounter = params.maxLength.has_value();
     look.masked = params.obscureText;
+    if (params.restyle)
+        params.restyle(look, focused, hasError, context);
     return look;
 }
 
@@ -561,7 +574,9 @@ void ElegantTextField::refresh()
     const bool boxed = !params_.inlineMode;
     const bool hasLabel = boxed && params_.label && !params_.label->isEmpty();
     const bool floating = isLabelFloating();
-    if (isVisible())
+    // The label moves with the focus; text that arrives without it (set by the program) is drawn at once,
+    // so the label is out of its way at once too.
+    if (isVisible() && (hasEditorFocus() || text().isEmpty()))
         float_->animateTo(!hasLabel || floating ? 1 : 0);
     else
         float_->jumpTo(!hasLabel || floating ? 1 : 0);
@@ -611,6 +626,7 @@ void ElegantTextField::refresh()
     e->setInputMethodHints(hints);
     e->setEnabled(params_.enabled);
     if (line_) {
+        line_->setAlignment(l.alignment | Qt::AlignVCenter);
         line_->setPlaceholderText(hint);
         line_->setReadOnly(params_.readOnly);
         line_->setEchoMode(l.masked ? QLineEdit::Password : QLineEdit::Normal);
@@ -622,7 +638,7 @@ void ElegantTextField::refresh()
 
     // Box, label room, affixes, help line and counter.
     auto* outer = static_cast<QVBoxLayout*>(layout());
-    const int floatRoom = hasLabel ? int(std::ceil(AppTheme::labelMedium().size * kFieldsFloatScale * 1.4 / 2)) : 0;
+    const int floatRoom = hasLabel ? int(std::ceil(l.labelSize * kFieldsFloatScale * 1.4 / 2)) : 0;
     outer->setContentsMargins(0, floatRoom, 0, 0);
     row_->setContentsMargins(l.padding.left(), 0, l.padding.right(), 0);
     const bool affixesShown = boxed && (!hasLabel || floating);
@@ -668,25 +684,9 @@ void ElegantTextField::paintEvent(QPaintEvent*)
     const qreal t = float_->value();
 
     // The label: resting in the text's place, or floated into a gap of the top border.
-    QFont labelFont = AppTheme::labelMedium().font();
-    QRectF labelRect;
-    QString labelText;
-    if (hasLabel) {
-        labelText = *params_.label;
-        const qreal restSize = AppTheme::labelMedium().size;
-        const qreal size = restSize * (1 - t) + restSize * kFieldsFloatScale * t;
-        labelFont.setPixelSize(std::max(1, qRound(size)));
-        const QFontMetricsF metrics(labelFont);
-        QWidget* e = editor();
-        const QRectF editorRect = e ? QRectF(e->geometry()).translated(box.topLeft()) : box;
-        const qreal restX = editorRect.left();
-        const qreal restCentre = line_ ? editorRect.center().y() : editorRect.top() + QFontMetricsF(e->font()).lineSpacing() / 2;
-        const qreal floatX = box.left() + l.padding.left();
-        const qreal x = restX * (1 - t) + floatX * t;
-        const qreal centre = restCentre * (1 - t) + box.top() * t;
-        const qreal width = std::min(metrics.horizontalAdvance(labelText), box.right() - l.padding.right() - x);
-        labelRect = QRectF(x, centre - metrics.height() / 2, std::max<qreal>(0, width), metrics.height());
-    }
+    const QFont labelFont = labelFontAt(l, t);
+    const QRectF labelRect = this->labelRect();
+    const QString labelText = hasLabel ? *params_.label : QString();
 
     if (l.fill) {
         QPainterPath shape;
@@ -713,13 +713,38 @@ void ElegantTextField::paintEvent(QPaintEvent*)
     }
 
     if (hasLabel) {
-        const QColor rest = AppTheme::txtSecondary(this);
-        const QColor floated = AppTheme::txtPrimary(this);
         painter.setFont(labelFont);
-        painter.setPen(ColorMath::lerp(rest, floated, t));
+        painter.setPen(ColorMath::lerp(l.labelColor, l.floatedLabelColor, t));
         const QString shown = QFontMetricsF(labelFont).elidedText(labelText, Qt::ElideRight, labelRect.width() + 1);
         painter.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     }
+}
+
+QFont ElegantTextField::labelFontAt(const ElegantTextFieldLook& look, qreal t)
+{
+    QFont font = AppTheme::labelMedium().font();
+    const qreal size = look.labelSize * (1 - t) + look.labelSize * kFieldsFloatScale * t;
+    font.setPixelSize(std::max(1, qRound(size)));
+    return font;
+}
+
+QRectF ElegantTextField::labelRect() const
+{
+    if (params_.inlineMode || !params_.label || params_.label->isEmpty())
+        return {};
+    const ElegantTextFieldLook l = look();
+    const QRectF box = boxRect();
+    const qreal t = float_->value();
+    const QFontMetricsF metrics(labelFontAt(l, t));
+    QWidget* e = editor();
+    const QRectF editorRect = e ? QRectF(e->geometry()).translated(box.topLeft()) : box;
+    const qreal restX = editorRect.left();
+    const qreal restCentre = line_ ? editorRect.center().y() : editorRect.top() + QFontMetricsF(e->font()).lineSpacing() / 2;
+    const qreal floatX = box.left() + l.padding.left();
+    const qreal x = restX * (1 - t) + floatX * t;
+    const qreal centre = restCentre * (1 - t) + box.top() * t;
+    const qreal width = std::min(metrics.horizontalAdvance(*params_.label), box.right() - l.padding.right() - x);
+    return QRectF(x, centre - metrics.height() / 2, std::max<qreal>(0, width), metrics.height());
 }
 
 bool ElegantTextField::eventFilter(QObject* watched, QEvent* event)

@@ -35,6 +35,8 @@ enum class ElegantKeyboardType { text, multiline, number, signedNumber, decimalN
 enum class ElegantInputAction { done, send, next };
 enum class ElegantCapitalization { none, sentences, words };
 
+struct ElegantTextFieldLook;
+
 struct ElegantTextFieldParams {
     QPointer<TextEditingController> controller;   // owned by the caller
     QPointer<FocusNode> focusNode;                // owned by the caller
@@ -68,6 +70,9 @@ struct ElegantTextFieldParams {
     std::function<void(const QString& text)> onChanged;
     std::function<void(const QString& text)> onSubmitted;
     std::function<void()> onTap;
+    // A form with a field style of its own changes the boxed look here: it gets the kit's look for the
+    // state (focus, error) and adjusts it in place.
+    std::function<void(ElegantTextFieldLook& look, bool focused, bool hasError, const QWidget* context)> restyle;
 };
 
 // What the field draws in one state; a plain decision, the same for the painter and for tests.
@@ -83,6 +88,10 @@ struct ElegantTextFieldLook {
     bool masked = false;
     int maxLines = 1;                   // 0: no limit
     int minLines = 1;
+    qreal labelSize = 0;                // the resting label's size; the floated label is 3/4 of it
+    QColor labelColor;                  // the label at rest
+    QColor floatedLabelColor;           // the label floated into the border
+    Qt::Alignment alignment = Qt::AlignLeft;   // of the text and the hint in a one-line field
 };
 
 class ElegantTextField : public QWidget {
@@ -115,6 +124,8 @@ public:
     QString counterText() const;
     bool hasEditorFocus() const;
     bool isLabelFloating() const;
+    // Where the label is drawn now (field coordinates); empty without a label.
+    QRectF labelRect() const;
     // The editing widget (a QLineEdit for one line, a QPlainTextEdit otherwise).
     QWidget* editor() const;
     QRectF boxRect() const;
@@ -130,6 +141,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    static QFont labelFontAt(const ElegantTextFieldLook& look, qreal t);
     void rebuildEditor();
     void rebuildRow();
     void bindController();
