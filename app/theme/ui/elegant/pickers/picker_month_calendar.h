@@ -9,6 +9,8 @@
 // (setElegantPickerClock in tests).
 #pragma once
 
+#include "theme/pressable_area.h"
+
 #include <QDate>
 #include <QList>
 #include <QRectF>
@@ -18,7 +20,6 @@
 #include <optional>
 
 class Clock;
-class PressableArea;
 class RovingFocus;
 
 // The clock the pickers take today's date and the current offset from; nullptr: the system clock.

@@ -4,6 +4,8 @@
 // the days take one Tab stop and the arrow keys move between them.
 #pragma once
 
+#include "theme/pressable_area.h"
+
 #include <QDate>
 #include <QList>
 #include <QRectF>
@@ -12,7 +14,6 @@
 #include <functional>
 #include <optional>
 
-class PressableArea;
 class RovingFocus;
 
 struct ElegantDateRange {
