@@ -5,6 +5,8 @@ PressableArea::PressableArea(std::function<void()> action, QWidget* parent)
     , action_(std::move(action))
 {
     setCursor(Qt::PointingHandCursor);
+    // Pointer moves pass through to the control underneath, which may paint its own hover from them.
+    setMouseTracking(true);
 }
 
 void PressableArea::trigger()
