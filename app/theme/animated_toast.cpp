@@ -2,6 +2,7 @@
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/pressable_area.h"
 #include "theme/color_math.h"
 #include "theme/shadow_caster.h"
 
@@ -135,7 +136,30 @@ AnimatedToast::AnimatedToast(std::shared_ptr<ToastItem> item, QWidget* layer)
     } else {
         shadow_ = new ShadowCaster(this);
         shadow_->setShadows(AppTheme::shadowThemedMd(this), kToastRadius);
+        // The close button and the actions are buttons over the painted card.
+        closeButton_ = new PressableArea([this] { dismiss(); }, this);
+        closeButton_->setAccessibleName(QStringLiteral("Close"));
+        closeButton_->setRingRadius(-1);
+        closeButton_->show();
+        for (qsizetype i = 0; i < item_->actions.size(); ++i) {
+            auto* button = new PressableArea([this, i] { runAction(int(i)); }, this);
+            button->setAccessibleName(item_->actions[i].label);
+            button->setRingRadius(4);
+            button->show();
+            actionButtons_ << button;
+        }
     }
+}
+
+void AnimatedToast::runAction(int index)
+{
+    // The action runs first; then the toast leaves.
+    QPointer<AnimatedToast> self(this);
+    const auto command = item_->actions[index].onPressed;
+    if (command)
+        command();
+    if (self)
+        self->dismiss();
 }
 
 AnimatedToast::~AnimatedToast() = default;
@@ -160,8 +184,12 @@ void AnimatedToast::setBaseGeometry(const QRect& rect, bool wide)
 {
     base_ = rect;
     wide_ = wide;
-    if (!content_)
+    if (!content_) {
         metrics_ = ToastCardMetrics::measure(*item_, rect.width());
+        closeButton_->setGeometry(metrics_.close.adjusted(-4, -4, 4, 4).toAlignedRect());
+        for (qsizetype i = 0; i < actionButtons_.size(); ++i)
+            actionButtons_[i]->setGeometry(metrics_.actions.value(i).toAlignedRect());
+    }
     applyFrame();
 }
 
@@ -284,7 +312,7 @@ void AnimatedToast::paintEvent(QPaintEvent*)
     const TextStyle action = toastActionStyle();
     for (qsizetype i = 0; i < metrics_.actions.size() && i < item_->actions.size(); ++i) {
         const QRectF r = metrics_.actions[i];
-        if (pressedTarget_ == i) {
+        if (actionButtons_.value(i) && actionButtons_[i]->isPressed()) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(ColorMath::withAlpha(accent, 0.1));
             painter.drawRoundedRect(r, 4, 4);
@@ -293,7 +321,7 @@ void AnimatedToast::paintEvent(QPaintEvent*)
         painter.setPen(accent);
         painter.drawText(r, Qt::AlignCenter, item_->actions[i].label);
     }
-    if (pressedTarget_ == -1) {
+    if (closeButton_ && closeButton_->isPressed()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppTheme::subtleOverlay(this, 0.1));
         painter.drawEllipse(metrics_.close.center(), 18, 18);
@@ -305,38 +333,6 @@ void AnimatedToast::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         const qreal half = decoration.borderWidth / 2;
         painter.drawRoundedRect(box.adjusted(half, half, -half, -half), kToastRadius - half, kToastRadius - half);
-    }
-}
-
-void AnimatedToast::mousePressEvent(QMouseEvent* event)
-{
-    pressedTarget_ = -2;
-    const QPointF at = event->position();
-    if (metrics_.close.adjusted(-4, -4, 4, 4).contains(at))
-        pressedTarget_ = -1;
-    for (qsizetype i = 0; i < metrics_.actions.size(); ++i) {
-        if (metrics_.actions[i].contains(at))
-            pressedTarget_ = static_cast<int>(i);
-    }
-    update();
-}
-
-void AnimatedToast::mouseReleaseEvent(QMouseEvent* event)
-{
-    const int target = pressedTarget_;
-    pressedTarget_ = -2;
-    update();
-    const QPointF at = event->position();
-    if (target == -1 && metrics_.close.adjusted(-4, -4, 4, 4).contains(at)) {
-        dismiss();
-    } else if (target >= 0 && target < metrics_.actions.size() && metrics_.actions[target].contains(at)) {
-        // The action runs first; then the toast leaves.
-        QPointer<AnimatedToast> self(this);
-        const auto command = item_->actions[target].onPressed;
-        if (command)
-            command();
-        if (self)
-            self->dismiss();
     }
 }
 

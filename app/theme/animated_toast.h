@@ -29,6 +29,8 @@ struct ToastCardMetrics {
     static int preferredWidth(const ToastItem& item);
 };
 
+class PressableArea;
+
 class AnimatedToast : public QWidget {
     Q_OBJECT
 public:
@@ -52,12 +54,15 @@ public:
     QRectF closeButtonRect() const { return metrics_.close; }
     QList<QRectF> actionRects() const { return metrics_.actions; }
 
+    // The close button and the action buttons over the painted card (none for a built card).
+    PressableArea* closeButton() const { return closeButton_; }
+    QList<PressableArea*> actionButtons() const { return actionButtons_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void runAction(int index);
     void animate(int direction);
     void tick();
     void applyFrame();
@@ -77,7 +82,8 @@ private:
     ClockTimer ticker_;
     ClockTimer finisher_;     // lands the last frame exactly at the animation's end
     ClockTimer lifetime_;
-    int pressedTarget_ = -2;     // −1 close, 0.. an action, −2 none
+    PressableArea* closeButton_ = nullptr;
+    QList<PressableArea*> actionButtons_;
 };
 
 // The queue's on-screen entry: lives in one toast layer and dies with it.

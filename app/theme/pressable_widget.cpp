@@ -26,6 +26,15 @@ public:
 
     PressableWidget* button() const { return static_cast<PressableWidget*>(widget()); }
 
+    // A control that takes no presses and no focus (a card or row built without a tap) is a plain
+    // container to assistive technology, not a disabled button.
+    QAccessible::Role role() const override
+    {
+        if (button()->isEnabled() && !button()->canPress() && button()->focusPolicy() == Qt::NoFocus)
+            return QAccessible::Grouping;
+        return QAccessibleWidget::role();
+    }
+
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name) {

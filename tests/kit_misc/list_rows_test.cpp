@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(rects[4].left(), 0.0);
         QCOMPARE(rects[4].top(), rects[0].bottom() + 20);
         QVERIFY(testing_kit::showAt(&grid, QSize(448, grid.heightForWidth(448))));
-        testing_kit::click(&grid, rects[5].center().toPoint());
+        testing_kit::click(grid.childAt(rects[5].center().toPoint())); // each tile is a button
         testing_kit::click(&grid, QPoint(447, int(rects[5].center().y()))); // past the last tile
         QCOMPARE(tapped, QList<int> { 5 });
     }

@@ -172,7 +172,7 @@ private slots:
         QWidget* top = kitPickersTop(window_.get());
         QVERIFY(!top->findChild<ElegantDropdownPill*>());
         auto* calendar = top->findChild<PickerMonthCalendar*>();
-        testing_kit::click(calendar, calendar->dayRect(QDate(2025, 3, 4)).center().toPoint());
+        testing_kit::click(calendar->dayButton(QDate(2025, 3, 4)));
         QVERIFY(testing_kit::clickChild(top, "ElegantDatePickerDone"));
         QTRY_VERIFY(out->done);
         QCOMPARE(*out->value, QDateTime(QDate(2025, 3, 4), QTime(0, 0)));
@@ -192,9 +192,9 @@ private slots:
         QVERIFY(!calendar->isDayEnabled(QDate(2025, 4, 9)));
         QVERIFY(calendar->isDayEnabled(QDate(2025, 4, 10)));
         QVERIFY(!calendar->isDayEnabled(QDate(2025, 4, 21)));
-        testing_kit::click(calendar, calendar->dayRect(QDate(2025, 4, 5)).center().toPoint());
+        testing_kit::click(calendar->dayButton(QDate(2025, 4, 5)));
         QCOMPARE(dialog->selected(), QDate(2025, 4, 25));
-        testing_kit::click(calendar, calendar->todayRect().center().toPoint());
+        testing_kit::click(calendar->todayButton());
         QCOMPARE(dialog->selected(), QDate(2025, 3, 12));
         QCOMPARE(calendar->shownMonth(), QDate(2025, 3, 1));
         QVERIFY(testing_kit::clickChild(top, "ElegantDatePickerDone"));

@@ -132,17 +132,17 @@ private slots:
         ElegantRangeCalendar calendar(rangeTestCalendar(std::nullopt, &picked));
         QVERIFY(testing_kit::showAt(&calendar, calendar.sizeHint()));
         QCOMPARE(calendar.hint(), QStringLiteral("Tap a start day, then an end day"));
-        testing_kit::click(&calendar, calendar.dayRect(QDate(2025, 3, 8)).center().toPoint());
+        testing_kit::click(calendar.dayButton(QDate(2025, 3, 8)));
         QCOMPARE(calendar.pendingStart(), QDate(2025, 3, 8));
         QCOMPARE(calendar.hint(), QStringLiteral("Now tap the end day"));
-        testing_kit::click(&calendar, calendar.dayRect(QDate(2025, 3, 4)).center().toPoint());
+        testing_kit::click(calendar.dayButton(QDate(2025, 3, 4)));
         QCOMPARE(calendar.pendingStart(), QDate(2025, 3, 4));
         QVERIFY(picked.isEmpty());
-        testing_kit::click(&calendar, calendar.dayRect(QDate(2025, 3, 4)).center().toPoint());
+        testing_kit::click(calendar.dayButton(QDate(2025, 3, 4)));
         QCOMPARE(picked.size(), 1);
         QCOMPARE(picked.first(), (ElegantDateRange { QDate(2025, 3, 4), QDate(2025, 3, 4) }));
         // After today: faded and inert.
-        testing_kit::click(&calendar, calendar.dayRect(QDate(2025, 3, 20)).center().toPoint());
+        testing_kit::click(calendar.dayButton(QDate(2025, 3, 20)));
         QCOMPARE(picked.size(), 1);
         QCOMPARE(calendar.pendingStart(), QDate(2025, 3, 4));
     }
@@ -162,12 +162,12 @@ private slots:
         QVERIFY(!calendar.isDayEnabled(first.addDays(-1)));
         int steps = 0;
         while (calendar.canGoBack()) {
-            testing_kit::click(&calendar, calendar.backRect().center().toPoint());
+            testing_kit::click(calendar.backButton());
             ++steps;
         }
         QCOMPARE(calendar.month(), QDate(first.year(), first.month(), 1));
         QCOMPARE(steps, 36);
-        testing_kit::click(&calendar, calendar.backRect().center().toPoint());
+        testing_kit::click(calendar.backButton());
         QCOMPARE(calendar.month(), QDate(first.year(), first.month(), 1));
         QVERIFY(calendar.canGoForward());
     }
@@ -240,8 +240,8 @@ private slots:
         QTRY_VERIFY((calendar = control->openCalendarView()) != nullptr);
         QTRY_VERIFY(calendar->isVisible() && calendar->width() > 0);
         QCOMPARE(calendar->month(), QDate(2025, 3, 1));
-        testing_kit::click(calendar, calendar->dayRect(QDate(2025, 3, 2)).center().toPoint());
-        testing_kit::click(calendar, calendar->dayRect(QDate(2025, 3, 9)).center().toPoint());
+        testing_kit::click(calendar->dayButton(QDate(2025, 3, 2)));
+        testing_kit::click(calendar->dayButton(QDate(2025, 3, 9)));
         QTRY_COMPARE(reported.size(), 1);
         QCOMPARE(reported.first(), (ElegantDateRange { QDate(2025, 3, 2), QDate(2025, 3, 9) }));
         QVERIFY(!popupOpenWhenReported);

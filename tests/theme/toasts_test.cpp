@@ -3,6 +3,7 @@
 #include "root_view.h"
 #include "theme/active_theme.h"
 #include "theme/animated_toast.h"
+#include "theme/pressable_area.h"
 #include "theme/toast.h"
 #include "toolkit/fake_clock.h"
 #include "toolkit/widgets/overlay_host.h"
@@ -131,13 +132,44 @@ private slots:
         QCOMPARE(actions.size(), 2);
         QVERIFY(actions[0].right() < actions[1].left());
         const QPoint second = actions[1].center().toPoint();
-        QTest::mouseClick(card, Qt::LeftButton, {}, second);
+        QTest::mouseClick(card->childAt(second), Qt::LeftButton); // the actions are buttons on the card
         QCOMPARE(ran, QStringList { "undo" });
         QVERIFY(card->isLeaving());
         // Pressing close during the exit removes nothing more.
-        QTest::mouseClick(card, Qt::LeftButton, {}, card->closeButtonRect().center().toPoint());
+        QTest::mouseClick(card->childAt(card->closeButtonRect().center().toPoint()), Qt::LeftButton);
         clock_->advance(220);
         QCOMPARE(ToastQueue::instance().items().size(), 0);
+    }
+
+    // The close button and the actions are buttons: named, reached by Tab, pressed with Space or Enter.
+    void buttonsWorkFromTheKeyboard()
+    {
+        QStringList ran;
+        ToastOptions options;
+        options.durationMs = 8000;
+        options.actions = { { QStringLiteral("Undo"), [&ran] { ran << "undo"; } } };
+        showToast(window_.get(), QStringLiteral("Archived"), options);
+        clock_->advance(220);
+        AnimatedToast* card = ToastQueue::instance().cards().value(0);
+        QVERIFY(card);
+        QCOMPARE(card->actionButtons().size(), 1);
+        PressableArea* undo = card->actionButtons()[0];
+        QCOMPARE(undo->accessibleName(), QStringLiteral("Undo"));
+        QVERIFY(!card->closeButton()->accessibleName().isEmpty());
+        QVERIFY(undo->focusPolicy() & Qt::TabFocus);
+        QVERIFY(card->closeButton()->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(undo, Qt::Key_Space);
+        QCOMPARE(ran, QStringList { "undo" });
+        QVERIFY(card->isLeaving());
+        clock_->advance(220);
+        QCOMPARE(ToastQueue::instance().items().size(), 0);
+
+        showToast(window_.get(), QStringLiteral("Saved"), options);
+        clock_->advance(220);
+        card = ToastQueue::instance().cards().value(0);
+        QTest::keyClick(card->closeButton(), Qt::Key_Return);
+        QVERIFY(card->isLeaving());
+        QCOMPARE(ran, QStringList { "undo" });
     }
 
     // The window's toast layer takes clicks over the whole card, wherever the card was placed.
@@ -159,7 +191,7 @@ private slots:
         clock_->advance(64);
         AnimatedToast* card = ToastQueue::instance().cards().value(0);
         QVERIFY(card->progress() > 0 && card->progress() < 1);
-        QTest::mouseClick(card, Qt::LeftButton, {}, card->closeButtonRect().center().toPoint());
+        QTest::mouseClick(card->childAt(card->closeButtonRect().center().toPoint()), Qt::LeftButton);
         clock_->advance(64);
         QCOMPARE(ToastQueue::instance().items().size(), 0);
     }

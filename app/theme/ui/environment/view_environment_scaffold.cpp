@@ -93,7 +93,7 @@ void environmentPlace(QWidget* slot, QWidget* previous, QWidget* next)
 
 // ---------------------------------------------------------------------------------------------------------
 EnvironmentRailChip::EnvironmentRailChip(EnvironmentRailItem item, bool selected, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , item_(std::move(item))
     , selected_(selected)
     , selection_(new AnimatedValue(selected ? 1 : 0, kAnimationMs, QEasingCurve::Linear, this))
@@ -174,10 +174,6 @@ void EnvironmentRailChip::paintEvent(QPaintEvent*)
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), 6, 6);
     painter.fillPath(box, fillColor());
-    if (hasFocus()) {
-        painter.setPen(QPen(AppTheme::txtSecondary(this), 1));
-        painter.drawPath(box);
-    }
 
     const TextStyle labelStyle = AppTheme::labelMedium().withWeight(labelWeight());
     const TextStyle detailStyle = AppTheme::caption();
@@ -201,24 +197,10 @@ void EnvironmentRailChip::paintEvent(QPaintEvent*)
                      QFontMetricsF(detailStyle.font()).elidedText(item_.detail, Qt::ElideRight, textWidth));
 }
 
-void EnvironmentRailChip::mousePressEvent(QMouseEvent* event)
+void EnvironmentRailChip::trigger()
 {
-    event->setAccepted(event->button() == Qt::LeftButton);
-}
-
-void EnvironmentRailChip::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-        onTap_();
-}
-
-void EnvironmentRailChip::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onTap_) {
-        onTap_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    const auto tap = onTap_;
+    tap();
 }
 
 // ---------------------------------------------------------------------------------------------------------

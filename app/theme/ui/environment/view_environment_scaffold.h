@@ -11,6 +11,8 @@
 
 #include "theme/ui/elegant/figures/elegant_tone.h"
 
+#include "theme/pressable_widget.h"
+
 #include <QHash>
 #include <QMargins>
 #include <QPointer>
@@ -50,7 +52,7 @@ struct ViewEnvironmentScaffoldParams {
 };
 
 // One source in the rail: a tone dot, the label over the detail; the selected chip is filled and lifted.
-class EnvironmentRailChip : public QWidget {
+class EnvironmentRailChip : public PressableWidget {
     Q_OBJECT
 public:
     static constexpr int kAnimationMs = 120;
@@ -74,9 +76,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool acceptsPress() const override { return static_cast<bool>(onTap_); }
+    void trigger() override;
 
 private:
     EnvironmentRailItem item_;

@@ -1,5 +1,6 @@
 #include "theme/ui/elegant/dialogs/modal_selection_area.h"
 
+#include "theme/pressable_widget.h"
 #include "theme/primary_button.h"
 #include "theme/ui/elegant/buttons/text_action_button.h"
 
@@ -14,6 +15,11 @@ constexpr const char* kModalSelectionPressable = "quenbyPressable";
 
 bool modalSelectionIsPressable(const QWidget* widget)
 {
+    // A card or row built without a tap (enabled, taking no presses and no focus) holds selectable text
+    // like any container.
+    if (const auto* pressable = qobject_cast<const PressableWidget*>(widget);
+        pressable && pressable->isEnabled() && !pressable->canPress() && pressable->focusPolicy() == Qt::NoFocus)
+        return widget->testAttribute(Qt::WA_TransparentForMouseEvents) || widget->property(kModalSelectionPressable).toBool();
     return widget->testAttribute(Qt::WA_TransparentForMouseEvents) || qobject_cast<const QAbstractButton*>(widget)
         || qobject_cast<const TextActionButton*>(widget) || qobject_cast<const PrimaryButton*>(widget)
         || widget->property(kModalSelectionPressable).toBool();

@@ -7,8 +7,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -60,7 +58,7 @@ QAccessibleInterface* formsCheckboxFactory(const QString& className, QObject* ob
 } // namespace
 
 ElegantCheckbox::ElegantCheckbox(ElegantCheckboxParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , checked_(new AnimatedValue(params.value ? 1 : 0, kMotionMs, QEasingCurve::OutCubic, this))
 {
     static const bool installed = [] {
@@ -69,7 +67,6 @@ ElegantCheckbox::ElegantCheckbox(ElegantCheckboxParams params, QWidget* parent)
     }();
     Q_UNUSED(installed);
     setFixedSize(kTarget, kTarget);
-    setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     connect(checked_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     setParams(std::move(params));
@@ -85,7 +82,7 @@ void ElegantCheckbox::setParams(ElegantCheckboxParams params)
     setCursor(isEnabledBox() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setAccessibleName(params_.semanticLabel.value_or(QString()));
     if (!isEnabledBox())
-        hovered_ = pressed_ = false;
+        clearPointerState();
     update();
 }
 
@@ -110,9 +107,9 @@ QColor ElegantCheckbox::overlay() const
 {
     if (!isEnabledBox())
         return Qt::transparent;
-    if (pressed_)
+    if (isPressed())
         return AppTheme::subtleOverlay(this, 0.08);
-    if (hovered_)
+    if (isHovered())
         return AppTheme::subtleOverlay(this);
     return Qt::transparent;
 }
@@ -138,49 +135,6 @@ void ElegantCheckbox::paintEvent(QPaintEvent*)
         glyph.setAlphaF(glyph.alphaF() * t);
         AppIcons::paintGlyph(painter, boxRect(), QChar(AppIcons::kCheck), 13, glyph);
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(ColorMath::withAlpha(AppTheme::txtPrimary(this), 0.35), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(boxRect().adjusted(-3, -3, 3, 3), kRadius + 2, kRadius + 2);
-    }
-}
-
-void ElegantCheckbox::enterEvent(QEnterEvent*)
-{
-    hovered_ = isEnabledBox();
-    update();
-}
-
-void ElegantCheckbox::leaveEvent(QEvent*)
-{
-    hovered_ = pressed_ = false;
-    update();
-}
-
-void ElegantCheckbox::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && isEnabledBox()) {
-        pressed_ = true;
-        update();
-    }
-}
-
-void ElegantCheckbox::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool fire = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    update();
-    if (fire)
-        activate();
-}
-
-void ElegantCheckbox::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void ElegantCheckbox::activate()

@@ -7,8 +7,9 @@
 // = disabled at 0.45; one CheckBox accessible node.
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -21,7 +22,7 @@ struct ElegantCheckboxParams {
     std::optional<QString> semanticLabel {};
 };
 
-class ElegantCheckbox : public QWidget {
+class ElegantCheckbox : public PressableWidget {
     Q_OBJECT
 public:
     static constexpr int kTarget = 36;
@@ -52,15 +53,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool acceptsPress() const override { return isEnabledBox(); }
+    void trigger() override { activate(); }
+    QRectF focusRingRect() const override { return boxRect().adjusted(-4, -4, 4, 4); }
+    qreal focusRingRadius() const override { return kRadius + 3; }
 
 private:
     ElegantCheckboxParams params_;
     AnimatedValue* checked_;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };

@@ -7,8 +7,6 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -21,7 +19,7 @@ constexpr qreal kSwitchLabelGap = 12;
 } // namespace
 
 ElegantSwitch::ElegantSwitch(ElegantSwitchParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , position_(new AnimatedValue(params.value ? 1 : 0, kSwitchMotionMs, QEasingCurve::OutQuad, this))
     , label_(new ThemedLabel({}, [](const QWidget*) { return AppTheme::bodyMedium(); }, &AppTheme::txtSecondary, this))
     , dim_(new QGraphicsOpacityEffect(this))
@@ -33,8 +31,7 @@ ElegantSwitch::ElegantSwitch(ElegantSwitchParams params, QWidget* parent)
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setMinimumHeight(kRowHeight);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
+    setCheckable(true);
     setGraphicsEffect(dim_);
     connect(position_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     setParams(std::move(params));
@@ -53,9 +50,10 @@ void ElegantSwitch::setParams(ElegantSwitchParams params)
     dim_->setOpacity(params_.enabled ? 1.0 : 0.5);
     dim_->setEnabled(!params_.enabled);
     setCursor(params_.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    setAccessibleName(params_.label.value_or(QString()));
+    setAccessibleName(params_.label.value_or(QStringLiteral("Switch")));
+    setChecked(params_.value);
     if (!params_.enabled)
-        hovered_ = pressed_ = false;
+        clearPointerState();
     updateGeometry();
     update();
 }
@@ -82,10 +80,10 @@ void ElegantSwitch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (params_.enabled && (hovered_ || pressed_)) {
+    if (params_.enabled && (isHovered() || isPressed())) {
         QPainterPath wash;
         wash.addRoundedRect(QRectF(rect()), 6, 6);
-        painter.fillPath(wash, AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.05));
+        painter.fillPath(wash, AppTheme::subtleOverlay(this, isPressed() ? 0.08 : 0.05));
     }
     const QRectF track = trackRect();
     painter.setPen(Qt::NoPen);
@@ -102,46 +100,10 @@ void ElegantSwitch::paintEvent(QPaintEvent*)
     painter.drawEllipse(knob);
 }
 
-void ElegantSwitch::enterEvent(QEnterEvent*)
+void ElegantSwitch::trigger()
 {
-    hovered_ = params_.enabled;
-    update();
-}
-
-void ElegantSwitch::leaveEvent(QEvent*)
-{
-    hovered_ = pressed_ = false;
-    update();
-}
-
-void ElegantSwitch::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && params_.enabled) {
-        pressed_ = true;
-        update();
+    if (params_.enabled && params_.onChanged) {
+        const auto report = params_.onChanged;
+        report(!params_.value);
     }
-}
-
-void ElegantSwitch::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool fire = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    update();
-    if (fire)
-        toggle();
-}
-
-void ElegantSwitch::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        toggle();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void ElegantSwitch::toggle()
-{
-    if (params_.enabled && params_.onChanged)
-        params_.onChanged(!params_.value);
 }

@@ -3,8 +3,9 @@
 // takes no taps.
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -20,7 +21,7 @@ struct ElegantSwitchParams {
     bool enabled = true;
 };
 
-class ElegantSwitch : public QWidget {
+class ElegantSwitch : public PressableWidget {
     Q_OBJECT
 public:
     explicit ElegantSwitch(ElegantSwitchParams params = {}, QWidget* parent = nullptr);
@@ -38,19 +39,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void toggle();
+    bool acceptsPress() const override { return params_.enabled; }
+    void trigger() override;
+    // The checked state follows `value` only: a press reports the opposite and the caller sets it.
+    void nextCheckState() override { }
 
     ElegantSwitchParams params_;
     AnimatedValue* position_;
     ThemedLabel* label_;
     QGraphicsOpacityEffect* dim_;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };

@@ -3,9 +3,9 @@
 #include "theme/animated_value.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
+#include "theme/roving_focus.h"
 #include "theme/ui/elegant/figures/figure_text.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -60,6 +60,7 @@ ElegantRatingMarks::ElegantRatingMarks(ElegantRatingMarksParams params, QWidget*
     : QWidget(parent)
     , params_(std::move(params))
     , opacity_(new AnimatedValue(params_.enabled ? 1 : 0.5, kRatingAnimMs, QEasingCurve::Linear, this))
+    , focusStop_(new RovingFocus(this))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -83,6 +84,7 @@ void ElegantRatingMarks::setParams(ElegantRatingMarksParams params)
         for (Mark* mark : std::as_const(marks_))
             mark->refreshState();
         placeMarks();
+        syncFocusStop();
     }
     updateGeometry();
     update();
@@ -114,7 +116,22 @@ void ElegantRatingMarks::rebuildMarks()
         mark->show();
         marks_ << mark;
     }
+    focusStop_->setButtons({ marks_.cbegin(), marks_.cend() });
     placeMarks();
+    syncFocusStop();
+}
+
+void ElegantRatingMarks::syncFocusStop()
+{
+    // Tab reaches the chosen mark (the first when none is chosen) unless a mark holds the focus already.
+    for (Mark* mark : std::as_const(marks_))
+        if (mark->hasFocus())
+            return;
+    Mark* chosen = marks_.isEmpty() ? nullptr : marks_.first();
+    for (Mark* mark : std::as_const(marks_))
+        if (mark->selected())
+            chosen = mark;
+    focusStop_->setCurrent(chosen);
 }
 
 RatingMarksLayout ElegantRatingMarks::currentLayout() const
@@ -170,7 +187,7 @@ void ElegantRatingMarks::paintEvent(QPaintEvent*)
 }
 
 ElegantRatingMarks::Mark::Mark(ElegantRatingMarks* owner, int number)
-    : QWidget(owner)
+    : PressableWidget(owner)
     , owner_(owner)
     , number_(number)
     , reachedT_(new AnimatedValue(0, kRatingAnimMs, QEasingCurve::Linear, this))
@@ -234,7 +251,7 @@ void ElegantRatingMarks::Mark::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(owner_->contentOpacity());
-    if (hovered_)
+    if (isHovered())
         p.fillRect(rect(), AppTheme::subtleOverlay(this, 0.06));
     const qreal side = sizeA_->value();
     const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
@@ -248,28 +265,20 @@ void ElegantRatingMarks::Mark::paintEvent(QPaintEvent*)
                       { QString::number(number_) }, Qt::AlignHCenter);
 }
 
-void ElegantRatingMarks::Mark::enterEvent(QEnterEvent*)
+bool ElegantRatingMarks::Mark::acceptsPress() const
 {
-    hovered_ = true;
-    update();
-}
-
-void ElegantRatingMarks::Mark::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    update();
-}
-
-void ElegantRatingMarks::Mark::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void ElegantRatingMarks::Mark::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
-        return;
     const auto& params = owner_->params();
-    if (params.enabled && params.onChanged)
-        params.onChanged(number_);
+    return params.enabled && static_cast<bool>(params.onChanged);
+}
+
+void ElegantRatingMarks::Mark::trigger()
+{
+    const auto report = owner_->params().onChanged;
+    report(number_);
+}
+
+QRectF ElegantRatingMarks::Mark::focusRingRect() const
+{
+    const qreal side = sizeA_->value();
+    return QRectF((width() - side) / 2, (height() - side) / 2, side, side);
 }

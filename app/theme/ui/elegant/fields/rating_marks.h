@@ -8,11 +8,14 @@
 #include <QString>
 #include <QWidget>
 
+#include "theme/pressable_widget.h"
+
 #include <functional>
 #include <optional>
 #include <utility>
 
 class AnimatedValue;
+class RovingFocus;
 
 struct ElegantRatingMarksParams {
     int count = 5;
@@ -67,13 +70,16 @@ protected:
 private:
     void rebuildMarks();
     void placeMarks();
+    void syncFocusStop();
 
     ElegantRatingMarksParams params_;
     QList<Mark*> marks_;
     AnimatedValue* opacity_;
+    RovingFocus* focusStop_;
 };
 
-class ElegantRatingMarks::Mark : public QWidget {
+// One mark: a button (the marks take one Tab stop, the arrow keys move between them).
+class ElegantRatingMarks::Mark : public PressableWidget {
     Q_OBJECT
 public:
     Mark(ElegantRatingMarks* owner, int number);
@@ -89,20 +95,18 @@ public:
     QColor border() const;
     QColor numberColor() const;
     int numberWeight() const { return selected() ? 600 : 400; }
-    bool isHovered() const { return hovered_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    bool acceptsPress() const override;
+    void trigger() override;
+    QRectF focusRingRect() const override;
+    qreal focusRingRadius() const override { return 8; }
 
 private:
     ElegantRatingMarks* owner_;
     int number_;
     qreal size_ = 40;
-    bool hovered_ = false;
     AnimatedValue* reachedT_;
     AnimatedValue* sizeA_;
     bool sized_ = false;

@@ -3,6 +3,7 @@
 #include "theme/active_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/pressable_widget.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,25 +15,27 @@
 namespace {
 
 // The clear (x) button: glyph U+E1B2 at 16 in txtSecondary, tooltip "Clear".
-class SearchFieldClearButton : public QWidget {
+class SearchFieldClearButton : public PressableWidget {
 public:
     SearchFieldClearButton(std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent)
+        : PressableWidget(parent)
         , onTap_(std::move(onTap))
     {
         setObjectName(QStringLiteral("PageSearchClear"));
         setToolTip(QStringLiteral("Clear"));
+        setAccessibleName(QStringLiteral("Clear search"));
         setCursor(Qt::PointingHandCursor);
         setFixedSize(40, 40);
     }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
+    bool acceptsPress() const override { return static_cast<bool>(onTap_); }
+    void trigger() override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-            onTap_();
+        const auto tap = onTap_;
+        tap();
     }
+    QRectF focusRingRect() const override { return QRectF(8, 8, 24, 24); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);

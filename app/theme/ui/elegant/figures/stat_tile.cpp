@@ -4,7 +4,6 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/figures/figure_text.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -75,7 +74,7 @@ private:
 };
 
 ElegantStatTile::ElegantStatTile(ElegantStatTileParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , params_(std::move(params))
     , layout_(new QVBoxLayout(this))
 {
@@ -119,6 +118,7 @@ void ElegantStatTile::rebuild()
         layout_->setContentsMargins(pad, pad, pad, pad);
         layout_->addWidget(body_);
         setCursor(params_.onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setFocusPolicy(params_.onTap ? Qt::TabFocus : Qt::NoFocus);
     } else {
         layout_->setContentsMargins(0, 0, 0, 0);
         ElegantCardParams cardParams;
@@ -127,9 +127,13 @@ void ElegantStatTile::rebuild()
         cardParams.onTap = params_.onTap;
         card_ = new ElegantCard(cardParams, this);
         card_->setChild(body_);
+        card_->setAccessibleName(params_.value + QStringLiteral(" ") + params_.label);
         layout_->addWidget(card_);
         unsetCursor();
+        setFocusPolicy(Qt::NoFocus);
     }
+    if (!acceptsPress())
+        clearPointerState();
     setAccessibleName(params_.value + QStringLiteral(" ") + params_.label);
     updateGeometry();
     update();
@@ -164,44 +168,15 @@ void ElegantStatTile::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
     outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    if (params_.onTap && (hovered_ || pressed_))
-        p.fillPath(outline, AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.05));
+    if (params_.onTap && (isHovered() || isPressed()))
+        p.fillPath(outline, AppTheme::subtleOverlay(this, isPressed() ? 0.08 : 0.05));
     p.setPen(QPen(AppTheme::inkHairline(this), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);
 }
 
-void ElegantStatTile::enterEvent(QEnterEvent*)
+void ElegantStatTile::trigger()
 {
-    hovered_ = true;
-    update();
-}
-
-void ElegantStatTile::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    pressed_ = false;
-    update();
-}
-
-void ElegantStatTile::mousePressEvent(QMouseEvent* event)
-{
-    if (params_.compact && params_.onTap && event->button() == Qt::LeftButton) {
-        pressed_ = true;
-        update();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void ElegantStatTile::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (params_.compact && pressed_) {
-        pressed_ = false;
-        update();
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && params_.onTap)
-            params_.onTap();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
+    const auto tap = params_.onTap;
+    tap();
 }

@@ -2,6 +2,7 @@
 // are outlined and smaller, their figure cut after two lines.
 #pragma once
 
+#include "theme/pressable_widget.h"
 #include "theme/text_style.h"
 #include "theme/ui/elegant/figures/elegant_tone.h"
 
@@ -23,7 +24,8 @@ struct ElegantStatTileParams {
     std::function<void()> onTap;
 };
 
-class ElegantStatTile : public QWidget {
+// A compact tile with `onTap` is a button itself; a regular one leaves the press to its card.
+class ElegantStatTile : public PressableWidget {
     Q_OBJECT
 public:
     explicit ElegantStatTile(ElegantStatTileParams params = {}, QWidget* parent = nullptr);
@@ -39,7 +41,6 @@ public:
     // The card of a regular tile (nullptr when compact).
     ElegantCard* card() const { return card_; }
     QWidget* body() const { return body_; }
-    bool isHovered() const { return hovered_; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -47,10 +48,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool acceptsPress() const override { return params_.compact && params_.onTap; }
+    void trigger() override;
+    qreal focusRingRadius() const override { return 12; }
 
 private:
     class Body;
@@ -60,6 +60,4 @@ private:
     QVBoxLayout* layout_;
     QPointer<ElegantCard> card_;
     QWidget* body_ = nullptr;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };

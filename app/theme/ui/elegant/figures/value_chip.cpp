@@ -6,7 +6,6 @@
 #include "theme/ui/elegant/figures/figure_text.h"
 #include "theme/ui/elegant/figures/figure_tooltip.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -27,7 +26,7 @@ TextStyle valueChipValueStyle(int weight)
 } // namespace
 
 DeckValueChip::DeckValueChip(DeckValueChipParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , tooltip_(new FigureTooltip(this))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -40,6 +39,9 @@ void DeckValueChip::setParams(DeckValueChipParams params)
     tooltip_->setText(params_.tooltip);
     setAccessibleName(params_.caption ? *params_.caption + QStringLiteral(" ") + params_.value : params_.value);
     setCursor(params_.onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(params_.onTap ? Qt::TabFocus : Qt::NoFocus);
+    if (!params_.onTap)
+        clearPointerState();
     setFixedHeight(chipHeight());
     updateGeometry();
     update();
@@ -94,8 +96,8 @@ void DeckValueChip::paintEvent(QPaintEvent*)
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), 8, 8);
     p.fillPath(box, AppTheme::bgSecondary(this));
-    if (params_.onTap && (hovered_ || pressed_))
-        p.fillPath(box, AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.05));
+    if (params_.onTap && (isHovered() || isPressed()))
+        p.fillPath(box, AppTheme::subtleOverlay(this, isPressed() ? 0.08 : 0.05));
 
     const QColor color = contentColor();
     const qreal h = height();
@@ -117,32 +119,8 @@ void DeckValueChip::paintEvent(QPaintEvent*)
     FigureText::paint(p, QRectF(left, top, column, valueStyle.lineHeight()), valueStyle, color, { shownValue() });
 }
 
-void DeckValueChip::enterEvent(QEnterEvent*)
+void DeckValueChip::trigger()
 {
-    hovered_ = true;
-    update();
-}
-
-void DeckValueChip::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    pressed_ = false;
-    update();
-}
-
-void DeckValueChip::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && params_.onTap) {
-        pressed_ = true;
-        update();
-    }
-}
-
-void DeckValueChip::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool wasPressed = pressed_;
-    pressed_ = false;
-    update();
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && params_.onTap)
-        params_.onTap();
+    const auto tap = params_.onTap;
+    tap();
 }

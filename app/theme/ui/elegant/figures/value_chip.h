@@ -10,6 +10,8 @@
 // wait 300 ms).
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QChar>
 #include <QString>
 #include <QWidget>
@@ -30,7 +32,8 @@ struct DeckValueChipParams {
     bool regularWeight = false;
 };
 
-class DeckValueChip : public QWidget {
+// With `onTap` the chip is a button (Tab, Space, Enter), named by its caption and value.
+class DeckValueChip : public PressableWidget {
     Q_OBJECT
 public:
     static constexpr qreal kPadding = 12;
@@ -51,23 +54,19 @@ public:
     QColor contentColor() const;
     int valueWeight() const;
     FigureTooltip* tooltip() const { return tooltip_; }
-    bool isHovered() const { return hovered_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool acceptsPress() const override { return static_cast<bool>(params_.onTap); }
+    void trigger() override;
+    qreal focusRingRadius() const override { return 8; }
 
 private:
     qreal naturalTextWidth() const;
 
     DeckValueChipParams params_;
     FigureTooltip* tooltip_;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };

@@ -27,6 +27,13 @@ public:
         : QAccessibleWidget(widget, QAccessible::Button)
     {
     }
+    // Named by its accessible name, else by the text of the labels in the row.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return PressableWidget::labelText(widget());
+        return QAccessibleWidget::text(t);
+    }
     QStringList actionNames() const override { return { pressAction() }; }
     void doAction(const QString& action) override
     {
@@ -364,11 +371,10 @@ void ElegantGlyphBox::paintEvent(QPaintEvent*)
 // --- ElegantInkSurface ---
 
 ElegantInkSurface::ElegantInkSurface(QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , splash_(new AnimatedValue(0, kSplashMs, QEasingCurve::OutCubic, this))
 {
     tablePartsInstallAccessible();
-    setAttribute(Qt::WA_Hover);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -393,7 +399,7 @@ void ElegantInkSurface::setOnTap(std::function<void()> onTap)
     setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(onTap_ ? Qt::TabFocus : Qt::NoFocus);
     if (!onTap_) {
-        pressed_ = false;
+        clearPointerState();
         splash_->jumpTo(0);
     }
     update();
@@ -434,8 +440,7 @@ void ElegantInkSurface::paintEvent(QPaintEvent*)
     const std::optional<QColor> base = baseFill();
     const bool hoverWash = onTap_ && hovered_ && hoverOpacity_;
     const qreal splash = splash_->value();
-    const bool focusRing = onTap_ && hasFocus() && keyboardFocus_;
-    if (!base && !hoverWash && splash <= 0 && !focusRing)
+    if (!base && !hoverWash && splash <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -463,68 +468,37 @@ void ElegantInkSurface::paintEvent(QPaintEvent*)
         painter.fillPath(clip, AppTheme::subtleOverlay(this, *hoverOpacity_));
     if (splash > 0)
         painter.fillPath(clip, AppTheme::subtleOverlay(this, 0.08 * splash));
-    if (focusRing) {
-        painter.setClipPath(clip);
-        painter.setPen(QPen(AppTheme::focusBorder(this), 3));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(clip);
-    }
 }
 
-void ElegantInkSurface::enterEvent(QEnterEvent*)
+void ElegantInkSurface::enterEvent(QEnterEvent* event)
 {
     hovered_ = true;
+    PressableWidget::enterEvent(event);
     update();
 }
 
-void ElegantInkSurface::leaveEvent(QEvent*)
+void ElegantInkSurface::leaveEvent(QEvent* event)
 {
     hovered_ = false;
-    pressed_ = false;
-    update();
+    PressableWidget::leaveEvent(event);
 }
 
-void ElegantInkSurface::mousePressEvent(QMouseEvent* event)
+void ElegantInkSurface::pointerStateChanged()
 {
-    if (!onTap_ || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
+    // The press wash shows at once and fades out once the press ends.
+    if (isPressed())
+        splash_->jumpTo(1);
+    else if (splash_->target() > 0)
+        splash_->animateTo(0);
+}
+
+void ElegantInkSurface::trigger()
+{
+    // A key press has no pointer press before it: it flashes the wash here.
+    if (splash_->value() <= 0) {
+        splash_->jumpTo(1);
+        splash_->animateTo(0);
     }
-    pressed_ = true;
-    splash_->jumpTo(1);
-}
-
-void ElegantInkSurface::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!pressed_ || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = false;
-    splash_->animateTo(0);
-    if (rect().contains(event->position().toPoint()) && onTap_) {
-        const auto tap = onTap_;
-        tap();
-    }
-}
-
-void ElegantInkSurface::keyPressEvent(QKeyEvent* event)
-{
-    if (onTap_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void ElegantInkSurface::focusInEvent(QFocusEvent* event)
-{
-    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QWidget::focusInEvent(event);
-}
-
-void ElegantInkSurface::focusOutEvent(QFocusEvent* event)
-{
-    keyboardFocus_ = false;
-    QWidget::focusOutEvent(event);
+    const auto tap = onTap_;
+    tap();
 }

@@ -7,6 +7,8 @@
 
 #include "theme/text_style.h"
 
+#include "theme/pressable_widget.h"
+
 #include <QLayout>
 #include <QPointer>
 #include <QWidget>
@@ -135,7 +137,7 @@ private:
 // wash and a press wash that fades out over 200 ms, the click cursor, Tab focus and Enter or Space; for
 // assistive technology it is then a button named by its accessible name. Its washes are clipped to the
 // rounded corners it is told about (the corners of the frame it sits in).
-class ElegantInkSurface : public QWidget {
+class ElegantInkSurface : public PressableWidget {
     Q_OBJECT
 public:
     explicit ElegantInkSurface(QWidget* parent = nullptr);
@@ -151,6 +153,7 @@ public:
     // The hover wash (default subtleOverlay 0.04); none leaves hovering to the base fill.
     void setHoverWash(std::optional<qreal> opacity) { hoverOpacity_ = opacity; update(); }
 
+    // Whether the pointer is over the row (with or without a tap).
     bool isHovered() const { return hovered_; }
     qreal splash() const;
     // The fill under the washes as it is now.
@@ -164,11 +167,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    bool acceptsPress() const override { return isPressable(); }
+    void trigger() override;
+    void pointerStateChanged() override;
+    qreal focusRingRadius() const override { return topRadius_; }
 
 private:
     QPointer<QWidget> child_;
@@ -178,7 +180,5 @@ private:
     qreal topRadius_ = 0;
     qreal bottomRadius_ = 0;
     bool hovered_ = false;
-    bool pressed_ = false;
-    bool keyboardFocus_ = false;        // the focus ring shows only for focus that came by the keyboard
     AnimatedValue* splash_;
 };

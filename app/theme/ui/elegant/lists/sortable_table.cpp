@@ -100,7 +100,7 @@ std::optional<ElegantTableSort> elegantNextSort(const std::optional<ElegantTable
 ElegantTableHeaderCell::ElegantTableHeaderCell(QString title, Qt::Alignment alignment,
                                                std::optional<ElegantSortDirection> direction,
                                                std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , title_(std::move(title))
     , alignment_(alignment)
     , direction_(direction)
@@ -178,41 +178,6 @@ void ElegantTableHeaderCell::paintEvent(QPaintEvent*)
         const QChar glyph(*direction_ == ElegantSortDirection::ascending ? kAscendingGlyph : kDescendingGlyph);
         AppIcons::paintGlyph(painter, glyphRect(), glyph, kSortGlyphSize, AppTheme::accent());
     }
-    if (hasFocus() && keyboardFocus_) {
-        painter.setPen(QPen(AppTheme::focusBorder(this), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-    }
-}
-
-void ElegantTableHeaderCell::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        activate();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
-void ElegantTableHeaderCell::keyPressEvent(QKeyEvent* event)
-{
-    if (onTap_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void ElegantTableHeaderCell::focusInEvent(QFocusEvent* event)
-{
-    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    QWidget::focusInEvent(event);
-}
-
-void ElegantTableHeaderCell::focusOutEvent(QFocusEvent* event)
-{
-    keyboardFocus_ = false;
-    QWidget::focusOutEvent(event);
 }
 
 // --- ElegantTableBase ---

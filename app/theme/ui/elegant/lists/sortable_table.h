@@ -6,6 +6,8 @@
 
 #include "theme/text_style.h"
 
+#include "theme/pressable_widget.h"
+
 #include <QList>
 #include <QPointer>
 #include <QVariant>
@@ -88,7 +90,7 @@ struct ElegantTableShape {
 // One header cell: the title (bodySmall at 600, one line, ellipsis) and, when the sort names the column,
 // the sort glyph 4 after it; the two sit together at the start, centre or end. Sortable cells take taps
 // (and Enter or Space when focused).
-class ElegantTableHeaderCell : public QWidget {
+class ElegantTableHeaderCell : public PressableWidget {
     Q_OBJECT
 public:
     static constexpr char16_t kAscendingGlyph = 0xE070;
@@ -111,14 +113,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    bool acceptsPress() const override { return isSortable(); }
+    void trigger() override { activate(); }
+    qreal focusRingRadius() const override { return 3; }
 
 private:
     qreal groupWidth() const;
-    bool keyboardFocus_ = false;
 
     QString title_;
     Qt::Alignment alignment_;

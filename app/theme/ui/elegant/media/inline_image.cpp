@@ -25,19 +25,23 @@ namespace {
 constexpr int kInlineFrameRadius = 6;
 
 // The framed image: a 1-pixel hairline border, corners of radius 6, the picture clipped inside. Its
-// size follows the requested box, the picture's proportions and the height cap.
-class InlineImageFrame : public QWidget {
+// size follows the requested box, the picture's proportions and the height cap. A button that opens the
+// image (or runs the tap), named by the alternative text.
+class InlineImageFrame : public PressableWidget {
 public:
-    InlineImageFrame(const InlineImageParams& params, NetworkPicture* picture, QWidget* parent = nullptr)
-        : QWidget(parent)
+    InlineImageFrame(const InlineImageParams& params, NetworkPicture* picture, std::function<void()> action,
+                     QWidget* parent = nullptr)
+        : PressableWidget(parent)
         , width_(params.width)
         , height_(params.height)
         , maxHeight_(params.maxHeight)
         , picture_(picture)
+        , action_(std::move(action))
     {
         picture_->setParent(this);
         picture_->setCornerRadius(kInlineFrameRadius - 1);
         setCursor(Qt::PointingHandCursor);
+        setAccessibleName(params.alt.isEmpty() ? QStringLiteral("Open image") : params.alt);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -71,6 +75,12 @@ public:
     }
 
 protected:
+    void trigger() override
+    {
+        const auto action = action_;
+        action();
+    }
+    qreal focusRingRadius() const override { return kInlineFrameRadius; }
     void resizeEvent(QResizeEvent*) override { picture_->setGeometry(rect().adjusted(1, 1, -1, -1)); }
 
     void paintEvent(QPaintEvent*) override
@@ -96,6 +106,7 @@ private:
     std::optional<qreal> height_;
     std::optional<qreal> maxHeight_;
     NetworkPicture* picture_;
+    std::function<void()> action_;
 };
 
 } // namespace
@@ -176,9 +187,8 @@ InlineImage::InlineImage(InlineImageParams params, QWidget* parent)
         return;
     }
     picture_ = new NetworkPicture(params_.src, NetworkPictureFit::contain, NetworkPictureBackdrop::light, true);
-    auto* frame = new InlineImageFrame(params_, picture_);
+    auto* frame = new InlineImageFrame(params_, picture_, [this] { activate(); });
     frame_ = frame;
-    frame_->installEventFilter(this);
     layout->addWidget(frame_, 0, columnAlignment(params_));
     connect(picture_, &NetworkPicture::failed, this, &InlineImage::showFailure);
     picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -201,21 +211,6 @@ InlineImage::InlineImage(InlineImageParams params, QWidget* parent)
     }
     if (picture_->state() == NetworkPictureState::failed)
         showFailure();
-}
-
-bool InlineImage::eventFilter(QObject* watched, QEvent* event)
-{
-    // A click on the image area opens the viewer (or runs onTap).
-    if (watched == frame_ && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && frame_->rect().contains(mouse->position().toPoint())) {
-            activate();
-            return true;
-        }
-    }
-    if (watched == frame_ && event->type() == QEvent::MouseButtonPress)
-        return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-    return QWidget::eventFilter(watched, event);
 }
 
 void InlineImage::showFailure()
@@ -241,7 +236,8 @@ void InlineImage::showFailure()
 void InlineImage::activate()
 {
     if (params_.onTap) {
-        params_.onTap();
+        const auto tap = params_.onTap;
+        tap();
         return;
     }
     openViewer(this, params_.src);

@@ -75,9 +75,6 @@ public:
     // Opens the full-screen viewer of `src` over `context`'s window; finishes when it closes.
     static QCoro::Task<> openViewer(QWidget* context, QString src);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showFailure();
     void activate();

@@ -16,7 +16,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -93,13 +92,12 @@ QStringList elegantZoneOptions(const QString& localLabel)
 
 ElegantDropdownPill::ElegantDropdownPill(const QString& text, bool centred, std::function<void()> onPressed,
                                          QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , text_(text)
     , centred_(centred)
     , onPressed_(std::move(onPressed))
 {
     setObjectName(QStringLiteral("ElegantDropdownPill"));
-    setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(text);
@@ -144,9 +142,9 @@ void ElegantDropdownPill::paintEvent(QPaintEvent*)
     painter.setPen(QPen(ColorMath::withAlpha(AppTheme::bdrNeutral(this), 0.3), 1));
     painter.setBrush(AppTheme::bgCard(this));
     painter.drawRoundedRect(outline, 6, 6);
-    if (pressed_ || hovered_) {
+    if (isPressed() || isHovered()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::subtleOverlay(this, pressed_ ? 0.1 : 0.05));
+        painter.setBrush(AppTheme::subtleOverlay(this, isPressed() ? 0.1 : 0.05));
         painter.drawRoundedRect(outline, 6, 6);
     }
     const TextStyle style = datePickerPillStyle();
@@ -164,45 +162,10 @@ void ElegantDropdownPill::paintEvent(QPaintEvent*)
                          AppTheme::txtSecondary(this));
 }
 
-void ElegantDropdownPill::enterEvent(QEnterEvent* event)
+void ElegantDropdownPill::trigger()
 {
-    QWidget::enterEvent(event);
-    hovered_ = true;
-    update();
-}
-
-void ElegantDropdownPill::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    hovered_ = false;
-    pressed_ = false;
-    update();
-}
-
-void ElegantDropdownPill::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        pressed_ = true;
-        update();
-    }
-}
-
-void ElegantDropdownPill::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool was = pressed_;
-    pressed_ = false;
-    update();
-    if (was && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onPressed_)
-        onPressed_();
-}
-
-void ElegantDropdownPill::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onPressed_) {
-        onPressed_();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    const auto pressed = onPressed_;
+    pressed();
 }
 
 // ---- Dialog -------------------------------------------------------------------------------------------

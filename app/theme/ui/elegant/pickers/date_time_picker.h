@@ -17,6 +17,8 @@
 // Tests: `setElegantLocalZoneLabelSource(fn)`.
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QCoroTask>
 #include <QDate>
 #include <QDateTime>
@@ -46,8 +48,9 @@ void setElegantLocalZoneLabelSource(std::function<QString()> source); // empty: 
 // The zone line's choices: `localLabel` first, then the fixed entries, duplicates removed.
 QStringList elegantZoneOptions(const QString& localLabel);
 
-// The pill of a value that opens a list picker: the value, a chevron, a hairline box.
-class ElegantDropdownPill : public QWidget {
+// The pill of a value that opens a list picker: the value, a chevron, a hairline box. A button named
+// by its value.
+class ElegantDropdownPill : public PressableWidget {
     Q_OBJECT
 public:
     ElegantDropdownPill(const QString& text, bool centred, std::function<void()> onPressed, QWidget* parent = nullptr);
@@ -62,18 +65,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool acceptsPress() const override { return static_cast<bool>(onPressed_); }
+    void trigger() override;
+    QRectF focusRingRect() const override { return box(); }
 
 private:
     QString text_;
     bool centred_;
     std::function<void()> onPressed_;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };
 
 // The date picker's content (the dialog frame holds it). It closes its overlay with the answer.

@@ -102,14 +102,13 @@ void ElegantTilePictures::load(const QUrl& address, QObject* guard, Done done)
 
 ElegantImageTileView::ElegantImageTileView(ElegantImageTile tile, bool selected, std::function<void()> onTap,
                                            QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , tile_(std::move(tile))
     , selected_(selected)
     , onTap_(std::move(onTap))
     , selectedness_(new AnimatedValue(selected ? 1 : 0, ElegantImageTileChoice::kFadeMs, QEasingCurve::Linear, this))
 {
     KitCardsAccessible::install();
-    setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     connect(selectedness_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
@@ -163,7 +162,7 @@ void ElegantImageTileView::setTapEnabled(bool enabled)
 {
     tapEnabled_ = enabled;
     if (!enabled)
-        hovered_ = pressed_ = false;
+        clearPointerState();
     setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(enabled ? Qt::TabFocus : Qt::NoFocus);
     refreshAccessible();
@@ -279,59 +278,11 @@ void ElegantImageTileView::paintEvent(QPaintEvent*)
     }
 
     // Hover and press wash over the whole tile.
-    if (tapEnabled_ && (hovered_ || pressed_)) {
+    if (tapEnabled_ && (isHovered() || isPressed())) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.04));
+        painter.setBrush(AppTheme::subtleOverlay(this, isPressed() ? 0.08 : 0.04));
         painter.drawRoundedRect(QRectF(rect()), kTileRadius, kTileRadius);
     }
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(AppTheme::focusBorder(this), 1.5));
-        painter.drawRoundedRect(frame.adjusted(-2, -2, 2, 2), kTileRadius + 2, kTileRadius + 2);
-    }
-}
-
-void ElegantImageTileView::enterEvent(QEnterEvent* event)
-{
-    QWidget::enterEvent(event);
-    hovered_ = tapEnabled_;
-    update();
-}
-
-void ElegantImageTileView::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    hovered_ = pressed_ = false;
-    update();
-}
-
-void ElegantImageTileView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && tapEnabled_) {
-        pressed_ = true;
-        update();
-        event->accept();
-        return;
-    }
-    event->ignore();
-}
-
-void ElegantImageTileView::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool wasPressed = pressed_;
-    pressed_ = false;
-    update();
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
-}
-
-void ElegantImageTileView::keyPressEvent(QKeyEvent* event)
-{
-    if (tapEnabled_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 // ---- the grid ---------------------------------------------------------------------------------------

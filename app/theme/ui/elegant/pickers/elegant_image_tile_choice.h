@@ -15,6 +15,8 @@
 // `ImageLoader::instance()`.
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -114,7 +116,7 @@ private:
 };
 
 // One tile: the 4:3 picture frame with its badge and selection mark, then the label and description.
-class ElegantImageTileView : public QWidget {
+class ElegantImageTileView : public PressableWidget {
     Q_OBJECT
 public:
     ElegantImageTileView(ElegantImageTile tile, bool selected, std::function<void()> onTap, QWidget* parent = nullptr);
@@ -139,11 +141,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool acceptsPress() const override { return tapEnabled_; }
+    void trigger() override { activate(); }
+    QRectF focusRingRect() const override { return frameRect(); }
+    qreal focusRingRadius() const override { return 8; }
 
 private:
     QRectF frameRect() const;
@@ -156,8 +157,6 @@ private:
     bool selected_;
     std::function<void()> onTap_;
     bool tapEnabled_ = true;
-    bool hovered_ = false;
-    bool pressed_ = false;
     AnimatedValue* selectedness_;
     QImage picture_;
     QWidget* badge_ = nullptr;

@@ -2,10 +2,12 @@
 
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
+#include "theme/pressable_widget.h"
+#include "theme/roving_focus.h"
 #include "theme/ui/elegant/figures/figure_text.h"
 #include "theme/ui/elegant/lists/list_row_parts.h"
 
-#include <QMouseEvent>
+#include <QAbstractButton>
 #include <QPainter>
 
 #include <cmath>
@@ -19,14 +21,68 @@ TextStyle iconGridLabelStyle()
 
 } // namespace
 
+// One tile: the icon over its label, washed while pressed.
+class IconGrid::Tile : public PressableWidget {
+public:
+    Tile(IconGrid* grid, int index)
+        : PressableWidget(grid)
+        , grid_(grid)
+        , index_(index)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(item().label);
+    }
+
+protected:
+    const IconGridItem& item() const { return grid_->params_.items[index_]; }
+    bool acceptsPress() const override { return static_cast<bool>(item().onTap); }
+    void trigger() override
+    {
+        const auto tap = item().onTap;
+        tap();
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        const IconGridParams& params = grid_->params_;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const TextStyle style = iconGridLabelStyle();
+        const QRectF tile(rect());
+        if (isPressed()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(AppTheme::subtleOverlay(this, 0.06));
+            p.drawRoundedRect(tile, 6, 6);
+        }
+        const QColor iconColor = ColorMath::withAlpha(AppTheme::txtPrimary(this), params.opacity);
+        const QColor labelColor = ColorMath::withAlpha(AppTheme::txtSecondary(this), params.opacity);
+        const QRectF icon(tile.center().x() - params.iconSize / 2, tile.top() + 8, params.iconSize, params.iconSize);
+        paintTintedAsset(p, icon, QStringLiteral("assets/icons/") + item().iconName + QStringLiteral(".svg"), iconColor);
+        const QRectF label(tile.left(), icon.bottom() + 8, tile.width(), style.lineHeight());
+        FigureText::paint(p, label, style, labelColor, { FigureText::elided(style, item().label, tile.width()) },
+                          Qt::AlignHCenter);
+    }
+
+private:
+    IconGrid* grid_;
+    int index_;
+};
+
 IconGrid::IconGrid(IconGridParams params, QWidget* parent)
     : QWidget(parent)
     , params_(std::move(params))
+    , focusStop_(new RovingFocus(this))
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setMouseTracking(true);
+    QList<QAbstractButton*> buttons;
+    for (int i = 0; i < params_.items.size(); ++i) {
+        auto* tile = new Tile(this, i);
+        tiles_ << tile;
+        buttons << tile;
+    }
+    focusStop_->setButtons(buttons);
 }
 
 qreal IconGrid::tileWidth(qreal width) const
@@ -75,56 +131,10 @@ QSize IconGrid::sizeHint() const
     return { w, heightForWidth(w) };
 }
 
-void IconGrid::paintEvent(QPaintEvent*)
+void IconGrid::resizeEvent(QResizeEvent* event)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    QWidget::resizeEvent(event);
     const QList<QRectF> rects = tileRects(width());
-    const TextStyle style = iconGridLabelStyle();
-    const QColor iconColor = ColorMath::withAlpha(AppTheme::txtPrimary(this), params_.opacity);
-    const QColor labelColor = ColorMath::withAlpha(AppTheme::txtSecondary(this), params_.opacity);
-    for (int i = 0; i < rects.size(); ++i) {
-        const QRectF tile = rects[i];
-        if (i == pressed_) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(AppTheme::subtleOverlay(this, 0.06));
-            p.drawRoundedRect(tile, 6, 6);
-        }
-        const IconGridItem& item = params_.items[i];
-        const QRectF icon(tile.center().x() - params_.iconSize / 2, tile.top() + 8, params_.iconSize, params_.iconSize);
-        paintTintedAsset(p, icon, QStringLiteral("assets/icons/") + item.iconName + QStringLiteral(".svg"), iconColor);
-        const QRectF label(tile.left(), icon.bottom() + 8, tile.width(), style.lineHeight());
-        FigureText::paint(p, label, style, labelColor, { FigureText::elided(style, item.label, tile.width()) },
-                          Qt::AlignHCenter);
-    }
-}
-
-void IconGrid::mouseMoveEvent(QMouseEvent* event)
-{
-    setCursor(tileAt(event->position()) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
-
-void IconGrid::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        pressed_ = tileAt(event->position());
-        update();
-    }
-}
-
-void IconGrid::mouseReleaseEvent(QMouseEvent* event)
-{
-    const int pressed = pressed_;
-    pressed_ = -1;
-    update();
-    if (event->button() != Qt::LeftButton || pressed < 0 || tileAt(event->position()) != pressed)
-        return;
-    if (const auto tap = params_.items[pressed].onTap)
-        tap();
-}
-
-void IconGrid::leaveEvent(QEvent*)
-{
-    pressed_ = -1;
-    update();
+    for (int i = 0; i < tiles_.size() && i < rects.size(); ++i)
+        tiles_[i]->setGeometry(rects[i].toAlignedRect());
 }

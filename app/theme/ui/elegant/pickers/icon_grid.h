@@ -1,5 +1,6 @@
 // A grid of vector icons with labels (the quick-create shortcuts): tiles of (W − (columns − 1) × spacing)
-// / columns flow left to right and wrap.
+// / columns flow left to right and wrap. Each tile is a button named by its label; the tiles take one Tab
+// stop and the arrow keys move between them.
 #pragma once
 
 #include <QList>
@@ -8,6 +9,8 @@
 #include <QWidget>
 
 #include <functional>
+
+class RovingFocus;
 
 struct IconGridItem {
     QString iconName;                   // the asset "assets/icons/" + name + ".svg"
@@ -35,19 +38,20 @@ public:
     // The tiles' boxes in a grid `width` wide.
     QList<QRectF> tileRects(qreal width) const;
     int tileAt(const QPointF& point) const;
+    // The tile buttons, in item order.
+    QList<QWidget*> tiles() const { return tiles_; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class Tile;
+
     IconGridParams params_;
-    int pressed_ = -1;
+    QList<QWidget*> tiles_;
+    RovingFocus* focusStop_;
 };

@@ -5,6 +5,7 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
+#include "theme/roving_focus.h"
 #include "theme/shadow_caster.h"
 #include "theme/themed_scroll_bars.h"
 #include "toolkit/widgets/overlay_host.h"
@@ -12,7 +13,6 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -142,12 +142,11 @@ void ElegantPickerLine::paintEvent(QPaintEvent*)
 // ---- Rows ---------------------------------------------------------------------------------------------
 
 ElegantPickerRow::ElegantPickerRow(const QString& title, bool current, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , title_(title)
     , current_(current)
 {
     setObjectName(QStringLiteral("ElegantPickerRow"));
-    setAttribute(Qt::WA_Hover);
     setFocusPolicy(current ? Qt::NoFocus : Qt::StrongFocus);
     setCursor(current ? Qt::ArrowCursor : Qt::PointingHandCursor);
     setAccessibleName(title);
@@ -169,7 +168,7 @@ void ElegantPickerRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (hovered_ && !current_) {
+    if (isHovered() && !current_) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppTheme::bgSecondary(this));
         painter.drawRoundedRect(QRectF(rect()), 6, 6);
@@ -187,35 +186,6 @@ void ElegantPickerRow::paintEvent(QPaintEvent*)
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(title_, Qt::ElideRight, textBox.width()));
 }
 
-void ElegantPickerRow::enterEvent(QEnterEvent* event)
-{
-    QWidget::enterEvent(event);
-    hovered_ = true;
-    update();
-}
-
-void ElegantPickerRow::leaveEvent(QEvent* event)
-{
-    QWidget::leaveEvent(event);
-    hovered_ = false;
-    update();
-}
-
-void ElegantPickerRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !current_)
-        emit chosen();
-}
-
-void ElegantPickerRow::keyPressEvent(QKeyEvent* event)
-{
-    if (!current_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
-        emit chosen();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 // ---- List picker --------------------------------------------------------------------------------------
 
 namespace {
@@ -227,8 +197,15 @@ QScrollArea* listPickerBody(const QStringList& titles, const QList<bool>& curren
     auto* rowsLayout = new QVBoxLayout(list);
     rowsLayout->setContentsMargins(4, 4, 4, 4);
     rowsLayout->setSpacing(2);
-    for (int i = 0; i < titles.size(); ++i)
-        rowsLayout->addWidget(new ElegantPickerRow(titles[i], i < current.size() && current[i], list));
+    QList<QAbstractButton*> choosable;
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* row = new ElegantPickerRow(titles[i], i < current.size() && current[i], list);
+        rowsLayout->addWidget(row);
+        if (!row->isCurrent())
+            choosable << row;
+    }
+    // The rows that can be chosen take one Tab stop; the arrow keys move between them.
+    (new RovingFocus(list))->setButtons(choosable);
     auto* scroll = new ListPickerScroll;
     scroll->setObjectName(QStringLiteral("ElegantPickerScroll"));
     scroll->setFrameShape(QFrame::NoFrame);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "theme/app_theme.h"
+#include "theme/pressable_widget.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -90,15 +91,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// One row of the list picker.
-class ElegantPickerRow : public QWidget {
+// One row of the list picker: a button (the rows take one Tab stop, the arrow keys move between them);
+// the current row takes no press.
+class ElegantPickerRow : public PressableWidget {
     Q_OBJECT
 public:
     ElegantPickerRow(const QString& title, bool current, QWidget* parent = nullptr);
 
     QString title() const { return title_; }
     bool isCurrent() const { return current_; }
-    bool isHovered() const { return hovered_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -108,15 +109,12 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool acceptsPress() const override { return !current_; }
+    void trigger() override { emit chosen(); }
 
 private:
     QString title_;
     bool current_;
-    bool hovered_ = false;
 };
 
 // The list picker's dialog: the rows in a list that shrinks to them and scrolls past the height limit.

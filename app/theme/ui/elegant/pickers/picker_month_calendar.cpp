@@ -3,11 +3,14 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
+#include "theme/pressable_area.h"
+#include "theme/roving_focus.h"
 #include "toolkit/clock.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QAbstractButton>
 #include <QPainter>
 
 #include <cmath>
@@ -37,11 +40,106 @@ QDate elegantPickerToday() { return elegantPickerClock().now().toLocalTime().dat
 
 PickerMonthCalendar::PickerMonthCalendar(PickerMonthCalendarParams params, QWidget* parent)
     : QWidget(parent)
+    , dayStop_(new RovingFocus(this))
+    , choiceStop_(new RovingFocus(this))
 {
     setObjectName(QStringLiteral("PickerMonthCalendar"));
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    previousButton_ = new PressableArea([this] { previous(); }, this);
+    nextButton_ = new PressableArea([this] { next(); }, this);
+    titleButton_ = new PressableArea([this] { cycleView(); }, this);
+    todayButton_ = new PressableArea([this] { goToday(); }, this);
+    previousButton_->setRingRadius(4);
+    nextButton_->setRingRadius(4);
+    todayButton_->setAccessibleName(QStringLiteral("Today"));
+    QList<QAbstractButton*> days;
+    for (int d = 1; d <= 31; ++d) {
+        auto* button = new PressableArea([this, d] { tapDay(QDate(month_.year(), month_.month(), d)); }, this);
+        button->setRingRadius(-1);
+        dayButtons_ << button;
+        days << button;
+    }
+    QList<QAbstractButton*> choices;
+    for (int i = 0; i < 12; ++i) {
+        auto* button = new PressableArea([this, i] { chooseCell(i); }, this);
+        button->setRingRadius(8);
+        choiceButtons_ << button;
+        choices << button;
+    }
+    dayStop_->setButtons(days);
+    choiceStop_->setButtons(choices);
     setParams(std::move(params));
+}
+
+PressableArea* PickerMonthCalendar::dayButton(const QDate& day) const
+{
+    if (view_ != View::days || pickerCalendarFirstOf(day) != month_)
+        return nullptr;
+    return dayButtons_.value(day.day() - 1);
+}
+
+QString PickerMonthCalendar::titleText() const
+{
+    switch (view_) {
+    case View::days:
+        return QStringLiteral("%1 %2").arg(QString::fromLatin1(kPickerCalendarMonths[month_.month() - 1])).arg(month_.year());
+    case View::months: return QString::number(month_.year());
+    case View::years: return QStringLiteral("%1 – %2").arg(yearPage_).arg(yearPage_ + 11);
+    }
+    return {};
+}
+
+void PickerMonthCalendar::syncButtons()
+{
+    const QString unit = view_ == View::days ? QStringLiteral("month") : view_ == View::months ? QStringLiteral("year")
+                                                                                              : QStringLiteral("years");
+    previousButton_->setAccessibleName(QStringLiteral("Previous ") + unit);
+    nextButton_->setAccessibleName(QStringLiteral("Next ") + unit);
+    titleButton_->setAccessibleName(titleText());
+    previousButton_->setGeometry(previousRect().toAlignedRect());
+    nextButton_->setGeometry(nextRect().toAlignedRect());
+    titleButton_->setGeometry(titleRect().toAlignedRect());
+    todayButton_->setGeometry(todayRect().toAlignedRect());
+    const QLocale english(QLocale::English);
+    PressableArea* dayStop = nullptr;
+    for (int d = 1; d <= dayButtons_.size(); ++d) {
+        PressableArea* button = dayButtons_[d - 1];
+        const bool shown = view_ == View::days && d <= month_.daysInMonth();
+        if (shown) {
+            const QDate day(month_.year(), month_.month(), d);
+            const QRectF box = dayRect(day);
+            button->setGeometry(box.toAlignedRect());
+            button->setRingRect(QRectF(box.width() / 2 - 16, box.height() / 2 - 16, 32, 32));
+            button->setAccessibleName(english.toString(day, QStringLiteral("dddd d MMMM yyyy")));
+            button->setEnabled(isDayEnabled(day));
+            if (button->isEnabled() && (!dayStop || day == selected_))
+                dayStop = button;
+        }
+        button->setVisible(shown);
+    }
+    if (dayStop && !(dayStop_->current() && dayStop_->current()->hasFocus()))
+        dayStop_->setCurrent(dayStop);
+    for (int i = 0; i < choiceButtons_.size(); ++i) {
+        PressableArea* button = choiceButtons_[i];
+        const bool shown = view_ != View::days;
+        if (shown) {
+            button->setGeometry(choiceRect(i).toAlignedRect());
+            button->setAccessibleName(view_ == View::months ? QString::fromLatin1(kPickerCalendarMonths[i])
+                                                            : QString::number(yearPage_ + i));
+            const bool current = view_ == View::months ? (selected_.year() == month_.year() && selected_.month() == i + 1)
+                                                       : selected_.year() == yearPage_ + i;
+            if (current && !(choiceStop_->current() && choiceStop_->current()->hasFocus()))
+                choiceStop_->setCurrent(button);
+        }
+        button->setVisible(shown);
+    }
+}
+
+void PickerMonthCalendar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    syncButtons();
 }
 
 void PickerMonthCalendar::setParams(PickerMonthCalendarParams params)
@@ -53,6 +151,7 @@ void PickerMonthCalendar::setParams(PickerMonthCalendarParams params)
         month_ = pickerCalendarFirstOf(selected_);
         view_ = View::days;
     }
+    syncButtons();
     update();
 }
 
@@ -127,6 +226,7 @@ QRectF PickerMonthCalendar::choiceRect(int index) const
 void PickerMonthCalendar::showMonth(const QDate& firstOfMonth, bool report)
 {
     month_ = firstOfMonth;
+    syncButtons();
     update();
     if (report && params_.onMonthShown)
         params_.onMonthShown(month_);
@@ -139,6 +239,7 @@ void PickerMonthCalendar::previous()
     case View::months: showMonth(month_.addYears(-1), true); break;
     case View::years:
         yearPage_ -= 12;
+        syncButtons();
         update();
         break;
     }
@@ -151,6 +252,7 @@ void PickerMonthCalendar::next()
     case View::months: showMonth(month_.addYears(1), true); break;
     case View::years:
         yearPage_ += 12;
+        syncButtons();
         update();
         break;
     }
@@ -166,6 +268,7 @@ void PickerMonthCalendar::cycleView()
         break;
     case View::years: view_ = View::days; break;
     }
+    syncButtons();
     update();
 }
 
@@ -186,50 +289,20 @@ void PickerMonthCalendar::tapDay(const QDate& day)
     if (!day.isValid() || !isDayEnabled(day))
         return;
     selected_ = day;
+    syncButtons();
     update();
     if (params_.onDateTapped)
         params_.onDateTapped(day);
 }
 
-void PickerMonthCalendar::mouseReleaseEvent(QMouseEvent* event)
+void PickerMonthCalendar::chooseCell(int index)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPointF at = event->position();
-    if (previousRect().contains(at))
-        return previous();
-    if (nextRect().contains(at))
-        return next();
-    if (todayRect().contains(at))
-        return goToday();
-    if (titleRect().contains(at))
-        return cycleView();
-    switch (view_) {
-    case View::days:
-        for (int d = 1; d <= month_.daysInMonth(); ++d) {
-            const QDate day(month_.year(), month_.month(), d);
-            if (dayRect(day).contains(at))
-                return tapDay(day);
-        }
-        break;
-    case View::months:
-        for (int m = 0; m < 12; ++m) {
-            if (choiceRect(m).contains(at)) {
-                view_ = View::days;
-                showMonth(QDate(month_.year(), m + 1, 1), true);
-                return;
-            }
-        }
-        break;
-    case View::years:
-        for (int y = 0; y < 12; ++y) {
-            if (choiceRect(y).contains(at)) {
-                view_ = View::months;
-                showMonth(QDate(yearPage_ + y, month_.month(), 1), true);
-                return;
-            }
-        }
-        break;
+    if (view_ == View::months) {
+        view_ = View::days;
+        showMonth(QDate(month_.year(), index + 1, 1), true);
+    } else if (view_ == View::years) {
+        view_ = View::months;
+        showMonth(QDate(yearPage_ + index, month_.month(), 1), true);
     }
 }
 
@@ -275,14 +348,7 @@ void PickerMonthCalendar::paintEvent(QPaintEvent*)
     hoverWash(todayRect(), 6);
     AppIcons::paintGlyph(painter, previousRect(), QChar(kPickerCalendarBack), 16, secondary);
     AppIcons::paintGlyph(painter, nextRect(), QChar(kPickerCalendarForward), 16, secondary);
-    QString title;
-    switch (view_) {
-    case View::days:
-        title = QStringLiteral("%1 %2").arg(QString::fromLatin1(kPickerCalendarMonths[month_.month() - 1])).arg(month_.year());
-        break;
-    case View::months: title = QString::number(month_.year()); break;
-    case View::years: title = QStringLiteral("%1 – %2").arg(yearPage_).arg(yearPage_ + 11); break;
-    }
+    const QString title = titleText();
     const TextStyle titleStyle = pickerCalendarTitleStyle();
     painter.setFont(titleStyle.font());
     painter.setPen(primary);

@@ -2,12 +2,17 @@
 // month and year as a button that cycles the day, month and year views, and a "Today" button), the
 // weekday initials (weeks start on Sunday) and a seven-column grid of days. Days outside the optional
 // first and last dates are faint and ignore taps; "Today" selects today without any range check.
+// The arrows, the title, "Today", each day and each month or year cell are buttons over the painted
+// panel; the days (and the month or year cells) take one Tab stop and the arrow keys move between them.
 //
 // The pickers read "today" through elegantPickerToday(): the device's local date on the pickers' clock
 // (setElegantPickerClock in tests).
 #pragma once
 
+#include "theme/pressable_area.h"
+
 #include <QDate>
+#include <QList>
 #include <QRectF>
 #include <QWidget>
 
@@ -15,6 +20,7 @@
 #include <optional>
 
 class Clock;
+class RovingFocus;
 
 // The clock the pickers take today's date and the current offset from; nullptr: the system clock.
 void setElegantPickerClock(Clock* clock);
@@ -61,6 +67,12 @@ public:
     // Cells of the month and year views (12 each), in order.
     QRectF choiceRect(int index) const;
     int weekRows() const;
+    // The buttons over the panel (days: one for each day of the shown month, the rest hidden).
+    PressableArea* previousButton() const { return previousButton_; }
+    PressableArea* nextButton() const { return nextButton_; }
+    PressableArea* titleButton() const { return titleButton_; }
+    PressableArea* todayButton() const { return todayButton_; }
+    PressableArea* dayButton(const QDate& day) const;
 
     void previous();
     void next();
@@ -73,7 +85,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -82,6 +94,10 @@ private:
     int leadingBlanks() const;
     int firstYearShown() const { return yearPage_; }
     void showMonth(const QDate& firstOfMonth, bool report);
+    void chooseCell(int index);
+    QString titleText() const;
+    // Places, names and shows the buttons for the view and month shown.
+    void syncButtons();
 
     PickerMonthCalendarParams params_;
     QDate selected_;
@@ -89,4 +105,12 @@ private:
     View view_ = View::days;
     int yearPage_ = 0; // first year of the year view's page of twelve
     QPointF hover_ { -1, -1 };
+    PressableArea* previousButton_ = nullptr;
+    PressableArea* nextButton_ = nullptr;
+    PressableArea* titleButton_ = nullptr;
+    PressableArea* todayButton_ = nullptr;
+    QList<PressableArea*> dayButtons_;
+    QList<PressableArea*> choiceButtons_;
+    RovingFocus* dayStop_ = nullptr;
+    RovingFocus* choiceStop_ = nullptr;
 };

@@ -3,9 +3,13 @@
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/color_math.h"
+#include "theme/pressable_area.h"
+#include "theme/roving_focus.h"
 #include "theme/ui/elegant/pickers/picker_month_calendar.h"
 
+#include <QAbstractButton>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -38,6 +42,64 @@ ElegantRangeCalendar::ElegantRangeCalendar(ElegantRangeCalendarParams params, QW
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     month_ = rangeCalendarFirstOf(params_.initialRange ? params_.initialRange->start : params_.lastDate);
+    backButton_ = new PressableArea([this] { goBack(); }, this);
+    forwardButton_ = new PressableArea([this] { goForward(); }, this);
+    backButton_->setRingRadius(4);
+    forwardButton_->setRingRadius(4);
+    backButton_->setAccessibleName(QStringLiteral("Previous month"));
+    forwardButton_->setAccessibleName(QStringLiteral("Next month"));
+    dayStop_ = new RovingFocus(this);
+    QList<QAbstractButton*> days;
+    for (int d = 1; d <= 31; ++d) {
+        auto* button = new PressableArea([this, d] { tapDay(QDate(month_.year(), month_.month(), d)); }, this);
+        button->setRingRadius(-1);
+        dayButtons_ << button;
+        days << button;
+    }
+    dayStop_->setButtons(days);
+    syncButtons();
+}
+
+PressableArea* ElegantRangeCalendar::dayButton(const QDate& day) const
+{
+    if (!day.isValid() || rangeCalendarFirstOf(day) != month_)
+        return nullptr;
+    return dayButtons_.value(day.day() - 1);
+}
+
+void ElegantRangeCalendar::syncButtons()
+{
+    backButton_->setGeometry(backRect().toAlignedRect());
+    forwardButton_->setGeometry(forwardRect().toAlignedRect());
+    backButton_->setEnabled(canGoBack());
+    forwardButton_->setEnabled(canGoForward());
+    const QLocale english(QLocale::English);
+    const QDate marked = pendingStart_ ? *pendingStart_ : params_.initialRange ? params_.initialRange->start : QDate();
+    PressableArea* stop = nullptr;
+    for (int d = 1; d <= dayButtons_.size(); ++d) {
+        PressableArea* button = dayButtons_[d - 1];
+        const bool shown = d <= month_.daysInMonth();
+        if (shown) {
+            const QDate day(month_.year(), month_.month(), d);
+            // The ink is circular: the press reacts inside the 38 across square around the day's circle.
+            const QPointF centre = dayRect(day).center();
+            button->setGeometry(QRectF(centre.x() - 19, centre.y() - 19, 38, 38).toAlignedRect());
+            button->setRingRect(QRectF(3, 3, 32, 32));
+            button->setAccessibleName(english.toString(day, QStringLiteral("dddd d MMMM yyyy")));
+            button->setEnabled(isDayEnabled(day));
+            if (button->isEnabled() && (!stop || day == marked))
+                stop = button;
+        }
+        button->setVisible(shown);
+    }
+    if (stop && !(dayStop_->current() && dayStop_->current()->hasFocus()))
+        dayStop_->setCurrent(stop);
+}
+
+void ElegantRangeCalendar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    syncButtons();
 }
 
 bool ElegantRangeCalendar::canGoBack() const { return month_ > rangeCalendarFirstOf(params_.firstDate); }
@@ -49,6 +111,7 @@ void ElegantRangeCalendar::goBack()
     if (!canGoBack())
         return;
     month_ = month_.addMonths(-1);
+    syncButtons();
     updateGeometry();
     update();
 }
@@ -58,6 +121,7 @@ void ElegantRangeCalendar::goForward()
     if (!canGoForward())
         return;
     month_ = month_.addMonths(1);
+    syncButtons();
     updateGeometry();
     update();
 }
@@ -78,6 +142,7 @@ void ElegantRangeCalendar::tapDay(const QDate& day)
         return;
     }
     pendingStart_ = day;
+    syncButtons();
     update();
 }
 
@@ -148,25 +213,6 @@ QSize ElegantRangeCalendar::sizeHint() const
 }
 
 QSize ElegantRangeCalendar::minimumSizeHint() const { return QSize(7 * 30 + 24, sizeHint().height()); }
-
-void ElegantRangeCalendar::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPointF at = event->position();
-    if (backRect().contains(at))
-        return goBack();
-    if (forwardRect().contains(at))
-        return goForward();
-    for (int d = 1; d <= month_.daysInMonth(); ++d) {
-        const QDate day(month_.year(), month_.month(), d);
-        const QRectF box = dayRect(day);
-        // The ink is circular: only the 30 across circle in the cell reacts.
-        const QPointF offset = at - box.center();
-        if (box.contains(at) && std::hypot(offset.x(), offset.y()) <= 19)
-            return tapDay(day);
-    }
-}
 
 void ElegantRangeCalendar::mouseMoveEvent(QMouseEvent* event)
 {

@@ -1,14 +1,20 @@
 // The small month calendar of the range control's popup: the user taps a first and a last day; the
 // calendar reports the finished range once per pick. Weeks start on Sunday; days outside the first and
-// last dates are faint and ignore taps.
+// last dates are faint and ignore taps. The chevrons and the days are buttons over the painted calendar;
+// the days take one Tab stop and the arrow keys move between them.
 #pragma once
 
+#include "theme/pressable_area.h"
+
 #include <QDate>
+#include <QList>
 #include <QRectF>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class RovingFocus;
 
 struct ElegantDateRange {
     QDate start;
@@ -62,13 +68,17 @@ public:
     QRectF dayRect(const QDate& day) const; // empty when the day is not in the shown month
     QString title() const;
     QString hint() const;
+    PressableArea* backButton() const { return backButton_; }
+    PressableArea* forwardButton() const { return forwardButton_; }
+    // The button of a day of the shown month, else null.
+    PressableArea* dayButton(const QDate& day) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -76,9 +86,15 @@ private:
     qreal weekdayTop() const;
     qreal weeksTop() const;
     qreal hintTop() const;
+    // Places, names and enables the buttons for the month shown.
+    void syncButtons();
 
     ElegantRangeCalendarParams params_;
     QDate month_;
     std::optional<QDate> pendingStart_;
     QPointF hover_ { -1, -1 };
+    PressableArea* backButton_ = nullptr;
+    PressableArea* forwardButton_ = nullptr;
+    QList<PressableArea*> dayButtons_;
+    RovingFocus* dayStop_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "theme/app_fonts.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/pressable_widget.h"
 #include "theme/ui/elegant/figures/compact_figure.h"
 #include "theme/ui/elegant/surfaces/deck_editorial.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -116,10 +117,10 @@ private:
 };
 
 // One figure: the serif figure text over its caption, a button when the stat has a tap.
-class DeckStatView : public QWidget {
+class DeckStatView : public PressableWidget {
 public:
     DeckStatView(const DeckStat& stat, bool phone, QWidget* parent = nullptr)
-        : QWidget(parent)
+        : PressableWidget(parent)
         , stat_(stat)
         , phone_(phone)
     {
@@ -132,9 +133,9 @@ public:
         if (stat.onTap) {
             setObjectName(stat.key.value_or(QString()));
             setCursor(Qt::PointingHandCursor);
-            setAttribute(Qt::WA_Hover);
-            setFocusPolicy(Qt::TabFocus);
             setAccessibleName(stat.value + QLatin1Char(' ') + stat.label);
+        } else {
+            setFocusPolicy(Qt::NoFocus);
         }
         if (phone)
             setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -169,61 +170,41 @@ protected:
         if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
             fitFigure();
     }
-    void enterEvent(QEnterEvent*) override { hovered_ = true; update(); }
-    void leaveEvent(QEvent*) override { hovered_ = false; pressed_ = false; update(); }
-    void mousePressEvent(QMouseEvent* event) override
+    bool acceptsPress() const override { return static_cast<bool>(stat_.onTap); }
+    void trigger() override
     {
-        if (stat_.onTap && event->button() == Qt::LeftButton) {
-            pressed_ = true;
-            update();
-        }
+        const auto tap = stat_.onTap;
+        tap();
     }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        const bool was = pressed_;
-        pressed_ = false;
-        update();
-        if (was && stat_.onTap && rect().contains(event->position().toPoint()))
-            stat_.onTap();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (stat_.onTap && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
-            stat_.onTap();
-        else
-            QWidget::keyPressEvent(event);
-    }
+    qreal focusRingRadius() const override { return 4; }
     void paintEvent(QPaintEvent*) override
     {
-        if (!stat_.onTap || (!hovered_ && !pressed_))
+        if (!stat_.onTap || (!isHovered() && !isPressed()))
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 4, 4);
-        painter.fillPath(path, AppTheme::subtleOverlay(this, pressed_ ? 0.10 : 0.06));
+        painter.fillPath(path, AppTheme::subtleOverlay(this, isPressed() ? 0.10 : 0.06));
     }
 
 private:
     DeckStat stat_;
     bool phone_;
     CompactFigure* figure_;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };
 
 // One choice of the filter sheet: a 15-point mark, the label and a check when selected.
-class DeckFilterOptionRow : public QWidget {
+class DeckFilterOptionRow : public PressableWidget {
 public:
     DeckFilterOptionRow(ElegantPopupItem<QVariant> item, std::function<void()> onTap, QWidget* parent = nullptr)
-        : QWidget(parent)
+        : PressableWidget(parent)
         , item_(std::move(item))
         , onTap_(std::move(onTap))
     {
         setObjectName(QStringLiteral("DeckFilterOption"));
         setAccessibleName(item_.label);
         setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     const ElegantPopupItem<QVariant>& item() const { return item_; }
@@ -236,31 +217,21 @@ public:
     }
 
 protected:
-    void enterEvent(QEnterEvent*) override { hovered_ = true; update(); }
-    void leaveEvent(QEvent*) override { hovered_ = false; pressed_ = false; update(); }
-    void mousePressEvent(QMouseEvent* event) override
+    bool acceptsPress() const override { return static_cast<bool>(onTap_); }
+    void trigger() override
     {
-        if (event->button() == Qt::LeftButton) {
-            pressed_ = true;
-            update();
-        }
+        const auto tap = onTap_;
+        tap();
     }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        const bool was = pressed_;
-        pressed_ = false;
-        update();
-        if (was && rect().contains(event->position().toPoint()) && onTap_)
-            onTap_();
-    }
+    qreal focusRingRadius() const override { return 4; }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (hovered_ || pressed_) {
+        if (isHovered() || isPressed()) {
             QPainterPath path;
             path.addRoundedRect(QRectF(rect()), 4, 4);
-            painter.fillPath(path, AppTheme::subtleOverlay(this, pressed_ ? 0.10 : 0.05));
+            painter.fillPath(path, AppTheme::subtleOverlay(this, isPressed() ? 0.10 : 0.05));
         }
         const QColor color = textColor();
         const qreal mid = height() / 2.0;
@@ -285,8 +256,6 @@ protected:
 private:
     ElegantPopupItem<QVariant> item_;
     std::function<void()> onTap_;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };
 
 // The serif heading of one dropdown in the filter sheet.

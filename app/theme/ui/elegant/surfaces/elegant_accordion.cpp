@@ -164,12 +164,11 @@ void ElegantAccordion::setExpanded(std::optional<bool> expanded)
 }
 
 ElegantAccordionHeader::ElegantAccordionHeader(ElegantAccordion* owner, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , owner_(owner)
 {
     ElegantButtonAccessible::install();
     setProperty("elegantEnabled", true);
-    setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
 }
@@ -181,29 +180,11 @@ void ElegantAccordionHeader::activate()
 
 void ElegantAccordionHeader::paintEvent(QPaintEvent*)
 {
-    if (!hovered_)
+    if (!isHovered())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(AppTheme::subtleOverlay(this, 0.03));
     p.drawRoundedRect(QRectF(rect()), 6, 6);
-}
-
-void ElegantAccordionHeader::enterEvent(QEnterEvent*)
-{
-    hovered_ = true;
-    update();
-}
-
-void ElegantAccordionHeader::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    update();
-}
-
-void ElegantAccordionHeader::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
 }

@@ -8,6 +8,8 @@
 // `ElegantRingPainter::shouldRepaint` (`progress_ring.h`).
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QColor>
 #include <QMargins>
 #include <QPointer>
@@ -68,8 +70,8 @@ private:
     AnimatedValue* controller_;
 };
 
-// The header row: an ink response over the whole row and the turning chevron.
-class ElegantAccordionHeader : public QWidget {
+// The header row: a button with an ink response over the whole row and the turning chevron.
+class ElegantAccordionHeader : public PressableWidget {
     Q_OBJECT
 public:
     explicit ElegantAccordionHeader(ElegantAccordion* owner, QWidget* parent = nullptr);
@@ -77,13 +79,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void trigger() override { activate(); }
 
 private:
     friend class ElegantAccordion;
     ElegantAccordion* owner_;
     QWidget* chevron_ = nullptr;
-    bool hovered_ = false;
 };

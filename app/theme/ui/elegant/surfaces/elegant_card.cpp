@@ -4,7 +4,6 @@
 #include "theme/color_math.h"
 #include "theme/shadow_caster.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -61,7 +60,7 @@ ElegantCardLook ElegantCardLook::of(const ElegantCardParams& params, const QColo
 }
 
 ElegantCard::ElegantCard(ElegantCardParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , params_(std::move(params))
     , body_(new QWidget(this))
     , foot_(new QWidget(this))
@@ -76,7 +75,6 @@ ElegantCard::ElegantCard(ElegantCardParams params, QWidget* parent)
     outer->addWidget(foot_);
     bodyLayout_->setSpacing(0);
     footLayout_->setSpacing(0);
-    setAttribute(Qt::WA_Hover);
     relayout();
 }
 
@@ -128,8 +126,9 @@ void ElegantCard::relayout()
     if (shadow_)
         shadow_->setShadows(elevationShadows(params_.elevation), params_.radius);
     setCursor(params_.onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(params_.onTap ? Qt::TabFocus : Qt::NoFocus);
     if (!params_.onTap)
-        hovered_ = pressed_ = false;
+        clearPointerState();
     update();
 }
 
@@ -147,8 +146,8 @@ void ElegantCard::paintEvent(QPaintEvent*)
         painter.fillRect(QRectF(0, y, box.width(), 1), ColorMath::withAlpha(AppTheme::color(this, OrloColor::shadowInk), 0.04));
     }
     // The tap response (hover and press wash) is clipped to the corners.
-    if (params_.onTap && (hovered_ || pressed_))
-        painter.fillPath(shape, AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.04));
+    if (params_.onTap && (isHovered() || isPressed()))
+        painter.fillPath(shape, AppTheme::subtleOverlay(this, isPressed() ? 0.08 : 0.04));
     if (l.border) {
         painter.setPen(QPen(*l.border, 1));
         painter.setBrush(Qt::NoBrush);
@@ -157,45 +156,15 @@ void ElegantCard::paintEvent(QPaintEvent*)
     }
 }
 
-void ElegantCard::enterEvent(QEnterEvent*)
+void ElegantCard::trigger()
 {
-    hovered_ = static_cast<bool>(params_.onTap);
-    update();
-}
-
-void ElegantCard::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    update();
-}
-
-void ElegantCard::mousePressEvent(QMouseEvent* event)
-{
-    if (!params_.onTap || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = true;
-    update();
-}
-
-void ElegantCard::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!pressed_ || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = false;
-    update();
-    if (rect().contains(event->position().toPoint()) && params_.onTap) {
-        const auto tap = params_.onTap;
-        tap();
-    }
+    const auto tap = params_.onTap;
+    tap();
 }
 
 bool ElegantCard::event(QEvent* event)
 {
-    const bool handled = QWidget::event(event);
+    const bool handled = PressableWidget::event(event);
     if (event->type() == QEvent::ParentChange)
         relayout();
     return handled;

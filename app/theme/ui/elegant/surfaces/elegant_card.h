@@ -3,6 +3,7 @@
 #pragma once
 
 #include "theme/box_decoration.h"
+#include "theme/pressable_widget.h"
 
 #include "models/wire_enum.h"
 
@@ -43,7 +44,9 @@ struct ElegantCardLook {
     static ElegantCardLook of(const ElegantCardParams& params, const QColor& bgCard, const QColor& inkHairline);
 };
 
-class ElegantCard : public QWidget {
+// With `onTap` the card is a button (Tab, Space, Enter; named by its text unless given an accessible
+// name); without it the card takes no focus and lets presses through.
+class ElegantCard : public PressableWidget {
     Q_OBJECT
 public:
     explicit ElegantCard(ElegantCardParams params = {}, QWidget* parent = nullptr);
@@ -60,11 +63,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
+    bool acceptsPress() const override { return static_cast<bool>(params_.onTap); }
+    void trigger() override;
+    qreal focusRingRadius() const override { return params_.radius; }
 
 private:
     void relayout();
@@ -77,6 +79,4 @@ private:
     QVBoxLayout* bodyLayout_;
     QVBoxLayout* footLayout_;
     ShadowCaster* shadow_ = nullptr;
-    bool hovered_ = false;
-    bool pressed_ = false;
 };

@@ -26,7 +26,7 @@ TextStyle fennwickTitleStyle()
 } // namespace
 
 FennwickCard::FennwickCard(FennwickCardParams params, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , onTap_(std::move(params.onTap))
 {
     CleanContainerParams containerParams;
@@ -102,6 +102,8 @@ FennwickCard::FennwickCard(FennwickCardParams params, QWidget* parent)
     outer->addWidget(container);
     if (onTap_)
         setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(onTap_ ? Qt::TabFocus : Qt::NoFocus);
+    setAccessibleName(params.title);
 }
 
 QString FennwickCard::entryLabel(const QWidget* action)
@@ -152,12 +154,8 @@ void FennwickCard::openOverflow()
     });
 }
 
-void FennwickCard::mouseReleaseEvent(QMouseEvent* event)
+void FennwickCard::trigger()
 {
-    if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        const auto tap = onTap_;
-        tap();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
+    const auto tap = onTap_;
+    tap();
 }

@@ -2,6 +2,8 @@
 // that folds into an overflow menu past three. Taps anywhere run onTap when one is given.
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -23,7 +25,8 @@ struct FennwickCardParams {
     std::function<void()> onTap;
 };
 
-class FennwickCard : public QWidget {
+// With onTap the card is a button named by its title (the actions stay buttons of their own).
+class FennwickCard : public PressableWidget {
     Q_OBJECT
 public:
     explicit FennwickCard(FennwickCardParams params, QWidget* parent = nullptr);
@@ -40,7 +43,9 @@ public:
     static QString entryLabel(const QWidget* action);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool acceptsPress() const override { return static_cast<bool>(onTap_); }
+    void trigger() override;
+    qreal focusRingRadius() const override { return 16; }
 
 private:
     void openOverflow();

@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/surfaces/page_footer.h"
 
 #include "theme/app_theme.h"
+#include "theme/pressable_widget.h"
 #include "theme/color_math.h"
 
 #include <QLabel>
@@ -40,10 +41,10 @@ constexpr QMargins kFooterPadding(24, 12, 24, 12);
 
 // One page button: labelMedium, 12 × 6 padding, a tint when selected; works only when enabled and not
 // the current page.
-class PageFooterButton : public QWidget {
+class PageFooterButton : public PressableWidget {
 public:
     PageFooterButton(QString text, bool enabled, bool selected, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent)
+        : PressableWidget(parent)
         , text_(std::move(text))
         , enabled_(enabled)
         , selected_(selected)
@@ -54,6 +55,11 @@ public:
         setProperty("pageEnabled", enabled_);
         setProperty("pageSelected", selected_);
         setCursor(isTappable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        bool number = false;
+        text_.toInt(&number);
+        setAccessibleName(number ? QStringLiteral("Page ") + text_ : text_);
+        if (selected_)
+            setAccessibleDescription(QStringLiteral("current page"));
     }
 
     bool isTappable() const { return enabled_ && !selected_; }
@@ -65,12 +71,13 @@ public:
     }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
+    bool acceptsPress() const override { return isTappable() && onTap_; }
+    void trigger() override
     {
-        if (isTappable() && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-            onTap_();
+        const auto tap = onTap_;
+        tap();
     }
+    qreal focusRingRadius() const override { return 4; }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);

@@ -311,14 +311,13 @@ void PageIntroCard::paintEvent(QPaintEvent*)
 }
 
 PageIntroDismissButton::PageIntroDismissButton(std::function<void()> onPressed, QWidget* parent)
-    : QWidget(parent)
+    : PressableWidget(parent)
     , onPressed_(std::move(onPressed))
 {
     ElegantButtonAccessible::install();
     setProperty("elegantEnabled", true);
     setAccessibleName(QStringLiteral("Hide this for now"));
     setToolTip(QStringLiteral("Hide this for now"));
-    setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setFixedSize(kSize, kSize);
@@ -337,37 +336,10 @@ void PageIntroDismissButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor ink = AppTheme::txtSecondary(this);
-    if (hovered_) {
+    if (isHovered()) {
         p.setPen(Qt::NoPen);
         p.setBrush(ColorMath::withAlpha(ink, 0.08));
         p.drawRoundedRect(QRectF(rect()), 6, 6);
     }
     AppIcons::paintGlyph(p, QRectF(6, 6, 16, 16), QChar(AppIcons::kClose), 16, ink);
-}
-
-void PageIntroDismissButton::enterEvent(QEnterEvent*)
-{
-    hovered_ = true;
-    update();
-}
-
-void PageIntroDismissButton::leaveEvent(QEvent*)
-{
-    hovered_ = false;
-    update();
-}
-
-void PageIntroDismissButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
-}
-
-void PageIntroDismissButton::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -9,6 +9,8 @@
 // `PageIntroFlagStore::current()` (the preferences; tests `install` a store of their own).
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -101,23 +103,18 @@ private:
 };
 
 // The close button of the card: a 16-point close glyph with 6 of padding, a wash while hovered.
-class PageIntroDismissButton : public QWidget {
+class PageIntroDismissButton : public PressableWidget {
     Q_OBJECT
 public:
     static constexpr int kSize = 28;
     explicit PageIntroDismissButton(std::function<void()> onPressed, QWidget* parent = nullptr);
-    bool isHovered() const { return hovered_; }
     Q_INVOKABLE void activate();
     QSize sizeHint() const override { return { kSize, kSize }; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void trigger() override { activate(); }
 
 private:
     std::function<void()> onPressed_;
-    bool hovered_ = false;
 };

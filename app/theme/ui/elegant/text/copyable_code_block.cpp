@@ -138,7 +138,8 @@ void CopyableCodeBlock::copy()
 }
 
 CopyableCodeButton::CopyableCodeButton(CopyableCodeBlock* owner)
-    : owner_(owner)
+    : PressableWidget(nullptr)
+    , owner_(owner)
 {
     ElegantButtonAccessible::install();
     setProperty("elegantEnabled", true);
@@ -171,19 +172,4 @@ void CopyableCodeButton::paintEvent(QPaintEvent*)
     p.setFont(style.font());
     p.setPen(ink);
     p.drawText(QRectF(32, 0, width() - 32, height()), Qt::AlignVCenter | Qt::AlignLeft, owner_->buttonText());
-}
-
-void CopyableCodeButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        activate();
-}
-
-void CopyableCodeButton::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -2,6 +2,8 @@
 // monospace font scrolling inside at most 260 high, and "Copy" (then the copied label for 2 s).
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -36,7 +38,7 @@ private:
     CopyableCodeButton* button_;
 };
 
-class CopyableCodeButton : public QWidget {
+class CopyableCodeButton : public PressableWidget {
     Q_OBJECT
 public:
     explicit CopyableCodeButton(CopyableCodeBlock* owner);
@@ -45,8 +47,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void trigger() override { activate(); }
 
 private:
     CopyableCodeBlock* owner_;
