@@ -2,6 +2,7 @@
 
 #include "root_view.h"
 #include "toolkit/error_hooks.h"
+#include "startup/first_frame.h"
 #include "startup/startup_sequence.h"
 #include "startup/startup_window.h"
 #include "theme/active_theme.h"
@@ -16,9 +17,8 @@
 void startApplication(QWidget* window, const QStringList& arguments)
 {
     Q_UNUSED(arguments);
-    AppFonts::ensureLoaded();
-    ActiveTheme::instance().install();
-    KitScrollBarStyle::install();
+    FirstFrame::watch(window);
+    AppFonts::startLoading();
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* startupWindow = new WidgetStartupWindow(window);
@@ -27,6 +27,10 @@ void startApplication(QWidget* window, const QStringList& arguments)
         [target, startupWindow] {
             if (!target)
                 return;
+            // The fonts were registered meanwhile; the theme resolves them.
+            AppFonts::ensureLoaded();
+            ActiveTheme::instance().install();
+            KitScrollBarStyle::install();
             target->layout()->addWidget(new RootView(target));
             startupWindow->markReady();
         }));

@@ -7,6 +7,7 @@
 #include "services/connectivity_service.h"
 #include "services/log_message_handler.h"
 #include "services/secure_storage.h"
+#include "startup/first_frame.h"
 #include "startup/startup_window.h"
 #include "toolkit/clock.h"
 #include "toolkit/error_hooks.h"
@@ -200,8 +201,9 @@ void StartupSequence::scheduleDeferred(QObject* context, const StartupServices& 
         return;
     startupDeferredState().scheduled = true;
     Q_UNUSED(context);
-    // No context: the flag must be cleared even when the view that asked is gone.
-    FrameScheduler::afterFrame(nullptr, [services] {
+    // No context: the flag must be cleared even when the view that asked is gone. The work waits for the
+    // main window's first frame.
+    FirstFrame::then([services] {
         startupDeferredState().scheduled = false;
         ErrorHooks::guardDetached(runDeferred(services));
     });

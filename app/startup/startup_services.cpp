@@ -1,5 +1,6 @@
 #include "startup/startup_services.h"
 
+#include "startup/first_frame.h"
 #include "theme/toast.h"
 
 #include "services/auth/auth_service.h"
@@ -75,7 +76,11 @@ StartupServices StartupServices::standard()
         };
         SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().reset(); };
     };
-    services.checkForUpdate = [] { ErrorHooks::guardDetached(UpdateService::instance().checkForUpdate()); };
+    // The check goes out once the first frame is on screen: setting up the network stack costs more than
+    // a frame, and the answer cannot come sooner than a round trip anyway.
+    services.checkForUpdate = [] {
+        FirstFrame::then([] { ErrorHooks::guardDetached(UpdateService::instance().checkForUpdate()); });
+    };
     services.initHttpClient = &startupInitHttpClient;
     services.initNotificationsCritical = [] { return NotificationService::instance().initCritical(); };
     services.initAuth = [] { return AuthService::instance().initialize(); };

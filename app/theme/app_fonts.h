@@ -12,9 +12,12 @@ public:
     // Family names as registered by the bundled files.
     static QString sansFamily();   // "Hanken Grotesk": every interface text
     static QString serifFamily();  // "Fraunces": section labels and page titles
-    static QString iconFamily();   // "lucide": glyphs named by code point
+    static QString iconFamily();   // "lucide": glyphs named by code point; registers the file at first use
 
-    // Registers the bundled fonts with QFontDatabase (once; later calls do nothing) and the design's
+    // Registers the bundled text fonts with QFontDatabase (once; later calls do nothing) and the design's
     // family names as substitutions. Returns false when a file could not be registered.
     static bool ensureLoaded();
+    // Starts registering them on a worker thread; `ensureLoaded` waits for it. Lets the start-up do its
+    // other first steps meanwhile.
+    static void startLoading();
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -83,9 +84,33 @@ QMarginsF BoxPainter::shadowExtent(const QList<BoxShadow>& shadows)
     return out;
 }
 
+QImage BoxPainter::shadowMask(const QSizeF& shape, qreal radius, qreal blurRadius, int* pad)
+{
+    const qreal sigma = boxShadowSigma(blurRadius);
+    const int margin = static_cast<int>(std::ceil(sigma * 3)) + 1;
+    if (pad)
+        *pad = margin;
+    QImage mask(static_cast<int>(std::ceil(shape.width())) + 2 * margin,
+        static_cast<int>(std::ceil(shape.height())) + 2 * margin, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(QRectF(QPointF(margin, margin), shape), radius, radius);
+    }
+    boxShadowBlurAlpha(mask, sigma);
+    return mask;
+}
+
+// A shadow is drawn from a small tinted picture of its rounded shape: the corners with their blur, and one
+// row and column of the straight edges between them, which stretch to the box's size. Along a straight
+// edge the blurred shadow does not change, so the stretched picture equals a blur of the whole box; the
+// picture is kept per size, radius, blur and colour, so a repaint only copies it.
 void BoxPainter::paintShadows(QPainter& painter, const QRectF& box, qreal radius, const QList<BoxShadow>& shadows)
 {
-    static QCache<BoxShadowKey, QImage> cache(64 * 1024 * 1024 / 4);
+    static QCache<BoxShadowKey, QImage> cache(16 * 1024 * 1024 / 4);
     for (const BoxShadow& shadow : shadows) {
         if (shadow.color.alpha() == 0)
             continue;
@@ -98,30 +123,29 @@ void BoxPainter::paintShadows(QPainter& painter, const QRectF& box, qreal radius
         const int pad = static_cast<int>(std::ceil(sigma * 3)) + 1;
         const int w = static_cast<int>(std::ceil(shape.width())) + 2 * pad;
         const int h = static_cast<int>(std::ceil(shape.height())) + 2 * pad;
-        const BoxShadowKey key { w, h, qRound(shapeRadius * 100), qRound(shadow.blurRadius * 100), 255 };
-        QImage* mask = cache.object(key);
-        if (!mask) {
-            auto image = std::make_unique<QImage>(w, h, QImage::Format_Alpha8);
-            image->fill(0);
+        // Columns (rows) this far from either end are the same all along the edge.
+        const int slice = 2 * pad + static_cast<int>(std::ceil(shapeRadius)) + 1;
+        const int sw = std::min(w, 2 * slice + 1);
+        const int sh = std::min(h, 2 * slice + 1);
+        const BoxShadowKey key { sw, sh, qRound(shapeRadius * 100), qRound(shadow.blurRadius * 100),
+                                 static_cast<int>(shadow.color.rgba()) };
+        QImage* tinted = cache.object(key);
+        if (!tinted) {
+            // The small shape keeps the real one's fraction, so a box drawn whole matches it exactly.
+            const QSizeF smallShape(sw < w ? sw - 2 * pad : shape.width(), sh < h ? sh - 2 * pad : shape.height());
+            int maskPad = 0;
+            const QImage mask = shadowMask(smallShape, shapeRadius, shadow.blurRadius, &maskPad);
+            // Tint the mask with the shadow colour (the colour's alpha scales the mask).
+            auto image = std::make_unique<QImage>(sw, sh, QImage::Format_ARGB32_Premultiplied);
+            image->fill(Qt::transparent);
             {
-                QPainter mp(image.get());
-                mp.setRenderHint(QPainter::Antialiasing);
-                mp.setPen(Qt::NoPen);
-                mp.setBrush(Qt::black);
-                mp.drawRoundedRect(QRectF(pad, pad, shape.width(), shape.height()), shapeRadius, shapeRadius);
+                QPainter tp(image.get());
+                tp.drawImage(0, 0, mask);
+                tp.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                tp.fillRect(image->rect(), shadow.color);
             }
-            boxShadowBlurAlpha(*image, sigma);
-            mask = image.get();
-            cache.insert(key, image.release(), w * h);
-        }
-        // Tint the mask with the shadow colour (the colour's alpha scales the mask).
-        QImage tinted(mask->size(), QImage::Format_ARGB32_Premultiplied);
-        tinted.fill(Qt::transparent);
-        {
-            QPainter tp(&tinted);
-            tp.drawImage(0, 0, *mask);
-            tp.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tp.fillRect(tinted.rect(), shadow.color);
+            tinted = image.get();
+            cache.insert(key, image.release(), sw * sh);
         }
         // The shadow lies under the box only outside it (the box is drawn on top; translucent fills must
         // not show the shadow through them).
@@ -131,7 +155,26 @@ void BoxPainter::paintShadows(QPainter& painter, const QRectF& box, qreal radius
         outside.addRect(QRectF(shape.topLeft() - QPointF(pad, pad), QSizeF(w, h)).united(box.adjusted(-1, -1, 1, 1)));
         outside.addRoundedRect(box, radius, radius);
         painter.setClipPath(outside, Qt::IntersectClip);
-        painter.drawImage(shape.topLeft() - QPointF(pad, pad), tinted);
+        const QPointF origin = shape.topLeft() - QPointF(pad, pad);
+        if (sw == w && sh == h) {
+            painter.drawImage(origin, *tinted);
+        } else {
+            // Nine pieces: corners as they are, the middle row and column stretched.
+            painter.translate(origin);
+            const int xs[] = { 0, sw < w ? slice : sw, sw < w ? slice + 1 : sw, sw };
+            const int ys[] = { 0, sh < h ? slice : sh, sh < h ? slice + 1 : sh, sh };
+            const int xt[] = { 0, xs[1], w - (sw - xs[2]), w };
+            const int yt[] = { 0, ys[1], h - (sh - ys[2]), h };
+            for (int row = 0; row < 3; ++row) {
+                for (int col = 0; col < 3; ++col) {
+                    const QRect source(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]);
+                    const QRect target(xt[col], yt[row], xt[col + 1] - xt[col], yt[row + 1] - yt[row]);
+                    if (source.isEmpty() || target.isEmpty())
+                        continue;
+                    painter.drawImage(target, *tinted, source);
+                }
+            }
+        }
         painter.restore();
     }
 }

@@ -1,6 +1,8 @@
 // Box shadows and box decorations (fill, border, radius, shadows) and their painting.
 #pragma once
 
+#include <QImage>
+
 #include <QColor>
 #include <QList>
 #include <QMarginsF>
@@ -37,4 +39,8 @@ public:
     // Paints the shadows (blurred, cached by shape), then the fill, then the border inside the box.
     static void paint(QPainter& painter, const QRectF& box, const BoxDecoration& decoration);
     static void paintShadows(QPainter& painter, const QRectF& box, qreal radius, const QList<BoxShadow>& shadows);
+
+    // The blurred alpha of a rounded `shape` drawn at (pad, pad) on a picture `pad` larger on each side
+    // (the blur's reach); `pad` is set to that margin.
+    static QImage shadowMask(const QSizeF& shape, qreal radius, qreal blurRadius, int* pad);
 };

@@ -51,10 +51,11 @@ private slots:
     void bundledFontsGiveEveryWeight()
     {
         QVERIFY(AppFonts::ensureLoaded());
+        const QString iconFamily = AppFonts::iconFamily(); // registered at first use
         const QStringList families = QFontDatabase::families();
         QVERIFY(families.contains(AppFonts::sansFamily()));
         QVERIFY(families.contains(AppFonts::serifFamily()));
-        QVERIFY(families.contains(AppFonts::iconFamily()));
+        QVERIFY(families.contains(iconFamily));
         for (int weight : { 300, 400, 500, 600, 700 }) {
             const QFontInfo info(AppTheme::labelMedium().withWeight(weight).font());
             QCOMPARE(info.family(), AppFonts::sansFamily());
