@@ -1,6 +1,8 @@
 #include "test_registry.h"
 
 #include "api_session_fixture.h"
+#include "hostile_server.h"
+#include "services/console_log_service.h"
 #include "services/auth/auth_service.h"
 #include "services/http/api_http_client.h"
 #include "services/trace_scope.h"
@@ -175,6 +177,44 @@ private slots:
         QCOMPARE(received->header("x-brand"), QByteArray("quenby"));
     }
 
+    // A 401 from anywhere but our own token on a service host is passed on: no refresh, no retry (which
+    // would carry the token to that host), no session end.
+    void passesOnA401ThatIsNotAboutOurToken_data()
+    {
+        QTest::addColumn<bool>("foreignHost");
+        QTest::addColumn<bool>("skipAuth");
+        QTest::newRow("storage or picture host") << true << false;
+        QTest::newRow("service host, request skipping the hooks") << false << true;
+    }
+    void passesOnA401ThatIsNotAboutOurToken()
+    {
+        QFETCH(bool, foreignHost);
+        QFETCH(bool, skipAuth);
+        StandInService foreign;
+        QVERIFY(foreign.listen());
+        StandInService& target = foreignHost ? foreign : fx_->service;
+        target.route("GET", "/file", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendError(401, QStringLiteral("Token expired"));
+        });
+        int refreshes = 0;
+        routeRefresh(&refreshes, 200, QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")}});
+        fx_->storeTokens(QStringLiteral("secret"), QStringLiteral("r1"), 3600 * 1000);
+        apiTestActFor({});
+        HttpRequestOptions options;
+        options.extras.skipAuthInterceptor = skipAuth;
+        options.extras.suppressErrorToast = true;
+        const QString address = foreignHost ? foreign.url(QStringLiteral("/file")).toString() : QStringLiteral("/file");
+
+        QCOMPARE(fx_->run(ApiHttpClient::http().get(address, options)).status, 401);
+        QCOMPARE(refreshes, 0);
+        const auto requests = target.requestsTo("GET", QStringLiteral("/file"));
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(!requests[0].hasHeader("authorization"));
+        QVERIFY(AuthService::instance().currentUser());
+        QCOMPARE(fx_->stored(QStringLiteral("access_token")), QStringLiteral("secret"));
+        QVERIFY(!fx_->sink.locations.contains(QStringLiteral("/login")));
+    }
+
     void sharesTheTraceIdOfAnAction()
     {
         fx_->service.route("GET", "/a", [](const StandInRequest&, StandInReply& reply) { reply.sendData(QJsonObject()); });
@@ -260,6 +300,27 @@ private slots:
         QCOMPARE(fx_->stored(QStringLiteral("refresh_token")), QStringLiteral("r1"));
     }
 
+    // No refresh is tried for a sign-in call, nor without a refresh token.
+    void refreshesNothingBeforeASignInOrWithoutARefreshToken_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("refreshToken");
+        QTest::newRow("sign-in call with an old refresh token") << "/auth/login" << "r1";
+        QTest::newRow("expired access token, no refresh token") << "/items" << "";
+    }
+    void refreshesNothingBeforeASignInOrWithoutARefreshToken()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, refreshToken);
+        int refreshes = 0;
+        routeRefresh(&refreshes, 200, QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")}});
+        fx_->service.routeData("GET", path, QJsonObject());
+        fx_->storeTokens(QStringLiteral("stale"), refreshToken, -1000);
+
+        QVERIFY(fx_->get(path).isSuccess());
+        QCOMPARE(refreshes, 0);
+    }
+
     // Three requests fail with 401 together: one refresh, three retries, no toast.
     void sharesOneRefreshBetweenConcurrent401s()
     {
@@ -315,6 +376,60 @@ private slots:
         QTRY_COMPARE(fx_->sink.locations, QStringList {QStringLiteral("/login")});
         QVERIFY(fx_->sink.titles().contains(QStringLiteral("Session expired")));
         QVERIFY(!AuthService::instance().currentUser());
+    }
+
+    // Signing out while the refresh is on the wire: its tokens are dropped and the request is not retried.
+    void dropsTokensOfARefreshThatLandsAfterSignOut()
+    {
+        int refreshes = 0;
+        routeItemsAcceptingOnly(QStringLiteral("Bearer fresh"));
+        routeRefresh(&refreshes, 200, QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")},
+                                                  {QStringLiteral("refresh_token"), QStringLiteral("r2")}});
+        fx_->storeTokens(QStringLiteral("stale"), QStringLiteral("r1"), 3600 * 1000);
+        apiTestActFor({});
+        AuthService::instance().setSignOutProcedure([](QString) -> QCoro::Task<bool> {
+            AuthService::instance().forgetSession();
+            co_await AuthService::instance().clearTokens();
+            co_return true;
+        });
+
+        auto request = ApiHttpClient::http().get(QStringLiteral("/items"));
+        QVERIFY(fx_->service.waitForRequest("POST", QStringLiteral("/auth/refresh")));
+        QVERIFY(fx_->run(AuthService::instance().signOut(QStringLiteral("user"))));
+        QCOMPARE(QCoro::waitFor(request).status, 401);
+
+        QCOMPARE(refreshes, 1);
+        QCOMPARE(fx_->service.requestsTo("GET", QStringLiteral("/items")).size(), 1);
+        for (const char* key : {"access_token", "refresh_token", "token_expires_at"})
+            QVERIFY2(!fx_->stored(QString::fromLatin1(key)), key);
+        QVERIFY(!AuthService::instance().currentUser());
+    }
+
+    // A 401 that comes back after its token was already replaced is retried with the stored token; it
+    // starts no refresh of its own.
+    void retriesAReplacedTokenWithoutRefreshing()
+    {
+        int refreshes = 0;
+        routeItemsAcceptingOnly(QStringLiteral("Bearer fresh"));
+        fx_->service.route("GET", "/slow", [](const StandInRequest& request, StandInReply& reply) {
+            if (request.header("authorization") == QByteArray("Bearer fresh"))
+                reply.sendData(QJsonObject {{QStringLiteral("ok"), true}});
+            else
+                reply.sendLater(600, [](StandInReply& later) { later.sendError(401, QStringLiteral("Token expired")); });
+        });
+        routeRefresh(&refreshes, 200, QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")}});
+        fx_->service.routeData("GET", "/auth/me", QJsonObject {{QStringLiteral("userId"), QStringLiteral("u1")}});
+        fx_->storeTokens(QStringLiteral("stale"), QStringLiteral("r1"), 3600 * 1000);
+        apiTestActFor({});
+
+        auto slow = ApiHttpClient::http().get(QStringLiteral("/slow"));
+        QVERIFY(fx_->get(QStringLiteral("/items")).isSuccess());
+        const HttpResponse late = QCoro::waitFor(slow);
+        QVERIFY2(late.isSuccess(), qPrintable(late.errorText));
+        QCOMPARE(refreshes, 1);
+        QCOMPARE(fx_->service.lastRequest("GET", QStringLiteral("/slow"))->header("authorization"),
+                 QByteArray("Bearer fresh"));
+        QVERIFY(AuthService::instance().currentUser());
     }
 
     void keepsTheSessionWhenTheRefreshCannotReachTheServer()
@@ -429,6 +544,99 @@ private slots:
         QCOMPARE(int(answer.error), kind);
         QCOMPARE(answer.status, 0);
         QCOMPARE(fx_->sink.titles(), QStringList {title});
+    }
+
+    // An answer cut short of its Content-Length is a transport failure, whatever its status line said.
+    void reportsACutShortBodyAsATransportFailure_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("announced");
+        QTest::newRow("200 announcing 1 MiB, 10 bytes sent") << 200 << (qint64(1) << 20);
+        QTest::newRow("500 announcing 100 bytes, 10 sent") << 500 << qint64(100);
+    }
+    void reportsACutShortBodyAsATransportFailure()
+    {
+        QFETCH(int, status);
+        QFETCH(qint64, announced);
+        HostileServer server;
+        QVERIFY(server.listen());
+        server.answerWith(HostileServer::answer(status, announced, "0123456789"));
+        HttpRequestOptions options;
+        options.extras.suppressErrorToast = true;
+
+        const HttpResponse answer =
+            fx_->run(ApiHttpClient::http().get(server.url(QStringLiteral("/x")).toString(), options));
+        QVERIFY(!answer.isSuccess());
+        QVERIFY(!answer.hasStatus());
+        QCOMPARE(answer.error, HttpErrorKind::ConnectionError);
+        QVERIFY2(answer.errorText.contains(QStringLiteral("ended after 10 of")), qPrintable(answer.errorText));
+    }
+
+    // A refresh whose answer is cut short could not reach the server: the session stays.
+    void keepsTheSessionWhenTheRefreshAnswerIsCutShort()
+    {
+        HostileServer auth;
+        QVERIFY(auth.listen());
+        auth.answerWith(HostileServer::answer(200, qint64(1) << 20, "{\"access_"));
+        ApiHttpClient::setBaseUrlOverride(MicroserviceHost::Auth, auth.url(QString()).toString());
+        routeItemsAcceptingOnly(QStringLiteral("never"));
+        fx_->storeTokens(QStringLiteral("stale"), QStringLiteral("r1"), 3600 * 1000);
+        apiTestActFor({});
+
+        QCOMPARE(fx_->get(QStringLiteral("/items")).status, 401);
+        QCOMPARE(auth.requestCount(), 1);
+        QVERIFY(AuthService::instance().currentUser());
+        QCOMPARE(fx_->stored(QStringLiteral("access_token")), QStringLiteral("stale"));
+        QCOMPARE(fx_->stored(QStringLiteral("refresh_token")), QStringLiteral("r1"));
+        QVERIFY(!fx_->sink.locations.contains(QStringLiteral("/login")));
+    }
+
+    // An answer over the client's size cap ends with a clear error, announced or not.
+    void capsTheAnswerSize_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("Content-Length over the cap") << true;
+        QTest::newRow("streamed body over the cap") << false;
+    }
+    void capsTheAnswerSize()
+    {
+        QFETCH(bool, announced);
+        QVERIFY(ApiHttpClient::http().maxResponseBytes() > 0);
+        HttpClient client;
+        client.setMaxResponseBytes(1024);
+        HostileServer server;
+        QVERIFY(server.listen());
+        const QByteArray body(64 * 1024, 'x');
+        server.answerWith(announced ? HostileServer::answer(200, qint64(2) << 30, body.left(2048))
+                                    : "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
+
+        const HttpResponse answer = fx_->run(client.get(server.url(QStringLiteral("/big")).toString()));
+        QVERIFY(!answer.isSuccess());
+        QCOMPARE(answer.error, HttpErrorKind::Unknown);
+        QCOMPARE(answer.errorText, QStringLiteral("The answer is larger than 1024 bytes"));
+        QVERIFY(answer.body.isEmpty());
+    }
+
+    // A huge error body is cut before it is rendered into the log; console entries have a cap too.
+    void logsHugeErrorBodiesCut()
+    {
+        const QByteArray huge = "{\"message\": \"" + QByteArray(2 * 1024 * 1024, 'e') + "\", \"token\": \"sekrit\"}";
+        fx_->service.route("GET", "/boom", [huge](const StandInRequest&, StandInReply& reply) {
+            reply.send(500, huge, "application/json");
+        });
+        HttpRequestOptions options;
+        options.extras.suppressErrorToast = true;
+        QCOMPARE(fx_->get(QStringLiteral("/boom"), options).status, 500);
+        const QString log = fx_->logText();
+        QVERIFY(log.contains(QStringLiteral("(%1 bytes)").arg(huge.size())));
+        QVERIFY(log.size() < 64 * 1024);
+        QVERIFY(!log.contains(QStringLiteral("sekrit")));
+
+        ConsoleLogService& console = ConsoleLogService::instance();
+        console.addLog(QString(1024 * 1024, QLatin1Char('c')), LogLevel::Info);
+        const QString kept = console.logs().last().message;
+        QVERIFY(kept.size() < ConsoleLogService::kMaxEntryChars + 64);
+        QVERIFY(kept.endsWith(QStringLiteral("[cut, 1048576 characters]")));
     }
 
     void sendsTheUserToTheDeletionPageOncePerQuietTime()

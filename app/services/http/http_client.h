@@ -76,6 +76,9 @@ struct HttpRequestExtras {
     bool diagnostics = false;
     // Set on the one retry after a token refresh, so that it is never refreshed and retried again.
     bool retriedAfterRefresh = false;
+    // Set by the application's hooks when they put the stored access token on the request: the sign-out
+    // generation that token belongs to. Only such a request's 401 is taken as being about our session.
+    std::optional<quint64> tokenGeneration;
 };
 
 // A request body: bytes with their content type. Converts from JSON values, so
@@ -184,6 +187,10 @@ public:
     // Defaults for requests that set none of their own (0: no limit, the start value).
     void setTimeouts(qint64 connectMs, qint64 sendMs, qint64 receiveMs);
     void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
+    // The largest answer body taken in (0, the start value: no limit). A larger one, announced or
+    // arriving, ends the request with HttpErrorKind::Unknown and "The answer is larger than N bytes".
+    void setMaxResponseBytes(qint64 bytes) { maxResponseBytes_ = bytes; }
+    qint64 maxResponseBytes() const { return maxResponseBytes_; }
     void setClock(Clock* clock);
     Clock& clock() const { return *clock_; }
     QNetworkAccessManager* network();
@@ -211,6 +218,7 @@ private:
     qint64 connectTimeoutMs_ = 0;
     qint64 sendTimeoutMs_ = 0;
     qint64 receiveTimeoutMs_ = 0;
+    qint64 maxResponseBytes_ = 0;
     std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
     Clock* clock_;
     QNetworkAccessManager* network_ = nullptr;
