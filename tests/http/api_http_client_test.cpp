@@ -5,13 +5,16 @@
 #include "services/console_log_service.h"
 #include "services/auth/auth_service.h"
 #include "services/http/api_http_client.h"
+#include "services/http/http_failure.h"
 #include "services/trace_scope.h"
 #include "toolkit/preferences.h"
+#include "utils/friendly_error.h"
 
 #include <QJsonObject>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -45,6 +48,26 @@ void apiTestActFor(const QString& leader)
 }
 
 } // namespace
+
+// Replies a route keeps for the test to send once what it waits for has happened, instead of after a
+// fixed pause that a loaded machine may overrun.
+class ApiTestHeldReplies {
+public:
+    void keep(StandInReply& reply)
+    {
+        held_.append(std::make_shared<StandInReply>(reply));
+        reply.hold();
+    }
+    qsizetype size() const { return held_.size(); }
+    void release(const QJsonValue& body, int status = 200)
+    {
+        for (const auto& reply : std::exchange(held_, {}))
+            reply->sendJson(body, status);
+    }
+
+private:
+    QList<std::shared_ptr<StandInReply>> held_;
+};
 
 class ApiHttpClientTest : public QObject {
     Q_OBJECT
@@ -326,9 +349,7 @@ private slots:
     {
         int refreshes = 0;
         routeItemsAcceptingOnly(QStringLiteral("Bearer fresh"));
-        routeRefresh(&refreshes, 200, QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")},
-                                                  {QStringLiteral("refresh_token"), QStringLiteral("r2")},
-                                                  {QStringLiteral("expires_in"), 3600}});
+        const auto refresh = holdRefresh(&refreshes);
         fx_->service.routeData("GET", "/auth/me", QJsonObject {{QStringLiteral("userId"), QStringLiteral("u1")}});
         fx_->storeTokens(QStringLiteral("stale"), QStringLiteral("r1"), 3600 * 1000);
         apiTestActFor({});
@@ -336,6 +357,12 @@ private slots:
         auto first = ApiHttpClient::http().get(QStringLiteral("/items"));
         auto second = ApiHttpClient::http().get(QStringLiteral("/items"));
         auto third = ApiHttpClient::http().get(QStringLiteral("/items"));
+        // The refresh answers once all three 401s have reached the client.
+        QVERIFY(fx_->service.waitForRequest("POST", QStringLiteral("/auth/refresh")));
+        QTRY_COMPARE(fx_->logText().count(QStringLiteral("[ERROR] GET")), 3);
+        refresh->release(QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")},
+                                      {QStringLiteral("refresh_token"), QStringLiteral("r2")},
+                                      {QStringLiteral("expires_in"), 3600}});
         for (auto* task : {&first, &second, &third}) {
             const HttpResponse answer = QCoro::waitFor(*task);
             QVERIFY2(answer.isSuccess(), qPrintable(answer.errorText));
@@ -354,7 +381,7 @@ private slots:
         int refreshes = 0;
         int signOuts = 0;
         routeItemsAcceptingOnly(QStringLiteral("never"));
-        routeRefresh(&refreshes, 200, QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")}});
+        const auto refresh = holdRefresh(&refreshes);
         fx_->service.routeData("GET", "/auth/me", QJsonObject {{QStringLiteral("userId"), QStringLiteral("u1")}});
         fx_->storeTokens(QStringLiteral("stale"), QStringLiteral("r1"), 3600 * 1000);
         apiTestActFor({});
@@ -368,6 +395,9 @@ private slots:
 
         auto first = ApiHttpClient::http().get(QStringLiteral("/items"));
         auto second = ApiHttpClient::http().get(QStringLiteral("/items"));
+        QVERIFY(fx_->service.waitForRequest("POST", QStringLiteral("/auth/refresh")));
+        QTRY_COMPARE(fx_->logText().count(QStringLiteral("[ERROR] GET")), 2);
+        refresh->release(QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")}});
         QCOMPARE(QCoro::waitFor(first).status, 401);
         QCOMPARE(QCoro::waitFor(second).status, 401);
         QCOMPARE(refreshes, 1);
@@ -383,8 +413,7 @@ private slots:
     {
         int refreshes = 0;
         routeItemsAcceptingOnly(QStringLiteral("Bearer fresh"));
-        routeRefresh(&refreshes, 200, QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")},
-                                                  {QStringLiteral("refresh_token"), QStringLiteral("r2")}});
+        const auto refresh = holdRefresh(&refreshes);
         fx_->storeTokens(QStringLiteral("stale"), QStringLiteral("r1"), 3600 * 1000);
         apiTestActFor({});
         AuthService::instance().setSignOutProcedure([](QString) -> QCoro::Task<bool> {
@@ -396,6 +425,8 @@ private slots:
         auto request = ApiHttpClient::http().get(QStringLiteral("/items"));
         QVERIFY(fx_->service.waitForRequest("POST", QStringLiteral("/auth/refresh")));
         QVERIFY(fx_->run(AuthService::instance().signOut(QStringLiteral("user"))));
+        refresh->release(QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")},
+                                      {QStringLiteral("refresh_token"), QStringLiteral("r2")}});
         QCOMPARE(QCoro::waitFor(request).status, 401);
 
         QCOMPARE(refreshes, 1);
@@ -411,11 +442,12 @@ private slots:
     {
         int refreshes = 0;
         routeItemsAcceptingOnly(QStringLiteral("Bearer fresh"));
-        fx_->service.route("GET", "/slow", [](const StandInRequest& request, StandInReply& reply) {
+        const auto slowReplies = std::make_shared<ApiTestHeldReplies>();
+        fx_->service.route("GET", "/slow", [slowReplies](const StandInRequest& request, StandInReply& reply) {
             if (request.header("authorization") == QByteArray("Bearer fresh"))
                 reply.sendData(QJsonObject {{QStringLiteral("ok"), true}});
             else
-                reply.sendLater(600, [](StandInReply& later) { later.sendError(401, QStringLiteral("Token expired")); });
+                slowReplies->keep(reply);
         });
         routeRefresh(&refreshes, 200, QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")}});
         fx_->service.routeData("GET", "/auth/me", QJsonObject {{QStringLiteral("userId"), QStringLiteral("u1")}});
@@ -423,7 +455,12 @@ private slots:
         apiTestActFor({});
 
         auto slow = ApiHttpClient::http().get(QStringLiteral("/slow"));
+        QVERIFY(fx_->service.waitForRequest("GET", QStringLiteral("/slow")));
         QVERIFY(fx_->get(QStringLiteral("/items")).isSuccess());
+        // The old token's 401 lands after the refresh has replaced it.
+        slowReplies->release(QJsonObject {{QStringLiteral("status"), QStringLiteral("error")},
+                                          {QStringLiteral("message"), QStringLiteral("Token expired")}},
+                             401);
         const HttpResponse late = QCoro::waitFor(slow);
         QVERIFY2(late.isSuccess(), qPrintable(late.errorText));
         QCOMPARE(refreshes, 1);
@@ -546,6 +583,26 @@ private slots:
         QCOMPARE(fx_->sink.titles(), QStringList {title});
     }
 
+    // A server whose certificate is not trusted: the failure says so, and so does the wording shown.
+    void reportsAnUntrustedCertificateAsSuch()
+    {
+        StandInService secure;
+        QVERIFY(secure.listenTls());
+        secure.routeData("GET", "/items", QJsonObject());
+        HttpRequestOptions options;
+        options.extras.suppressErrorToast = true;
+
+        const HttpResponse answer =
+            fx_->run(ApiHttpClient::http().get(secure.url(QStringLiteral("/items")).toString(), options));
+        QCOMPARE(answer.error, HttpErrorKind::BadCertificate);
+        QVERIFY(!answer.hasStatus());
+        QVERIFY(secure.requests().isEmpty());
+        const TransportErrorInfo info = HttpFailure(answer).transportError();
+        QCOMPARE(info.kind, TransportErrorKind::badCertificate);
+        QCOMPARE(translateError(info, std::nullopt).message,
+                 QStringLiteral("I couldn't make a safe connection just now. Try again in a moment."));
+    }
+
     // An answer cut short of its Content-Length is a transport failure, whatever its status line said.
     void reportsACutShortBodyAsATransportFailure_data()
     {
@@ -591,26 +648,33 @@ private slots:
         QVERIFY(!fx_->sink.locations.contains(QStringLiteral("/login")));
     }
 
-    // An answer over the client's size cap ends with a clear error, announced or not.
+    // An answer over the size cap ends with a clear error, announced or not; a request may set its own.
     void capsTheAnswerSize_data()
     {
         QTest::addColumn<bool>("announced");
-        QTest::newRow("Content-Length over the cap") << true;
-        QTest::newRow("streamed body over the cap") << false;
+        QTest::addColumn<bool>("requestCap");
+        QTest::newRow("Content-Length over the client's cap") << true << false;
+        QTest::newRow("streamed body over the client's cap") << false << false;
+        QTest::newRow("streamed body over the request's cap") << false << true;
     }
     void capsTheAnswerSize()
     {
         QFETCH(bool, announced);
+        QFETCH(bool, requestCap);
         QVERIFY(ApiHttpClient::http().maxResponseBytes() > 0);
         HttpClient client;
-        client.setMaxResponseBytes(1024);
+        HttpRequestOptions options;
+        if (requestCap)
+            options.maxResponseBytes = 1024;
+        else
+            client.setMaxResponseBytes(1024);
         HostileServer server;
         QVERIFY(server.listen());
         const QByteArray body(64 * 1024, 'x');
         server.answerWith(announced ? HostileServer::answer(200, qint64(2) << 30, body.left(2048))
                                     : "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
 
-        const HttpResponse answer = fx_->run(client.get(server.url(QStringLiteral("/big")).toString()));
+        const HttpResponse answer = fx_->run(client.get(server.url(QStringLiteral("/big")).toString(), options));
         QVERIFY(!answer.isSuccess());
         QCOMPARE(answer.error, HttpErrorKind::Unknown);
         QCOMPARE(answer.errorText, QStringLiteral("The answer is larger than 1024 bytes"));
@@ -723,6 +787,16 @@ private:
             else
                 reply.sendError(401, QStringLiteral("Token expired"));
         });
+    }
+    // POST /auth/refresh is kept unanswered until the test releases it, counting the calls.
+    std::shared_ptr<ApiTestHeldReplies> holdRefresh(int* count)
+    {
+        auto held = std::make_shared<ApiTestHeldReplies>();
+        fx_->service.route("POST", "/auth/refresh", [count, held](const StandInRequest&, StandInReply& reply) {
+            ++*count;
+            held->keep(reply);
+        });
+        return held;
     }
     // POST /auth/refresh answers `body` with `status` after a short pause, counting the calls.
     void routeRefresh(int* count, int status, const QJsonObject& body)

@@ -210,6 +210,9 @@ public:
 
     // Listens on 127.0.0.1; port 0 picks a free port.
     bool listen(quint16 port = 0);
+    // Listens on 127.0.0.1 over TLS with the kit's self-signed certificate for 127.0.0.1, which no client
+    // trusts: every handshake fails on the client's certificate check. url() then gives https addresses.
+    bool listenTls(quint16 port = 0);
     void close();
     quint16 port() const;
     QString errorString() const;
@@ -279,4 +282,5 @@ private:
     QList<StandInRequest> pendingUpgrades_; // upgrades handed over, waiting for their handshake
     quint64 nextConnectionId_ = 1;
     bool recording_ = true;
+    bool tls_ = false;
 };

@@ -80,15 +80,29 @@ SerializedSecureStorage& apiStore()
     return SerializedSecureStorage::instance();
 }
 
-// " [Data: <redacted body>]", cut after 200 characters; "" without a body.
+// A body for the log: redacted and cut after 200 characters. Only its first 4 KiB are rendered at all,
+// cut back to the last "," or line end so that no half of a secret is left at the end.
+QString apiRenderedBody(const QByteArray& body)
+{
+    if (body.size() <= kApiRenderedBodyBytes) {
+        const QString rendered = redactBody(body);
+        if (rendered.size() <= kApiLoggedBodyChars)
+            return rendered;
+        return rendered.left(kApiLoggedBodyChars) + QStringLiteral("...");
+    }
+    QByteArray head = body.left(kApiRenderedBodyBytes);
+    const qsizetype boundary = std::max(head.lastIndexOf(','), head.lastIndexOf('\n'));
+    head.truncate(std::max<qsizetype>(boundary, 0));
+    return redactSensitive(QString::fromUtf8(head)).left(kApiLoggedBodyChars) + QStringLiteral("... (")
+        + QString::number(body.size()) + QStringLiteral(" bytes)");
+}
+
+// " [Data: <redacted body>]"; "" without a body.
 QString apiBodyLogPart(const std::optional<QByteArray>& body)
 {
     if (!body)
         return {};
-    const QString rendered = redactBody(*body);
-    if (rendered.size() <= kApiLoggedBodyChars)
-        return QStringLiteral(" [Data: ") + rendered + QLatin1Char(']');
-    return QStringLiteral(" [Data: ") + rendered.left(kApiLoggedBodyChars) + QStringLiteral("...]");
+    return QStringLiteral(" [Data: ") + apiRenderedBody(*body) + QLatin1Char(']');
 }
 
 QString apiStatusText(const HttpResponse& response)
@@ -96,23 +110,9 @@ QString apiStatusText(const HttpResponse& response)
     return response.hasStatus() ? QString::number(response.status) : QStringLiteral("null");
 }
 
-// An answer's body for the log: redacted and cut after 200 characters. Only its first 4 KiB are
-// rendered at all, cut back to the last "," or line end so that no half of a secret is left at the end.
 QString apiBodyText(const HttpResponse& response)
 {
-    if (response.body.isEmpty())
-        return QStringLiteral("null");
-    if (response.body.size() <= kApiRenderedBodyBytes) {
-        const QString rendered = redactBody(response.body);
-        if (rendered.size() <= kApiLoggedBodyChars)
-            return rendered;
-        return rendered.left(kApiLoggedBodyChars) + QStringLiteral("...");
-    }
-    QByteArray head = response.body.left(kApiRenderedBodyBytes);
-    const qsizetype boundary = std::max(head.lastIndexOf(','), head.lastIndexOf('\n'));
-    head.truncate(std::max<qsizetype>(boundary, 0));
-    return redactSensitive(QString::fromUtf8(head)).left(kApiLoggedBodyChars) + QStringLiteral("... (")
-        + QString::number(response.body.size()) + QStringLiteral(" bytes)");
+    return response.body.isEmpty() ? QStringLiteral("null") : apiRenderedBody(response.body);
 }
 
 bool apiRefreshError(const QString& error)

@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslError>
 
 #include <QCoroNetworkReply>
 
@@ -29,6 +30,8 @@ QString toWire(HttpErrorKind kind)
         return QStringLiteral("cancel");
     case HttpErrorKind::ConnectionError:
         return QStringLiteral("connectionError");
+    case HttpErrorKind::BadCertificate:
+        return QStringLiteral("badCertificate");
     case HttpErrorKind::Unknown:
         break;
     }
@@ -52,6 +55,8 @@ QString label(HttpErrorKind kind)
         return QStringLiteral("cancelled");
     case HttpErrorKind::ConnectionError:
         return QStringLiteral("no connection");
+    case HttpErrorKind::BadCertificate:
+        return QStringLiteral("certificate not accepted");
     case HttpErrorKind::Unknown:
         break;
     }
@@ -301,6 +306,7 @@ QCoro::Task<HttpResponse> HttpClient::request(QByteArray method, QString path, H
     request.connectTimeoutMs = options.connectTimeoutMs;
     request.sendTimeoutMs = options.sendTimeoutMs;
     request.receiveTimeoutMs = options.receiveTimeoutMs;
+    request.maxResponseBytes = options.maxResponseBytes;
     if (body.present) {
         request.body = std::move(body.bytes);
         if (!body.contentType.isEmpty())
@@ -449,7 +455,12 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
                      [&watchdog] { watchdog.arm(HttpErrorKind::ReceiveTimeout); });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
                      [&watchdog] { watchdog.arm(HttpErrorKind::ReceiveTimeout); });
-    const qint64 maxBytes = maxResponseBytes_;
+    // The handshake failed on the server's certificate (not on, say, the protocol version).
+    bool certificateRefused = false;
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&certificateRefused](const QList<QSslError>& errors) {
+        certificateRefused = certificateRefused || !errors.isEmpty();
+    });
+    const qint64 maxBytes = request.maxResponseBytes.value_or(maxResponseBytes_);
     bool tooLarge = false;
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                      [&watchdog, &tooLarge, reply, maxBytes](qint64 received, qint64 total) {
@@ -503,7 +514,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
             response.errorText = QStringLiteral("Status ") + QString::number(response.status);
         }
     } else if (reply->error() != QNetworkReply::NoError) {
-        response.error = httpClientTransportKind(reply->error());
+        response.error = certificateRefused && reply->error() == QNetworkReply::SslHandshakeFailedError
+            ? HttpErrorKind::BadCertificate
+            : httpClientTransportKind(reply->error());
         response.errorText = reply->errorString();
     } else {
         response.error = HttpErrorKind::Unknown;
