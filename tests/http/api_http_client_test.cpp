@@ -342,6 +342,8 @@ private slots:
 
         QVERIFY(fx_->get(path).isSuccess());
         QCOMPARE(refreshes, 0);
+        QVERIFY(!fx_->logText().contains(QStringLiteral("refreshing before")));
+        QVERIFY(!fx_->logText().contains(QStringLiteral("[TOKEN_REFRESH]")));
     }
 
     // Three requests fail with 401 together: one refresh, three retries, no toast.

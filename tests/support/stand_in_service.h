@@ -21,7 +21,7 @@
 // `main`).
 //
 // `StandInService`: a real HTTP/1.1 server on 127.0.0.1, written on `QTcpServer`. `listen()` takes a free port
-// (`listen(9999)` a given one); `url("/path?q=1")` and `webSocketUrl(...)` give addresses to point the client at.
+// (`listen(9999)` a given one; `listenTls()` serves https with a self-signed certificate no client trusts); `url("/path?q=1")` and `webSocketUrl(...)` give addresses to point the client at.
 // Connections are kept alive; request bodies may be Content-Length framed or chunked. Everything runs on the UI
 // thread. - Routes: `route(method, "/api/tasks/:id", handler)`; `:name` matches one path segment and arrives
 // percent-decoded in `request.param("name")`; a last segment `*` takes the rest of the path. Method `"*"` matches
