@@ -74,6 +74,7 @@ constexpr const char* kApiEffectedHeader = "X-Fennwick-Effected-Id";
 constexpr const char* kApiEffectorHeader = "X-Fennwick-Effector-Id";
 constexpr int kApiLoggedBodyChars = 200;
 constexpr qsizetype kApiRenderedBodyBytes = 4096;
+constexpr qsizetype kApiParsedErrorBodyBytes = 1024 * 1024;
 
 SerializedSecureStorage& apiStore()
 {
@@ -239,7 +240,8 @@ QCoro::Task<HttpResponse> ApiHttpInterceptor::onError(HttpResponse failure, Http
     if (failure.request.extras.diagnostics)
         co_return failure;
 
-    const QJsonValue body = failure.data();
+    // An error envelope is small; a body past 1 MiB is not read as JSON, which would hold up the UI thread.
+    const QJsonValue body = failure.body.size() <= kApiParsedErrorBodyBytes ? failure.data() : QJsonValue(QJsonValue::Undefined);
     const std::optional<QString> code = api_errors::errorCode(body);
 
     if (status == 403 && code == QLatin1String("account_deletion_pending")) {
