@@ -88,6 +88,8 @@ void ConsoleLogService::log(const QString& text, LogLevel level)
 void ConsoleLogService::addLog(const QString& message, LogLevel level, const QString& category)
 {
     ConsoleLogEntry entry {message, level, QDateTime::currentDateTime(), category};
+    if (entry.message.size() > kMaxEntryChars)
+        entry.message = message.left(kMaxEntryChars) + QStringLiteral("... [cut, %1 characters]").arg(message.size());
     entries_.append(entry);
     if (entries_.size() > kMaxEntries)
         entries_.remove(0, entries_.size() - kMaxEntries);

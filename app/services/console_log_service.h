@@ -31,6 +31,8 @@ class ConsoleLogService : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxEntries = 2000;
+    // Characters kept of one entry; a longer message is cut and says how long it was.
+    static constexpr qsizetype kMaxEntryChars = 4000;
 
     static ConsoleLogService& instance();
 

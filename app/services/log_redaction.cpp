@@ -29,6 +29,8 @@ const QStringList& redactionKeyFragments()
         QStringLiteral("json_key"),    QStringLiteral("authorization"),
         // Proof keys of browser sign-in (code_verifier) are as secret as the code they guard.
         QStringLiteral("verifier"),
+        // The key that, with the e-mailed code, creates an account.
+        QStringLiteral("verificationkey"), QStringLiteral("verification_key"),
     };
     return fragments;
 }

@@ -2,7 +2,7 @@
 //
 // Keys count as secret when they equal "code" or "otp", or contain one of: password, passphrase,
 // token, secret, credential, apikey, api_key, privatekey, private_key, signingkey, signing_key,
-// jsonkey, json_key, authorization, verifier (any case).
+// jsonkey, json_key, authorization, verifier, verificationkey, verification_key (any case).
 #pragma once
 
 #include <QByteArray>

@@ -23,6 +23,8 @@ private slots:
         QTest::newRow("code key with a number") << QStringLiteral("code: 123456") << QStringLiteral("code: ***");
         QTest::newRow("verifier of a browser sign-in")
             << QStringLiteral("code_verifier=Zk3_q-9") << QStringLiteral("code_verifier=***");
+        QTest::newRow("verification key of a sign-up")
+            << QStringLiteral(R"({"otp":"1","verificationKey":"vk-9"})") << QStringLiteral(R"({"otp":***,"verificationKey":***})");
         QTest::newRow("value stops at a line feed")
             << QStringLiteral("api_key=k1\nnext line") << QStringLiteral("api_key=***\nnext line");
         QTest::newRow("an already masked value is kept, and what follows it")

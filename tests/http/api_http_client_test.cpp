@@ -1,15 +1,20 @@
 #include "test_registry.h"
 
 #include "api_session_fixture.h"
+#include "hostile_server.h"
+#include "services/console_log_service.h"
 #include "services/auth/auth_service.h"
 #include "services/http/api_http_client.h"
+#include "services/http/http_failure.h"
 #include "services/trace_scope.h"
 #include "toolkit/preferences.h"
+#include "utils/friendly_error.h"
 
 #include <QJsonObject>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -43,6 +48,26 @@ void apiTestActFor(const QString& leader)
 }
 
 } // namespace
+
+// Replies a route keeps for the test to send once what it waits for has happened, instead of after a
+// fixed pause that a loaded machine may overrun.
+class ApiTestHeldReplies {
+public:
+    void keep(StandInReply& reply)
+    {
+        held_.append(std::make_shared<StandInReply>(reply));
+        reply.hold();
+    }
+    qsizetype size() const { return held_.size(); }
+    void release(const QJsonValue& body, int status = 200)
+    {
+        for (const auto& reply : std::exchange(held_, {}))
+            reply->sendJson(body, status);
+    }
+
+private:
+    QList<std::shared_ptr<StandInReply>> held_;
+};
 
 class ApiHttpClientTest : public QObject {
     Q_OBJECT
@@ -175,6 +200,44 @@ private slots:
         QCOMPARE(received->header("x-brand"), QByteArray("quenby"));
     }
 
+    // A 401 from anywhere but our own token on a service host is passed on: no refresh, no retry (which
+    // would carry the token to that host), no session end.
+    void passesOnA401ThatIsNotAboutOurToken_data()
+    {
+        QTest::addColumn<bool>("foreignHost");
+        QTest::addColumn<bool>("skipAuth");
+        QTest::newRow("storage or picture host") << true << false;
+        QTest::newRow("service host, request skipping the hooks") << false << true;
+    }
+    void passesOnA401ThatIsNotAboutOurToken()
+    {
+        QFETCH(bool, foreignHost);
+        QFETCH(bool, skipAuth);
+        StandInService foreign;
+        QVERIFY(foreign.listen());
+        StandInService& target = foreignHost ? foreign : fx_->service;
+        target.route("GET", "/file", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendError(401, QStringLiteral("Token expired"));
+        });
+        int refreshes = 0;
+        routeRefresh(&refreshes, 200, QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")}});
+        fx_->storeTokens(QStringLiteral("secret"), QStringLiteral("r1"), 3600 * 1000);
+        apiTestActFor({});
+        HttpRequestOptions options;
+        options.extras.skipAuthInterceptor = skipAuth;
+        options.extras.suppressErrorToast = true;
+        const QString address = foreignHost ? foreign.url(QStringLiteral("/file")).toString() : QStringLiteral("/file");
+
+        QCOMPARE(fx_->run(ApiHttpClient::http().get(address, options)).status, 401);
+        QCOMPARE(refreshes, 0);
+        const auto requests = target.requestsTo("GET", QStringLiteral("/file"));
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(!requests[0].hasHeader("authorization"));
+        QVERIFY(AuthService::instance().currentUser());
+        QCOMPARE(fx_->stored(QStringLiteral("access_token")), QStringLiteral("secret"));
+        QVERIFY(!fx_->sink.locations.contains(QStringLiteral("/login")));
+    }
+
     void sharesTheTraceIdOfAnAction()
     {
         fx_->service.route("GET", "/a", [](const StandInRequest&, StandInReply& reply) { reply.sendData(QJsonObject()); });
@@ -260,14 +323,35 @@ private slots:
         QCOMPARE(fx_->stored(QStringLiteral("refresh_token")), QStringLiteral("r1"));
     }
 
+    // No refresh is tried for a sign-in call, nor without a refresh token.
+    void refreshesNothingBeforeASignInOrWithoutARefreshToken_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("refreshToken");
+        QTest::newRow("sign-in call with an old refresh token") << "/auth/login" << "r1";
+        QTest::newRow("expired access token, no refresh token") << "/items" << "";
+    }
+    void refreshesNothingBeforeASignInOrWithoutARefreshToken()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, refreshToken);
+        int refreshes = 0;
+        routeRefresh(&refreshes, 200, QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")}});
+        fx_->service.routeData("GET", path, QJsonObject());
+        fx_->storeTokens(QStringLiteral("stale"), refreshToken, -1000);
+
+        QVERIFY(fx_->get(path).isSuccess());
+        QCOMPARE(refreshes, 0);
+        QVERIFY(!fx_->logText().contains(QStringLiteral("refreshing before")));
+        QVERIFY(!fx_->logText().contains(QStringLiteral("[TOKEN_REFRESH]")));
+    }
+
     // Three requests fail with 401 together: one refresh, three retries, no toast.
     void sharesOneRefreshBetweenConcurrent401s()
     {
         int refreshes = 0;
         routeItemsAcceptingOnly(QStringLiteral("Bearer fresh"));
-        routeRefresh(&refreshes, 200, QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")},
-                                                  {QStringLiteral("refresh_token"), QStringLiteral("r2")},
-                                                  {QStringLiteral("expires_in"), 3600}});
+        const auto refresh = holdRefresh(&refreshes);
         fx_->service.routeData("GET", "/auth/me", QJsonObject {{QStringLiteral("userId"), QStringLiteral("u1")}});
         fx_->storeTokens(QStringLiteral("stale"), QStringLiteral("r1"), 3600 * 1000);
         apiTestActFor({});
@@ -275,6 +359,12 @@ private slots:
         auto first = ApiHttpClient::http().get(QStringLiteral("/items"));
         auto second = ApiHttpClient::http().get(QStringLiteral("/items"));
         auto third = ApiHttpClient::http().get(QStringLiteral("/items"));
+        // The refresh answers once all three 401s have reached the client.
+        QVERIFY(fx_->service.waitForRequest("POST", QStringLiteral("/auth/refresh")));
+        QTRY_COMPARE(fx_->logText().count(QStringLiteral("[ERROR] GET")), 3);
+        refresh->release(QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")},
+                                      {QStringLiteral("refresh_token"), QStringLiteral("r2")},
+                                      {QStringLiteral("expires_in"), 3600}});
         for (auto* task : {&first, &second, &third}) {
             const HttpResponse answer = QCoro::waitFor(*task);
             QVERIFY2(answer.isSuccess(), qPrintable(answer.errorText));
@@ -293,7 +383,7 @@ private slots:
         int refreshes = 0;
         int signOuts = 0;
         routeItemsAcceptingOnly(QStringLiteral("never"));
-        routeRefresh(&refreshes, 200, QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")}});
+        const auto refresh = holdRefresh(&refreshes);
         fx_->service.routeData("GET", "/auth/me", QJsonObject {{QStringLiteral("userId"), QStringLiteral("u1")}});
         fx_->storeTokens(QStringLiteral("stale"), QStringLiteral("r1"), 3600 * 1000);
         apiTestActFor({});
@@ -307,6 +397,9 @@ private slots:
 
         auto first = ApiHttpClient::http().get(QStringLiteral("/items"));
         auto second = ApiHttpClient::http().get(QStringLiteral("/items"));
+        QVERIFY(fx_->service.waitForRequest("POST", QStringLiteral("/auth/refresh")));
+        QTRY_COMPARE(fx_->logText().count(QStringLiteral("[ERROR] GET")), 2);
+        refresh->release(QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")}});
         QCOMPARE(QCoro::waitFor(first).status, 401);
         QCOMPARE(QCoro::waitFor(second).status, 401);
         QCOMPARE(refreshes, 1);
@@ -315,6 +408,67 @@ private slots:
         QTRY_COMPARE(fx_->sink.locations, QStringList {QStringLiteral("/login")});
         QVERIFY(fx_->sink.titles().contains(QStringLiteral("Session expired")));
         QVERIFY(!AuthService::instance().currentUser());
+    }
+
+    // Signing out while the refresh is on the wire: its tokens are dropped and the request is not retried.
+    void dropsTokensOfARefreshThatLandsAfterSignOut()
+    {
+        int refreshes = 0;
+        routeItemsAcceptingOnly(QStringLiteral("Bearer fresh"));
+        const auto refresh = holdRefresh(&refreshes);
+        fx_->storeTokens(QStringLiteral("stale"), QStringLiteral("r1"), 3600 * 1000);
+        apiTestActFor({});
+        AuthService::instance().setSignOutProcedure([](QString) -> QCoro::Task<bool> {
+            AuthService::instance().forgetSession();
+            co_await AuthService::instance().clearTokens();
+            co_return true;
+        });
+
+        auto request = ApiHttpClient::http().get(QStringLiteral("/items"));
+        QVERIFY(fx_->service.waitForRequest("POST", QStringLiteral("/auth/refresh")));
+        QVERIFY(fx_->run(AuthService::instance().signOut(QStringLiteral("user"))));
+        refresh->release(QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")},
+                                      {QStringLiteral("refresh_token"), QStringLiteral("r2")}});
+        QCOMPARE(QCoro::waitFor(request).status, 401);
+
+        QCOMPARE(refreshes, 1);
+        QCOMPARE(fx_->service.requestsTo("GET", QStringLiteral("/items")).size(), 1);
+        for (const char* key : {"access_token", "refresh_token", "token_expires_at"})
+            QVERIFY2(!fx_->stored(QString::fromLatin1(key)), key);
+        QVERIFY(!AuthService::instance().currentUser());
+    }
+
+    // A 401 that comes back after its token was already replaced is retried with the stored token; it
+    // starts no refresh of its own.
+    void retriesAReplacedTokenWithoutRefreshing()
+    {
+        int refreshes = 0;
+        routeItemsAcceptingOnly(QStringLiteral("Bearer fresh"));
+        const auto slowReplies = std::make_shared<ApiTestHeldReplies>();
+        fx_->service.route("GET", "/slow", [slowReplies](const StandInRequest& request, StandInReply& reply) {
+            if (request.header("authorization") == QByteArray("Bearer fresh"))
+                reply.sendData(QJsonObject {{QStringLiteral("ok"), true}});
+            else
+                slowReplies->keep(reply);
+        });
+        routeRefresh(&refreshes, 200, QJsonObject {{QStringLiteral("access_token"), QStringLiteral("fresh")}});
+        fx_->service.routeData("GET", "/auth/me", QJsonObject {{QStringLiteral("userId"), QStringLiteral("u1")}});
+        fx_->storeTokens(QStringLiteral("stale"), QStringLiteral("r1"), 3600 * 1000);
+        apiTestActFor({});
+
+        auto slow = ApiHttpClient::http().get(QStringLiteral("/slow"));
+        QVERIFY(fx_->service.waitForRequest("GET", QStringLiteral("/slow")));
+        QVERIFY(fx_->get(QStringLiteral("/items")).isSuccess());
+        // The old token's 401 lands after the refresh has replaced it.
+        slowReplies->release(QJsonObject {{QStringLiteral("status"), QStringLiteral("error")},
+                                          {QStringLiteral("message"), QStringLiteral("Token expired")}},
+                             401);
+        const HttpResponse late = QCoro::waitFor(slow);
+        QVERIFY2(late.isSuccess(), qPrintable(late.errorText));
+        QCOMPARE(refreshes, 1);
+        QCOMPARE(fx_->service.lastRequest("GET", QStringLiteral("/slow"))->header("authorization"),
+                 QByteArray("Bearer fresh"));
+        QVERIFY(AuthService::instance().currentUser());
     }
 
     void keepsTheSessionWhenTheRefreshCannotReachTheServer()
@@ -431,6 +585,126 @@ private slots:
         QCOMPARE(fx_->sink.titles(), QStringList {title});
     }
 
+    // A server whose certificate is not trusted: the failure says so, and so does the wording shown.
+    void reportsAnUntrustedCertificateAsSuch()
+    {
+        StandInService secure;
+        QVERIFY(secure.listenTls());
+        secure.routeData("GET", "/items", QJsonObject());
+        HttpRequestOptions options;
+        options.extras.suppressErrorToast = true;
+
+        const HttpResponse answer =
+            fx_->run(ApiHttpClient::http().get(secure.url(QStringLiteral("/items")).toString(), options));
+        QCOMPARE(answer.error, HttpErrorKind::BadCertificate);
+        QVERIFY(!answer.hasStatus());
+        QVERIFY(secure.requests().isEmpty());
+        const TransportErrorInfo info = HttpFailure(answer).transportError();
+        QCOMPARE(info.kind, TransportErrorKind::badCertificate);
+        QCOMPARE(translateError(info, std::nullopt).message,
+                 QStringLiteral("I couldn't make a safe connection just now. Try again in a moment."));
+    }
+
+    // An answer cut short of its Content-Length is a transport failure, whatever its status line said.
+    void reportsACutShortBodyAsATransportFailure_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("announced");
+        QTest::newRow("200 announcing 1 MiB, 10 bytes sent") << 200 << (qint64(1) << 20);
+        QTest::newRow("500 announcing 100 bytes, 10 sent") << 500 << qint64(100);
+    }
+    void reportsACutShortBodyAsATransportFailure()
+    {
+        QFETCH(int, status);
+        QFETCH(qint64, announced);
+        HostileServer server;
+        QVERIFY(server.listen());
+        server.answerWith(HostileServer::answer(status, announced, "0123456789"));
+        HttpRequestOptions options;
+        options.extras.suppressErrorToast = true;
+
+        const HttpResponse answer =
+            fx_->run(ApiHttpClient::http().get(server.url(QStringLiteral("/x")).toString(), options));
+        QVERIFY(!answer.isSuccess());
+        QVERIFY(!answer.hasStatus());
+        QCOMPARE(answer.error, HttpErrorKind::ConnectionError);
+        QVERIFY2(answer.errorText.contains(QStringLiteral("ended after 10 of")), qPrintable(answer.errorText));
+    }
+
+    // A refresh whose answer is cut short could not reach the server: the session stays.
+    void keepsTheSessionWhenTheRefreshAnswerIsCutShort()
+    {
+        HostileServer auth;
+        QVERIFY(auth.listen());
+        auth.answerWith(HostileServer::answer(200, qint64(1) << 20, "{\"access_"));
+        ApiHttpClient::setBaseUrlOverride(MicroserviceHost::Auth, auth.url(QString()).toString());
+        routeItemsAcceptingOnly(QStringLiteral("never"));
+        fx_->storeTokens(QStringLiteral("stale"), QStringLiteral("r1"), 3600 * 1000);
+        apiTestActFor({});
+
+        QCOMPARE(fx_->get(QStringLiteral("/items")).status, 401);
+        QCOMPARE(auth.requestCount(), 1);
+        QVERIFY(AuthService::instance().currentUser());
+        QCOMPARE(fx_->stored(QStringLiteral("access_token")), QStringLiteral("stale"));
+        QCOMPARE(fx_->stored(QStringLiteral("refresh_token")), QStringLiteral("r1"));
+        QVERIFY(!fx_->sink.locations.contains(QStringLiteral("/login")));
+    }
+
+    // An answer over the size cap ends with a clear error, announced or not; a request may set its own.
+    void capsTheAnswerSize_data()
+    {
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<bool>("requestCap");
+        QTest::newRow("Content-Length over the client's cap") << true << false;
+        QTest::newRow("streamed body over the client's cap") << false << false;
+        QTest::newRow("streamed body over the request's cap") << false << true;
+    }
+    void capsTheAnswerSize()
+    {
+        QFETCH(bool, announced);
+        QFETCH(bool, requestCap);
+        QVERIFY(ApiHttpClient::http().maxResponseBytes() > 0);
+        HttpClient client;
+        HttpRequestOptions options;
+        if (requestCap)
+            options.maxResponseBytes = 1024;
+        else
+            client.setMaxResponseBytes(1024);
+        HostileServer server;
+        QVERIFY(server.listen());
+        const QByteArray body(64 * 1024, 'x');
+        server.answerWith(announced ? HostileServer::answer(200, qint64(2) << 30, body.left(2048))
+                                    : "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
+
+        const HttpResponse answer = fx_->run(client.get(server.url(QStringLiteral("/big")).toString(), options));
+        QVERIFY(!answer.isSuccess());
+        QCOMPARE(answer.error, HttpErrorKind::Unknown);
+        QCOMPARE(answer.errorText, QStringLiteral("The answer is larger than 1024 bytes"));
+        QVERIFY(answer.body.isEmpty());
+    }
+
+    // A huge error body is cut before it is rendered into the log; console entries have a cap too.
+    void logsHugeErrorBodiesCut()
+    {
+        const QByteArray huge = "{\"message\": \"" + QByteArray(2 * 1024 * 1024, 'e') + "\", \"token\": \"sekrit\"}";
+        fx_->service.route("GET", "/boom", [huge](const StandInRequest&, StandInReply& reply) {
+            reply.send(500, huge, "application/json");
+        });
+        HttpRequestOptions options;
+        options.extras.suppressErrorToast = true;
+        QCOMPARE(fx_->get(QStringLiteral("/boom"), options).status, 500);
+        const QString log = fx_->logText();
+        QVERIFY(log.contains(QStringLiteral("(%1 bytes)").arg(huge.size())));
+        QVERIFY(log.size() < 64 * 1024);
+        QVERIFY(!log.contains(QStringLiteral("sekrit")));
+
+        ConsoleLogService& console = ConsoleLogService::instance();
+        console.addLog(QString(1024 * 1024, QLatin1Char('c')), LogLevel::Info);
+        const QString kept = console.logs().last().message;
+        QVERIFY(kept.size() < ConsoleLogService::kMaxEntryChars + 64);
+        QVERIFY(kept.endsWith(QStringLiteral("[cut, 1048576 characters]")));
+    }
+
     void sendsTheUserToTheDeletionPageOncePerQuietTime()
     {
         fx_->service.route("GET", "/items", [](const StandInRequest&, StandInReply& reply) {
@@ -515,6 +789,16 @@ private:
             else
                 reply.sendError(401, QStringLiteral("Token expired"));
         });
+    }
+    // POST /auth/refresh is kept unanswered until the test releases it, counting the calls.
+    std::shared_ptr<ApiTestHeldReplies> holdRefresh(int* count)
+    {
+        auto held = std::make_shared<ApiTestHeldReplies>();
+        fx_->service.route("POST", "/auth/refresh", [count, held](const StandInRequest&, StandInReply& reply) {
+            ++*count;
+            held->keep(reply);
+        });
+        return held;
     }
     // POST /auth/refresh answers `body` with `status` after a short pause, counting the calls.
     void routeRefresh(int* count, int status, const QJsonObject& body)

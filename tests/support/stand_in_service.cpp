@@ -4,6 +4,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -670,6 +674,50 @@ bool StandInService::listen(quint16 port)
     return server_->listen(QHostAddress::LocalHost, port);
 }
 
+namespace {
+
+// A self-signed certificate for 127.0.0.1 and its key, made for the tests only.
+constexpr const char* kStandInTlsCertificate = R"(-----BEGIN CERTIFICATE-----
+MIIBkDCCATagAwIBAgIUWhOEzxF30vNJ+g0n0dpQER4Mws0wCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNzA1NDQwOVoYDzIxMjYxMTIz
+MDU0NDA5WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAAQ+y9TqK2YOnhmDgBiGzUeiW0OI1nVMM6USbwKEwRN6wDuXsH7R6HOT
+Rz1f+RUOiNYE0Rj3lGDJ1sV4PuMjih8so2QwYjAdBgNVHQ4EFgQUUuqNvdx826Ca
+BeFGPTusqVuRHKwwHwYDVR0jBBgwFoAUUuqNvdx826CaBeFGPTusqVuRHKwwDwYD
+VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0gAMEUC
+IQCLys2KKDxq0QNNbV4IewWS/ZkVb4kPgxc5la83KZTwzAIgG9h5W9GiQET64/GZ
+f2tAUMzH3kBpOhShlemgY7/6hIQ=
+-----END CERTIFICATE-----
+)";
+constexpr const char* kStandInTlsKey = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgKSgl/mWBAcShb2q5
+LnVmWxCLKsOwFI6fWIaxyl/GG9ihRANCAAQ+y9TqK2YOnhmDgBiGzUeiW0OI1nVM
+M6USbwKEwRN6wDuXsH7R6HOTRz1f+RUOiNYE0Rj3lGDJ1sV4PuMjih8s
+-----END PRIVATE KEY-----
+)";
+
+} // namespace
+
+bool StandInService::listenTls(quint16 port)
+{
+    const QSslCertificate certificate(QByteArray(kStandInTlsCertificate), QSsl::Pem);
+    const QSslKey key(QByteArray(kStandInTlsKey), QSsl::Ec, QSsl::Pem);
+    if (certificate.isNull() || key.isNull())
+        return false;
+    auto* secure = new QSslServer(this);
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    secure->setSslConfiguration(configuration);
+    // A connection is handed over once its handshake is done, so a failed one never reaches a route.
+    connect(secure, &QTcpServer::newConnection, this, &StandInService::onNewConnection);
+    delete server_;
+    server_ = secure;
+    tls_ = true;
+    return server_->listen(QHostAddress::LocalHost, port);
+}
+
 void StandInService::close()
 {
     server_->close();
@@ -690,7 +738,10 @@ QString StandInService::errorString() const
 
 QUrl StandInService::url(const QString& pathAndQuery) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(pathAndQuery));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                    .arg(tls_ ? QStringLiteral("https") : QStringLiteral("http"))
+                    .arg(port())
+                    .arg(pathAndQuery));
 }
 
 QUrl StandInService::webSocketUrl(const QString& pathAndQuery) const

@@ -21,7 +21,7 @@
 // `main`).
 //
 // `StandInService`: a real HTTP/1.1 server on 127.0.0.1, written on `QTcpServer`. `listen()` takes a free port
-// (`listen(9999)` a given one); `url("/path?q=1")` and `webSocketUrl(...)` give addresses to point the client at.
+// (`listen(9999)` a given one; `listenTls()` serves https with a self-signed certificate no client trusts); `url("/path?q=1")` and `webSocketUrl(...)` give addresses to point the client at.
 // Connections are kept alive; request bodies may be Content-Length framed or chunked. Everything runs on the UI
 // thread. - Routes: `route(method, "/api/tasks/:id", handler)`; `:name` matches one path segment and arrives
 // percent-decoded in `request.param("name")`; a last segment `*` takes the rest of the path. Method `"*"` matches
@@ -210,6 +210,9 @@ public:
 
     // Listens on 127.0.0.1; port 0 picks a free port.
     bool listen(quint16 port = 0);
+    // Listens on 127.0.0.1 over TLS with the kit's self-signed certificate for 127.0.0.1, which no client
+    // trusts: every handshake fails on the client's certificate check. url() then gives https addresses.
+    bool listenTls(quint16 port = 0);
     void close();
     quint16 port() const;
     QString errorString() const;
@@ -279,4 +282,5 @@ private:
     QList<StandInRequest> pendingUpgrades_; // upgrades handed over, waiting for their handshake
     quint64 nextConnectionId_ = 1;
     bool recording_ = true;
+    bool tls_ = false;
 };

@@ -306,6 +306,7 @@ QCoro::Task<bool> AuthService::runSignOut(QString reason, bool keepQuickSignIn)
     }
     const auto run = std::make_shared<SignOutRun>();
     signOutRunning_ = run;
+    ApiHttpClient::noteSignOut();
     bool done = false;
     try {
         if (keepQuickSignIn)
@@ -319,6 +320,8 @@ QCoro::Task<bool> AuthService::runSignOut(QString reason, bool keepQuickSignIn)
     } catch (...) {
         qCWarning(lcAuth).noquote() << QStringLiteral("[SIGNOUT] failed");
     }
+    // Again at the end: a refresh begun while the sign-out ran keeps nothing either.
+    ApiHttpClient::noteSignOut();
     if (signOutRunning_ == run)
         signOutRunning_.reset();
     run->result.complete(done);

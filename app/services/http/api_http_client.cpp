@@ -73,21 +73,37 @@ constexpr const char* kApiCardHeader = "X-Orlo-Card";
 constexpr const char* kApiEffectedHeader = "X-Fennwick-Effected-Id";
 constexpr const char* kApiEffectorHeader = "X-Fennwick-Effector-Id";
 constexpr int kApiLoggedBodyChars = 200;
+constexpr qsizetype kApiRenderedBodyBytes = 4096;
+constexpr qsizetype kApiParsedErrorBodyBytes = 1024 * 1024;
 
 SerializedSecureStorage& apiStore()
 {
     return SerializedSecureStorage::instance();
 }
 
-// " [Data: <redacted body>]", cut after 200 characters; "" without a body.
+// A body for the log: redacted and cut after 200 characters. Only its first 4 KiB are rendered at all,
+// cut back to the last "," or line end so that no half of a secret is left at the end.
+QString apiRenderedBody(const QByteArray& body)
+{
+    if (body.size() <= kApiRenderedBodyBytes) {
+        const QString rendered = redactBody(body);
+        if (rendered.size() <= kApiLoggedBodyChars)
+            return rendered;
+        return rendered.left(kApiLoggedBodyChars) + QStringLiteral("...");
+    }
+    QByteArray head = body.left(kApiRenderedBodyBytes);
+    const qsizetype boundary = std::max(head.lastIndexOf(','), head.lastIndexOf('\n'));
+    head.truncate(std::max<qsizetype>(boundary, 0));
+    return redactSensitive(QString::fromUtf8(head)).left(kApiLoggedBodyChars) + QStringLiteral("... (")
+        + QString::number(body.size()) + QStringLiteral(" bytes)");
+}
+
+// " [Data: <redacted body>]"; "" without a body.
 QString apiBodyLogPart(const std::optional<QByteArray>& body)
 {
     if (!body)
         return {};
-    const QString rendered = redactBody(*body);
-    if (rendered.size() <= kApiLoggedBodyChars)
-        return QStringLiteral(" [Data: ") + rendered + QLatin1Char(']');
-    return QStringLiteral(" [Data: ") + rendered.left(kApiLoggedBodyChars) + QStringLiteral("...]");
+    return QStringLiteral(" [Data: ") + apiRenderedBody(*body) + QLatin1Char(']');
 }
 
 QString apiStatusText(const HttpResponse& response)
@@ -97,7 +113,7 @@ QString apiStatusText(const HttpResponse& response)
 
 QString apiBodyText(const HttpResponse& response)
 {
-    return response.body.isEmpty() ? QStringLiteral("null") : redactBody(response.body);
+    return response.body.isEmpty() ? QStringLiteral("null") : apiRenderedBody(response.body);
 }
 
 bool apiRefreshError(const QString& error)
@@ -128,6 +144,13 @@ public:
     QCoro::Task<HttpResponse> onError(HttpResponse failure, HttpClient& client) override;
 
 private:
+    // The request went to a service host with the stored access token, put there by onRequest.
+    static bool carriesOurToken(const HttpRequest& request)
+    {
+        return !request.extras.skipAuthInterceptor && request.extras.tokenGeneration
+            && request.hasHeader("Authorization") && ApiHttpClient::isServiceAddress(request.fullUrl());
+    }
+
     ApiHttpClient& owner_;
 };
 
@@ -148,7 +171,16 @@ QCoro::Task<std::optional<HttpResponse>> ApiHttpInterceptor::onRequest(HttpReque
         co_return std::nullopt;
     }
 
-    if (co_await ApiHttpClient::isAccessTokenExpired()) {
+    // A sign-in call needs no session, and without a refresh token there is nothing to refresh with.
+    const bool signInCall = api_errors::isSignInOrLogoutPath(request.path)
+        && !request.path.contains(QLatin1String("/push-notification/"));
+    bool mayRefresh = !signInCall;
+    if (mayRefresh) {
+        const SecureStoreReply refreshToken =
+            co_await apiStore().read(QString::fromLatin1(AuthService::kRefreshTokenKey));
+        mayRefresh = refreshToken.ok && !refreshToken.value.value_or(QString()).isEmpty();
+    }
+    if (mayRefresh && co_await ApiHttpClient::isAccessTokenExpired()) {
         const SecureStoreReply stored = co_await apiStore().read(QString::fromLatin1(AuthService::kTokenExpiresAtKey));
         qCDebug(lcHttp).noquote() << QStringLiteral("[ApiHttpClient] Token expired (expires_at=") + stored.value.value_or(QStringLiteral("null"))
                  + QStringLiteral(", now=") + QString::number(owner_.nowMs()) + QStringLiteral(") — refreshing before ")
@@ -165,8 +197,11 @@ QCoro::Task<std::optional<HttpResponse>> ApiHttpInterceptor::onRequest(HttpReque
     const QString accessToken = token.value.value_or(QString());
     qCInfo(lcHttp).noquote() << QStringLiteral("[AUTH_HEADER] ") + request.path + QStringLiteral(" bearer=")
                     + (accessToken.isEmpty() ? QStringLiteral("false") : QStringLiteral("true"));
-    if (!accessToken.isEmpty())
+    request.extras.tokenGeneration.reset();
+    if (!accessToken.isEmpty()) {
         request.setHeader("Authorization", "Bearer " + accessToken.toUtf8());
+        request.extras.tokenGeneration = owner_.signOutGeneration_;
+    }
 
     // Delegation: never for authentication addresses or the consent call, nor when the caller pinned its own.
     const QString address = request.fullUrlText();
@@ -205,7 +240,8 @@ QCoro::Task<HttpResponse> ApiHttpInterceptor::onError(HttpResponse failure, Http
     if (failure.request.extras.diagnostics)
         co_return failure;
 
-    const QJsonValue body = failure.data();
+    // An error envelope is small; a body past 1 MiB is not read as JSON, which would hold up the UI thread.
+    const QJsonValue body = failure.body.size() <= kApiParsedErrorBodyBytes ? failure.data() : QJsonValue(QJsonValue::Undefined);
     const std::optional<QString> code = api_errors::errorCode(body);
 
     if (status == 403 && code == QLatin1String("account_deletion_pending")) {
@@ -224,6 +260,14 @@ QCoro::Task<HttpResponse> ApiHttpInterceptor::onError(HttpResponse failure, Http
                                                   QStringLiteral("It can no longer be used."));
         co_return failure;
     }
+
+    // Only a 401 for our own token on one of the service hosts says something about the session; any
+    // other (a storage or picture address, a request that skipped the hooks) is passed on untouched.
+    if (status == 401 && !carriesOurToken(failure.request))
+        co_return failure;
+    // The token was sent before a sign-out: that session is gone already.
+    if (status == 401 && *failure.request.extras.tokenGeneration != owner_.signOutGeneration_)
+        co_return failure;
 
     // The 401 handling runs before any toast is chosen: a request whose retry succeeds shows none.
     bool permissionProblem = false;
@@ -254,7 +298,23 @@ QCoro::Task<HttpResponse> ApiHttpInterceptor::onError(HttpResponse failure, Http
                 // The freshly refreshed token was refused as well: the session cannot be saved.
                 co_await owner_.handleTokenExpiration(QStringLiteral("unauthorized_after_refresh"), path);
             } else {
-                refreshOutcome = co_await owner_.sharedRefresh();
+                const SecureStoreReply stored =
+                    co_await apiStore().read(QString::fromLatin1(AuthService::kAccessTokenKey));
+                const QString current = stored.ok ? stored.value.value_or(QString()) : QString();
+                if (!current.isEmpty() && failure.request.header("Authorization") != "Bearer " + current.toUtf8()) {
+                    // The token this request carried was replaced meanwhile (a refresh that ended after it
+                    // left): the stored one is tried as it is, without another refresh.
+                    qCDebug(lcHttp).noquote() << QStringLiteral("[ApiHttpClient] 401 for a replaced token — retrying ")
+                                                     + path + QStringLiteral(" with the stored one");
+                    refreshOutcome = ApiHttpClient::RefreshOutcome::Refreshed;
+                } else {
+                    refreshOutcome = co_await owner_.sharedRefresh();
+                }
+                if (*failure.request.extras.tokenGeneration != owner_.signOutGeneration_) {
+                    // Signed out while the refresh ran: nothing to retry and no session left to end.
+                    qCDebug(lcHttp).noquote() << QStringLiteral("[ApiHttpClient] Signed out during the refresh — no retry for ") + path;
+                    co_return failure;
+                }
             }
             if (!refreshOutcome) {
                 // Handled above.
@@ -262,10 +322,11 @@ QCoro::Task<HttpResponse> ApiHttpInterceptor::onError(HttpResponse failure, Http
                 // The server cannot be asked now; the stored tokens may still be good.
                 qCDebug(lcHttp).noquote() << QStringLiteral("[ApiHttpClient] Token refresh unreachable — keeping the session for ") + path;
             } else if (*refreshOutcome == ApiHttpClient::RefreshOutcome::Refreshed) {
-                const SecureStoreReply fresh = co_await apiStore().read(QString::fromLatin1(AuthService::kAccessTokenKey));
+                // The retry runs the whole chain again, whose request hook puts the fresh token on it.
                 HttpRequest retry = failure.request;
                 retry.extras.retriedAfterRefresh = true;
-                retry.setHeader("Authorization", "Bearer " + fresh.value.value_or(QString()).toUtf8());
+                retry.extras.tokenGeneration.reset();
+                retry.removeHeader("Authorization");
                 HttpResponse answer = co_await client.fetch(std::move(retry));
                 if (answer.isSuccess())
                     co_return answer;
@@ -315,6 +376,7 @@ ApiHttpClient::ApiHttpClient()
     : http_(new HttpClient())
     , clock_(&Clock::system())
 {
+    http_->setMaxResponseBytes(kMaxResponseBytes);
 }
 
 ApiHttpClient& ApiHttpClient::instance()
@@ -505,6 +567,14 @@ QCoro::Task<ApiHttpClient::RefreshOutcome> ApiHttpClient::sharedRefresh()
 QCoro::Task<ApiHttpClient::RefreshOutcome> ApiHttpClient::runRefresh()
 {
     const auto fail = &ApiHttpClient::refusedWith;
+    const quint64 generation = signOutGeneration_;
+    // Tokens that arrive after a sign-out belong to nobody: they are dropped, never written.
+    const auto signedOutMeanwhile = [this, generation] {
+        if (signOutGeneration_ == generation)
+            return false;
+        qCInfo(lcHttp).noquote() << QStringLiteral("[TOKEN_REFRESH] signed out meanwhile — tokens discarded");
+        return true;
+    };
     const SecureStoreReply refresh = co_await apiStore().read(QString::fromLatin1(AuthService::kRefreshTokenKey));
     if (!refresh.ok)
         co_return fail(refresh.error);
@@ -557,16 +627,22 @@ QCoro::Task<ApiHttpClient::RefreshOutcome> ApiHttpClient::runRefresh()
     }
     const qint64 expiresAt = nowMs() + expiresIn * 1000;
     const QJsonValue rotated = tokens.value(QLatin1String("refresh_token"));
+    if (signedOutMeanwhile())
+        co_return RefreshOutcome::Refused;
     if (rotated.isString() && !rotated.toString().isEmpty()) {
         const SecureStoreReply written =
             co_await apiStore().write(QString::fromLatin1(AuthService::kRefreshTokenKey), rotated.toString());
         if (!written.ok)
             co_return fail(written.error);
     }
+    if (signedOutMeanwhile())
+        co_return RefreshOutcome::Refused;
     const SecureStoreReply accessWritten =
         co_await apiStore().write(QString::fromLatin1(AuthService::kAccessTokenKey), access.toString());
     if (!accessWritten.ok)
         co_return fail(accessWritten.error);
+    if (signedOutMeanwhile())
+        co_return RefreshOutcome::Refused;
     const SecureStoreReply expiryWritten =
         co_await apiStore().write(QString::fromLatin1(AuthService::kTokenExpiresAtKey), QString::number(expiresAt));
     if (!expiryWritten.ok)
@@ -635,6 +711,11 @@ QCoro::Task<> ApiHttpClient::handleTokenExpiration(QString reason, QString path,
             qCWarning(lcHttp).noquote() << QStringLiteral("[HTTP] session-expired notice failed: ") + exceptionText(std::current_exception());
         }
     });
+}
+
+void ApiHttpClient::noteSignOut()
+{
+    ++instance().signOutGeneration_;
 }
 
 void ApiHttpClient::clearDeletionPendingRoute()

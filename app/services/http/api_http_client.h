@@ -59,6 +59,8 @@ public:
     static constexpr qint64 kExpiryMarginMs = 10000;
     static constexpr qint64 kDefaultExpiresInSeconds = 86400;
     static constexpr qint64 kDeletionRouteQuietMs = 60000;
+    // The largest answer the shared client takes in.
+    static constexpr qint64 kMaxResponseBytes = 64LL * 1024 * 1024;
     // Marks sign-outs started by this client in the sign-out reason.
     static constexpr const char* kSignOutReasonPrefix = "http_client:";
 
@@ -116,6 +118,11 @@ public:
     // `token_expires_at` missing, unreadable or less than 10 s ahead.
     static QCoro::Task<bool> isAccessTokenExpired();
 
+    // A sign-out starts or ends: a refresh still on the wire keeps none of its tokens, and no request
+    // sent before it is retried.
+    static void noteSignOut();
+    static quint64 signOutGeneration() { return instance().signOutGeneration_; }
+
     // The account deletion page was left by cancelling: no move back to it for 60 s.
     static void clearDeletionPendingRoute();
     // Forgets the deletion-route state without quiet time (the sign-out sweep).
@@ -163,6 +170,8 @@ private:
     std::shared_ptr<RefreshFlight> refreshFlight_;
     bool sessionEnding_ = false;
     bool deletionRouted_ = false;
+    // Bumped when a sign-out starts and when it ends; tokens or retries of an older one are dropped.
+    quint64 signOutGeneration_ = 0;
     std::optional<qint64> deletionClearedAtMs_;
     QHash<int, QString> baseUrlOverrides_;
 };

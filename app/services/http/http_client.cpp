@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslError>
 
 #include <QCoroNetworkReply>
 
@@ -29,6 +30,8 @@ QString toWire(HttpErrorKind kind)
         return QStringLiteral("cancel");
     case HttpErrorKind::ConnectionError:
         return QStringLiteral("connectionError");
+    case HttpErrorKind::BadCertificate:
+        return QStringLiteral("badCertificate");
     case HttpErrorKind::Unknown:
         break;
     }
@@ -52,6 +55,8 @@ QString label(HttpErrorKind kind)
         return QStringLiteral("cancelled");
     case HttpErrorKind::ConnectionError:
         return QStringLiteral("no connection");
+    case HttpErrorKind::BadCertificate:
+        return QStringLiteral("certificate not accepted");
     case HttpErrorKind::Unknown:
         break;
     }
@@ -301,6 +306,7 @@ QCoro::Task<HttpResponse> HttpClient::request(QByteArray method, QString path, H
     request.connectTimeoutMs = options.connectTimeoutMs;
     request.sendTimeoutMs = options.sendTimeoutMs;
     request.receiveTimeoutMs = options.receiveTimeoutMs;
+    request.maxResponseBytes = options.maxResponseBytes;
     if (body.present) {
         request.body = std::move(body.bytes);
         if (!body.contentType.isEmpty())
@@ -408,6 +414,21 @@ HttpErrorKind httpClientTransportKind(QNetworkReply::NetworkError error)
     }
 }
 
+// The body length the answer announced, or -1: none, or one that counts encoded bytes the transport
+// has already decoded.
+qint64 httpClientAnnouncedLength(const HttpHeaders& headers)
+{
+    const auto encoding = httpClientFindHeader(headers, "Content-Encoding");
+    if (encoding && !encoding->trimmed().isEmpty() && encoding->trimmed().toLower() != "identity")
+        return -1;
+    const auto length = httpClientFindHeader(headers, "Content-Length");
+    if (!length)
+        return -1;
+    bool ok = false;
+    const qint64 value = length->trimmed().toLongLong(&ok);
+    return ok && value >= 0 ? value : -1;
+}
+
 } // namespace
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
@@ -434,8 +455,22 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
                      [&watchdog] { watchdog.arm(HttpErrorKind::ReceiveTimeout); });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
                      [&watchdog] { watchdog.arm(HttpErrorKind::ReceiveTimeout); });
+    // The handshake failed on the server's certificate (not on, say, the protocol version).
+    bool certificateRefused = false;
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&certificateRefused](const QList<QSslError>& errors) {
+        certificateRefused = certificateRefused || !errors.isEmpty();
+    });
+    const qint64 maxBytes = request.maxResponseBytes.value_or(maxResponseBytes_);
+    bool tooLarge = false;
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [&watchdog] { watchdog.arm(HttpErrorKind::ReceiveTimeout); });
+                     [&watchdog, &tooLarge, reply, maxBytes](qint64 received, qint64 total) {
+                         watchdog.arm(HttpErrorKind::ReceiveTimeout);
+                         if (maxBytes <= 0 || tooLarge || (received <= maxBytes && total <= maxBytes))
+                             return;
+                         tooLarge = true;
+                         watchdog.stop();
+                         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+                     });
 
     if (!reply->isFinished())
         co_await reply;
@@ -448,17 +483,40 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     response.body = reply->readAll();
     for (const auto& [name, value] : reply->rawHeaderPairs())
         response.headers.append({name, value});
-    if (watchdog.firedAs() != HttpErrorKind::None && reply->error() == QNetworkReply::OperationCanceledError) {
+    // A HEAD answer, a 204 and a 304 announce a length without sending a body.
+    const bool bodyExpected = response.request.method != "HEAD" && response.status >= 200 && response.status != 204
+        && response.status != 304;
+    const qint64 announced = bodyExpected ? httpClientAnnouncedLength(response.headers) : -1;
+    if (tooLarge) {
+        response.status = 0;
+        response.body.clear();
+        response.error = HttpErrorKind::Unknown;
+        response.errorText = QStringLiteral("The answer is larger than %1 bytes").arg(maxBytes);
+    } else if (watchdog.firedAs() != HttpErrorKind::None && reply->error() == QNetworkReply::OperationCanceledError) {
         response.status = 0;
         response.error = watchdog.firedAs();
         response.errorText = label(watchdog.firedAs());
+    } else if (response.status > 0
+               && ((reply->error() > QNetworkReply::NoError && reply->error() < QNetworkReply::ProxyConnectionRefusedError)
+                   || (announced >= 0 && response.body.size() < announced))) {
+        // The connection broke before the whole body arrived: whatever status came first, the answer
+        // is not there.
+        response.errorText = QStringLiteral("The answer ended after %1 of %2 bytes")
+                                 .arg(response.body.size())
+                                 .arg(announced >= 0 ? QString::number(announced) : QStringLiteral("?"));
+        response.status = 0;
+        response.body.clear();
+        response.error = reply->error() == QNetworkReply::OperationCanceledError ? HttpErrorKind::Cancel
+                                                                                 : HttpErrorKind::ConnectionError;
     } else if (response.status > 0) {
         if (response.status < 200 || response.status > 299) {
             response.error = HttpErrorKind::BadResponse;
             response.errorText = QStringLiteral("Status ") + QString::number(response.status);
         }
     } else if (reply->error() != QNetworkReply::NoError) {
-        response.error = httpClientTransportKind(reply->error());
+        response.error = certificateRefused && reply->error() == QNetworkReply::SslHandshakeFailedError
+            ? HttpErrorKind::BadCertificate
+            : httpClientTransportKind(reply->error());
         response.errorText = reply->errorString();
     } else {
         response.error = HttpErrorKind::Unknown;

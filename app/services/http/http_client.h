@@ -56,10 +56,12 @@ enum class HttpErrorKind {
     Cancel,
     ConnectionError,
     Unknown,
+    // The server's certificate was not accepted (untrusted, expired, for another host).
+    BadCertificate,
 };
 
 // "connectionTimeout", "sendTimeout", "receiveTimeout", "badResponse", "cancel", "connectionError",
-// "unknown" ("none" for None).
+// "unknown", "badCertificate" ("none" for None).
 QString toWire(HttpErrorKind kind);
 // A short description for logs ("connection timed out", ...).
 QString label(HttpErrorKind kind);
@@ -76,6 +78,9 @@ struct HttpRequestExtras {
     bool diagnostics = false;
     // Set on the one retry after a token refresh, so that it is never refreshed and retried again.
     bool retriedAfterRefresh = false;
+    // Set by the application's hooks when they put the stored access token on the request: the sign-out
+    // generation that token belongs to. Only such a request's 401 is taken as being about our session.
+    std::optional<quint64> tokenGeneration;
 };
 
 // A request body: bytes with their content type. Converts from JSON values, so
@@ -102,6 +107,8 @@ struct HttpRequestOptions {
     std::optional<qint64> connectTimeoutMs;
     std::optional<qint64> sendTimeoutMs;
     std::optional<qint64> receiveTimeoutMs;
+    // Unset: the client's cap on the answer's size (setMaxResponseBytes); 0 means no cap.
+    std::optional<qint64> maxResponseBytes;
 };
 
 struct HttpRequest {
@@ -115,6 +122,7 @@ struct HttpRequest {
     std::optional<qint64> connectTimeoutMs;
     std::optional<qint64> sendTimeoutMs;
     std::optional<qint64> receiveTimeoutMs;
+    std::optional<qint64> maxResponseBytes;
     // Filled by the client when the request enters the chain.
     QString baseUrl;
 
@@ -184,6 +192,11 @@ public:
     // Defaults for requests that set none of their own (0: no limit, the start value).
     void setTimeouts(qint64 connectMs, qint64 sendMs, qint64 receiveMs);
     void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
+    // The largest answer body taken in (0, the start value: no limit) unless a request sets its own. A
+    // larger one, announced or arriving, ends the request with HttpErrorKind::Unknown and "The answer is
+    // larger than N bytes".
+    void setMaxResponseBytes(qint64 bytes) { maxResponseBytes_ = bytes; }
+    qint64 maxResponseBytes() const { return maxResponseBytes_; }
     void setClock(Clock* clock);
     Clock& clock() const { return *clock_; }
     QNetworkAccessManager* network();
@@ -211,6 +224,7 @@ private:
     qint64 connectTimeoutMs_ = 0;
     qint64 sendTimeoutMs_ = 0;
     qint64 receiveTimeoutMs_ = 0;
+    qint64 maxResponseBytes_ = 0;
     std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
     Clock* clock_;
     QNetworkAccessManager* network_ = nullptr;

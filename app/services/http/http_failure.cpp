@@ -55,6 +55,9 @@ TransportErrorInfo HttpFailure::transportError() const
     case HttpErrorKind::ConnectionError:
         info.kind = TransportErrorKind::connectionError;
         break;
+    case HttpErrorKind::BadCertificate:
+        info.kind = TransportErrorKind::badCertificate;
+        break;
     case HttpErrorKind::None:
     case HttpErrorKind::Unknown:
         info.kind = TransportErrorKind::unknown;

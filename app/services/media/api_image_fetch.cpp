@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr qint64 kApiImageFetchMaxBytes = 1024LL * 1024 * 1024;
+
 QString apiImageFetchHost(const QUrl& url) { return url.host().isEmpty() ? url.toString() : url.host(); }
 
 QCoro::Task<QByteArray> apiImageFetchBytes(QUrl url)
@@ -14,6 +16,8 @@ QCoro::Task<QByteArray> apiImageFetchBytes(QUrl url)
     options.extras.suppressErrorToast = true;
     options.sendTimeoutMs = 15000;
     options.receiveTimeoutMs = 30000;
+    // Pictures and the media viewer's saves (videos too) may be larger than an API answer.
+    options.maxResponseBytes = kApiImageFetchMaxBytes;
     const HttpResponse answer = co_await ApiHttpClient::http().get(url.toString(QUrl::FullyEncoded), options);
     const QString host = apiImageFetchHost(url);
     if (!answer.isSuccess()) {
