@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kSwitchMotionMs = 160;
 constexpr qreal kSwitchKnob = 18;
-constexpr qreal kSwitchLabelGap = 12;
+constexpr qreal kSwitchLabelGap = OrloSpacing::kMd;
 
 } // namespace
 
@@ -84,7 +84,7 @@ void ElegantSwitch::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (params_.enabled && (hovered_ || pressed_)) {
         QPainterPath wash;
-        wash.addRoundedRect(QRectF(rect()), 6, 6);
+        wash.addRoundedRect(QRectF(rect()), OrloRadius::kSm, OrloRadius::kSm);
         painter.fillPath(wash, AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.05));
     }
     const QRectF track = trackRect();

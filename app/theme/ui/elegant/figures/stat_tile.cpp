@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr qreal kStatTileCompactPadding = 12;
+constexpr qreal kStatTileCompactPadding = OrloSpacing::kMd;
 
 } // namespace
 
@@ -122,7 +122,7 @@ void ElegantStatTile::rebuild()
     } else {
         layout_->setContentsMargins(0, 0, 0, 0);
         ElegantCardParams cardParams;
-        cardParams.padding = QMargins(16, 12, 16, 12);
+        cardParams.padding = QMargins(OrloSpacing::kLg, OrloSpacing::kMd, OrloSpacing::kLg, OrloSpacing::kMd);
         cardParams.elevation = ElegantElevation::standard;
         cardParams.onTap = params_.onTap;
         card_ = new ElegantCard(cardParams, this);
@@ -163,7 +163,7 @@ void ElegantStatTile::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrloRadius::kLg, OrloRadius::kLg);
     if (params_.onTap && (hovered_ || pressed_))
         p.fillPath(outline, AppTheme::subtleOverlay(this, pressed_ ? 0.08 : 0.05));
     p.setPen(QPen(AppTheme::inkHairline(this), 1));

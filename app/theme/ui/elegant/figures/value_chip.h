@@ -10,6 +10,8 @@
 // wait 300 ms).
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QChar>
 #include <QString>
 #include <QWidget>
@@ -33,7 +35,7 @@ struct DeckValueChipParams {
 class DeckValueChip : public QWidget {
     Q_OBJECT
 public:
-    static constexpr qreal kPadding = 12;
+    static constexpr qreal kPadding = OrloSpacing::kMd;
     static constexpr qreal kIconSize = 15;
     static constexpr qreal kIconGap = 6;
 

@@ -88,7 +88,7 @@ void IconGrid::paintEvent(QPaintEvent*)
         if (i == pressed_) {
             p.setPen(Qt::NoPen);
             p.setBrush(AppTheme::subtleOverlay(this, 0.06));
-            p.drawRoundedRect(tile, 6, 6);
+            p.drawRoundedRect(tile, OrloRadius::kSm, OrloRadius::kSm);
         }
         const IconGridItem& item = params_.items[i];
         const QRectF icon(tile.center().x() - params_.iconSize / 2, tile.top() + 8, params_.iconSize, params_.iconSize);

@@ -2,6 +2,8 @@
 // / columns flow left to right and wrap.
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -19,8 +21,8 @@ struct IconGridParams {
     QList<IconGridItem> items;
     int columns = 4;
     qreal iconSize = 24;
-    qreal spacing = 16;                 // between tiles of a row
-    qreal runSpacing = 20;              // between rows
+    qreal spacing = OrloSpacing::kLg;                 // between tiles of a row
+    qreal runSpacing = OrloSpacing::kXl;              // between rows
     qreal opacity = 0.8;                // of icons and labels
 };
 

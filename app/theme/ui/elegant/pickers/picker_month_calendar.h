@@ -7,6 +7,8 @@
 // (setElegantPickerClock in tests).
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QDate>
 #include <QRectF>
 #include <QWidget>
@@ -38,7 +40,7 @@ public:
     static constexpr int kHeaderHeight = 36;
     static constexpr int kWeekdayHeight = 24;
     static constexpr int kDayRowHeight = 36;
-    static constexpr int kPadding = 8;
+    static constexpr int kPadding = OrloSpacing::kSm;
 
     explicit PickerMonthCalendar(PickerMonthCalendarParams params, QWidget* parent = nullptr);
 

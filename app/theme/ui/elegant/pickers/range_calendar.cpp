@@ -194,7 +194,7 @@ void ElegantRangeCalendar::paintEvent(QPaintEvent*)
         if (usable && box.contains(hover_)) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(AppTheme::bgSecondary(this));
-            painter.drawRoundedRect(box, 4, 4);
+            painter.drawRoundedRect(box, OrloRadius::kXs, OrloRadius::kXs);
         }
         AppIcons::paintGlyph(painter, box, QChar(glyph), 16, usable ? secondary : ColorMath::withAlpha(tertiary, 0.4));
     };

@@ -24,11 +24,11 @@ constexpr qreal kIntroPadTop = 12;
 constexpr qreal kIntroPadRight = 8;
 constexpr qreal kIntroPadBottom = 12;
 constexpr qreal kIntroGlyphSize = 16;
-constexpr qreal kIntroGlyphGap = 12;
+constexpr qreal kIntroGlyphGap = OrloSpacing::kMd;
 constexpr qreal kIntroRuleHeight = 32;
 constexpr qreal kIntroRuleSpace = 20;
-constexpr qreal kIntroDismissGap = 12;
-constexpr qreal kIntroNarrowGap = 8;
+constexpr qreal kIntroDismissGap = OrloSpacing::kMd;
+constexpr qreal kIntroNarrowGap = OrloSpacing::kSm;
 // A wide card gives its title stack at most this share of the row, so the description keeps room.
 constexpr qreal kIntroTitleShare = 0.4;
 
@@ -340,7 +340,7 @@ void PageIntroDismissButton::paintEvent(QPaintEvent*)
     if (hovered_) {
         p.setPen(Qt::NoPen);
         p.setBrush(ColorMath::withAlpha(ink, 0.08));
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
+        p.drawRoundedRect(QRectF(rect()), OrloRadius::kSm, OrloRadius::kSm);
     }
     AppIcons::paintGlyph(p, QRectF(6, 6, 16, 16), QChar(AppIcons::kClose), 16, ink);
 }

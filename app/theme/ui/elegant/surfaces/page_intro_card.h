@@ -9,6 +9,8 @@
 // `PageIntroFlagStore::current()` (the preferences; tests `install` a store of their own).
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -47,7 +49,7 @@ class PageIntroCard : public QWidget {
     Q_OBJECT
 public:
     static constexpr char16_t kLeadGlyph = 0xE412;
-    static constexpr int kGapBelow = 20;
+    static constexpr int kGapBelow = OrloSpacing::kXl;
 
     explicit PageIntroCard(PageIntroCardParams params, QWidget* parent = nullptr);
 
