@@ -21,7 +21,7 @@ namespace {
 constexpr qreal kPhoneLinePadSide = 16;
 constexpr qreal kPhoneLinePadTop = 12;
 constexpr qreal kPhoneLinePadBottom = 8;
-constexpr qreal kPhoneLineGapBelow = 12;
+constexpr qreal kPhoneLineGapBelow = OrloSpacing::kMd;
 
 TextStyle phoneLineTextStyle()
 {
