@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr qreal kSkeletonInner = 16;
+constexpr qreal kSkeletonInner = OrloSpacing::kLg;
 
 qreal skeletonBarsBottom(const QList<ShimmerBar>& bars)
 {

@@ -15,9 +15,9 @@ namespace {
 
 constexpr char16_t kRangeCalendarBack = 0xE06E;
 constexpr char16_t kRangeCalendarForward = 0xE06F;
-constexpr qreal kRangeCalendarLeft = 12;
-constexpr qreal kRangeCalendarTop = 8;
-constexpr qreal kRangeCalendarBottom = 12;
+constexpr qreal kRangeCalendarLeft = OrloSpacing::kMd;
+constexpr qreal kRangeCalendarTop = OrloSpacing::kSm;
+constexpr qreal kRangeCalendarBottom = OrloSpacing::kMd;
 
 const char* const kRangeCalendarMonths[] = { "January", "February", "March", "April", "May", "June", "July",
                                              "August", "September", "October", "November", "December" };

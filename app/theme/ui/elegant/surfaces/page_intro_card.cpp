@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr qreal kIntroPadLeft = 20;
-constexpr qreal kIntroPadTop = 12;
-constexpr qreal kIntroPadRight = 8;
-constexpr qreal kIntroPadBottom = 12;
+constexpr qreal kIntroPadLeft = OrloSpacing::kXl;
+constexpr qreal kIntroPadTop = OrloSpacing::kMd;
+constexpr qreal kIntroPadRight = OrloSpacing::kSm;
+constexpr qreal kIntroPadBottom = OrloSpacing::kMd;
 constexpr qreal kIntroGlyphSize = 16;
 constexpr qreal kIntroGlyphGap = OrloSpacing::kMd;
 constexpr qreal kIntroRuleHeight = 32;
-constexpr qreal kIntroRuleSpace = 20;
+constexpr qreal kIntroRuleSpace = OrloSpacing::kXl;
 constexpr qreal kIntroDismissGap = OrloSpacing::kMd;
 constexpr qreal kIntroNarrowGap = OrloSpacing::kSm;
 // A wide card gives its title stack at most this share of the row, so the description keeps room.
