@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr qreal kPhoneLinePadSide = 16;
-constexpr qreal kPhoneLinePadTop = 12;
-constexpr qreal kPhoneLinePadBottom = 8;
+constexpr qreal kPhoneLinePadSide = OrloSpacing::kLg;
+constexpr qreal kPhoneLinePadTop = OrloSpacing::kMd;
+constexpr qreal kPhoneLinePadBottom = OrloSpacing::kSm;
 constexpr qreal kPhoneLineGapBelow = OrloSpacing::kMd;
 
 TextStyle phoneLineTextStyle()
