@@ -92,7 +92,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrloRadius::kLg, OrloRadius::kLg);
         painter.fillPath(path, AppTheme::bgCard(this));
         painter.setPen(QPen(AppTheme::bdrHairline(this), 1));
         painter.drawPath(path);
@@ -479,14 +479,15 @@ void AccountMenu::rebuild()
     workingFor_ = nullptr;
     card_ = new AccountMenuCard(this);
     auto* column = new QVBoxLayout(card_);
-    column->setContentsMargins(6, 6, 6, 6);
+    constexpr int kCardInset = 6;
+    column->setContentsMargins(kCardInset, kCardInset, kCardInset, kCardInset);
     column->setSpacing(0);
 
     auto* identity = new QWidget(card_);
     identity->setObjectName(QStringLiteral("AccountMenuIdentity"));
     auto* identityColumn = new QVBoxLayout(identity);
-    identityColumn->setContentsMargins(12, 12, 12, 12);
-    identityColumn->setSpacing(2);
+    identityColumn->setContentsMargins(OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd);
+    identityColumn->setSpacing(OrloSpacing::kXxs);
     auto* name = new QLabel(identity);
     name->setObjectName(QStringLiteral("AccountMenuName"));
     name->setFont(accountFont(14, 500));

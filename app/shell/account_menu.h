@@ -18,6 +18,7 @@
 #include "models/session/user.h"
 #include "theme/pressable_widget.h"
 #include "theme/ui/elegant/buttons/elegant_icon_button.h"
+#include "theme/orlo_tokens.h"
 
 #include <QColor>
 #include <QPointer>
@@ -140,7 +141,7 @@ class AccountMenu : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kCardWidth = 280;
-    static constexpr int kPanelGap = 8;
+    static constexpr int kPanelGap = OrloSpacing::kSm;
 
     explicit AccountMenu(AccountMenuParams params, QWidget* parent = nullptr);
 

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr char16_t kScaffoldBackGlyph = 0xE048;   // arrow-left
-constexpr int kScaffoldFabMargin = 16;
+constexpr int kScaffoldFabMargin = OrloSpacing::kLg;
 
 void scaffoldMakeTransparent(QScrollArea* area)
 {
@@ -359,7 +359,7 @@ void AppScaffold::buildWide(QVBoxLayout* column)
     if (hasCrumbs) {
         ElegantBreadcrumbsParams crumbs;
         crumbs.crumbs = params_.breadcrumbs;
-        crumbs.topPadding = 16;
+        crumbs.topPadding = OrloSpacing::kLg;
         crumbs.pageBar = false;
         crumbs.maxWidth = params_.maxWidth;
         crumbs_ = new ElegantBreadcrumbs(crumbs);
@@ -395,8 +395,8 @@ void AppScaffold::buildNarrow(QVBoxLayout* column)
     bar->setObjectName(QStringLiteral("AppScaffoldAppBar"));
     bar->setFixedHeight(kAppBarHeight);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(4, 0, 8, 0);
-    row->setSpacing(4);
+    row->setContentsMargins(OrloSpacing::kXs, 0, OrloSpacing::kSm, 0);
+    row->setSpacing(OrloSpacing::kXs);
     QPointer<AppScaffold> self(this);
     if (leadingFor(params_.selectionMode, bool(params_.onCancelSelection)) == Leading::cancelSelection) {
         const auto cancel = params_.onCancelSelection;

@@ -125,7 +125,7 @@ protected:
         const QRectF box = focusRingRect();
         if (selected_) {
             QPainterPath path;
-            path.addRoundedRect(box, 8, 8);
+            path.addRoundedRect(box, OrloRadius::kMd, OrloRadius::kMd);
             painter.fillPath(path, AppTheme::selectedTint(this));
         }
         const QRectF inner = box.adjusted(10, 8, -10, -8);
@@ -174,7 +174,7 @@ ShimmerLoaderParams sidebarShimmer(std::optional<int> width, int height)
     ShimmerLoaderParams params;
     params.width = width;
     params.height = height;
-    params.radius = 4;
+    params.radius = OrloRadius::kXs;
     return params;
 }
 
@@ -396,7 +396,8 @@ public:
         setObjectName(QStringLiteral("SidebarFilterDropdown"));
         setFixedWidth(AppSidebar::kFilterPopupWidth);
         layout_ = new QVBoxLayout(this);
-        layout_->setContentsMargins(0, 6, 0, 6);
+        constexpr int kPopupPaddingV = 6;
+        layout_->setContentsMargins(0, kPopupPaddingV, 0, kPopupPaddingV);
         layout_->setSpacing(0);
         rebuild();
     }
@@ -420,7 +421,9 @@ public:
             auto* header = new QWidget(this);
             header->setFixedHeight(kHeaderHeight);
             auto* row = new QHBoxLayout(header);
-            row->setContentsMargins(14, 6, 14, 6);
+            constexpr int kHeaderPaddingH = 14;
+            constexpr int kHeaderPaddingV = 6;
+            row->setContentsMargins(kHeaderPaddingH, kHeaderPaddingV, kHeaderPaddingH, kHeaderPaddingV);
             auto* title = new QLabel(QStringLiteral("Active Filters"), header);
             title->setFont(sidebarFont(12, 500));
             QPalette palette = title->palette();
@@ -492,7 +495,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
         QPainterPath path;
-        path.addRoundedRect(box, 10, 10);
+        constexpr qreal kPopupRadius = 10;
+        path.addRoundedRect(box, kPopupRadius, kPopupRadius);
         painter.fillPath(path, AppTheme::bgCard(this));
         QColor hairline = AppTheme::bdrNeutral(this);
         hairline.setAlphaF(0.15);
@@ -665,7 +669,7 @@ AppSidebar::AppSidebar(QWidget* parent, AppSidebarState::Deps deps)
     });
 
     column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 8, 1, 0);
+    column_->setContentsMargins(0, OrloSpacing::kSm, 1, 0);
     column_->setSpacing(0);
 
     searchBox_ = new QWidget(this);
@@ -685,8 +689,10 @@ AppSidebar::AppSidebar(QWidget* parent, AppSidebarState::Deps deps)
     header_ = new QWidget(this);
     header_->setObjectName(QStringLiteral("SidebarHeader"));
     auto* row = new QHBoxLayout(header_);
-    row->setContentsMargins(18, 4, 10, 4);
-    row->setSpacing(2);
+    constexpr int kHeaderInsetLeft = 18;
+    constexpr int kHeaderInsetRight = 10;
+    row->setContentsMargins(kHeaderInsetLeft, OrloSpacing::kXs, kHeaderInsetRight, OrloSpacing::kXs);
+    row->setSpacing(OrloSpacing::kXxs);
     auto* recents = new QLabel(QStringLiteral("Recents"), header_);
     recents->setObjectName(QStringLiteral("SidebarRecents"));
     row->addWidget(recents);
@@ -731,7 +737,7 @@ AppSidebar::AppSidebar(QWidget* parent, AppSidebarState::Deps deps)
 
     skeleton_ = new QWidget(this);
     auto* skeletonColumn = new QVBoxLayout(skeleton_);
-    skeletonColumn->setContentsMargins(0, 4, 0, 0);
+    skeletonColumn->setContentsMargins(0, OrloSpacing::kXs, 0, 0);
     skeletonColumn->setSpacing(0);
     static const qreal kFractions[8][2] = { { 0.72, 0.9 }, { 0.52, 0.82 }, { 0.66, 0.88 }, { 0.58, 0.76 },
                                             { 0.74, 0.86 }, { 0.48, 0.8 }, { 0.68, 0.9 }, { 0.56, 0.78 } };
@@ -955,7 +961,7 @@ void AppSidebar::rebuildBody()
     content->setObjectName(QStringLiteral("SidebarListContent"));
     content->setAutoFillBackground(false);
     auto* rowsLayout = new QVBoxLayout(content);
-    rowsLayout->setContentsMargins(0, 2, 0, 8);
+    rowsLayout->setContentsMargins(0, OrloSpacing::kXxs, 0, OrloSpacing::kSm);
     rowsLayout->setSpacing(0);
     const std::optional<QString> open = state_->currentConversationId();
     // The rows form one group: the arrow keys move the focus up and down the list.
@@ -1034,7 +1040,7 @@ void AppSidebar::paintEvent(QPaintEvent*)
     if (searchToggle_->property("sidebarWash").toBool()) {
         const QRect toggle(searchToggle_->mapTo(this, QPoint(0, 0)), searchToggle_->size());
         QPainterPath path;
-        path.addRoundedRect(QRectF(toggle).adjusted(2, 2, -2, -2), 8, 8);
+        path.addRoundedRect(QRectF(toggle).adjusted(2, 2, -2, -2), OrloRadius::kMd, OrloRadius::kMd);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(path, AppTheme::subtleOverlay(this, 0.08));
     }

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr qreal kRailIconRadius = 6;
+constexpr qreal kRailIconRadius = OrloRadius::kSm;
 const QColor kRailBadgeColor = AppTheme::accent();
 
 std::function<QWidget*(QWidget*)>& railAccountSlotFactory()
@@ -196,7 +196,7 @@ void LeftRailEnvBadge::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ColorMath::withAlpha(kRailBadgeColor, 0.9));
-    painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    painter.drawRoundedRect(QRectF(rect()), OrloRadius::kSm, OrloRadius::kSm);
     const TextStyle style = railBadgeStyle();
     const qreal line = FigureText::lineHeight(style);
     FigureText::paint(painter, QRectF(0, (height() - line) / 2, width(), line), style, AppTheme::color(this, OrloColor::inkOnAccent), { text() },
@@ -251,7 +251,7 @@ void LeftRailAccountAvatar::paintEvent(QPaintEvent*)
     if (isHovered()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppTheme::bgCard(this));
-        painter.drawRoundedRect(box, 6, 6);
+        painter.drawRoundedRect(box, OrloRadius::kSm, OrloRadius::kSm);
     }
     const QRectF circle(box.center().x() - 16, box.center().y() - 16, 32, 32);
     painter.setPen(Qt::NoPen);
@@ -277,11 +277,11 @@ LeftRail::LeftRail(LeftRailOptions options, QWidget* parent)
     setObjectName(QStringLiteral("leftRail"));
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 12, 1, 0);
+    column->setContentsMargins(0, OrloSpacing::kMd, 1, 0);
     column->setSpacing(0);
     const auto addCentered = [column](QWidget* w) {
         column->addWidget(w, 0, Qt::AlignHCenter);
-        column->addSpacing(12);
+        column->addSpacing(OrloSpacing::kMd);
     };
     // The mode icons form one group: the arrow keys move the focus between them.
     auto* group = new QButtonGroup(this);
@@ -302,7 +302,7 @@ LeftRail::LeftRail(LeftRailOptions options, QWidget* parent)
         if (QWidget* chip = railDesktopChipFactory()(nullptr))
             column->addWidget(chip, 0, Qt::AlignHCenter);
     }
-    column->addSpacing(12);
+    column->addSpacing(OrloSpacing::kMd);
     addCentered(new UpdatePill);
 
     const Environment environment = options_.environment.value_or(EnvConfig::environment());

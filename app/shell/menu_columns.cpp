@@ -25,11 +25,11 @@
 
 namespace {
 
-constexpr int kMenuTileMarginX = 12;
-constexpr int kMenuTileMarginY = 2;
+constexpr int kMenuTileMarginX = OrloSpacing::kMd;
+constexpr int kMenuTileMarginY = OrloSpacing::kXxs;
 constexpr int kMenuTilePadX = 12;
 constexpr int kMenuTilePadY = 8;
-constexpr qreal kMenuTileRadius = 6;
+constexpr qreal kMenuTileRadius = OrloRadius::kSm;
 constexpr int kMenuIconSide = 16;
 constexpr int kMenuNoIconGap = 18;
 constexpr int kMenuHeadingPadX = 20;
@@ -367,7 +367,7 @@ void MenuListColumn::rebuild()
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 8, 0, 16);
+    column->setContentsMargins(0, OrloSpacing::kSm, 0, OrloSpacing::kLg);
     column->setSpacing(0);
     // Headings and tiles form one group: the arrow keys move the focus up and down the column.
     auto* group = new QButtonGroup(content);
@@ -384,7 +384,7 @@ void MenuListColumn::rebuild()
             group->addButton(tile);
             column->addWidget(tile);
         }
-        column->addSpacing(12);
+        column->addSpacing(OrloSpacing::kMd);
     }
     column->addStretch(1);
     scroll_->setWidget(content); // deletes the previous content

@@ -14,7 +14,7 @@ namespace {
 
 constexpr qreal kCountChipPadX = 6;
 constexpr qreal kCountChipPadY = 1;
-constexpr qreal kCountChipRadius = 8;
+constexpr qreal kCountChipRadius = OrloRadius::kMd;
 
 } // namespace
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr qreal kMobileRailRadius = 20;
+constexpr qreal kMobileRailRadius = OrloRadius::kXxl;
 constexpr int kMobileRailIcon = 26;
 
 TextStyle mobileRailLabelStyle()
@@ -147,13 +147,13 @@ MobileRailPanel::MobileRailPanel(bool fromLeft, QList<MobileRailItem> items, QLi
     setObjectName(QStringLiteral("mobileRailPanel"));
     column_ = new MobileRailColumn(fromLeft, this);
     auto* list = new QVBoxLayout(column_);
-    list->setContentsMargins(0, 12, 0, 12);
+    list->setContentsMargins(0, OrloSpacing::kMd, 0, OrloSpacing::kMd);
     list->setSpacing(0);
     const auto addTile = [this, list](const MobileRailItem& item) {
         std::function<void()> action = item.onTap;
         list->addWidget(new MobileRailTile(item.label, [this, action] { close(action); }, item.iconAsset, item.icon, false));
     };
-    const auto addDivider = [list] { list->addWidget(new ElegantDivider(QMargins(16, 0, 16, 0), 0.08)); };
+    const auto addDivider = [list] { list->addWidget(new ElegantDivider(QMargins(OrloSpacing::kLg, 0, OrloSpacing::kLg, 0), 0.08)); };
     for (const MobileRailItem& item : items)
         addTile(item);
     if (!extraItems.isEmpty()) {

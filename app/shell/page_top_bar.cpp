@@ -105,7 +105,7 @@ void PageTopBarBackButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (isHovered()) {
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 6, 6);
+        path.addRoundedRect(QRectF(rect()), OrloRadius::kSm, OrloRadius::kSm);
         painter.fillPath(path, AppTheme::bgCard(this));
     }
     AppIcons::paintGlyph(painter, QRectF(rect()), QChar(kGlyph), 18, AppTheme::txtSecondary(this));
@@ -199,7 +199,7 @@ PageTopBar::PageTopBar(PageTopBarParams params, QWidget* parent)
         actionsRow_->setObjectName(QStringLiteral("PageTopBarActions"));
         auto* row = new QHBoxLayout(actionsRow_);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
+        row->setSpacing(OrloSpacing::kXs);
         for (const QPointer<QWidget>& action : std::as_const(shown)) {
             row->addWidget(action, 0, Qt::AlignVCenter);
             action->show();

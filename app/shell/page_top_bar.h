@@ -50,6 +50,7 @@
 #include "shell/page_chrome.h"
 #include "shell/window_management.h"
 #include "toolkit/value_notifier.h"
+#include "theme/orlo_tokens.h"
 
 #include <QList>
 #include <QPointer>
@@ -119,9 +120,9 @@ class PageTopBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 52;
-    static constexpr int kLeftInset = 16;
+    static constexpr int kLeftInset = OrloSpacing::kLg;
     static constexpr int kActionsRightInset = 138;
-    static constexpr int kGap = 12;
+    static constexpr int kGap = OrloSpacing::kMd;
     static constexpr int kMaxTitleWidth = 320;
 
     explicit PageTopBar(PageTopBarParams params, QWidget* parent = nullptr);

@@ -50,7 +50,7 @@ PlaceholderPage::PlaceholderPage(const QString& title, char16_t icon, QWidget* p
     bar->setObjectName(QStringLiteral("PlaceholderAppBar"));
     bar->setFixedHeight(kPlaceholderBarHeight);
     auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(24, 0, 24, 0);
+    barLayout->setContentsMargins(OrloSpacing::kXxl, 0, OrloSpacing::kXxl, 0);
     auto* barTitle = new ThemedLabel(title, [](const QWidget* c) { return AppTheme::headingMediumOf(c); },
         AppTheme::txtPrimary, bar);
     barTitle->setObjectName(QStringLiteral("PlaceholderBarTitle"));

@@ -4,13 +4,15 @@
 // `shell/placeholder_page.h`: `PlaceholderPage(title, glyph)`, used by "/automation".
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QWidget>
 
 class PlaceholderPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr qreal kIconSize = 100;
-    static constexpr int kIconGap = 20;
+    static constexpr int kIconGap = OrloSpacing::kXl;
     // The glyph of the "/automation" page.
     static constexpr char16_t kAutomationGlyph = 0xE13C;
 

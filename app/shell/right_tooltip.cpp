@@ -16,7 +16,7 @@ namespace {
 
 constexpr qreal kRightTipPadX = 8;
 constexpr qreal kRightTipPadY = 4;
-constexpr qreal kRightTipRadius = 4;
+constexpr qreal kRightTipRadius = OrloRadius::kXs;
 
 } // namespace
 

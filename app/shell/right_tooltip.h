@@ -6,6 +6,7 @@
 
 #include "theme/text_style.h"
 #include "toolkit/clock.h"
+#include "theme/orlo_tokens.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,7 +19,7 @@ class RightTooltip : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kDelayMs = 400;
-    static constexpr int kGap = 8;
+    static constexpr int kGap = OrloSpacing::kSm;
 
     // Wraps `child` (taken over). An empty `message` gives no tooltip at all; see wrap().
     RightTooltip(QString message, std::optional<QString> detail, QWidget* child, QWidget* parent = nullptr);

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr QMargins kSetupListPadding { 16, 16, 16, 32 };
+constexpr QMargins kSetupListPadding { OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kXxxl };
 
 // The warning glyph at 18 in the warning colour.
 class SetupListWarningGlyph : public QWidget {
@@ -150,14 +150,14 @@ QWidget* SetupListPage::buildError(const QString& error)
         return params_.errorBuilder(error);
     return buildRows(1, [error](QWidget*, int) -> QWidget* {
         ElegantCardParams cardParams;
-        cardParams.padding = QMargins(16, 16, 16, 16);
+        cardParams.padding = QMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg);
         cardParams.elevation = ElegantElevation::standard;
-        cardParams.radius = 6;
+        cardParams.radius = OrloRadius::kSm;
         auto* card = new ElegantCard(cardParams);
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
+        layout->setSpacing(OrloSpacing::kSm);
         layout->addWidget(new SetupListWarningGlyph, 0, Qt::AlignTop);
         auto* text = new ThemedLabel(error, [](const QWidget*) { return AppTheme::bodyMedium(); }, &AppTheme::txtPrimary);
         text->setWordWrap(true);
@@ -201,7 +201,7 @@ void SetupListPage::rebuildBody()
         ElegantPageTitleParams title;
         title.title = *params_.pageTitle;
         title.trailing = params_.pageTitleTrailing();
-        title.topPadding = 16;
+        title.topPadding = OrloSpacing::kLg;
         titleBlock_ = new ElegantPageTitle(title);
         layout->addWidget(titleBlock_);
     }
@@ -212,9 +212,9 @@ void SetupListPage::rebuildBody()
         auto* slot = new QWidget;
         auto* slotLayout = new QVBoxLayout(slot);
         if (ResponsiveUtils::isExpanded(this))
-            slotLayout->setContentsMargins(0, 20, 0, 12);
+            slotLayout->setContentsMargins(0, OrloSpacing::kXl, 0, OrloSpacing::kMd);
         else
-            slotLayout->setContentsMargins(16, 16, 16, 8);
+            slotLayout->setContentsMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kSm);
         slotLayout->addWidget(heldControls_);
         heldControls_->show();
         slot->setObjectName(QStringLiteral("setupListToolbar"));
@@ -226,7 +226,7 @@ void SetupListPage::rebuildBody()
     if (!toolbar && params_.loading) {
         mode_ = BodyMode::skeleton;
         content = buildRows(qMax(0, params_.skeletonCount), [](QWidget*, int) -> QWidget* {
-            return new ElegantRowSkeleton(2, { 0.55, 0.85 }, QMargins(0, 0, 0, 12));
+            return new ElegantRowSkeleton(2, { 0.55, 0.85 }, QMargins(0, 0, 0, OrloSpacing::kMd));
         });
     } else if (!toolbar && hasError) {
         mode_ = BodyMode::error;

@@ -122,7 +122,7 @@ QLabel* teamPickerEmptyLabel(const QString& text, QWidget* parent)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, AppTheme::txtSecondary(parent));
     label->setPalette(palette);
-    label->setContentsMargins(12, 24, 12, 24);
+    label->setContentsMargins(OrloSpacing::kMd, OrloSpacing::kXxl, OrloSpacing::kMd, OrloSpacing::kXxl);
     return label;
 }
 
@@ -171,7 +171,7 @@ protected:
         const QColor ink = AppTheme::txtPrimary(this);
         const QRectF box = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
         QPainterPath shape;
-        shape.addRoundedRect(box, 12, 12);
+        shape.addRoundedRect(box, OrloRadius::kLg, OrloRadius::kLg);
         painter.fillPath(shape, AppTheme::bgCard(this));
         if (current_)
             painter.fillPath(shape, teamPickerAlpha(ink, 0.03));
@@ -183,11 +183,11 @@ protected:
         painter.setPen(QPen(current_ ? teamPickerAlpha(ink, 0.2) : teamPickerAlpha(AppTheme::bdrNeutral(this), 0.12), 0.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(shape);
-        paintPressWash(painter, 12);
+        paintPressWash(painter, OrloRadius::kLg);
 
         const QRectF tile(16, 16, 44, 44);
         QPainterPath tilePath;
-        tilePath.addRoundedRect(tile, 6, 6);
+        tilePath.addRoundedRect(tile, OrloRadius::kSm, OrloRadius::kSm);
         painter.fillPath(tilePath, current_ ? kTeamPickerDarkTile : AppTheme::bgSecondary(this));
         teamPickerDrawText(painter, tile, teamPickerMonogram(membership_.leaderName),
                            AppTheme::headingSmall().withWeight(600),
@@ -228,7 +228,7 @@ private:
         const qreal w = teamPickerTextWidth(text, style) + 12;
         const QRectF box(x, top, w, 16);
         QPainterPath path;
-        path.addRoundedRect(box, 4, 4);
+        path.addRoundedRect(box, OrloRadius::kXs, OrloRadius::kXs);
         painter.fillPath(path, teamPickerAlpha(color, 0.1));
         teamPickerDrawText(painter, box.adjusted(6, 0, 0, 0), text, style, color);
         return box.right();
@@ -265,15 +265,15 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
         QPainterPath shape;
-        shape.addRoundedRect(box, 12, 12);
+        shape.addRoundedRect(box, OrloRadius::kLg, OrloRadius::kLg);
         painter.fillPath(shape, AppTheme::bgCard(this));
         painter.fillPath(shape, teamPickerAlpha(kTeamPickerBlue, 0.05));
         painter.setPen(QPen(teamPickerAlpha(kTeamPickerBlue, 0.2), 0.5));
         painter.drawPath(shape);
-        paintPressWash(painter, 12);
+        paintPressWash(painter, OrloRadius::kLg);
         const QRectF tile(16, 16, 48, 48);
         QPainterPath tilePath;
-        tilePath.addRoundedRect(tile, 8, 8);
+        tilePath.addRoundedRect(tile, OrloRadius::kMd, OrloRadius::kMd);
         painter.fillPath(tilePath, teamPickerAlpha(kTeamPickerBlue, 0.1));
         AppIcons::paintGlyph(painter, tile, QChar(kTeamPickerOwnGlyph), 24, kTeamPickerBlue);
         const qreal left = tile.right() + 16;
@@ -425,7 +425,7 @@ void TeamPersonRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 8, 8);
+    shape.addRoundedRect(QRectF(rect()), OrloRadius::kMd, OrloRadius::kMd);
     if (params_.selected)
         painter.fillPath(shape, AppTheme::subtleOverlay(this, 0.07));
     if (pointerOver_)
@@ -466,13 +466,14 @@ TeamSwitcherPanel::TeamSwitcherPanel(TeamSwitcherPanelParams params, QWidget* pa
     searchParams.compact = true;
     search_ = new PageSearchField(searchParams, this);
     auto* searchBox = new QVBoxLayout;
-    searchBox->setContentsMargins(12, 12, 12, 8);
+    searchBox->setContentsMargins(OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kSm);
     searchBox->addWidget(search_);
     column->addLayout(searchBox);
     list_ = new QWidget;
     listLayout_ = new QVBoxLayout(list_);
-    listLayout_->setContentsMargins(6, 6, 6, 6);
-    listLayout_->setSpacing(2);
+    constexpr int kListInset = 6;
+    listLayout_->setContentsMargins(kListInset, kListInset, kListInset, kListInset);
+    listLayout_->setSpacing(OrloSpacing::kXxs);
     scroll_ = teamPickerScrollArea(this, list_);
     column->addWidget(scroll_, 1);
     shadow_ = new ShadowCaster(this);
@@ -548,7 +549,7 @@ void TeamSwitcherPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrloRadius::kLg, OrloRadius::kLg);
     painter.fillPath(shape, AppTheme::bgCard(this));
     painter.setPen(QPen(AppTheme::bdrHairline(this), 1));
     painter.drawPath(shape);
@@ -635,12 +636,12 @@ TeamSwitchModal::TeamSwitchModal(QList<SessionTeamMembership> memberships, QWidg
     searchParams.hintText = QStringLiteral("Search workspaces");
     search_ = new PageSearchField(searchParams, this);
     auto* searchBox = new QVBoxLayout;
-    searchBox->setContentsMargins(20, 0, 20, 12);
+    searchBox->setContentsMargins(OrloSpacing::kXl, 0, OrloSpacing::kXl, OrloSpacing::kMd);
     searchBox->addWidget(search_);
     column->addLayout(searchBox);
     list_ = new QWidget;
     listLayout_ = new QVBoxLayout(list_);
-    listLayout_->setContentsMargins(20, 0, 20, 16);
+    listLayout_->setContentsMargins(OrloSpacing::kXl, 0, OrloSpacing::kXl, OrloSpacing::kLg);
     listLayout_->setSpacing(0);
     scroll_ = teamPickerScrollArea(this, list_);
     column->addWidget(scroll_, 1);
@@ -710,7 +711,7 @@ void TeamSwitchModal::rebuild()
         emptyText_ = QStringLiteral("No workspaces match your search");
         listLayout_->addWidget(teamPickerEmptyLabel(emptyText_, list_));
     }
-    listLayout_->addSpacing(16);
+    listLayout_->addSpacing(OrloSpacing::kLg);
     auto* line = new QWidget(list_);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
@@ -726,7 +727,7 @@ void TeamSwitchModal::rebuild()
     group->addButton(own);
     ownCard_ = own;
     listLayout_->addWidget(ownCard_);
-    listLayout_->addSpacing(8);
+    listLayout_->addSpacing(OrloSpacing::kSm);
     listLayout_->addStretch(1);
 }
 

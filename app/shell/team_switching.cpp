@@ -152,7 +152,7 @@ TeamSwitchingPage::TeamSwitchingPage(QString target, std::optional<SessionTeamMe
     switchingColumn->addStretch(1);
     auto* spinner = new LoadingIndicator(32, 2.5, switching);
     switchingColumn->addWidget(spinner, 0, Qt::AlignHCenter);
-    switchingColumn->addSpacing(16);
+    switchingColumn->addSpacing(OrloSpacing::kLg);
     switchingLabel_ = new ThemedLabel(switchingText(), [](const QWidget*) { return AppTheme::bodyMedium(); },
                                       &AppTheme::txtSecondary, switching);
     switchingLabel_->setObjectName(QStringLiteral("TeamSwitchingText"));
@@ -163,25 +163,25 @@ TeamSwitchingPage::TeamSwitchingPage(QString target, std::optional<SessionTeamMe
 
     auto* failure = new QWidget(this);
     auto* failureColumn = new QVBoxLayout(failure);
-    failureColumn->setContentsMargins(32, 0, 32, 0);
+    failureColumn->setContentsMargins(OrloSpacing::kXxxl, 0, OrloSpacing::kXxxl, 0);
     failureColumn->setSpacing(0);
     failureColumn->addStretch(1);
     failureColumn->addWidget(new TeamSwitchFailureIcon(failure), 0, Qt::AlignHCenter);
-    failureColumn->addSpacing(16);
+    failureColumn->addSpacing(OrloSpacing::kLg);
     errorLabel_ = new ThemedLabel(QString(), [](const QWidget*) { return AppTheme::bodyLarge().withSize(16); },
                                   &AppTheme::txtPrimary, failure);
     errorLabel_->setObjectName(QStringLiteral("TeamSwitchingError"));
     errorLabel_->setAlignment(Qt::AlignHCenter);
     errorLabel_->setWordWrap(true);
     failureColumn->addWidget(errorLabel_);
-    failureColumn->addSpacing(24);
+    failureColumn->addSpacing(OrloSpacing::kXxl);
     CleanButtonParams retryParams;
     retryParams.text = tr("Try again");
     retryParams.onPressed = [this] { retry(); };
     auto* retryButton = new CleanButton(retryParams, failure);
     retryButton->setObjectName(QStringLiteral("TeamSwitchingRetry"));
     failureColumn->addWidget(retryButton, 0, Qt::AlignHCenter);
-    failureColumn->addSpacing(8);
+    failureColumn->addSpacing(OrloSpacing::kSm);
     CleanButtonParams stayParams;
     stayParams.variant = CleanButtonVariant::ghost;
     stayParams.onPressed = [this] { ErrorHooks::guardDetached(stayOn()); };

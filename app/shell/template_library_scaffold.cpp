@@ -47,7 +47,7 @@ protected:
         if (tinted_) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(ColorMath::withAlpha(color, 0.12));
-            painter.drawRoundedRect(QRectF(rect()), 12, 12);
+            painter.drawRoundedRect(QRectF(rect()), OrloRadius::kLg, OrloRadius::kLg);
         }
         AppIcons::paintGlyph(painter, QRectF(rect()), glyph_, glyphSize_, color);
     }
@@ -75,7 +75,7 @@ ElegantCardParams templateLibraryCardParams(int padding)
     ElegantCardParams params;
     params.padding = QMargins(padding, padding, padding, padding);
     params.elevation = ElegantElevation::standard;
-    params.radius = 6;
+    params.radius = OrloRadius::kSm;
     return params;
 }
 
@@ -249,7 +249,7 @@ void TemplateLibraryView::applyToPage()
         page.errorBuilder = [this](const QString& error) -> QWidget* {
             CenteredListViewParams list;
             list.itemCount = 1;
-            list.padding = QMargins(16, 16, 16, 16);
+            list.padding = QMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg);
             list.clearComposer = true;
             list.itemBuilder = [this, error](QWidget*, int) -> QWidget* {
                 QVBoxLayout* column = nullptr;
@@ -266,7 +266,7 @@ void TemplateLibraryView::applyToPage()
                 auto* row = new QWidget;
                 auto* rowLayout = new QHBoxLayout(row);
                 rowLayout->setContentsMargins(0, 0, 0, 0);
-                rowLayout->setSpacing(8);
+                rowLayout->setSpacing(OrloSpacing::kSm);
                 rowLayout->addWidget(new TemplateLibraryGlyph(QChar(kWarningGlyph), 18, 18, &AppTheme::warningClr), 0, Qt::AlignTop);
                 auto* text = new ThemedLabel(error, [](const QWidget*) { return AppTheme::bodyMedium(); }, &AppTheme::txtPrimary);
                 text->setWordWrap(true);
@@ -274,10 +274,10 @@ void TemplateLibraryView::applyToPage()
                 rowLayout->addWidget(text, 1);
                 card->setChild(row);
                 column->addWidget(card);
-                column->addSpacing(16);
+                column->addSpacing(OrloSpacing::kLg);
                 PrimaryButtonParams retry;
                 retry.text = QStringLiteral("Try again");
-                retry.borderRadius = 8;
+                retry.borderRadius = OrloRadius::kMd;
                 retry.height = 44;
                 QPointer<SetupListPage> page(page_);
                 retry.onPressed = [page] {
@@ -355,21 +355,21 @@ QWidget* TemplateLibraryBody::buildEmpty()
     QVBoxLayout* outer = nullptr;
     QWidget* holder = templateLibraryColumnHolder(&outer);
     holder->setObjectName(QStringLiteral("templateLibraryEmpty"));
-    outer->setContentsMargins(0, 8, 0, 0);
+    outer->setContentsMargins(0, OrloSpacing::kSm, 0, 0);
     auto* card = new ElegantCard(templateLibraryCardParams(20));
     QVBoxLayout* column = nullptr;
     QWidget* content = templateLibraryColumnHolder(&column);
     auto* row = new QWidget;
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->setSpacing(8);
+    rowLayout->setSpacing(OrloSpacing::kSm);
     rowLayout->addWidget(new TemplateLibraryGlyph(icon_, 18, 18, &templateLibraryAccent));
     rowLayout->addWidget(new ThemedLabel(QStringLiteral("Nothing available right now"),
                                          [](const QWidget*) { return AppTheme::bodyLarge().withWeight(600); },
                                          &AppTheme::txtPrimary),
                          1);
     column->addWidget(row);
-    column->addSpacing(8);
+    column->addSpacing(OrloSpacing::kSm);
     column->addWidget(new ListRowText(QStringLiteral("I couldn't find anything to show. Try again in a moment."),
                                       AppTheme::bodySmall().withHeight(1.45), &AppTheme::txtSecondary, 0));
     card->setChild(content);
@@ -382,7 +382,7 @@ QWidget* TemplateLibraryBody::buildNoMatch()
     QVBoxLayout* column = nullptr;
     QWidget* holder = templateLibraryColumnHolder(&column);
     holder->setObjectName(QStringLiteral("templateLibraryNoMatch"));
-    column->setContentsMargins(0, 24, 0, 0);
+    column->setContentsMargins(0, OrloSpacing::kXxl, 0, 0);
     auto* text = new ThemedLabel(QStringLiteral("Nothing matches your search or filter."),
                                  [](const QWidget*) { return AppTheme::bodySmall(); }, &AppTheme::txtSecondary);
     text->setAlignment(Qt::AlignHCenter);
@@ -403,7 +403,7 @@ QWidget* TemplateLibraryBody::buildCard(const TemplateLibraryEntry& entry)
     auto* head = new QWidget;
     auto* headLayout = new QHBoxLayout(head);
     headLayout->setContentsMargins(0, 0, 0, 0);
-    headLayout->setSpacing(12);
+    headLayout->setSpacing(OrloSpacing::kMd);
     headLayout->addWidget(new TemplateLibraryGlyph(icon_, 16, 36, &templateLibraryAccent, true), 0, Qt::AlignTop);
     auto* title = new ListRowText(entry.title, AppTheme::labelMedium().withWeight(600), &AppTheme::txtPrimary, 2);
     title->setObjectName(QStringLiteral("templateLibraryTitle"));
@@ -411,17 +411,17 @@ QWidget* TemplateLibraryBody::buildCard(const TemplateLibraryEntry& entry)
     column->addWidget(head);
 
     if (!entry.description.trimmed().isEmpty()) {
-        column->addSpacing(8);
+        column->addSpacing(OrloSpacing::kSm);
         auto* description = new ListRowText(entry.description, AppTheme::bodySmall().withHeight(1.4), &AppTheme::txtSecondary, 2);
         description->setObjectName(QStringLiteral("templateLibraryDescription"));
         column->addWidget(description);
     }
-    column->addSpacing(8);
+    column->addSpacing(OrloSpacing::kSm);
     if (entry.meta) {
         if (QWidget* meta = entry.meta(card))
             column->addWidget(meta);
     }
-    column->addSpacing(16);
+    column->addSpacing(OrloSpacing::kLg);
     auto* foot = new QWidget;
     auto* footLayout = new QHBoxLayout(foot);
     footLayout->setContentsMargins(0, 0, 0, 0);

@@ -14,6 +14,7 @@
 
 #include "theme/ui/elegant/lists/list_controls.h"
 #include "toolkit/value_notifier.h"
+#include "theme/orlo_tokens.h"
 
 #include <QChar>
 #include <QCoroTask>
@@ -59,7 +60,7 @@ class TemplateLibraryBody;
 class TemplateLibraryView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kSpacing = 16;
+    static constexpr int kSpacing = OrloSpacing::kLg;
     static constexpr int kSkeletonRows = 4;
     static constexpr char16_t kFilterGlyph = 0xE0DC;
     static constexpr char16_t kCategoryGlyph = 0xE598;

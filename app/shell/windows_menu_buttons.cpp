@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kMenuLabelPadX = 8;
 constexpr int kMenuLabelPadY = 5;
-constexpr qreal kMenuLabelRadius = 6;
+constexpr qreal kMenuLabelRadius = OrloRadius::kSm;
 
 TextStyle windowsMenuLabelStyle()
 {

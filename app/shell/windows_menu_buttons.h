@@ -8,6 +8,7 @@
 #pragma once
 
 #include "theme/pressable_widget.h"
+#include "theme/orlo_tokens.h"
 
 #include <QWidget>
 
@@ -37,7 +38,7 @@ class WindowsMenuButtons : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 120;
-    static constexpr int kGap = 2;
+    static constexpr int kGap = OrloSpacing::kXxs;
     static constexpr int kFileMenuWidth = 240;
     static constexpr int kViewMenuWidth = 260;
 

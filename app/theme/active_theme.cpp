@@ -19,9 +19,9 @@ OverlayStyle activeThemeOverlayStyle()
 {
     OverlayStyle style;
     style.barrierColor = ColorMath::withAlpha(OrloTokens::color(OrloColor::shadowInk, false), 0.54);
-    style.dialogMargin = 24;
+    style.dialogMargin = OrloSpacing::kXxl;
     style.sheetMaxWidth = 640;
-    style.popupGap = 4;
+    style.popupGap = OrloSpacing::kXs;
     return style;
 }
 

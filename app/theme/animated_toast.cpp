@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kToastAnimMs = 220;
 constexpr int kToastFrameMs = 16;
-constexpr qreal kToastRadius = 6;
+constexpr qreal kToastRadius = OrloRadius::kSm;
 constexpr qreal kToastBarWidth = 4;
 constexpr qreal kToastBadge = 28;
 constexpr qreal kToastTextLeft = kToastBarWidth + 12 + kToastBadge + 12;
@@ -315,7 +315,7 @@ void AnimatedToast::paintEvent(QPaintEvent*)
         if (actionButtons_.value(i) && actionButtons_[i]->isPressed()) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(ColorMath::withAlpha(accent, 0.1));
-            painter.drawRoundedRect(r, 4, 4);
+            painter.drawRoundedRect(r, OrloRadius::kXs, OrloRadius::kXs);
         }
         painter.setFont(action.font());
         painter.setPen(accent);

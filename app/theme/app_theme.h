@@ -28,7 +28,7 @@ class QWidget;
 struct CleanCardOptions {
     std::optional<QColor> backgroundColor;
     std::optional<QColor> borderColor;
-    qreal borderRadius = 16;
+    qreal borderRadius = OrloRadius::kXl;
     qreal borderWidth = 0.5;
     std::optional<QList<BoxShadow>> shadow;
 };

@@ -71,7 +71,7 @@ ThemeRecord AppTheme::buildTheme(bool dark)
     t.card.fill = pick(0xFF282724, 0xFFFAF7F0);
     t.card.shadow = recordRgba(0x0F000000);
     t.card.elevation = 2;
-    t.card.radius = 8;
+    t.card.radius = OrloRadius::kMd;
     t.card.border = pick(0xFF44423E, 0xFFEAE7E2);
     t.card.borderWidth = 1;
 
@@ -79,16 +79,16 @@ ThemeRecord AppTheme::buildTheme(bool dark)
     t.elevatedButton.content = accentOn();
     t.elevatedButton.shadow = recordRgba(0x14000000);
     t.elevatedButton.elevation = 2;
-    t.elevatedButton.padding = QMargins(24, 16, 24, 16);
-    t.elevatedButton.radius = 6;
+    t.elevatedButton.padding = QMargins(OrloSpacing::kXxl, OrloSpacing::kLg, OrloSpacing::kXxl, OrloSpacing::kLg);
+    t.elevatedButton.radius = OrloRadius::kSm;
     t.elevatedButton.text = buttonLabel();
 
     t.input.filled = true;
     t.input.fill = pick(0xFF23221F, 0xFFF2EEE5);
-    t.input.contentPadding = QMargins(16, 12, 16, 12);
+    t.input.contentPadding = QMargins(OrloSpacing::kLg, OrloSpacing::kMd, OrloSpacing::kLg, OrloSpacing::kMd);
     t.input.dense = false;
     t.input.label = bodyMedium().withColor(secondaryText);
-    t.input.radius = 6;
+    t.input.radius = OrloRadius::kSm;
     t.input.border = pick(0xFF44423E, 0xFFEAE7E2);
     t.input.borderWidth = 1;
     t.input.focusedBorder = focusBorderFor(dark);
@@ -104,20 +104,20 @@ ThemeRecord AppTheme::buildTheme(bool dark)
     t.chip.selectedFill = ColorMath::withAlpha(primaryText, dark ? 0.12 : 0.07);
     t.chip.side = pick(0xFF44423E, 0x0A000000);
     t.chip.sideWidth = 0.5;
-    t.chip.radius = 8;
-    t.chip.padding = QMargins(12, 8, 12, 8);
+    t.chip.radius = OrloRadius::kMd;
+    t.chip.padding = QMargins(OrloSpacing::kMd, OrloSpacing::kSm, OrloSpacing::kMd, OrloSpacing::kSm);
     t.chip.showCheckmark = false;
     t.chip.label = labelMedium().withColor(primaryText);
     t.chip.secondaryLabel = labelMedium().withColor(secondaryText);
 
     t.bottomSheet.fill = pick(0xFF282724, 0xFFFAF7F0);
     t.bottomSheet.elevation = 0;
-    t.bottomSheet.topRadius = 20;
+    t.bottomSheet.topRadius = OrloRadius::kXxl;
 
     if (dark) {
         DialogLook d;
         d.fill = recordRgba(0xFF282724);
-        d.radius = 8;
+        d.radius = OrloRadius::kMd;
         d.title = headingSmall().withColor(primaryText).withWeight(600);
         d.content = bodyMedium().withColor(secondaryText);
         t.dialog = d;
@@ -126,7 +126,7 @@ ThemeRecord AppTheme::buildTheme(bool dark)
     t.popupMenu.fill = pick(0xFF282724, 0xFFFAF7F0);
     t.popupMenu.side = pick(0xFF44423E, 0x20000000);
     t.popupMenu.sideWidth = 0.5;
-    t.popupMenu.radius = 8;
+    t.popupMenu.radius = OrloRadius::kMd;
     t.popupMenu.elevation = 8;
     t.popupMenu.shadow = pick(0x30000000, 0x18000000);
 
@@ -135,7 +135,7 @@ ThemeRecord AppTheme::buildTheme(bool dark)
     dp.headerContent = primaryText;
     dp.elevation = 8;
     dp.shadow = pick(0x30000000, 0x18000000);
-    dp.radius = 12;
+    dp.radius = OrloRadius::kLg;
     dp.side = dark ? ColorMath::withAlpha(recordRgba(0xFFEDE8DF), 0.4) : ColorMath::withAlpha(Qt::black, 0.3);
     dp.sideWidth = 1;
     dp.weekday = labelSmall().withColor(secondaryText);

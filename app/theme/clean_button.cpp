@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr qreal kCleanButtonRadius = 6;
+constexpr qreal kCleanButtonRadius = OrloRadius::kSm;
 constexpr int kCleanButtonSpinnerPx = 16;
 constexpr int kCleanButtonIconPx = 18;
-constexpr qreal kCleanButtonIconGap = 8;
+constexpr qreal kCleanButtonIconGap = OrloSpacing::kSm;
 constexpr qreal kCleanButtonDisabledOpacity = 0.38;
 
 TextStyle cleanButtonLabelStyle()
@@ -129,7 +129,7 @@ void CleanButton::refresh()
 
 QSize CleanButton::sizeHint() const
 {
-    const QMargins padding = params_.padding.value_or(QMargins(24, 0, 24, 0));
+    const QMargins padding = params_.padding.value_or(QMargins(OrloSpacing::kXxl, 0, OrloSpacing::kXxl, 0));
     const TextStyle style = cleanButtonLabelStyle();
     qreal contentWidth = 0;
     qreal contentHeight = 0;
@@ -189,7 +189,7 @@ void CleanButton::paintEvent(QPaintEvent*)
         CircularLoader::paintRing(painter, square, spin_ ? spin_->value() : 0, 2, ink, Qt::transparent);
         return;
     }
-    const QMargins padding = params_.padding.value_or(QMargins(24, 0, 24, 0));
+    const QMargins padding = params_.padding.value_or(QMargins(OrloSpacing::kXxl, 0, OrloSpacing::kXxl, 0));
     const QRectF inner = box.marginsRemoved(QMarginsF(padding));
     const TextStyle style = cleanButtonLabelStyle();
     const QFontMetricsF metrics(style.font());

@@ -105,3 +105,28 @@ struct OrloTokens {
 };
 
 size_t qHash(const OrloTokens& tokens, size_t seed = 0);
+
+// Corner radii and spacings, shared by the light and the dark theme. A control takes its corner radius,
+// its gaps, margins and padding from these steps; a value a control needs that is not a step stays a
+// named constant of that control.
+namespace OrloRadius {
+inline constexpr int kXs = 4;
+inline constexpr int kSm = 6;
+inline constexpr int kMd = 8;
+inline constexpr int kLg = 12;
+inline constexpr int kXl = 16;
+inline constexpr int kXxl = 20;
+inline constexpr std::array<int, 6> kScale { kXs, kSm, kMd, kLg, kXl, kXxl };
+}
+
+namespace OrloSpacing {
+inline constexpr int kXxs = 2;
+inline constexpr int kXs = 4;
+inline constexpr int kSm = 8;
+inline constexpr int kMd = 12;
+inline constexpr int kLg = 16;
+inline constexpr int kXl = 20;
+inline constexpr int kXxl = 24;
+inline constexpr int kXxxl = 32;
+inline constexpr std::array<int, 8> kScale { kXxs, kXs, kSm, kMd, kLg, kXl, kXxl, kXxxl };
+}

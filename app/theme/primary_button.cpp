@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kPrimaryButtonAnimMs = 120;
 constexpr int kPrimaryButtonIconPx = 18;
-constexpr qreal kPrimaryButtonIconGap = 8;
+constexpr qreal kPrimaryButtonIconGap = OrloSpacing::kSm;
 
 TextStyle primaryButtonLabelStyle()
 {
@@ -59,8 +59,10 @@ PrimaryButtonParams PrimaryButton::topBar(const QString& text, std::function<voi
     PrimaryButtonParams p;
     p.text = text;
     p.onPressed = std::move(onPressed);
-    p.padding = QMargins(14, 7, 14, 7);
-    p.borderRadius = 6;
+    constexpr int kCompactPaddingH = 14;
+    constexpr int kCompactPaddingV = 7;
+    p.padding = QMargins(kCompactPaddingH, kCompactPaddingV, kCompactPaddingH, kCompactPaddingV);
+    p.borderRadius = OrloRadius::kSm;
     p.height = 34;
     p.destructive = false;
     return p;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include "theme/pressable_widget.h"
+#include "theme/orlo_tokens.h"
 
 #include <functional>
 #include <optional>
@@ -17,9 +18,9 @@ struct PrimaryButtonParams {
     QString text;                         // the label (ignored while a child widget is set)
     QChar glyph;                          // optional icon-font glyph before the text, 18 px
     std::function<void()> onPressed;      // empty: the button is disabled
-    QMargins padding { 24, 12, 24, 12 };
+    QMargins padding { OrloSpacing::kXxl, OrloSpacing::kMd, OrloSpacing::kXxl, OrloSpacing::kMd };
     bool destructive = false;
-    qreal borderRadius = 8;
+    qreal borderRadius = OrloRadius::kMd;
     std::optional<qreal> width;           // fixed width; infinity stretches; absent: content + padding
     int height = 44;
 };

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr qreal kSkeletonInner = 16;
+constexpr qreal kSkeletonInner = OrloSpacing::kLg;
 
 qreal skeletonBarsBottom(const QList<ShimmerBar>& bars)
 {
@@ -26,7 +26,7 @@ void skeletonPlaceLoaders(QWidget* owner, QList<ShimmerLoader*>& loaders, const 
         const ShimmerBar& bar = bars[i];
         if (i >= loaders.size() || (loaders[i]->params().shape == ShimmerShape::circle) != bar.circle) {
             ShimmerLoaderParams params;
-            params.radius = 4;
+            params.radius = OrloRadius::kXs;
             params.shape = bar.circle ? ShimmerShape::circle : ShimmerShape::rectangle;
             auto* loader = new ShimmerLoader(params, owner);
             if (i < loaders.size()) {

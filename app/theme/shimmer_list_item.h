@@ -2,6 +2,8 @@
 // TrackerItemSkeleton (the tracker list's loading row).
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QList>
 #include <QRectF>
 #include <QWidget>
@@ -19,7 +21,7 @@ class ShimmerListItem : public QWidget {
 public:
     // `height`, `spacing` and `avatar` are accepted like the others but the drawn placeholder does not
     // consult them.
-    explicit ShimmerListItem(int lines = 3, QWidget* parent = nullptr, int height = 120, int spacing = 16, bool avatar = true);
+    explicit ShimmerListItem(int lines = 3, QWidget* parent = nullptr, int height = 120, int spacing = OrloSpacing::kLg, bool avatar = true);
 
     // The placeholders for `lines` text lines, with W the window width and `contentWidth` the room the
     // card's content box has (bars wider than the room left are narrowed to fit it).

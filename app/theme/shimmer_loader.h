@@ -1,6 +1,8 @@
 // A grey placeholder shape with a light band sweeping across it once per 1500 ms.
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QMargins>
 #include <QWidget>
 
@@ -13,7 +15,7 @@ enum class ShimmerShape { rectangle, circle };
 struct ShimmerLoaderParams {
     std::optional<int> width;    // absent: as wide as the layout gives
     std::optional<int> height;
-    qreal radius = 6;            // rectangles only
+    qreal radius = OrloRadius::kSm;            // rectangles only
     ShimmerShape shape = ShimmerShape::rectangle;
     QMargins margin;
 };

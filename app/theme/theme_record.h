@@ -39,14 +39,14 @@ struct AppBarLook {
 
 struct CardLook {
     QColor fill, shadow, border;
-    qreal elevation = 2, radius = 8, borderWidth = 1;
+    qreal elevation = 2, radius = OrloRadius::kMd, borderWidth = 1;
 };
 
 struct ElevatedButtonLook {
     QColor fill, content, shadow;
     qreal elevation = 2;
     QMargins padding;
-    qreal radius = 6;
+    qreal radius = OrloRadius::kSm;
     TextStyle text;
 };
 
@@ -56,7 +56,7 @@ struct InputLook {
     QMargins contentPadding;
     bool dense = false;
     TextStyle label;
-    qreal radius = 6;
+    qreal radius = OrloRadius::kSm;
     QColor border;
     qreal borderWidth = 1;
     QColor focusedBorder;
@@ -70,7 +70,7 @@ struct TextSelectionLook {
 
 struct ChipLook {
     QColor fill, selectedFill, side;
-    qreal sideWidth = 0.5, radius = 8, elevation = 0, pressedElevation = 0;
+    qreal sideWidth = 0.5, radius = OrloRadius::kMd, elevation = 0, pressedElevation = 0;
     QMargins padding;
     bool showCheckmark = false;
     TextStyle label, secondaryLabel;
@@ -79,23 +79,23 @@ struct ChipLook {
 struct BottomSheetLook {
     QColor fill;
     qreal elevation = 0;
-    qreal topRadius = 20; // bottom corners square, no side
+    qreal topRadius = OrloRadius::kXxl; // bottom corners square, no side
 };
 
 struct DialogLook {
     QColor fill;
-    qreal radius = 8;
+    qreal radius = OrloRadius::kMd;
     TextStyle title, content;
 };
 
 struct PopupMenuLook {
     QColor fill, side, shadow;
-    qreal radius = 8, sideWidth = 0.5, elevation = 8;
+    qreal radius = OrloRadius::kMd, sideWidth = 0.5, elevation = 8;
 };
 
 struct DatePickerLook {
     QColor fill, headerFill, headerContent, shadow, side;
-    qreal elevation = 8, radius = 12, sideWidth = 1;
+    qreal elevation = 8, radius = OrloRadius::kLg, sideWidth = 1;
     TextStyle weekday, day;
     QColor dayText, daySelectedText, daySelectedFill;
     QColor todayText, todayFill, todayBorder; // the same in every state of the day

@@ -7,6 +7,7 @@
 #include "theme/orlo_tokens.h"
 #include "theme/theme_scope.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/ui/elegant/buttons/text_action_button.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -35,6 +37,26 @@ ThemeRecord tokensRecordWithoutExtension(bool dark)
     ThemeRecord record = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     record.orloTokens.reset();
     return record;
+}
+
+bool tokensRise(const auto& scale)
+{
+    return scale.front() > 0 && std::adjacent_find(scale.begin(), scale.end(), std::greater_equal<int>()) == scale.end();
+}
+
+bool tokensOnScale(const auto& scale, qreal value)
+{
+    return std::find(scale.begin(), scale.end(), value) != scale.end();
+}
+
+// Every side is either none or a step of the spacing scale.
+bool tokensMarginsOnScale(const QMargins& margins)
+{
+    for (const int side : { margins.left(), margins.top(), margins.right(), margins.bottom() }) {
+        if (side != 0 && !tokensOnScale(OrloSpacing::kScale, side))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -311,6 +333,27 @@ private slots:
         QVERIFY(light.lerp(dark, 0.5).isDark());
         QCOMPARE(light.lerp(dark, 0.25).orloTokens->bgCard.rgba(),
                  ColorMath::lerp(light.orloTokens->bgCard, dark.orloTokens->bgCard, 0.25).rgba());
+    }
+    void radiusAndSpacingScalesRise()
+    {
+        QVERIFY(tokensRise(OrloRadius::kScale));
+        QVERIFY(tokensRise(OrloSpacing::kScale));
+    }
+
+    void kitLooksTakeTheirRadiusAndSpacingFromTheScales()
+    {
+        const ElegantCardParams card;
+        const TextActionButtonParams textButton;
+        for (const bool dark : { false, true }) {
+            const ThemeRecord record = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+            for (const qreal radius : { card.radius, textButton.borderRadius, record.card.radius, record.input.radius,
+                                        record.chip.radius, record.elevatedButton.radius, record.popupMenu.radius,
+                                        record.datePicker.radius, record.bottomSheet.topRadius })
+                QVERIFY2(tokensOnScale(OrloRadius::kScale, radius), qPrintable(QString::number(radius)));
+            for (const QMargins& margins : { card.padding, textButton.padding, record.chip.padding,
+                                             record.elevatedButton.padding, record.input.contentPadding })
+                QVERIFY(tokensMarginsOnScale(margins));
+        }
     }
 };
 

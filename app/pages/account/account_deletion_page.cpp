@@ -72,7 +72,7 @@ ThemedLabel* deletionBody(const QString& text)
 }
 
 // A card with a column of children.
-ElegantCard* deletionCard(const QList<QWidget*>& children, int spacing = 8)
+ElegantCard* deletionCard(const QList<QWidget*>& children, int spacing = OrloSpacing::kSm)
 {
     auto* card = new ElegantCard(ElegantCardParams {});
     auto* column = new QWidget;
@@ -144,9 +144,9 @@ AccountDeletionPage::AccountDeletionPage(QWidget* parent)
     setObjectName(QStringLiteral("AccountDeletionPage"));
     contentLayout_ = new QVBoxLayout(content_);
     contentLayout_->setContentsMargins(0, 0, 0, 0);
-    contentLayout_->setSpacing(16);
+    contentLayout_->setSpacing(OrloSpacing::kLg);
 
-    auto* scroll = new CenteredScrollView(content_, 640, QMargins(16, 24, 16, 32));
+    auto* scroll = new CenteredScrollView(content_, 640, QMargins(OrloSpacing::kLg, OrloSpacing::kXxl, OrloSpacing::kLg, OrloSpacing::kXxxl));
     scroll->setFrameShape(QFrame::NoFrame);
     // The page paints its own ground; the scroll area and the widget it holds stay transparent.
     scroll->viewport()->setAutoFillBackground(false);
@@ -633,7 +633,7 @@ QWidget* AccountDeletionPage::buildLoading()
     box->setObjectName(QStringLiteral("loadingSkeleton"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    layout->setSpacing(OrloSpacing::kLg);
     layout->addWidget(new ElegantRowSkeleton(3, { 0.55, 0.9, 0.7 }));
     layout->addWidget(new ElegantRowSkeleton(2));
     return box;
@@ -653,14 +653,14 @@ QWidget* AccountDeletionPage::actionRow(const QList<QWidget*>& buttons, const QL
     if (expanded_) {
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(12);
+        layout->setSpacing(OrloSpacing::kMd);
         for (QWidget* button : buttons)
             layout->addWidget(button, 0, Qt::AlignVCenter);
         layout->addStretch(1);
     } else {
         auto* layout = new QVBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(8);
+        layout->setSpacing(OrloSpacing::kSm);
         for (QWidget* button : buttons) {
             if (fullWidth.contains(button)) {
                 layout->addWidget(button);
@@ -680,18 +680,19 @@ QWidget* AccountDeletionPage::buildChoiceStep()
     box->setObjectName(QStringLiteral("chooseStep"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    layout->setSpacing(OrloSpacing::kLg);
     const bool busy = !busyAction_.isEmpty();
 
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(12);
+    headerRow->setSpacing(OrloSpacing::kMd);
     headerRow->addWidget(new DeletionGlyph(kDeletionEraseGlyph), 0, Qt::AlignTop);
     auto* texts = new QWidget;
     auto* textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
-    textColumn->setSpacing(6);
+    constexpr int kTextGap = 6;
+    textColumn->setSpacing(kTextGap);
     textColumn->addWidget(deletionTitle(skipExport_ ? QStringLiteral("Everything is deleted for good, within the hour.")
                                                     : QStringLiteral("We'll make a download of your data first.")));
     textColumn->addWidget(deletionBody(skipExport_ ? QStringLiteral("There is no download, and no way to get anything back.")
@@ -739,7 +740,7 @@ QWidget* AccountDeletionPage::buildCodeStep()
     box->setObjectName(QStringLiteral("codeStep"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    layout->setSpacing(OrloSpacing::kLg);
     const bool busy = !busyAction_.isEmpty();
     QPointer<AccountDeletionPage> self(this);
 
@@ -814,7 +815,7 @@ QWidget* AccountDeletionPage::buildDuring()
     box->setObjectName(QStringLiteral("duringView"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
+    layout->setSpacing(OrloSpacing::kLg);
     const bool busy = !busyAction_.isEmpty();
     const AccountDeletion& s = *status_;
     QPointer<AccountDeletionPage> self(this);
@@ -823,7 +824,7 @@ QWidget* AccountDeletionPage::buildDuring()
     auto* head = new QWidget;
     auto* headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
-    headRow->setSpacing(8);
+    headRow->setSpacing(OrloSpacing::kSm);
     auto* glyph = new DeletionGlyph(copy.icon);
     glyph->setObjectName(QStringLiteral("stateIcon"));
     headRow->addWidget(glyph);
@@ -889,8 +890,8 @@ QWidget* AccountDeletionPage::buildDuring()
     auto* wait = new QWidget;
     wait->setObjectName(QStringLiteral("whileYouWait"));
     auto* waitColumn = new QVBoxLayout(wait);
-    waitColumn->setContentsMargins(0, 8, 0, 0);
-    waitColumn->setSpacing(8);
+    waitColumn->setContentsMargins(0, OrloSpacing::kSm, 0, 0);
+    waitColumn->setSpacing(OrloSpacing::kSm);
     waitColumn->addWidget(new ElegantSectionLabel(QStringLiteral("While you wait")));
     waitColumn->addWidget(new ElegantBulletRow(QStringLiteral("Orlo has stopped working for you. Nothing is sent from your account.")));
     waitColumn->addWidget(new ElegantBulletRow(QStringLiteral("You can still sign in and look around, but changes are switched off.")));

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kCccSectionGap = 24;
+constexpr int kCccSectionGap = OrloSpacing::kXxl;
 constexpr char16_t kCccHelpGlyph = 0xE0F9;
 
 QCoro::Task<> cccPush(QPointer<QWidget> context, QString location)
@@ -139,8 +139,9 @@ QWidget* CCCPage::buildTopBar()
     bar->setObjectName(QStringLiteral("cccTopBar"));
     bar->setFixedHeight(56);
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 6, 8, 6);
-    row->setSpacing(4);
+    constexpr int kBarPaddingV = 6;
+    row->setContentsMargins(OrloSpacing::kSm, kBarPaddingV, OrloSpacing::kSm, kBarPaddingV);
+    row->setSpacing(OrloSpacing::kXs);
     QPointer<CCCPage> self(this);
 
     ElegantIconButtonParams back;
@@ -191,7 +192,7 @@ void CCCPage::rebuild()
         delete item;
     }
     const int clearance = ComposerClearance::instance().of(this);
-    bodyLayout_->setContentsMargins(WidthBand::pageBlockInsets(this, clearance + 16, 16, 16));
+    bodyLayout_->setContentsMargins(WidthBand::pageBlockInsets(this, clearance + OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg));
 
     const CurrentTeam team = TeamContextSeam::currentTeam();
     actingText_.clear();
@@ -201,7 +202,7 @@ void CCCPage::rebuild()
         auto* banner = new ElegantBanner(actingText_, ElegantBannerTone::info);
         banner->setObjectName(QStringLiteral("cccActing"));
         bodyLayout_->addWidget(banner);
-        bodyLayout_->addSpacing(16);
+        bodyLayout_->addSpacing(OrloSpacing::kLg);
     }
 
     sections_ = filterMenuSectionsByPermission(team, commandCenterMenuSections());
@@ -210,9 +211,9 @@ void CCCPage::rebuild()
             bodyLayout_->addSpacing(kCccSectionGap);
         bodyLayout_->addWidget(buildSectionCard(sections_.at(i)));
     }
-    bodyLayout_->addSpacing(32);
+    bodyLayout_->addSpacing(OrloSpacing::kXxxl);
     bodyLayout_->addWidget(new BrandFooter);
-    bodyLayout_->addSpacing(16);
+    bodyLayout_->addSpacing(OrloSpacing::kLg);
     bodyLayout_->addStretch(1);
 }
 

@@ -191,11 +191,11 @@ AuthLayout::AuthLayout(AuthLayoutParams params, QWidget* parent)
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     column_->addStretch(1);
-    aboveLogo_ = new QSpacerItem(0, 16, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    aboveLogo_ = new QSpacerItem(0, OrloSpacing::kLg, QSizePolicy::Minimum, QSizePolicy::Fixed);
     column_->addSpacerItem(aboveLogo_);
     logo_ = new AuthLogo(content);
     column_->addWidget(logo_, 0, Qt::AlignHCenter);
-    belowLogo_ = new QSpacerItem(0, 24, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    belowLogo_ = new QSpacerItem(0, OrloSpacing::kXxl, QSizePolicy::Minimum, QSizePolicy::Fixed);
     column_->addSpacerItem(belowLogo_);
 
     card_ = new AuthCard(content);
@@ -210,7 +210,7 @@ AuthLayout::AuthLayout(AuthLayoutParams params, QWidget* parent)
     title_->setAlignment(Qt::AlignHCenter);
     title_->setWordWrap(true);
     inside->addWidget(title_);
-    inside->addSpacing(8);
+    inside->addSpacing(OrloSpacing::kSm);
     subtitle_ = new ThemedLabel(params.subtitle, [](const QWidget*) { return AppTheme::bodyLarge().withSize(16).withHeight(1.4); },
         AppTheme::txtSecondary, card_);
     subtitle_->setObjectName(QStringLiteral("AuthSubtitle"));
@@ -234,7 +234,7 @@ AuthLayout::AuthLayout(AuthLayoutParams params, QWidget* parent)
     aboveVersion_ = new QSpacerItem(0, 40, QSizePolicy::Minimum, QSizePolicy::Fixed);
     column_->addSpacerItem(aboveVersion_);
     column_->addWidget(new BrandFooter(content));
-    column_->addSpacing(16);
+    column_->addSpacing(OrloSpacing::kLg);
     column_->addStretch(1);
 
     scroll_->setWidget(holder);
@@ -404,7 +404,8 @@ RequestAccessPrompt::RequestAccessPrompt(std::optional<QString> message, QWidget
     setObjectName(QStringLiteral("RequestAccessPrompt"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    constexpr int kLineGap = 6;
+    column->setSpacing(kLineGap);
     message_ = new ThemedLabel(message.value_or(QString::fromUtf8(kDefaultMessage)),
         [](const QWidget*) { return AppTheme::bodyMedium().withSize(13).withHeight(1.4); }, AppTheme::txtSecondary, this);
     message_->setWordWrap(true);
@@ -412,8 +413,8 @@ RequestAccessPrompt::RequestAccessPrompt(std::optional<QString> message, QWidget
 
     TextActionButtonParams linkParams;
     linkParams.onPressed = [this] { activateLink(); };
-    linkParams.padding = QMargins(0, 2, 0, 2);
-    linkParams.borderRadius = 4;
+    linkParams.padding = QMargins(0, OrloSpacing::kXxs, 0, OrloSpacing::kXxs);
+    linkParams.borderRadius = OrloRadius::kXs;
     auto* link = new TextActionButton(linkParams, this);
     link->setObjectName(QStringLiteral("RequestAccessLink"));
     link->setCursor(Qt::PointingHandCursor);
@@ -484,7 +485,7 @@ QCoro::Task<XLinkHandoffChoice> XLinkHandoffSheet::show(QWidget* context)
     row->addStretch(1);
     PrimaryButtonParams button;
     button.text = QStringLiteral("Open X settings");
-    button.borderRadius = 8;
+    button.borderRadius = OrloRadius::kMd;
     button.height = 44;
     QPointer<QWidget> inside(body);
     button.onPressed = [inside] {

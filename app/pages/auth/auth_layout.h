@@ -20,6 +20,8 @@
 // authentication call's outcome or none when it threw.
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -48,7 +50,7 @@ class AuthLayout : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMaxContentWidth = 440;
-    static constexpr int kSidePadding = 24;
+    static constexpr int kSidePadding = OrloSpacing::kXxl;
     static constexpr int kShortBelowHeight = 940;
     static constexpr int kLogoSize = 120;
     static constexpr int kCardPadding = 28;

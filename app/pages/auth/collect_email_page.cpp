@@ -42,8 +42,9 @@ PrimaryButton* collectMainButton(const QString& text, const char* name)
     PrimaryButtonParams params;
     params.text = text;
     params.height = 48;
-    params.borderRadius = 6;
-    params.padding = QMargins(24, 14, 24, 14);
+    params.borderRadius = OrloRadius::kSm;
+    constexpr int kButtonPaddingV = 14;
+    params.padding = QMargins(OrloSpacing::kXxl, kButtonPaddingV, OrloSpacing::kXxl, kButtonPaddingV);
     params.width = std::numeric_limits<qreal>::infinity();
     auto* button = new PrimaryButton(params);
     button->setObjectName(QString::fromLatin1(name));
@@ -124,14 +125,14 @@ CollectEmailPage::CollectEmailPage(QString state, QWidget* parent)
     emailField_ = new ElegantTextField(emailParams);
     emailField_->setObjectName(QStringLiteral("EmailField"));
     emailColumn->addWidget(emailField_);
-    emailColumn->addSpacing(16);
+    emailColumn->addSpacing(OrloSpacing::kLg);
     emailError_ = new SignInErrorBox;
     emailError_->setObjectName(QStringLiteral("EmailStepError"));
     emailColumn->addWidget(emailError_);
     emailErrorGap_ = collectGap(16, "EmailStepErrorGap");
     emailColumn->addWidget(emailErrorGap_);
     accessPrompt_ = new RequestAccessPrompt(QString::fromUtf8(kAccessPromptText));
-    accessPrompt_->setContentsMargins(0, 0, 0, 16);
+    accessPrompt_->setContentsMargins(0, 0, 0, OrloSpacing::kLg);
     emailColumn->addWidget(accessPrompt_);
     sendButton_ = collectMainButton(QStringLiteral("Send Verification Code"), "SendCodeButton");
     emailColumn->addWidget(sendButton_);
@@ -162,7 +163,7 @@ CollectEmailPage::CollectEmailPage(QString state, QWidget* parent)
     if (auto* line = qobject_cast<QLineEdit*>(codeField_->editor()))
         line->setMaxLength(kCodeLength);
     codeColumn->addWidget(codeField_);
-    codeColumn->addSpacing(16);
+    codeColumn->addSpacing(OrloSpacing::kLg);
     codeError_ = new SignInErrorBox;
     codeError_->setObjectName(QStringLiteral("CodeStepError"));
     codeColumn->addWidget(codeError_);
@@ -170,7 +171,7 @@ CollectEmailPage::CollectEmailPage(QString state, QWidget* parent)
     codeColumn->addWidget(codeErrorGap_);
     verifyButton_ = collectMainButton(QStringLiteral("Verify Code"), "VerifyCodeButton");
     codeColumn->addWidget(verifyButton_);
-    codeColumn->addSpacing(12);
+    codeColumn->addSpacing(OrloSpacing::kMd);
     auto* changeRow = new QHBoxLayout;
     changeRow->addStretch(1);
     changeButton_ = new TextActionButton;

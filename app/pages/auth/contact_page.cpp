@@ -86,7 +86,7 @@ protected:
         painter.setFont(font);
         const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text_);
         constexpr qreal mark = 18;
-        constexpr qreal gap = 8;
+        constexpr qreal gap = OrloSpacing::kSm;
         const qreal left = (width() - (mark + gap + textWidth)) / 2;
         const qreal ratio = devicePixelRatioF();
         QImage image(QSize(int(std::ceil(mark * ratio)), int(std::ceil(mark * ratio))), QImage::Format_ARGB32_Premultiplied);
@@ -201,17 +201,17 @@ ContactFormContent::ContactFormContent(std::function<void()> onSubmitted, QWidge
     auto* emailField = new ElegantTextField(emailParams);
     emailField->setObjectName(QStringLiteral("ContactEmailField"));
     column->addWidget(emailField);
-    column->addSpacing(16);
+    column->addSpacing(OrloSpacing::kLg);
     auto* nameField = new ElegantTextField(signInFieldParams(name_, QStringLiteral("Name (optional)"), kContactUserGlyph, this));
     nameField->setObjectName(QStringLiteral("ContactNameField"));
     column->addWidget(nameField);
-    column->addSpacing(16);
+    column->addSpacing(OrloSpacing::kLg);
     ElegantTextFieldParams phoneParams = signInFieldParams(phone_, QStringLiteral("Phone (optional)"), kContactPhoneGlyph, this);
     phoneParams.keyboardType = ElegantKeyboardType::phone;
     auto* phoneField = new ElegantTextField(phoneParams);
     phoneField->setObjectName(QStringLiteral("ContactPhoneField"));
     column->addWidget(phoneField);
-    column->addSpacing(16);
+    column->addSpacing(OrloSpacing::kLg);
     ElegantTextFieldParams messageParams =
         signInFieldParams(message_, QStringLiteral("What's on your mind? (optional)"), kContactMessageGlyph, this);
     messageParams.keyboardType = ElegantKeyboardType::multiline;
@@ -220,7 +220,7 @@ ContactFormContent::ContactFormContent(std::function<void()> onSubmitted, QWidge
     auto* messageField = new ElegantTextField(messageParams);
     messageField->setObjectName(QStringLiteral("ContactMessageField"));
     column->addWidget(messageField);
-    column->addSpacing(16);
+    column->addSpacing(OrloSpacing::kLg);
 
     errorBox_ = new SignInErrorBox;
     errorBox_->setObjectName(QStringLiteral("ContactError"));
@@ -230,17 +230,17 @@ ContactFormContent::ContactFormContent(std::function<void()> onSubmitted, QWidge
     column->addWidget(errorGap_);
 
     auto* divider = new QHBoxLayout;
-    divider->setSpacing(12);
+    divider->setSpacing(OrloSpacing::kMd);
     divider->addWidget(authHairline(), 1, Qt::AlignVCenter);
     auto* caption = new ThemedLabel(QStringLiteral("SEND VIA"),
         [](const QWidget*) { return AppTheme::caption().withSize(12).withWeight(500).withLetterSpacing(0.5); }, AppTheme::txtTertiary);
     divider->addWidget(caption);
     divider->addWidget(authHairline(), 1, Qt::AlignVCenter);
     column->addLayout(divider);
-    column->addSpacing(16);
+    column->addSpacing(OrloSpacing::kLg);
 
     buttons_ = new QBoxLayout(QBoxLayout::LeftToRight);
-    buttons_->setSpacing(12);
+    buttons_->setSpacing(OrloSpacing::kMd);
     whatsAppButton_ = new ContactOutlineButton(QStringLiteral("WhatsApp"), QStringLiteral("assets/icons/whatsapp.svg"));
     whatsAppButton_->setObjectName(QStringLiteral("WhatsAppButton"));
     buttons_->addWidget(whatsAppButton_, 1);
@@ -248,7 +248,7 @@ ContactFormContent::ContactFormContent(std::function<void()> onSubmitted, QWidge
     submit.text = QStringLiteral("Submit");
     submit.glyph = QChar(kContactSendGlyph);
     submit.height = 48;
-    submit.borderRadius = 6;
+    submit.borderRadius = OrloRadius::kSm;
     submit.width = std::numeric_limits<qreal>::infinity();
     submitButton_ = new PrimaryButton(submit);
     submitButton_->setObjectName(QStringLiteral("SubmitButton"));

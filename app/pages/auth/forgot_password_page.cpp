@@ -9,6 +9,7 @@
 #include "theme/primary_button.h"
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/elegant/buttons/text_action_button.h"
+#include "theme/orlo_tokens.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -115,12 +116,12 @@ ForgotPasswordScreen::ForgotPasswordScreen(std::function<void()> onBack, QWidget
     emailField_ = new ElegantTextField(emailParams);
     emailField_->setObjectName(QStringLiteral("EmailField"));
     request->addWidget(emailField_);
-    request->addSpacing(16);
+    request->addSpacing(OrloSpacing::kLg);
     requestError_ = new SignInErrorBox;
     requestError_->setObjectName(QStringLiteral("RequestError"));
     request->addWidget(requestError_);
     accessPrompt_ = new RequestAccessPrompt;
-    accessPrompt_->setContentsMargins(0, 12, 0, 0);
+    accessPrompt_->setContentsMargins(0, OrloSpacing::kMd, 0, 0);
     request->addWidget(accessPrompt_);
     request->addWidget(forgotGap(16));
     request->itemAt(request->count() - 1)->widget()->setObjectName(QStringLiteral("RequestErrorGap"));
@@ -141,21 +142,21 @@ ForgotPasswordScreen::ForgotPasswordScreen(std::function<void()> onBack, QWidget
     auto* sent = new SignInSuccessBox(QStringLiteral("OTP sent! Please check your email inbox."));
     sent->setObjectName(QStringLiteral("CodeSentBox"));
     codeColumn->addWidget(sent);
-    codeColumn->addSpacing(20);
+    codeColumn->addSpacing(OrloSpacing::kXl);
     ElegantTextFieldParams codeParams = signInFieldParams(code_, QStringLiteral("Enter OTP"), kForgotCodeGlyph, this);
     codeParams.keyboardType = ElegantKeyboardType::number;
     codeField_ = new ElegantTextField(codeParams);
     codeField_->setObjectName(QStringLiteral("CodeField"));
     codeColumn->addWidget(codeField_);
-    codeColumn->addSpacing(16);
+    codeColumn->addSpacing(OrloSpacing::kLg);
     passwordField_ = new SignInSecretField(password_, QStringLiteral("New Password"));
     passwordField_->setObjectName(QStringLiteral("NewPasswordField"));
     codeColumn->addWidget(passwordField_);
-    codeColumn->addSpacing(16);
+    codeColumn->addSpacing(OrloSpacing::kLg);
     confirmationField_ = new SignInSecretField(confirmation_, QStringLiteral("Confirm Password"));
     confirmationField_->setObjectName(QStringLiteral("ConfirmPasswordField"));
     codeColumn->addWidget(confirmationField_);
-    codeColumn->addSpacing(16);
+    codeColumn->addSpacing(OrloSpacing::kLg);
     resetError_ = new SignInErrorBox;
     resetError_->setObjectName(QStringLiteral("ResetError"));
     codeColumn->addWidget(resetError_);
@@ -164,7 +165,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(std::function<void()> onBack, QWidget
     PrimaryButtonParams reset;
     reset.text = QStringLiteral("Reset Password");
     reset.height = 48;
-    reset.borderRadius = 6;
+    reset.borderRadius = OrloRadius::kSm;
     reset.width = std::numeric_limits<qreal>::infinity();
     resetButton_ = new PrimaryButton(reset);
     resetButton_->setObjectName(QStringLiteral("ResetPasswordButton"));

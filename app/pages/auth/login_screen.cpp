@@ -163,7 +163,7 @@ protected:
         border.setAlphaF(border.alphaF() * 0.3);
         painter.setPen(QPen(border, 0.5));
         painter.setBrush(AppTheme::bgCard(this));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 12, 12);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), OrloRadius::kLg, OrloRadius::kLg);
 
         QSvgRenderer renderer(assetResourcePath(provider_.mark));
         const QSizeF natural = renderer.defaultSize();
@@ -357,7 +357,7 @@ QWidget* LoginScreen::buildForm()
     column->setSpacing(0);
 
     PrimaryButtonParams quick;
-    quick.borderRadius = 6;
+    quick.borderRadius = OrloRadius::kSm;
     quick.height = 48;
     quick.width = std::numeric_limits<qreal>::infinity();
     quickButton_ = new PrimaryButton(quick, form);
@@ -369,7 +369,7 @@ QWidget* LoginScreen::buildForm()
     loopbackSurface_ = new QWidget(form);
     loopbackSurface_->setObjectName(QStringLiteral("LoopbackSurface"));
     loopbackLayout_ = new QVBoxLayout(loopbackSurface_);
-    loopbackLayout_->setContentsMargins(0, 0, 0, 16);
+    loopbackLayout_->setContentsMargins(0, 0, 0, OrloSpacing::kLg);
     loopbackSurface_->hide();
     column->addWidget(loopbackSurface_);
 
@@ -408,7 +408,8 @@ QWidget* LoginScreen::buildForm()
         if (self)
             self->navigateToForgotPassword();
     };
-    forgotParams.padding = QMargins(8, 6, 8, 6);
+    constexpr int kForgotPaddingV = 6;
+    forgotParams.padding = QMargins(OrloSpacing::kSm, kForgotPaddingV, OrloSpacing::kSm, kForgotPaddingV);
     auto* forgot = new TextActionButton(forgotParams, form);
     forgot->setObjectName(QStringLiteral("ForgotPasswordButton"));
     forgot->setChild(new ThemedLabel(QStringLiteral("Forgot password?"),
@@ -450,7 +451,7 @@ QWidget* LoginScreen::buildForm()
     CleanButtonParams emailParamsButton;
     emailParamsButton.text = QStringLiteral("Sign in with Email");
     emailParamsButton.height = 48;
-    emailParamsButton.padding = QMargins(24, 0, 24, 0);
+    emailParamsButton.padding = QMargins(OrloSpacing::kXxl, 0, OrloSpacing::kXxl, 0);
     emailParamsButton.variant = CleanButtonVariant::outline;
     QPointer<LoginScreen> owner(this);
     auto* holder = new LoginFullWidth([owner](int width) {
@@ -476,7 +477,7 @@ QWidget* LoginScreen::buildFooter()
     column->setSpacing(0);
 
     auto* divider = new QHBoxLayout;
-    divider->setSpacing(16);
+    divider->setSpacing(OrloSpacing::kLg);
     auto line = [footer] { return authHairline(footer); };
     divider->addWidget(line(), 1, Qt::AlignVCenter);
     auto* caption = new ThemedLabel(QStringLiteral("SIGN IN WITH YOUR ACCOUNT"),
@@ -489,10 +490,10 @@ QWidget* LoginScreen::buildFooter()
     divider->addWidget(caption);
     divider->addWidget(line(), 1, Qt::AlignVCenter);
     column->addLayout(divider);
-    column->addSpacing(20);
+    column->addSpacing(OrloSpacing::kXl);
 
     auto* row = new QHBoxLayout;
-    row->setSpacing(16);
+    row->setSpacing(OrloSpacing::kLg);
     row->addStretch(1);
     QPointer<LoginScreen> self(this);
     for (int index = 0; index < providers().size(); ++index) {
@@ -611,18 +612,19 @@ void LoginScreen::rebuildLoopbackSurface()
     QPointer<LoginScreen> self(this);
     if (!loopbackCardExpanded_) {
         ElegantCardParams pillParams;
-        pillParams.padding = QMargins(16, 10, 16, 10);
+        constexpr int kPillPaddingV = 10;
+        pillParams.padding = QMargins(OrloSpacing::kLg, kPillPaddingV, OrloSpacing::kLg, kPillPaddingV);
         pillParams.onTap = [self] {
             if (self)
                 self->setLoopbackCardExpanded(true);
         };
-        pillParams.radius = 20;
+        pillParams.radius = OrloRadius::kXxl;
         auto* pill = new ElegantCard(pillParams, loopbackSurface_);
         pill->setObjectName(QStringLiteral("LoopbackPill"));
         auto* content = new QWidget;
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
+        row->setSpacing(OrloSpacing::kSm);
         auto* icon = new ThemedLabel(QString(QChar(kLoginGlobeGlyph)), [](const QWidget*) {
             TextStyle style;
             style.family = AppIcons::glyphFont(16).family();
@@ -641,8 +643,8 @@ void LoginScreen::rebuildLoopbackSurface()
     } else {
         const bool waiting = loopbackCard_ == LoopbackCardState::waiting;
         ElegantCardParams cardParams;
-        cardParams.padding = QMargins(12, 12, 12, 12);
-        cardParams.radius = 6;
+        cardParams.padding = QMargins(OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd);
+        cardParams.radius = OrloRadius::kSm;
         // A hairline edge: on the dark ground the shadow alone leaves the card without a visible edge.
         cardParams.bordered = true;
         auto* card = new ElegantCard(cardParams, loopbackSurface_);
@@ -673,13 +675,13 @@ void LoginScreen::rebuildLoopbackSurface()
         }
         column->addLayout(top);
         if (waiting) {
-            column->addSpacing(8);
+            column->addSpacing(OrloSpacing::kSm);
             auto* note = new ThemedLabel(QStringLiteral("If the browser walked you through creating your account, you're all set there. Come back here and sign in once more."),
                 [](const QWidget*) { return AppTheme::bodySmall().withSize(12); }, AppTheme::txtSecondary);
             note->setWordWrap(true);
             column->addWidget(note);
         }
-        column->addSpacing(8);
+        column->addSpacing(OrloSpacing::kSm);
         auto* actions = new QHBoxLayout;
         actions->addStretch(1);
         TextActionButtonParams actionParams;

@@ -42,15 +42,15 @@ ResetPasswordScreen::ResetPasswordScreen(QString email, QString token, std::func
     emailLine->setWordWrap(true);
     emailLine->setTextFormat(Qt::PlainText);
     fields->addWidget(emailLine);
-    fields->addSpacing(20);
+    fields->addSpacing(OrloSpacing::kXl);
     passwordField_ = new SignInSecretField(password_, QStringLiteral("New Password"));
     passwordField_->setObjectName(QStringLiteral("NewPasswordField"));
     fields->addWidget(passwordField_);
-    fields->addSpacing(16);
+    fields->addSpacing(OrloSpacing::kLg);
     confirmationField_ = new SignInSecretField(confirmation_, QStringLiteral("Confirm Password"));
     confirmationField_->setObjectName(QStringLiteral("ConfirmPasswordField"));
     fields->addWidget(confirmationField_);
-    fields->addSpacing(16);
+    fields->addSpacing(OrloSpacing::kLg);
     errorBox_ = new SignInErrorBox;
     fields->addWidget(errorBox_);
     errorGap_ = new QWidget;
@@ -59,7 +59,7 @@ ResetPasswordScreen::ResetPasswordScreen(QString email, QString token, std::func
     PrimaryButtonParams reset;
     reset.text = QStringLiteral("Reset Password");
     reset.height = 48;
-    reset.borderRadius = 6;
+    reset.borderRadius = OrloRadius::kSm;
     reset.width = std::numeric_limits<qreal>::infinity();
     reset.onPressed = [self] {
         if (self)

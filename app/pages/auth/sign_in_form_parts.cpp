@@ -59,8 +59,9 @@ SignInErrorBox::SignInErrorBox(const QString& message, QWidget* parent)
 {
     setObjectName(QStringLiteral("SignInErrorBox"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(10);
+    row->setContentsMargins(OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd);
+    constexpr int kIconGap = 10;
+    row->setSpacing(kIconGap);
     auto* icon = new SignInGlyph(AppIcons::kAlert, 18, [](const QWidget*) { return AppTheme::danger(); }, this);
     row->addWidget(icon, 0, Qt::AlignTop);
     text_ = new ThemedLabel(message, [](const QWidget*) { return AppTheme::bodyMedium().withSize(14).withWeight(500); },
@@ -86,7 +87,7 @@ void SignInErrorBox::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(AppTheme::color(this, OrloColor::signInErrorBorder), 1));
     painter.setBrush(AppTheme::color(this, OrloColor::signInErrorFill));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrloRadius::kMd, OrloRadius::kMd);
 }
 
 void signInFieldLook(ElegantTextFieldLook& look, bool focused, bool hasError, const QWidget* context)
@@ -137,8 +138,9 @@ SignInSuccessBox::SignInSuccessBox(const QString& message, QWidget* parent)
 {
     setObjectName(QStringLiteral("SignInSuccessBox"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(10);
+    row->setContentsMargins(OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd);
+    constexpr int kIconGap = 10;
+    row->setSpacing(kIconGap);
     auto* icon = new SignInGlyph(kSignInCheckGlyph, 18, [](const QWidget* c) { return AppTheme::healthUp(c); }, this);
     row->addWidget(icon, 0, Qt::AlignTop);
     text_ = new ThemedLabel(message, [](const QWidget*) { return AppTheme::bodyMedium().withSize(14).withWeight(500); },
@@ -164,7 +166,7 @@ void SignInSuccessBox::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(AppTheme::bdrHairline(this), 1));
     painter.setBrush(AppTheme::surfaceSec(this));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrloRadius::kMd, OrloRadius::kMd);
 }
 
 // ---- small controls -------------------------------------------------------------------------------

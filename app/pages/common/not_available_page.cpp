@@ -25,11 +25,12 @@ NotAvailablePage::NotAvailablePage(const QString& screen, const QString& locatio
     setProperty("screen", screen);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(32, 32, 32, 32);
+    layout->setContentsMargins(OrloSpacing::kXxxl, OrloSpacing::kXxxl, OrloSpacing::kXxxl, OrloSpacing::kXxxl);
     layout->addStretch(1);
 
     ElegantCardParams cardParams;
-    cardParams.padding = QMargins(28, 24, 28, 24);
+    constexpr int kCardPaddingH = 28;
+    cardParams.padding = QMargins(kCardPaddingH, OrloSpacing::kXxl, kCardPaddingH, OrloSpacing::kXxl);
     cardParams.bordered = true;
     auto* card = new ElegantCard(cardParams, this);
     card->setObjectName(QStringLiteral("NotAvailableCard"));
@@ -37,7 +38,7 @@ NotAvailablePage::NotAvailablePage(const QString& screen, const QString& locatio
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(OrloSpacing::kSm);
 
     auto* heading = new ThemedLabel(title_.value_or(titleForScreen(screen)), AppTheme::headingMediumOf,
                                     AppTheme::txtPrimary, content);

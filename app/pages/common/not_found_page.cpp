@@ -45,8 +45,8 @@ NotFoundPage::NotFoundPage(const QString& location, std::function<QString()> hom
     topBar_->setObjectName(QStringLiteral("NotFoundTopBar"));
     topBar_->setFixedHeight(kNotFoundBarHeight);
     auto* barLayout = new QHBoxLayout(topBar_);
-    barLayout->setContentsMargins(12, 0, 16, 0);
-    barLayout->setSpacing(8);
+    barLayout->setContentsMargins(OrloSpacing::kMd, 0, OrloSpacing::kLg, 0);
+    barLayout->setSpacing(OrloSpacing::kSm);
     CleanButtonParams backParams;
     backParams.onPressed = [this] { goHome(); };
     backParams.glyph = QChar(kNotFoundBackGlyph);
@@ -64,8 +64,8 @@ NotFoundPage::NotFoundPage(const QString& location, std::function<QString()> hom
     layout->addWidget(topBar_);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(32, 32, 32, 32);
-    body->setSpacing(12);
+    body->setContentsMargins(OrloSpacing::kXxxl, OrloSpacing::kXxxl, OrloSpacing::kXxxl, OrloSpacing::kXxxl);
+    body->setSpacing(OrloSpacing::kMd);
     body->addStretch(1);
 
     TextStyle iconStyle;
@@ -77,7 +77,7 @@ NotFoundPage::NotFoundPage(const QString& location, std::function<QString()> hom
     icon->setAlignment(Qt::AlignCenter);
     icon->setProperty("selectionExcluded", true);
     body->addWidget(icon, 0, Qt::AlignHCenter);
-    body->addSpacing(4);
+    body->addSpacing(OrloSpacing::kXs);
 
     auto* heading = new ThemedLabel(tr("We couldn't find that page"), AppTheme::headingMediumOf, AppTheme::txtPrimary, this);
     heading->setObjectName(QStringLiteral("NotFoundHeading"));
@@ -96,7 +96,7 @@ NotFoundPage::NotFoundPage(const QString& location, std::function<QString()> hom
     goHomeParams.onPressed = [this] { goHome(); };
     auto* goHome = new PrimaryButton(goHomeParams, this);
     goHome->setObjectName(QStringLiteral("NotFoundGoHome"));
-    body->addSpacing(12);
+    body->addSpacing(OrloSpacing::kMd);
     body->addWidget(goHome, 0, Qt::AlignHCenter);
     body->addStretch(2);
     layout->addLayout(body, 1);

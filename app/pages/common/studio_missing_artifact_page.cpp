@@ -20,18 +20,19 @@ StudioMissingArtifactPage::StudioMissingArtifactPage(const QString& title, const
     setProperty("screen", QStringLiteral("StudioMissingArtifactPage"));
     setProperty("title", title);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(32, 32, 32, 32);
+    layout->setContentsMargins(OrloSpacing::kXxxl, OrloSpacing::kXxxl, OrloSpacing::kXxxl, OrloSpacing::kXxxl);
     layout->addStretch(1);
 
     ElegantCardParams cardParams;
-    cardParams.padding = QMargins(28, 24, 28, 24);
+    constexpr int kCardPaddingH = 28;
+    cardParams.padding = QMargins(kCardPaddingH, OrloSpacing::kXxl, kCardPaddingH, OrloSpacing::kXxl);
     cardParams.bordered = true;
     auto* card = new ElegantCard(cardParams, this);
     card->setFixedWidth(kStudioMissingCardWidth);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(OrloSpacing::kSm);
 
     auto* heading = new ThemedLabel(title, AppTheme::headingSmallOf, AppTheme::txtPrimary, content);
     heading->setObjectName(QStringLiteral("StudioMissingArtifactTitle"));

@@ -39,7 +39,7 @@ constexpr int kFcmLogHeight = 300;
 constexpr int kFcmFailedListHeight = 200;
 constexpr int kFcmScrollDelayMs = 100;
 constexpr int kFcmScrollMs = 300;
-constexpr qreal kFcmFailedRadius = 8;
+constexpr qreal kFcmFailedRadius = OrloRadius::kMd;
 constexpr qreal kFcmFailedBorderAlpha = 0.28;
 
 // A history record's card: the error wash with a border of the error colour, painted from the tokens.
@@ -116,8 +116,8 @@ FCMDebugPage::FCMDebugPage(QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false); // the page's ground shows through
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(16);
+    column->setContentsMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg);
+    column->setSpacing(OrloSpacing::kLg);
     column->addWidget(buildActionsCard());
     column->addWidget(buildTesterCard());
     column->addWidget(buildFailedCard());
@@ -145,7 +145,8 @@ QWidget* FCMDebugPage::buildTitleBar()
     bar->setObjectName(QStringLiteral("titleBar"));
     titleBar_ = bar;
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 6, 8, 6);
+    constexpr int kTitleBarPaddingV = 6;
+    row->setContentsMargins(OrloSpacing::kSm, kTitleBarPaddingV, OrloSpacing::kSm, kTitleBarPaddingV);
     auto* back = new QToolButton;
     back->setObjectName(QStringLiteral("back"));
     back->setText(QStringLiteral("\u2190"));
@@ -182,7 +183,8 @@ ElegantCard* FCMDebugPage::card(const QString& title, QWidget* headerExtra)
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    constexpr int kSectionGap = 10;
+    layout->setSpacing(kSectionGap);
     auto* header = new QHBoxLayout;
     header->addWidget(fcmLabel(title, fcmCardTitleStyle, AppTheme::txtPrimary), 1);
     if (headerExtra)
@@ -242,7 +244,8 @@ QWidget* FCMDebugPage::buildTesterCard()
     QVBoxLayout* layout = cardColumn(frame);
     layout->addWidget(fcmLabel(QStringLiteral("Test different notification types locally:"), fcmBodyStyle, AppTheme::txtSecondary));
     auto* grid = new QGridLayout;
-    grid->setSpacing(6);
+    constexpr int kButtonGap = 6;
+    grid->setSpacing(kButtonGap);
     int index = 0;
     for (NotificationType type : NotificationPayloadTester::allTypes()) {
         const QString member = toWire(type);
@@ -321,14 +324,15 @@ void FCMDebugPage::rebuildFailedList()
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(OrloSpacing::kSm);
     const QDateTime now = QDateTime::currentDateTime();
     for (const QJsonObject& record : failed_) {
         auto* entry = new FcmFailedRecordCard;
         entry->setObjectName(QStringLiteral("failedRecord"));
         auto* lines = new QVBoxLayout(entry);
-        lines->setContentsMargins(10, 8, 10, 8);
-        lines->setSpacing(2);
+        constexpr int kRecordPaddingH = 10;
+        lines->setContentsMargins(kRecordPaddingH, OrloSpacing::kSm, kRecordPaddingH, OrloSpacing::kSm);
+        lines->setSpacing(OrloSpacing::kXxs);
         const QJsonObject notification = record.value(QStringLiteral("notification")).toObject();
         const QJsonValue title = notification.value(QStringLiteral("title"));
         lines->addWidget(fcmLabel(title.isString() ? title.toString() : QStringLiteral("Unknown notification"),

@@ -86,9 +86,10 @@ void SettingsIndexRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintPressWash(painter, 6);
+    paintPressWash(painter, OrloRadius::kSm);
     const qreal side = iconBoxSide();
-    const qreal radius = expanded_ ? 10 : 12;
+    constexpr qreal kExpandedIconRadius = 10;
+    const qreal radius = expanded_ ? kExpandedIconRadius : OrloRadius::kLg;
     const QRectF box(20, (height() - side) / 2, side, side);
     painter.setPen(QPen(ColorMath::withAlpha(AppTheme::bdrNeutral(this), 0.30), 0.5));
     painter.setBrush(AppTheme::bgCard(this));
@@ -138,12 +139,13 @@ SettingsPage::SettingsPage(QWidget* parent)
         auto* row = new SettingsIndexRow(entry);
         rows_.append(row);
         CleanContainerParams params;
-        params.radius = 16;
+        params.radius = OrloRadius::kXl;
         params.padding = QMargins();
         auto* card = new CleanContainer(params);
         card->setChild(row);
         list->addWidget(card);
-        list->addSpacing(10);
+        constexpr int kCardGap = 10;
+        list->addSpacing(kCardGap);
     }
     list->addStretch(1);
     content_->setMaximumWidth(kMaxContentWidth);
@@ -174,7 +176,9 @@ SettingsPage::SettingsPage(QWidget* parent)
 void SettingsPage::applyLayout()
 {
     const bool expanded = ResponsiveUtils::isExpanded(this);
-    padding_->setContentsMargins(expanded ? QMargins(40, 36, 40, 36) : QMargins(16, 16, 16, 16));
+    constexpr int kExpandedPaddingH = 40;
+    constexpr int kExpandedPaddingV = 36;
+    padding_->setContentsMargins(expanded ? QMargins(kExpandedPaddingH, kExpandedPaddingV, kExpandedPaddingH, kExpandedPaddingV) : QMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg));
     for (SettingsIndexRow* row : rows_)
         row->setExpandedLayout(expanded);
     // The content takes the full band up to its cap.

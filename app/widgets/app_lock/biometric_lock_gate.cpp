@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kLockMonogram = 48;
 constexpr int kLockColumnWidth = 360;
-constexpr int kLockGap = 16;
+constexpr int kLockGap = OrloSpacing::kLg;
 constexpr int kLockButtonWidth = 240;
 
 Clock*& lockGateClock()

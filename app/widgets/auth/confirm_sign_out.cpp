@@ -44,7 +44,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppTheme::hoverSurface(this));
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        painter.drawRoundedRect(QRectF(rect()), OrloRadius::kMd, OrloRadius::kMd);
     }
 
 private:
@@ -71,12 +71,12 @@ KeepQuickSignInBody::KeepQuickSignInBody(const QString& body, const QString& lab
     text->setObjectName(QStringLiteral("ElegantConfirmBody"));
     text->setWordWrap(true);
     column->addWidget(text);
-    column->addSpacing(16);
+    column->addSpacing(OrloSpacing::kLg);
 
     row_ = new KeepQuickSignInRow([this] { setKeep(!*keep_); }, this);
     auto* line = new QHBoxLayout(row_);
-    line->setContentsMargins(0, 4, 4, 4);
-    line->setSpacing(8);
+    line->setContentsMargins(0, OrloSpacing::kXs, OrloSpacing::kXs, OrloSpacing::kXs);
+    line->setSpacing(OrloSpacing::kSm);
     // The kit's compact checkbox; the row around it flips the choice too.
     checkBox_ = new ElegantCheckbox(keepCheckParams(*keep_), row_);
     checkBox_->setObjectName(QStringLiteral("KeepQuickSignInCheck"));

@@ -24,7 +24,11 @@
 
 namespace {
 
-constexpr int kContentPad = 16;
+constexpr int kContentPad = OrloSpacing::kLg;
+constexpr int kContentTightPad = 10; // the sides of a quoted reply, above and below the decisions strip
+constexpr int kContentZonePad = 14;  // above and below the source material, below a muted body
+constexpr int kContentRowGap = 10;   // between decision rows, after a quote, after the tweet text and thumbnails
+constexpr int kContentIconGap = 6;
 
 int contentSemiBold(const QWidget* context)
 {
@@ -330,7 +334,7 @@ protected:
         const QColor fg = content_card::scoreForeground(score_, dark);
         p.setPen(QPen(ColorMath::withAlpha(fg, 0.15), 0.5));
         p.setBrush(content_card::scoreBackground(score_, dark));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 8, 8);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), OrloRadius::kMd, OrloRadius::kMd);
         p.setFont(font11());
         p.setPen(fg);
         p.drawText(rect(), Qt::AlignCenter, text_);
@@ -457,7 +461,7 @@ protected:
 class ContentImageFlow : public QWidget {
 public:
     static constexpr int kSide = 120;
-    static constexpr int kGap = 8;
+    static constexpr int kGap = OrloSpacing::kSm;
 
     ContentImageFlow(const QStringList& urls, QWidget* parent = nullptr) : QWidget(parent)
     {
@@ -465,7 +469,7 @@ public:
         for (const QString& url : urls) {
             auto* picture = new NetworkPicture(url, NetworkPictureFit::cover, NetworkPictureBackdrop::none, true, this);
             picture->setObjectName(QStringLiteral("contentCardImage"));
-            picture->setCornerRadius(8);
+            picture->setCornerRadius(OrloRadius::kMd);
             picture->setFixedSize(kSide, kSide);
             pictures_.append(picture);
             QObject::connect(picture, &NetworkPicture::failed, this, [this, picture] {
@@ -535,7 +539,8 @@ public:
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         picture_ = new NetworkPicture(url, NetworkPictureFit::cover, NetworkPictureBackdrop::none, true, this);
-        picture_->setCornerRadius(10);
+        constexpr qreal kImageRadius = 10;
+        picture_->setCornerRadius(kImageRadius);
         picture_->setAttribute(Qt::WA_TransparentForMouseEvents);
         QObject::connect(picture_, &NetworkPicture::failed, this, [this] { update(); });
     }
@@ -561,7 +566,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(AppTheme::warmSurfaceMutedClr(this));
-        p.drawRoundedRect(QRectF(rect()), 10, 10);
+        constexpr qreal kEmptyImageRadius = 10;
+        p.drawRoundedRect(QRectF(rect()), kEmptyImageRadius, kEmptyImageRadius);
     }
 
 private:
@@ -665,7 +671,7 @@ void ContentMessageCard::rebuild()
     } else if (!model_.content.isEmpty()) {
         auto* holder = new QWidget;
         holder->setObjectName(QStringLiteral("contentCardBody"));
-        auto* inner = contentColumn(holder, QMargins(kContentPad, 12, kContentPad, 12), 0);
+        auto* inner = contentColumn(holder, QMargins(kContentPad, OrloSpacing::kMd, kContentPad, OrloSpacing::kMd), 0);
         inner->addWidget(contentMarkdown(model_.content, this, 15, AppTheme::warmTextBodyClr(this)));
         column->addWidget(holder);
     }
@@ -674,7 +680,7 @@ void ContentMessageCard::rebuild()
         column->addWidget(new ContentRule);
         auto* holder = new QWidget;
         holder->setObjectName(QStringLiteral("contentCardLead"));
-        auto* inner = contentColumn(holder, QMargins(kContentPad, 12, kContentPad, 12), 0);
+        auto* inner = contentColumn(holder, QMargins(kContentPad, OrloSpacing::kMd, kContentPad, OrloSpacing::kMd), 0);
         inner->addWidget(contentMarkdown(*lead, this, 14, AppTheme::warmTextBodyClr(this)));
         column->addWidget(holder);
     }
@@ -712,7 +718,7 @@ QWidget* ContentMessageCard::buildHeader()
         meta->setObjectName(QStringLiteral("contentCardMetaRow"));
         auto* row = new QHBoxLayout(meta);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
+        row->setSpacing(OrloSpacing::kSm);
         if (model_.platformIcon) {
             auto* icon = new ContentPlatformIcon(*model_.platformIcon);
             icon->setObjectName(QStringLiteral("contentCardPlatformIcon"));
@@ -757,22 +763,22 @@ QWidget* ContentMessageCard::buildHeader()
     if (hasRows && decisionsOpen_) {
         auto* list = new QWidget;
         list->setObjectName(QStringLiteral("contentCardDecisionList"));
-        auto* rows = contentColumn(list, QMargins(0, model_.hasMetaRow() ? 12 : 0, 0, 0), 10);
+        auto* rows = contentColumn(list, QMargins(0, model_.hasMetaRow() ? OrloSpacing::kMd : 0, 0, 0), kContentRowGap);
         if (model_.hasMetaRow()) {
             rows->addWidget(new ContentRule);
-            rows->addSpacing(2);
+            rows->addSpacing(OrloSpacing::kXxs);
         }
         for (const ContentMandateRow& mandate : model_.mandateRows) {
             auto* line = new QWidget;
             line->setObjectName(QStringLiteral("contentCardDecision"));
             auto* h = new QHBoxLayout(line);
             h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(8);
+            h->setSpacing(OrloSpacing::kSm);
             auto* bullet = contentPlainLabel(QStringLiteral("\u2022"), contentFont(this, 14), darkAccent);
             bullet->setWordWrap(false);
             h->addWidget(bullet, 0, Qt::AlignTop);
             auto* texts = new QVBoxLayout;
-            texts->setSpacing(2);
+            texts->setSpacing(OrloSpacing::kXxs);
             texts->addWidget(contentPlainLabel(mandate.title, contentFont(this, 14), AppTheme::warmTextBodyClr(this)));
             if (mandate.reasoning)
                 texts->addWidget(contentPlainLabel(*mandate.reasoning, contentFont(this, 13), AppTheme::warmTextMutedClr(this)));
@@ -789,7 +795,7 @@ QWidget* ContentMessageCard::buildSourceMaterial()
     const QString platform = model_.effectivePlatform.value_or(QString());
     auto* zone = new QWidget;
     zone->setObjectName(QStringLiteral("contentCardSourceMaterial"));
-    auto* column = contentColumn(zone, QMargins(kContentPad, 14, kContentPad, 14), 0);
+    auto* column = contentColumn(zone, QMargins(kContentPad, kContentZonePad, kContentPad, kContentZonePad), 0);
     const auto sourceUrl = model_.sourceUrl;
 
     if (platform == QLatin1String("tweet") && model_.tweetText) {
@@ -798,28 +804,29 @@ QWidget* ContentMessageCard::buildSourceMaterial()
         auto* q = contentColumn(quote, QMargins(), 0);
         if (model_.replyContext) {
             if (const auto reply = content_card::replyContextText(*model_.replyContext)) {
-                auto* box = new ContentBox(8);
+                auto* box = new ContentBox(OrloRadius::kMd);
                 box->setObjectName(QStringLiteral("contentCardReplyContext"));
-                auto* b = contentColumn(box, QMargins(10, 8, 10, 8), 0);
+                auto* b = contentColumn(box, QMargins(kContentTightPad, OrloSpacing::kSm, kContentTightPad, OrloSpacing::kSm), 0);
                 if (!reply->author.isEmpty()) {
                     b->addWidget(contentPlainLabel(QStringLiteral("Replying to ") + reply->author,
                         contentFont(this, 11, contentSemiBold(this)), AppTheme::warmTextMutedClr(this)));
-                    b->addSpacing(4);
+                    b->addSpacing(OrloSpacing::kXs);
                 }
                 // At most three lines, the last ending in an ellipsis.
                 auto* text = new ContentClampedText(reply->text, contentFont(this, 13), AppTheme::warmTextMutedClr(this), 3);
                 text->setObjectName(QStringLiteral("contentCardReplyText"));
                 b->addWidget(text);
                 q->addWidget(box);
-                q->addSpacing(10);
+                q->addSpacing(kContentRowGap);
             }
         }
         if (model_.tweetAuthorHandle) {
             auto* pillRow = new QHBoxLayout;
-            auto* pill = new ContentBox(6);
+            auto* pill = new ContentBox(OrloRadius::kSm);
             pill->setObjectName(QStringLiteral("contentCardAuthorHandle"));
             auto* p = new QHBoxLayout(pill);
-            p->setContentsMargins(8, 3, 8, 3);
+            constexpr int kHandlePaddingV = 3;
+            p->setContentsMargins(OrloSpacing::kSm, kHandlePaddingV, OrloSpacing::kSm, kHandlePaddingV);
             auto* handle = contentPlainLabel(*model_.tweetAuthorHandle, contentFont(this, 12, contentSemiBold(this)),
                 AppTheme::warmTextMutedClr(this));
             handle->setWordWrap(false);
@@ -827,17 +834,17 @@ QWidget* ContentMessageCard::buildSourceMaterial()
             pillRow->addWidget(pill);
             pillRow->addStretch(1);
             q->addLayout(pillRow);
-            q->addSpacing(8);
+            q->addSpacing(OrloSpacing::kSm);
         }
         auto* textRow = new QHBoxLayout;
-        textRow->setSpacing(12);
+        textRow->setSpacing(OrloSpacing::kMd);
         textRow->addWidget(new ContentQuoteBar);
         auto* text = contentTallText(*model_.tweetText, this, 15, AppTheme::warmTextBodyClr(this), true);
         text->setObjectName(QStringLiteral("contentCardPostText"));
         textRow->addWidget(text, 1);
         q->addLayout(textRow);
         if (!model_.tweetImages.isEmpty()) {
-            q->addSpacing(10);
+            q->addSpacing(kContentRowGap);
             q->addWidget(new ContentImageFlow(model_.tweetImages));
         }
         column->addWidget(quote);
@@ -868,7 +875,7 @@ QWidget* ContentMessageCard::buildSourceMaterial()
             thumb->setObjectName(QStringLiteral("contentCardVideoThumb"));
             thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
             v->addWidget(thumb);
-            v->addSpacing(10);
+            v->addSpacing(kContentRowGap);
         }
         auto* title = contentPlainLabel(*model_.videoTitle, contentFont(this, 16, contentSemiBold(this)),
             AppTheme::warmTextNearBlackClr(this));
@@ -901,8 +908,8 @@ QWidget* ContentMessageCard::buildSection(const QString& label, const QString& h
     QWidget* row = contentSurface(true, false, [this, toggle] { (this->*toggle)(); });
     row->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Row"));
     auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(kContentPad - 4, 8, kContentPad, 8);
-    h->setSpacing(6);
+    h->setContentsMargins(kContentPad - 4, OrloSpacing::kSm, kContentPad, OrloSpacing::kSm);
+    h->setSpacing(kContentIconGap);
     auto* chevron = new ContentChevron(-90, wasOpen ? 0.25 : 0, open ? 0.25 : 0, AppTheme::warmTextMutedClr(this));
     chevron->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Chevron"));
     chevron->setAccessibleName(open ? hideName : showName);
@@ -918,7 +925,7 @@ QWidget* ContentMessageCard::buildSection(const QString& label, const QString& h
         auto* body = new ContentSurface;
         body->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Body"));
         body->muted = true;
-        auto* inner = contentColumn(body, QMargins(kContentPad, 4, kContentPad, 14), 0);
+        auto* inner = contentColumn(body, QMargins(kContentPad, OrloSpacing::kXs, kContentPad, kContentZonePad), 0);
         if (toggle == &ContentMessageCard::toggleExtended)
             inner->addWidget(contentMarkdown(model_.smartBrevitySummary.value_or(QString()), this, 14,
                 AppTheme::warmTextBodyClr(this)));

@@ -394,8 +394,8 @@ std::optional<QString> detectLinkDocumentFormat(const QString& url)
 
 namespace {
 
-constexpr int kLinkRowGap = 12;
-constexpr int kLinkTrailingGap = 8;
+constexpr int kLinkRowGap = OrloSpacing::kMd;
+constexpr int kLinkTrailingGap = OrloSpacing::kSm;
 constexpr int kLinkTrailingSize = 16;
 
 int chatLinkLeadingSize(LinkCardRow::Leading leading)
@@ -473,12 +473,12 @@ void LinkCardRow::paintEvent(QPaintEvent*)
     case Leading::tile:
         p.setPen(Qt::NoPen);
         p.setBrush(chatLinkAlpha(secondary, 0.08));
-        p.drawRoundedRect(leadBox, 4, 4);
+        p.drawRoundedRect(leadBox, OrloRadius::kXs, OrloRadius::kXs);
         AppIcons::paintGlyph(p, leadBox, params_.glyph, 18, secondary);
         break;
     case Leading::thumbnail: {
         QPainterPath clip;
-        clip.addRoundedRect(leadBox, 4, 4);
+        clip.addRoundedRect(leadBox, OrloRadius::kXs, OrloRadius::kXs);
         p.save();
         p.setClipPath(clip);
         p.fillRect(leadBox, chatLinkAlpha(secondary, 0.08));
@@ -507,9 +507,9 @@ void LinkCardRow::paintEvent(QPaintEvent*)
         const qreal top = (height() - 28) / 2.0;
         p.setPen(Qt::NoPen);
         p.setBrush(chatLinkAlpha(secondary, 0.10));
-        p.drawRoundedRect(QRectF(textLeft, top, std::min<qreal>(160, textWidth), 12), 4, 4);
+        p.drawRoundedRect(QRectF(textLeft, top, std::min<qreal>(160, textWidth), 12), OrloRadius::kXs, OrloRadius::kXs);
         p.setBrush(chatLinkAlpha(secondary, 0.06));
-        p.drawRoundedRect(QRectF(textLeft, top + 18, std::min<qreal>(100, textWidth), 10), 4, 4);
+        p.drawRoundedRect(QRectF(textLeft, top + 18, std::min<qreal>(100, textWidth), 10), OrloRadius::kXs, OrloRadius::kXs);
     } else {
         const QFont titleFont = chatLinkTitleFont(this);
         const QFont subFont = chatLinkSubtitleFont(this);
@@ -599,12 +599,12 @@ void PlainLinkView::activate()
 
 namespace {
 
-QWidget* chatLinkCardFrame(QWidget* parent, LinkCardRow* row, std::function<void()> onTap, int padding = 12)
+QWidget* chatLinkCardFrame(QWidget* parent, LinkCardRow* row, std::function<void()> onTap, int padding = OrloSpacing::kMd)
 {
     ElegantCardParams params;
     params.padding = QMargins(padding, padding, padding, padding);
     params.elevation = ElegantElevation::standard;
-    params.radius = 6;
+    params.radius = OrloRadius::kSm;
     params.onTap = std::move(onTap);
     auto* card = new ElegantCard(params, parent);
     card->setObjectName(QStringLiteral("linkCard"));
@@ -619,7 +619,7 @@ void chatLinkPlace(QWidget* host, QWidget* child)
     auto* layout = qobject_cast<QVBoxLayout*>(host->layout());
     if (!layout) {
         layout = new QVBoxLayout(host);
-        layout->setContentsMargins(0, 4, 0, 4);
+        layout->setContentsMargins(0, OrloSpacing::kXs, 0, OrloSpacing::kXs);
         layout->setSpacing(0);
     }
     while (QLayoutItem* item = layout->takeAt(0)) {

@@ -134,7 +134,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setBrush(DebugConsolePalette::muted());
         painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(QRectF(width() / 2.0 - 16, 2, 32, 2), 1, 1);
+        constexpr qreal kGripRadius = 1; // half the grip's height
+        painter.drawRoundedRect(QRectF(width() / 2.0 - 16, 2, 32, 2), kGripRadius, kGripRadius);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -188,11 +189,11 @@ DebugConsole::DebugConsole(DebugConsoleParams params, QWidget* parent)
     auto* toolbar = new QWidget(this);
     toolbar->setFixedHeight(kToolbarHeight);
     auto* row = new QHBoxLayout(toolbar);
-    row->setContentsMargins(8, 0, 4, 0);
-    row->setSpacing(4);
+    row->setContentsMargins(OrloSpacing::kSm, 0, OrloSpacing::kXs, 0);
+    row->setSpacing(OrloSpacing::kXs);
     auto* title = new QLabel(QStringLiteral("Console"), toolbar);
     row->addWidget(title);
-    row->addSpacing(8);
+    row->addSpacing(OrloSpacing::kSm);
     const std::pair<QString, std::optional<LogLevel>> chipDefs[] = {
         {QStringLiteral("ALL"), std::nullopt},
         {QStringLiteral("INF"), LogLevel::Info},

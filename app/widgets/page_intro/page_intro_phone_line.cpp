@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr qreal kPhoneLinePadSide = 16;
-constexpr qreal kPhoneLinePadTop = 12;
-constexpr qreal kPhoneLinePadBottom = 8;
-constexpr qreal kPhoneLineGapBelow = 12;
+constexpr qreal kPhoneLinePadSide = OrloSpacing::kLg;
+constexpr qreal kPhoneLinePadTop = OrloSpacing::kMd;
+constexpr qreal kPhoneLinePadBottom = OrloSpacing::kSm;
+constexpr qreal kPhoneLineGapBelow = OrloSpacing::kMd;
 
 TextStyle phoneLineTextStyle()
 {

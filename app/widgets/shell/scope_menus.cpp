@@ -112,10 +112,10 @@ ScopeMenuRow::ScopeMenuRow(Kind kind, QString label, bool selected, std::functio
     setObjectName(QStringLiteral("scopeMenuRow"));
     setAccessibleName(label_);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 2, 12, 2);
+    layout->setContentsMargins(OrloSpacing::kMd, OrloSpacing::kXxs, OrloSpacing::kMd, OrloSpacing::kXxs);
     ElegantCardParams params;
-    params.padding = QMargins(12, 12, 12, 12);
-    params.radius = 6;
+    params.padding = QMargins(OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd);
+    params.radius = OrloRadius::kSm;
     params.elevation = ElegantElevation::standard;
     params.bordered = false;
     QPointer<ScopeMenuRow> self(this);
@@ -252,7 +252,7 @@ ScopeMenuColumn::ScopeMenuColumn(ScopeContextViewModel* model, QWidget* parent)
     content_ = new QWidget;
     content_->setAutoFillBackground(false);
     list_ = new QVBoxLayout(content_);
-    list_->setContentsMargins(0, 12, 0, 20);
+    list_->setContentsMargins(0, OrloSpacing::kMd, 0, OrloSpacing::kXl);
     list_->setSpacing(0);
     scroll->setWidget(content_);
     outer->addWidget(scroll);
@@ -366,18 +366,18 @@ void ScopeMenuColumn::rebuild()
         headerLabel(bands, subjects), [](const QWidget*) { return scopeMenusText(600); },
         [](const QWidget* context) { return AppTheme::txtPrimary(context); });
     header->setObjectName(QStringLiteral("scopeHeader"));
-    header->setContentsMargins(20, 8, 20, 4);
+    header->setContentsMargins(OrloSpacing::kXl, OrloSpacing::kSm, OrloSpacing::kXl, OrloSpacing::kXs);
     list_->addWidget(header);
-    list_->addSpacing(8);
+    list_->addSpacing(OrloSpacing::kSm);
 
     list_->addWidget(new ScopeMenuRow(ScopeMenuRow::Kind::all, QStringLiteral("Everything you run"), !current,
                                       [choose] { choose(std::nullopt); }, QString::fromLatin1(ScopeMenuRow::kTargetIcon)));
-    list_->addSpacing(12);
+    list_->addSpacing(OrloSpacing::kMd);
 
     const bool bandLabels = ScopeSwitcherRows::showBandLabels(bands);
     for (const DashboardPickGroup& band : bands) {
         if (bandLabels)
-            list_->addWidget(scopeMenusBandLabel(band.label, QMargins(20, 12, 20, 8)));
+            list_->addWidget(scopeMenusBandLabel(band.label, QMargins(OrloSpacing::kXl, OrloSpacing::kMd, OrloSpacing::kXl, OrloSpacing::kSm)));
         for (const DashboardPick& pick : band.items) {
             const QString token = pick.token;
             list_->addWidget(new ScopeMenuRow(ScopeMenuRow::Kind::pick, pickLabel(pick), current == token,
@@ -387,9 +387,9 @@ void ScopeMenuColumn::rebuild()
             list_->addWidget(new ScopeMenuAddRow(scopeMenusAddText(subjects), [self] {
                 if (self)
                     self->go(kScopeMenusAddLocation);
-            }, QMargins(20, 8, 20, 4)));
+            }, QMargins(OrloSpacing::kXl, OrloSpacing::kSm, OrloSpacing::kXl, OrloSpacing::kXs)));
         }
-        list_->addSpacing(12);
+        list_->addSpacing(OrloSpacing::kMd);
     }
     list_->addStretch(1);
     // The rows form one group: the arrow keys move the focus up and down the list.
@@ -421,7 +421,7 @@ ScopeSwitcherRows::ScopeSwitcherRows(ScopeSwitcherRowsParams params, QWidget* pa
     const auto onPick = params_.onPick;
     for (const DashboardPickGroup& band : params_.bands) {
         if (bandLabels)
-            column->addWidget(scopeMenusBandLabel(band.label, QMargins(20, 12, 20, 4)));
+            column->addWidget(scopeMenusBandLabel(band.label, QMargins(OrloSpacing::kXl, OrloSpacing::kMd, OrloSpacing::kXl, OrloSpacing::kXs)));
         for (const DashboardPick& pick : band.items) {
             column->addWidget(new ScopeMenuRow(ScopeMenuRow::Kind::switcher, ScopeMenuColumn::pickLabel(pick),
                                                params_.currentToken == pick.token, [onPick, pick] {
@@ -430,7 +430,7 @@ ScopeSwitcherRows::ScopeSwitcherRows(ScopeSwitcherRowsParams params, QWidget* pa
                                                }));
         }
     }
-    column->addWidget(new ElegantDivider(QMargins(12, 8, 12, 8), 0.04));
+    column->addWidget(new ElegantDivider(QMargins(OrloSpacing::kMd, OrloSpacing::kSm, OrloSpacing::kMd, OrloSpacing::kSm), 0.04));
     const auto addAnother = params_.onAddAnother;
     column->addWidget(new ScopeMenuAddRow(scopeMenusAddText(params_.subjects), [addAnother] {
         if (addAnother)

@@ -18,13 +18,13 @@
 namespace {
 
 constexpr int kBlockerTile = 64;
-constexpr qreal kBlockerTileRadius = 16;
+constexpr qreal kBlockerTileRadius = OrloRadius::kXl;
 constexpr qreal kBlockerTileIcon = 32;
 constexpr int kBlockerColumnWidth = 440;
-constexpr int kBlockerMargin = 32;
-constexpr int kBlockerGap = 16;
-constexpr int kBlockerWideGap = 24;
-constexpr int kCtaLineGap = 8;
+constexpr int kBlockerMargin = OrloSpacing::kXxxl;
+constexpr int kBlockerGap = OrloSpacing::kLg;
+constexpr int kBlockerWideGap = OrloSpacing::kXxl;
+constexpr int kCtaLineGap = OrloSpacing::kSm;
 constexpr int kCtaButtonWidth = 240;
 
 // The 64 px tile in the accent gradient with the version icon in white.

@@ -18,7 +18,7 @@ constexpr qreal kPillDot = 8;
 constexpr qreal kPillDotInset = 5;
 constexpr qreal kPillDotRing = 1.5;
 constexpr qreal kPillTintHovered = 0.22;
-constexpr int kPillTooltipGap = 8;
+constexpr int kPillTooltipGap = OrloSpacing::kSm;
 
 } // namespace
 

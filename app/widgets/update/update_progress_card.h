@@ -4,6 +4,7 @@
 #pragma once
 
 #include "view_models/update/update_notice_state.h"
+#include "theme/orlo_tokens.h"
 
 #include <QWidget>
 
@@ -40,7 +41,7 @@ class UpdateProgressCard : public QWidget {
 public:
     explicit UpdateProgressCard(QWidget* parent = nullptr);
 
-    static constexpr int kRightInset = 16;
+    static constexpr int kRightInset = OrloSpacing::kLg;
     static constexpr int kBottomInset = 80;
     static constexpr int kMinWidth = 280;
     static constexpr int kMaxWidth = 340;

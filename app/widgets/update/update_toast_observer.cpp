@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kUpdateToastCardWidth = 340;
 constexpr int kUpdateToastBadge = 28;
-constexpr int kUpdateToastGap = 12;
-constexpr int kUpdateToastTightGap = 8;
+constexpr int kUpdateToastGap = OrloSpacing::kMd;
+constexpr int kUpdateToastTightGap = OrloSpacing::kSm;
 constexpr int kUpdateToastButtonHeight = 34;
 
 } // namespace
@@ -122,7 +122,7 @@ UpdateToastCard::UpdateToastCard(const QString& title, const std::optional<QStri
     header->setSpacing(kUpdateToastGap);
     header->addWidget(new UpdateMonogramBadge(kUpdateToastBadge), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(OrloSpacing::kXxs);
     auto* titleLabel = new UpdateLabel(AppTheme::labelMedium().withWeight(600), &AppTheme::txtPrimary);
     titleLabel->setObjectName(QStringLiteral("UpdateToastTitle"));
     titleLabel->setText(title);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kUpdateCloseBox = 24;
 constexpr qreal kUpdateCloseGlyph = 16;
-constexpr qreal kUpdateCloseRadius = 4;
+constexpr qreal kUpdateCloseRadius = OrloRadius::kXs;
 constexpr qreal kUpdateMonogramShare = 0.62; // of the badge's diameter
 
 } // namespace

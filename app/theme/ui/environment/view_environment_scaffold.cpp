@@ -172,7 +172,7 @@ void EnvironmentRailChip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
-    box.addRoundedRect(QRectF(rect()), 6, 6);
+    box.addRoundedRect(QRectF(rect()), OrloRadius::kSm, OrloRadius::kSm);
     painter.fillPath(box, fillColor());
 
     const TextStyle labelStyle = AppTheme::labelMedium().withWeight(labelWeight());
@@ -224,7 +224,7 @@ ViewEnvironmentScaffold::ViewEnvironmentScaffold(ViewEnvironmentScaffoldParams p
     subtitleRow_ = new QWidget(content);
     subtitleRow_->setObjectName(QStringLiteral("environmentSubtitleRow"));
     auto* subtitleLayout = new QHBoxLayout(subtitleRow_);
-    subtitleLayout->setContentsMargins(16, 8, 16, 12);
+    subtitleLayout->setContentsMargins(OrloSpacing::kLg, OrloSpacing::kSm, OrloSpacing::kLg, OrloSpacing::kMd);
     subtitleLayout->setSpacing(0);
     subtitleLayout->addWidget(new EnvironmentSubtitleLabel(subtitleRow_), 1);
     column_->addWidget(subtitleRow_);
@@ -242,20 +242,20 @@ ViewEnvironmentScaffold::ViewEnvironmentScaffold(ViewEnvironmentScaffoldParams p
     railScroll_->setWidgetResizable(true);
     auto* railContent = new QWidget();
     railRow_ = new QHBoxLayout(railContent);
-    railRow_->setContentsMargins(16, 0, 16, 0);
-    railRow_->setSpacing(8);
+    railRow_->setContentsMargins(OrloSpacing::kLg, 0, OrloSpacing::kLg, 0);
+    railRow_->setSpacing(OrloSpacing::kSm);
     railRow_->addStretch(1);
     railScroll_->setWidget(railContent);
     railBlock_->layout()->addWidget(railScroll_);
     column_->addWidget(railBlock_);
 
-    column_->addSpacing(16);
+    column_->addSpacing(OrloSpacing::kLg);
     footerSlot_ = environmentSlot({ 16, 0, 16, 0 }, content);
     column_->addWidget(footerSlot_);
-    column_->addSpacing(20);
+    column_->addSpacing(OrloSpacing::kXl);
     inspectorSlot_ = environmentSlot({ 16, 0, 16, 0 }, content);
     column_->addWidget(inspectorSlot_);
-    column_->addSpacing(32);
+    column_->addSpacing(OrloSpacing::kXxxl);
     column_->addStretch(1);
     scroll_->setWidget(content);
 

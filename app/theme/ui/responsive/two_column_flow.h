@@ -3,6 +3,8 @@
 // of their own; narrower, the sections stack at full width with `gap` between them.
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QLayout>
 #include <QList>
 #include <QSet>
@@ -39,14 +41,14 @@ private:
     QList<QLayoutItem*> items_;
     QSet<int> fullWidth_;
     int minWidth_ = 880;
-    int gap_ = 16;
+    int gap_ = OrloSpacing::kLg;
 };
 
 class TwoColumnFlow : public QWidget {
     Q_OBJECT
 public:
     explicit TwoColumnFlow(const QList<QWidget*>& children, QSet<int> fullWidth = {}, int minWidth = 880,
-                           int gap = 16, QWidget* parent = nullptr);
+                           int gap = OrloSpacing::kLg, QWidget* parent = nullptr);
 
     TwoColumnFlowLayout* flowLayout() const { return layout_; }
 

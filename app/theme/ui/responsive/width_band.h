@@ -3,6 +3,8 @@
 // nested inside it adds no second pair of gutters.
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QLayout>
 #include <QMargins>
 #include <QPointer>
@@ -77,7 +79,7 @@ public:
     static qreal barWidth(qreal available);
     // Insets for a block of page content: `top` and `bottom`, and `gutter` left and right except on an
     // expanded layout, where the sides are 0.
-    static QMargins pageBlockInsets(const QWidget* context, int bottom = 24, int gutter = 16, int top = 8);
+    static QMargins pageBlockInsets(const QWidget* context, int bottom = OrloSpacing::kXxl, int gutter = OrloSpacing::kLg, int top = OrloSpacing::kSm);
 
     explicit WidthBand(QWidget* child, WidthBandParams params = {}, QWidget* parent = nullptr);
 

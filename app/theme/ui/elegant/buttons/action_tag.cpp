@@ -44,7 +44,8 @@ ActionTag::ActionTag(char16_t icon, const QString& label, QWidget* parent)
     label_ = new HighlightedText(std::move(params), this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    constexpr int kGlyphGap = 6;
+    row->setSpacing(kGlyphGap);
     row->addWidget(new ActionTagGlyph(icon, this), 0, Qt::AlignVCenter);
     row->addWidget(label_, 1, Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);

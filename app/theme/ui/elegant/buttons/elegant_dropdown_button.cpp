@@ -16,7 +16,7 @@
 namespace {
 
 constexpr qreal kDropdownIconSize = 15;
-constexpr qreal kDropdownGap = 8;
+constexpr qreal kDropdownGap = OrloSpacing::kSm;
 
 TextStyle dropdownValueStyle() { return AppTheme::labelMedium().withWeight(500); }
 TextStyle dropdownLabelStyle() { return AppTheme::labelMedium(); }
@@ -92,7 +92,7 @@ void ElegantDropdownButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(params_.opacity);
     const QRectF box(0, 0, width(), params_.height);
-    const qreal radius = params_.pill ? std::min<qreal>(100, box.height() / 2) : 6;
+    const qreal radius = params_.pill ? std::min<qreal>(100, box.height() / 2) : OrloRadius::kSm;
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
     painter.fillPath(shape, params_.fillColor.value_or(AppTheme::bgCard(this)));

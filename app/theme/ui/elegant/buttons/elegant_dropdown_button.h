@@ -10,6 +10,7 @@
 #pragma once
 
 #include "theme/pressable_widget.h"
+#include "theme/orlo_tokens.h"
 
 #include <QChar>
 #include <QColor>
@@ -50,7 +51,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    static constexpr qreal kPadding = 12;
+    static constexpr qreal kPadding = OrloSpacing::kMd;
     static constexpr qreal kChevronSize = 16;
 
 protected:

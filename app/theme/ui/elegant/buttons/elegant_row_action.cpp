@@ -17,7 +17,7 @@
 #include <cmath>
 
 namespace {
-constexpr qreal kRowActionRadius = 6;
+constexpr qreal kRowActionRadius = OrloRadius::kSm;
 constexpr qreal kRowActionGlyph = 15;
 constexpr int kRowActionGap = 6;
 constexpr int kRowActionMinBox = 32;

@@ -11,7 +11,7 @@
 namespace {
 constexpr char16_t kFollowUpChevron = 0xE06F;
 constexpr qreal kFollowUpGlyph = 15;
-constexpr qreal kFollowUpGap = 2;
+constexpr qreal kFollowUpGap = OrloSpacing::kXxs;
 constexpr int kFollowUpMinHeight = 44;
 
 TextStyle followUpStyle()
@@ -53,7 +53,7 @@ void FollowUpLink::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    paintPressWash(painter, 6);
+    paintPressWash(painter, OrloRadius::kSm);
     const QColor accent = AppTheme::accent();
     const QFont font = followUpStyle().font();
     const QFontMetricsF metrics(font);

@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QPointer>
 #include "theme/pressable_widget.h"
+#include "theme/orlo_tokens.h"
 
 #include <functional>
 #include <optional>
@@ -13,10 +14,10 @@ class QVBoxLayout;
 
 struct TextActionButtonParams {
     std::function<void()> onPressed;   // empty: disabled
-    QMargins padding { 16, 8, 16, 8 };
+    QMargins padding { OrloSpacing::kLg, OrloSpacing::kSm, OrloSpacing::kLg, OrloSpacing::kSm };
     std::optional<QColor> pressedColor;
     std::optional<QColor> hoverColor;
-    qreal borderRadius = 4;
+    qreal borderRadius = OrloRadius::kXs;
 };
 
 class TextActionButton : public PressableWidget {

@@ -106,7 +106,7 @@ void WalkthroughLink::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    paintPressWash(painter, 4);
+    paintPressWash(painter, OrloRadius::kXs);
     const QColor accent = AppTheme::accent();
     AppIcons::paintGlyph(painter, QRectF(0, 2 + 2, kWalkthroughGlyph, kWalkthroughGlyph), QChar(kWalkthroughExternalGlyph),
                          kWalkthroughGlyph, accent);

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int kConfirmBodyGap = 12;
-constexpr int kConfirmActionsGap = 16;
-constexpr int kConfirmButtonsGap = 12;
+constexpr int kConfirmBodyGap = OrloSpacing::kMd;
+constexpr int kConfirmActionsGap = OrloSpacing::kLg;
+constexpr int kConfirmButtonsGap = OrloSpacing::kMd;
 
 QWidget* confirmContent(const QString& confirmLabel, const QString& title, ElegantConfirmOptions& options)
 {

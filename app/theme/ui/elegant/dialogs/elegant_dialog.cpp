@@ -27,7 +27,7 @@ TextActionButton* quietButton(const QString& label, std::function<void()> onPres
 {
     TextActionButtonParams params;
     params.onPressed = std::move(onPressed);
-    params.borderRadius = 4;
+    params.borderRadius = OrloRadius::kXs;
     auto* button = new TextActionButton(params);
     button->setObjectName(objectName);
     auto* text = new ThemedLabel(label, [](const QWidget*) { return buttonText(); }, AppTheme::txtSecondary);
@@ -43,7 +43,7 @@ PrimaryButton* primaryButton(const QString& label, std::function<void()> onPress
     params.text = label;
     params.onPressed = std::move(onPressed);
     params.destructive = destructive;
-    params.borderRadius = 8;
+    params.borderRadius = OrloRadius::kMd;
     params.height = 44;
     auto* button = new PrimaryButton(params);
     button->setObjectName(objectName);
@@ -78,7 +78,7 @@ QVBoxLayout* dialogColumn(QWidget* content, const QString& title, const QString&
     body->setObjectName(QStringLiteral("ElegantDialogMessage"));
     body->setWordWrap(true);
     column->addWidget(body);
-    column->addSpacing(16);
+    column->addSpacing(OrloSpacing::kLg);
     return column;
 }
 
@@ -107,7 +107,7 @@ public:
     {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(16);
+        row->setSpacing(OrloSpacing::kLg);
         CircularLoaderParams spinner;
         spinner.size = 22;
         spinner.strokeWidth = 2;
@@ -152,7 +152,7 @@ ElegantDialogFrame::ElegantDialogFrame(int maxWidth, QWidget* content, QWidget* 
     ElegantCardParams params;
     params.padding = QMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
     params.bordered = false;
-    params.radius = 6;
+    params.radius = OrloRadius::kSm;
     params.elevation = ElegantElevation::lifted;
     card_ = new ElegantCard(params);
     card_->setObjectName(QStringLiteral("ElegantDialogCard"));
@@ -196,10 +196,10 @@ QWidget* unsavedDialogFrame(const QString& message, const QString& title)
     };
     row->addWidget(elegant_dialog::quietButton(QStringLiteral("Discard"), closeWith(UnsavedChangesChoice::discard),
                                                QStringLiteral("ElegantUnsavedDiscard")));
-    row->addSpacing(8);
+    row->addSpacing(OrloSpacing::kSm);
     row->addWidget(elegant_dialog::quietButton(QStringLiteral("Cancel"), closeWith(UnsavedChangesChoice::cancel),
                                                QStringLiteral("ElegantUnsavedCancel")));
-    row->addSpacing(8);
+    row->addSpacing(OrloSpacing::kSm);
     row->addWidget(elegant_dialog::primaryButton(QStringLiteral("Save"), closeWith(UnsavedChangesChoice::save), false,
                                                  QStringLiteral("ElegantUnsavedSave")));
     return dialogFramed(ElegantDialogFrame::kMaxWidth, content, QStringLiteral("ElegantUnsavedChangesDialog"));

@@ -10,6 +10,7 @@
 
 #include "theme/ui/elegant/dialogs/modal_selection_area.h"
 #include "toolkit/value_notifier.h"
+#include "theme/orlo_tokens.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -35,8 +36,8 @@ class ElegantDialogFrame : public QWidget {
 public:
     static constexpr int kMaxWidth = 420;
     static constexpr int kLoadingMaxWidth = 320;
-    static constexpr int kWindowInset = 20;   // least space between the dialog and the window's edges
-    static constexpr int kCardPadding = 20;
+    static constexpr int kWindowInset = OrloSpacing::kXl;   // least space between the dialog and the window's edges
+    static constexpr int kCardPadding = OrloSpacing::kXl;
 
     ElegantDialogFrame(int maxWidth, QWidget* content, QWidget* parent = nullptr);
 

@@ -108,7 +108,7 @@ public:
     {
         setObjectName(QStringLiteral("ElegantSheetFooter"));
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(inset, 12 + 1, inset, 16);
+        layout->setContentsMargins(inset, OrloSpacing::kMd + 1, inset, OrloSpacing::kLg);
         layout->addWidget(child);
     }
 
@@ -144,16 +144,16 @@ ElegantSheetFrame::ElegantSheetFrame(QWidget* body, ElegantSheetFrameParams para
         auto* headerBox = new QWidget(column);
         headerBox->setObjectName(QStringLiteral("ElegantSheetHeader"));
         auto* row = new QHBoxLayout(headerBox);
-        row->setContentsMargins(side, 8, 12, 12);
-        row->setSpacing(8);
+        row->setContentsMargins(side, OrloSpacing::kSm, OrloSpacing::kMd, OrloSpacing::kMd);
+        row->setSpacing(OrloSpacing::kSm);
         auto* texts = new QVBoxLayout;
-        texts->setContentsMargins(0, 8, 0, 0);
+        texts->setContentsMargins(0, OrloSpacing::kSm, 0, 0);
         texts->setSpacing(0);
         auto* title = new SheetTitleLabel(params_.title, headerBox);
         title->setObjectName(QStringLiteral("ElegantSheetTitle"));
         texts->addWidget(title);
         if (!params_.subtitle.isEmpty()) {
-            texts->addSpacing(4);
+            texts->addSpacing(OrloSpacing::kXs);
             auto* subtitle = new ThemedLabel(params_.subtitle, [](const QWidget*) { return AppTheme::bodySmall(); },
                                              AppTheme::txtSecondary, headerBox);
             subtitle->setObjectName(QStringLiteral("ElegantSheetSubtitle"));
@@ -183,7 +183,7 @@ ElegantSheetFrame::ElegantSheetFrame(QWidget* body, ElegantSheetFrameParams para
     if (params_.onSearch) {
         auto* searchRow = new QWidget(column);
         auto* rowLayout = new QVBoxLayout(searchRow);
-        rowLayout->setContentsMargins(side, 0, side, 12);
+        rowLayout->setContentsMargins(side, 0, side, OrloSpacing::kMd);
         searchText_ = new ValueNotifier<QString>(QString(), this);
         auto* box = new PageSearchField({ .controller = searchText_,
                                           .hintText = params_.searchHint,
@@ -253,7 +253,7 @@ QMargins ElegantSheetFrame::bodyPadding() const
 {
     if (params_.kind == ElegantSheetFrameKind::full || params_.flushBody)
         return {};
-    return QMargins(16, 4, 16, 16);
+    return QMargins(OrloSpacing::kLg, OrloSpacing::kXs, OrloSpacing::kLg, OrloSpacing::kLg);
 }
 
 bool ElegantSheetFrame::bodyKeepsBottomClear() const
@@ -314,7 +314,7 @@ void ElegantSheetFrame::paintEvent(QPaintEvent*)
         const QRectF handle((width() - kHandleWidth) / 2.0, kHandleTop, kHandleWidth, kHandleHeight);
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppTheme::inkHairline(this));
-        painter.drawRoundedRect(handle, 2, 2);
+        painter.drawRoundedRect(handle, kHandleHeight / 2.0, kHandleHeight / 2.0);
     }
 }
 
@@ -365,7 +365,7 @@ ElegantSheetActions::ElegantSheetActions(ElegantSheetActionsParams params, QWidg
     if (!params_.secondaryLabel.isEmpty()) {
         TextActionButtonParams secondary;
         secondary.onPressed = params_.onSecondary;
-        secondary.borderRadius = 4;
+        secondary.borderRadius = OrloRadius::kXs;
         auto* button = new TextActionButton(secondary, this);
         button->setObjectName(QStringLiteral("ElegantSheetSecondary"));
         const bool destructive = params_.destructive;
@@ -378,7 +378,7 @@ ElegantSheetActions::ElegantSheetActions(ElegantSheetActionsParams params, QWidg
         label->setObjectName(QStringLiteral("ElegantSheetSecondaryLabel"));
         button->setChild(label);
         row->addWidget(button);
-        row->addSpacing(8);
+        row->addSpacing(OrloSpacing::kSm);
     }
     auto* primary = elegant_dialog::primaryButton(params_.primaryLabel, params_.onPrimary, false,
                                                   QStringLiteral("ElegantSheetPrimary"));

@@ -7,6 +7,7 @@
 
 #include "theme/ui/elegant/dialogs/modal_selection_area.h"
 #include "toolkit/value_notifier.h"
+#include "theme/orlo_tokens.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -37,7 +38,7 @@ struct ElegantSheetFrameParams {
 class ElegantSheetFrame : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kRadius = 16;
+    static constexpr int kRadius = OrloRadius::kXl;
     static constexpr int kHandleWidth = 36;
     static constexpr int kHandleHeight = 4;
     static constexpr int kHandleTop = 12;

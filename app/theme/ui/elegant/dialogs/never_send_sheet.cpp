@@ -21,15 +21,15 @@ QWidget* neverSendBody()
     intro->setObjectName(QStringLiteral("NeverSendIntro"));
     intro->setWordWrap(true);
     column->addWidget(intro);
-    column->addSpacing(12);
+    column->addSpacing(OrloSpacing::kMd);
     for (const QString& item : neverSendItems()) {
         auto* row = new ElegantBulletRow(item, std::nullopt, body);
         row->setObjectName(QStringLiteral("NeverSendRow"));
         row->textLabel()->setObjectName(QStringLiteral("NeverSendRowText"));
         column->addWidget(row);
-        column->addSpacing(8);
+        column->addSpacing(OrloSpacing::kSm);
     }
-    column->addSpacing(8);
+    column->addSpacing(OrloSpacing::kSm);
     column->addStretch(1); // rows hug their text when the sheet is taller than the list
     return body;
 }

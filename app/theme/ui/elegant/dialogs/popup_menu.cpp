@@ -244,7 +244,7 @@ public:
         setObjectName(QStringLiteral("ElegantPopupSearch"));
         setFixedHeight(36);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(32, 0, 8, 0);
+        row->setContentsMargins(OrloSpacing::kXxxl, 0, OrloSpacing::kSm, 0);
         row->setSpacing(0);
         row->addWidget(field);
     }
@@ -255,7 +255,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 8, 8);
+        path.addRoundedRect(QRectF(rect()), OrloRadius::kMd, OrloRadius::kMd);
         painter.fillPath(path, AppTheme::bgSecondary(this));
         AppIcons::paintGlyph(painter, QRectF(0, 0, 32, height()), QChar(0xE151), 15, AppTheme::txtTertiary(this));
     }
@@ -310,7 +310,8 @@ ElegantPopupMenu::ElegantPopupMenu(Params params, QWidget* parent)
     panel_->setObjectName(QStringLiteral("ElegantPopupPanel"));
     outer->addWidget(panel_);
     panelLayout_ = new QVBoxLayout(panel_);
-    panelLayout_->setContentsMargins(0, 6, 0, 6);
+    constexpr int kPanelPaddingV = 6;
+    panelLayout_->setContentsMargins(0, kPanelPaddingV, 0, kPanelPaddingV);
     panelLayout_->setSpacing(0);
 
     if (params_.header) {
@@ -333,7 +334,8 @@ ElegantPopupMenu::ElegantPopupMenu(Params params, QWidget* parent)
         connect(field, &QLineEdit::textChanged, this, [this] { refilter(); });
         searchBox_ = new PopupMenuSearchBox(field, panel_);
         auto* inset = new QVBoxLayout;
-        inset->setContentsMargins(8, 2, 8, 6);
+        constexpr int kSearchGapBelow = 6;
+        inset->setContentsMargins(OrloSpacing::kSm, OrloSpacing::kXxs, OrloSpacing::kSm, kSearchGapBelow);
         inset->addWidget(searchBox_);
         panelLayout_->addLayout(inset);
     }
@@ -441,7 +443,8 @@ void ElegantPopupMenu::refilter()
         auto* none = new QWidget(rows_);
         none->setObjectName(QStringLiteral("ElegantPopupNothing"));
         auto* noneLayout = new QVBoxLayout(none);
-        noneLayout->setContentsMargins(12, 10, 12, 10);
+        constexpr int kNothingPaddingV = 10;
+        noneLayout->setContentsMargins(OrloSpacing::kMd, kNothingPaddingV, OrloSpacing::kMd, kNothingPaddingV);
         auto* text = new QLabel(QStringLiteral("Nothing matches"), none);
         text->setFont(AppTheme::bodySmall().font());
         QPalette palette = text->palette();
@@ -464,7 +467,8 @@ void ElegantPopupMenu::refilter()
             auto* holder = new QWidget(rows_);
             holder->setObjectName(QStringLiteral("ElegantPopupSection"));
             auto* holderLayout = new QVBoxLayout(holder);
-            holderLayout->setContentsMargins(12, 10, 12, 4);
+            constexpr int kSectionGapAbove = 10;
+            holderLayout->setContentsMargins(OrloSpacing::kMd, kSectionGapAbove, OrloSpacing::kMd, OrloSpacing::kXs);
             auto* section = new QLabel(*entry.sectionLabel, holder);
             TextStyle style;
             style.family = AppFonts::serifFamily();

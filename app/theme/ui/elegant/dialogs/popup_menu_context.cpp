@@ -73,7 +73,8 @@ CustomPopupMenuPanel::CustomPopupMenuPanel(QList<CustomPopupEntry> entries, QWid
 {
     setObjectName(QStringLiteral("CustomPopupMenu"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 6, 0, 6);
+    constexpr int kPanelPaddingV = 6;
+    column->setContentsMargins(0, kPanelPaddingV, 0, kPanelPaddingV);
     column->setSpacing(0);
     for (qsizetype i = 0; i < entries_.size(); ++i) {
         auto* row = new ContextMenuRow(entries_[i], int(i), this);
@@ -100,7 +101,8 @@ void CustomPopupMenuPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 10, 10);
+    constexpr qreal kPanelRadius = 10;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), kPanelRadius, kPanelRadius);
     painter.fillPath(path, AppTheme::bgCard(this));
     painter.setPen(QPen(ColorMath::withAlpha(AppTheme::bdrNeutral(this), 0.12), 0.5));
     painter.drawPath(path);

@@ -1,11 +1,12 @@
 #include "theme/ui/elegant/dialogs/popup_menu_placement.h"
+#include "theme/orlo_tokens.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr qreal kPopupEdge = 8;
-constexpr qreal kPopupGap = 4;
+constexpr qreal kPopupGap = OrloSpacing::kXs;
 
 qreal popupLeftFor(PopupAlign align, const QRectF& anchor, qreal width)
 {

@@ -28,7 +28,7 @@ void PopupMenuRowBase::paintHoverWash(QPainter& painter) const
     QColor wash = AppTheme::subtleOverlay(this, 0.06);
     wash.setAlphaF(wash.alphaF() * hover_->value());
     QPainterPath path;
-    path.addRoundedRect(rowBox(), 6, 6);
+    path.addRoundedRect(rowBox(), OrloRadius::kSm, OrloRadius::kSm);
     painter.fillPath(path, wash);
 }
 

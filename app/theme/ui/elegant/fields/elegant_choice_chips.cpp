@@ -31,7 +31,7 @@ constexpr char16_t kChoicePencilGlyph = 0xE1F9;
 constexpr char16_t kChoicePlusGlyph = 0xE13D;
 constexpr char16_t kChoiceSearchGlyph = 0xE151;
 constexpr qreal kChoiceMark = 16;
-constexpr qreal kChoiceMarkGap = 8;
+constexpr qreal kChoiceMarkGap = OrloSpacing::kSm;
 constexpr qreal kChoiceCheck = 14;
 constexpr int kChoiceChipMs = 150;
 constexpr int kChoiceShownRest = 5;
@@ -607,7 +607,7 @@ ElegantChoiceChipsView::ElegantChoiceChipsView(QWidget* parent)
     panel_ = new QWidget(this);
     panelBody_ = new QWidget(panel_);
     auto* panelColumn = new QVBoxLayout(panelBody_);
-    panelColumn->setContentsMargins(0, 12, 0, 0);
+    panelColumn->setContentsMargins(0, OrloSpacing::kMd, 0, 0);
     panelColumn->setSpacing(0);
     const auto searchIcon = [] { return new ChoiceSearchGlyph; };
     ElegantTextFieldParams panelSearch;
@@ -620,7 +620,7 @@ ElegantChoiceChipsView::ElegantChoiceChipsView(QWidget* parent)
     panelSearchGap_ = choiceGap(12, panelBody_);
     panelWrap_ = new ElegantChoiceChipWrap(panelBody_);
     panelMessage_ = new ThemedLabel({}, [](const QWidget*) { return AppTheme::bodySmall(); }, &AppTheme::txtSecondary, panelBody_);
-    panelMessage_->setContentsMargins(0, 8, 0, 8);
+    panelMessage_->setContentsMargins(0, OrloSpacing::kSm, 0, OrloSpacing::kSm);
     panelColumn->addWidget(panelSearch_);
     panelColumn->addWidget(panelSearchGap_);
     panelColumn->addWidget(panelWrap_);
@@ -891,7 +891,7 @@ void ElegantChoiceChipsView::rebuild()
         const QList<int> kept = filtered();
         if (kept.isEmpty()) {
             message_->setText(QStringLiteral("Nothing matches."));
-            message_->setContentsMargins(0, 8, 0, 8);
+            message_->setContentsMargins(0, OrloSpacing::kSm, 0, OrloSpacing::kSm);
             message_->show();
             mainWrap_->setChips({});
         } else {

@@ -12,6 +12,7 @@
 
 #include "theme/pressable_widget.h"
 #include "theme/text_style.h"
+#include "theme/orlo_tokens.h"
 
 #include <QChar>
 #include <QList>
@@ -151,7 +152,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return QSize(0, 0); }
 
-    static constexpr int kGap = 8;
+    static constexpr int kGap = OrloSpacing::kSm;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -4,6 +4,7 @@
 #include "theme/ui/elegant/buttons/elegant_row_action.h"
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
+#include "theme/orlo_tokens.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -105,7 +106,7 @@ ElegantNumberField::ElegantNumberField(ElegantNumberFieldParams params, QWidget*
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    row->setSpacing(OrloSpacing::kXs);
     row->addWidget(field_, 1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(controller_, &TextEditingController::changed, this, [this] { refresh(); });

@@ -171,7 +171,8 @@ ElegantRadioRow::ElegantRadioRow(ElegantRadioRowParams params, QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*> { label_, description_ })
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    row_->setContentsMargins(4, 6, 4, 6);
+    constexpr int kRowPaddingV = 6;
+    row_->setContentsMargins(OrloSpacing::kXs, kRowPaddingV, OrloSpacing::kXs, kRowPaddingV);
     row_->setSpacing(0);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
@@ -245,21 +246,22 @@ void ElegantRadioRow::refresh()
     }
     const Qt::Alignment align = top ? Qt::AlignTop : Qt::AlignVCenter;
     auto* markBox = new QVBoxLayout;
-    markBox->setContentsMargins(0, top ? 2 : 0, 0, 0);
+    markBox->setContentsMargins(0, top ? OrloSpacing::kXxs : 0, 0, 0);
     markBox->addWidget(mark_, 0, Qt::AlignLeft | align);
     row_->addLayout(markBox);
-    row_->addSpacing(8);
+    row_->addSpacing(OrloSpacing::kSm);
     if (params_.icon) {
         auto* iconBox = new QVBoxLayout;
-        iconBox->setContentsMargins(0, top ? 3 : 0, 0, 0);
+        constexpr int kIconTop = 3;
+        iconBox->setContentsMargins(0, top ? kIconTop : 0, 0, 0);
         iconBox->addWidget(icon_, 0, align);
         row_->addLayout(iconBox);
-        row_->addSpacing(8);
+        row_->addSpacing(OrloSpacing::kSm);
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
+    titleRow->setSpacing(OrloSpacing::kSm);
     titleRow->addWidget(label_, 0, Qt::AlignVCenter);
     if (params_.badge)
         titleRow->addWidget(badge_, 0, Qt::AlignVCenter);
@@ -294,7 +296,7 @@ void ElegantRadioRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 6, 6);
+    shape.addRoundedRect(QRectF(rect()), OrloRadius::kSm, OrloRadius::kSm);
     painter.fillPath(shape, AppTheme::subtleOverlay(this, isPressed() ? 0.08 : 0.04));
 }
 

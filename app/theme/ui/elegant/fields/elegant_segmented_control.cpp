@@ -374,7 +374,7 @@ QList<QRectF> ElegantSegmentBar::partRects(const QList<ElegantBarSegment>& shown
         total += segment.count;
     if (total < 1)
         return rects;
-    const qreal gap = 2;
+    const qreal gap = OrloSpacing::kXxs;
     const qreal room = std::max<qreal>(0, width - gap * (shown.size() - 1));
     qreal x = 0;
     for (const auto& segment : shown) {
@@ -418,6 +418,7 @@ void ElegantSegmentBar::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QList<QRectF> rects = partRects(shown, width(), height_);
     const QColor ink = AppTheme::txtPrimary(this);
+    constexpr qreal kPartRadius = 2;
     for (int i = 0; i < shown.size(); ++i) {
         const QRectF part = rects[i];
         switch (shown[i].tone) {
@@ -436,9 +437,9 @@ void ElegantSegmentBar::paintEvent(QPaintEvent*)
         case ElegantBarTone::outline:
             painter.setPen(QPen(ColorMath::withAlpha(ink, 0.25), 1));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(part.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+            painter.drawRoundedRect(part.adjusted(0.5, 0.5, -0.5, -0.5), kPartRadius, kPartRadius);
             continue;
         }
-        painter.drawRoundedRect(part, 2, 2);
+        painter.drawRoundedRect(part, kPartRadius, kPartRadius);
     }
 }

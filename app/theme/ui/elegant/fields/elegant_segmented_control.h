@@ -8,6 +8,8 @@
 // Tests: `tests/kit_fields/`; gallery shots `kit_fields_{light,dark}.png`.
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -49,7 +51,7 @@ public:
     QRectF thumbRect() const;     // empty when there is no thumb
     QWidget* segmentWidget(int index) const;
 
-    static constexpr qreal kTrackPadding = 4;
+    static constexpr qreal kTrackPadding = OrloSpacing::kXs;
     // The widest label in the selected style plus the side padding on both sides.
     static qreal naturalSegmentWidth(const QStringList& labels, bool dense);
     // The natural width, shrunk equally so that `count` segments fit in `offered` less the track padding.

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kSwitchMotionMs = 160;
 constexpr qreal kSwitchKnob = 18;
-constexpr qreal kSwitchLabelGap = 12;
+constexpr qreal kSwitchLabelGap = OrloSpacing::kMd;
 
 } // namespace
 

@@ -28,9 +28,9 @@ namespace {
 constexpr qreal kFieldsFloatScale = 0.75;   // the floated label's size against the resting one
 constexpr int kFieldsFloatMs = 150;
 constexpr int kFieldsSubGap = 6;            // between the box and the help line
-constexpr int kFieldsAffixGap = 4;          // between prefix or suffix text and the input
-constexpr int kFieldsIconGap = 12;          // after the prefix icon, before the suffix control
-constexpr qreal kFieldsLabelGapPad = 4;     // space around the floated label in the border
+constexpr int kFieldsAffixGap = OrloSpacing::kXs;          // between prefix or suffix text and the input
+constexpr int kFieldsIconGap = OrloSpacing::kMd;          // after the prefix icon, before the suffix control
+constexpr qreal kFieldsLabelGapPad = OrloSpacing::kXs;     // space around the floated label in the border
 
 // The masking character and a cursor as close to 1.5 wide as whole pixels allow.
 class FieldsEditorStyle : public QProxyStyle {
@@ -104,7 +104,7 @@ ElegantTextField::ElegantTextField(ElegantTextFieldParams params, QWidget* paren
     counter_ = new ThemedLabel({}, [](const QWidget*) { return AppTheme::labelSmall(); }, &AppTheme::txtTertiary, sub_);
     counter_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     auto* subRow = new QHBoxLayout(sub_);
-    subRow->setSpacing(16);
+    subRow->setSpacing(OrloSpacing::kLg);
     subRow->addWidget(subLine_, 1, Qt::AlignTop);
     subRow->addWidget(counter_, 0, Qt::AlignTop);
 
@@ -491,7 +491,7 @@ ElegantTextFieldLook ElegantTextField::lookFor(const ElegantTextFieldParams& par
         const QColor own = style.color.value_or(AppTheme::txtPrimary(context));
         look.textStyle = style.withColor(params.enabled ? own : tertiary);
         look.hintColor = tertiary;
-        look.padding = QMargins(0, 2, 0, 2);
+        look.padding = QMargins(0, OrloSpacing::kXxs, 0, OrloSpacing::kXxs);
         look.underline = true;
         look.borderWidth = 1.25;
         look.borderColor = focused ? AppTheme::focusBorder(context) : QColor(Qt::transparent);
@@ -506,7 +506,8 @@ ElegantTextFieldLook ElegantTextField::lookFor(const ElegantTextFieldParams& par
     look.labelColor = AppTheme::txtSecondary(context);
     look.floatedLabelColor = AppTheme::txtPrimary(context);
     look.fill = AppTheme::bgCard(context);
-    look.padding = params.dense ? QMargins(12, 7, 12, 7) : QMargins(16, 12, 16, 12);
+    constexpr int kDensePaddingV = 7;
+    look.padding = params.dense ? QMargins(OrloSpacing::kMd, kDensePaddingV, OrloSpacing::kMd, kDensePaddingV) : QMargins(OrloSpacing::kLg, OrloSpacing::kMd, OrloSpacing::kLg, OrloSpacing::kMd);
     if (hasError) {
         look.borderColor = AppTheme::danger();
         look.borderWidth = 1.0;
@@ -690,7 +691,7 @@ void ElegantTextField::paintEvent(QPaintEvent*)
 
     if (l.fill) {
         QPainterPath shape;
-        shape.addRoundedRect(box, 8, 8);
+        shape.addRoundedRect(box, OrloRadius::kMd, OrloRadius::kMd);
         painter.fillPath(shape, *l.fill);
         if (l.borderWidth > 0 && l.borderColor.alpha() > 0) {
             painter.save();

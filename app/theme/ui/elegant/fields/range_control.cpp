@@ -96,7 +96,7 @@ ElegantRangeControl::ElegantRangeControl(ElegantRangeControlParams params, QWidg
     row_->addWidget(rangeGap_);
     rangeText_ = new RangeControlText(this);
     row_->addWidget(rangeText_, 0, Qt::AlignVCenter);
-    row_->addSpacing(8);
+    row_->addSpacing(OrloSpacing::kSm);
 
     ElegantIconButtonParams buttonParams;
     buttonParams.icon = kRangeControlCalendarGlyph;

@@ -256,7 +256,7 @@ void ElegantRatingMarks::Mark::paintEvent(QPaintEvent*)
     const qreal side = sizeA_->value();
     const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
     QPainterPath path;
-    path.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    path.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), OrloRadius::kMd, OrloRadius::kMd);
     p.fillPath(path, fill());
     p.setPen(QPen(border(), 1));
     p.drawPath(path);

@@ -55,7 +55,8 @@ PageSearchField::PageSearchField(PageSearchFieldParams params, QWidget* parent)
 {
     setObjectName(QStringLiteral("PageSearchField"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(40, 0, 0, 0);
+    constexpr int kIconRoom = 40; // the search glyph sits in this leading room
+    row->setContentsMargins(kIconRoom, 0, 0, 0);
     row->setSpacing(0);
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("PageSearchInput"));
@@ -142,7 +143,7 @@ void PageSearchField::paintEvent(QPaintEvent*)
     const qreal border = focused ? 1.25 : 1.0;
     const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     QPainterPath path;
-    path.addRoundedRect(box, 12, 12);
+    path.addRoundedRect(box, OrloRadius::kLg, OrloRadius::kLg);
     painter.fillPath(path, params_.fillColor.value_or(AppTheme::chatBubbleUser(this)));
     painter.setPen(QPen(focused ? AppTheme::focusBorder(this) : AppTheme::inkHairline(this), border));
     painter.drawPath(path);

@@ -24,7 +24,7 @@ TimeOfDayField::TimeOfDayField(TimeOfDayFieldParams params, QWidget* parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(OrloSpacing::kSm);
     row->setAlignment(Qt::AlignVCenter);
     hourSelect_ = new ElegantSelect<int>({}, this);
     minuteSelect_ = new ElegantSelect<int>({}, this);
@@ -42,7 +42,7 @@ TimeOfDayField::TimeOfDayField(TimeOfDayFieldParams params, QWidget* parent)
     row->addWidget(hourSelect_, 0, Qt::AlignVCenter);
     row->addWidget(colon, 0, Qt::AlignVCenter);
     row->addWidget(minuteSelect_, 0, Qt::AlignVCenter);
-    row->addSpacing(4);
+    row->addSpacing(OrloSpacing::kXs);
     row->addWidget(meridiem_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     refresh();

@@ -49,7 +49,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 6, 6);
+        path.addRoundedRect(QRectF(rect()), OrloRadius::kSm, OrloRadius::kSm);
         p.fillPath(path, ColorMath::withAlpha(AppTheme::txtPrimary(themeSource_), 0.92));
         p.setPen(AppTheme::bgCard(themeSource_));
         p.setFont(figureTipStyle().font());

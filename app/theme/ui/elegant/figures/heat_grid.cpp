@@ -13,10 +13,10 @@
 namespace {
 
 constexpr qreal kHeatCellHeight = 44;
-constexpr qreal kHeatHeaderGap = 8;
-constexpr qreal kHeatRowGap = 4;
-constexpr qreal kHeatCellInset = 2;
-constexpr qreal kHeatLabelGap = 12;
+constexpr qreal kHeatHeaderGap = OrloSpacing::kSm;
+constexpr qreal kHeatRowGap = OrloSpacing::kXs;
+constexpr qreal kHeatCellInset = OrloSpacing::kXxs;
+constexpr qreal kHeatLabelGap = OrloSpacing::kMd;
 constexpr int kHeatTooltipMs = 300;
 
 TextStyle heatHeaderStyle()
@@ -197,7 +197,7 @@ void ElegantHeatGrid::Cell::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 4, 4);
+    path.addRoundedRect(QRectF(rect()), OrloRadius::kXs, OrloRadius::kXs);
     p.fillPath(path, fill());
     const TextStyle style = cell_ ? TextStyle { {}, 14, 600, std::nullopt, std::nullopt, std::nullopt }
                                   : TextStyle { {}, 14, 300, 0.25, std::nullopt, std::nullopt };

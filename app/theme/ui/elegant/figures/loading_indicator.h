@@ -3,6 +3,7 @@
 #pragma once
 
 #include "theme/circular_loader.h"
+#include "theme/orlo_tokens.h"
 
 #include <QMargins>
 
@@ -17,7 +18,7 @@ public:
 class PaginationLoadingIndicator : public QWidget {
     Q_OBJECT
 public:
-    explicit PaginationLoadingIndicator(QMargins padding = QMargins(16, 16, 16, 16), QWidget* parent = nullptr);
+    explicit PaginationLoadingIndicator(QMargins padding = QMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg), QWidget* parent = nullptr);
 
     LoadingIndicator* indicator() const { return indicator_; }
 

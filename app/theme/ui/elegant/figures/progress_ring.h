@@ -2,6 +2,8 @@
 // caption beside it and an optional hover tooltip after 500 ms.
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -36,7 +38,7 @@ class ElegantProgressRing : public QWidget {
 public:
     static constexpr qreal kSize = 30;
     static constexpr qreal kStrokeWidth = 3.5;
-    static constexpr qreal kGap = 8;
+    static constexpr qreal kGap = OrloSpacing::kSm;
 
     explicit ElegantProgressRing(ElegantProgressRingParams params = {}, QWidget* parent = nullptr);
 

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr qreal kSignalTrackHeight = 16;
-constexpr qreal kSignalLineGap = 4;
+constexpr qreal kSignalLineGap = OrloSpacing::kXs;
 constexpr qreal kSignalCompactBelow = 340;
 
 QColor signalGroove(const QWidget* context)
@@ -248,6 +248,8 @@ void SignalLine::paintEvent(QPaintEvent*)
 
 void SignalLine::paintElement(QPainter& p, const Element& element) const
 {
+    constexpr qreal kTrackRadius = 3; // half the track's height
+    constexpr qreal kPipRadius = 1;
     const QRectF r = element.rect;
     p.save();
     p.translate(r.topLeft());
@@ -260,7 +262,7 @@ void SignalLine::paintElement(QPainter& p, const Element& element) const
         gradient.setColorAt(0.5, signalTrackMid(this));
         gradient.setColorAt(1, ColorMath::withAlpha(AppTheme::healthUp(this), 0.85));
         p.setBrush(gradient);
-        p.drawRoundedRect(QRectF(0, 5, w, 6), 3, 3);
+        p.drawRoundedRect(QRectF(0, 5, w, 6), kTrackRadius, kTrackRadius);
         const QColor stop = ColorMath::withAlpha(AppTheme::bgCard(this), 0.45);
         for (int k = 0; k < 5; ++k)
             p.fillRect(QRectF(SignalTrackGeometry::toneStopX(k, w) - 1, 3, 2, 10), stop);
@@ -277,7 +279,7 @@ void SignalLine::paintElement(QPainter& p, const Element& element) const
     case ElementKind::relevanceTrack: {
         const qreal w = r.width();
         QPainterPath groove;
-        groove.addRoundedRect(QRectF(0, 5, w, 6), 3, 3);
+        groove.addRoundedRect(QRectF(0, 5, w, 6), kTrackRadius, kTrackRadius);
         p.setClipPath(groove);
         p.fillRect(QRectF(0, 5, w, 6), signalGroove(this));
         p.fillRect(SignalTrackGeometry::relevanceFill(element.value, w), ColorMath::withAlpha(element.color, 0.85));
@@ -289,7 +291,7 @@ void SignalLine::paintElement(QPainter& p, const Element& element) const
     case ElementKind::relevancePip:
         for (int i = 0; i < 10; ++i) {
             p.setBrush(i < element.value ? ColorMath::withAlpha(element.color, 0.85) : signalGroove(this));
-            p.drawRoundedRect(SignalTrackGeometry::pipBar(i), 1, 1);
+            p.drawRoundedRect(SignalTrackGeometry::pipBar(i), kPipRadius, kPipRadius);
         }
         break;
     case ElementKind::word:

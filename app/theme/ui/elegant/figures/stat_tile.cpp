@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qreal kStatTileCompactPadding = 12;
+constexpr qreal kStatTileCompactPadding = OrloSpacing::kMd;
 
 } // namespace
 
@@ -122,7 +122,7 @@ void ElegantStatTile::rebuild()
     } else {
         layout_->setContentsMargins(0, 0, 0, 0);
         ElegantCardParams cardParams;
-        cardParams.padding = QMargins(16, 12, 16, 12);
+        cardParams.padding = QMargins(OrloSpacing::kLg, OrloSpacing::kMd, OrloSpacing::kLg, OrloSpacing::kMd);
         cardParams.elevation = ElegantElevation::standard;
         cardParams.onTap = params_.onTap;
         card_ = new ElegantCard(cardParams, this);

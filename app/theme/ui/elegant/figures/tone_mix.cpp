@@ -11,10 +11,10 @@
 namespace {
 
 constexpr qreal kToneMixBarHeight = 7;
-constexpr qreal kToneMixSegmentGap = 2;
+constexpr qreal kToneMixSegmentGap = OrloSpacing::kXxs;
 constexpr qreal kToneMixLegendTop = kToneMixBarHeight + 6;
-constexpr qreal kToneMixEntryGap = 12;
-constexpr qreal kToneMixLineGap = 4;
+constexpr qreal kToneMixEntryGap = OrloSpacing::kMd;
+constexpr qreal kToneMixLineGap = OrloSpacing::kXs;
 constexpr qreal kToneMixDot = 8;
 constexpr qreal kToneMixDotGap = 6;
 

@@ -94,7 +94,7 @@ void DeckValueChip::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
-    box.addRoundedRect(QRectF(rect()), 8, 8);
+    box.addRoundedRect(QRectF(rect()), OrloRadius::kMd, OrloRadius::kMd);
     p.fillPath(box, AppTheme::bgSecondary(this));
     if (params_.onTap && (isHovered() || isPressed()))
         p.fillPath(box, AppTheme::subtleOverlay(this, isPressed() ? 0.08 : 0.05));

@@ -36,7 +36,7 @@ struct DeckValueChipParams {
 class DeckValueChip : public PressableWidget {
     Q_OBJECT
 public:
-    static constexpr qreal kPadding = 12;
+    static constexpr qreal kPadding = OrloSpacing::kMd;
     static constexpr qreal kIconSize = 15;
     static constexpr qreal kIconGap = 6;
 

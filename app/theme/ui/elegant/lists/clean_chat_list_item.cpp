@@ -61,19 +61,19 @@ CleanChatListItem::CleanChatListItem(CleanChatListItemParams params, QWidget* pa
     setCursor(Qt::PointingHandCursor);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 20, 20, 20);
+    row->setContentsMargins(OrloSpacing::kXl, OrloSpacing::kXl, OrloSpacing::kXl, OrloSpacing::kXl);
     row->setSpacing(0);
     auto* iconHolder = new QVBoxLayout;
-    iconHolder->setContentsMargins(0, 2, 0, 0);
+    iconHolder->setContentsMargins(0, OrloSpacing::kXxs, 0, 0);
     iconHolder->addWidget(new ChatRowIcon(params_.iconAsset));
     iconHolder->addStretch();
     row->addLayout(iconHolder);
-    row->addSpacing(16);
+    row->addSpacing(OrloSpacing::kLg);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(12);
+    titleRow->setSpacing(OrloSpacing::kMd);
     titleRow->addWidget(new ListRowText(params_.title,
                                         AppTheme::bodyMedium().withWeight(600).withLetterSpacing(-0.1).withHeight(1.3),
                                         &AppTheme::txtPrimary, 1),
@@ -82,7 +82,8 @@ CleanChatListItem::CleanChatListItem(CleanChatListItemParams params, QWidget* pa
                                         AppTheme::labelSmall().withSize(11).withWeight(400), &AppTheme::txtTertiary, 1));
     column->addLayout(titleRow);
     if (!params_.preview.isEmpty()) {
-        column->addSpacing(6);
+        constexpr int kPreviewGap = 6;
+        column->addSpacing(kPreviewGap);
         preview_ = new ListRowText(params_.preview, AppTheme::bodySmall().withHeight(1.45).withLetterSpacing(0.1),
                                    &AppTheme::txtSecondary, 2);
         column->addWidget(preview_);
@@ -91,7 +92,7 @@ CleanChatListItem::CleanChatListItem(CleanChatListItemParams params, QWidget* pa
     row->addLayout(column, 1);
 
     auto* chevronHolder = new QVBoxLayout;
-    chevronHolder->setContentsMargins(8, 8, 0, 0);
+    chevronHolder->setContentsMargins(OrloSpacing::kSm, OrloSpacing::kSm, 0, 0);
     chevronHolder->addWidget(new ChatRowChevron);
     chevronHolder->addStretch();
     row->addLayout(chevronHolder);
@@ -113,6 +114,6 @@ void CleanChatListItem::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(AppTheme::subtleOverlay(this, 0.06));
-    p.drawRoundedRect(QRectF(rect()), 6, 6);
+    p.drawRoundedRect(QRectF(rect()), OrloRadius::kSm, OrloRadius::kSm);
 }
 

@@ -130,23 +130,24 @@ CleanNotificationListItem::CleanNotificationListItem(CleanNotificationListItemPa
     setCursor(Qt::PointingHandCursor);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 20, 20, 20);
+    row->setContentsMargins(OrloSpacing::kXl, OrloSpacing::kXl, OrloSpacing::kXl, OrloSpacing::kXl);
     row->setSpacing(0);
     auto* glyphHolder = new QVBoxLayout;
-    glyphHolder->setContentsMargins(0, 2, 0, 0);
+    glyphHolder->setContentsMargins(0, OrloSpacing::kXxs, 0, 0);
     glyphHolder->addWidget(new NotificationGlyph(this));
     glyphHolder->addStretch();
     row->addLayout(glyphHolder);
-    row->addSpacing(16);
+    row->addSpacing(OrloSpacing::kLg);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     const int titleWeight = params_.isRead ? 400 : 500;
     column->addWidget(new ListRowText(params_.title, AppTheme::bodyLarge().withHeight(1.3).withWeight(titleWeight),
                                       &AppTheme::txtPrimary, 2));
-    column->addSpacing(6);
+    constexpr int kTitleBodyGap = 6;
+    column->addSpacing(kTitleBodyGap);
     column->addWidget(new ListRowText(params_.body, AppTheme::bodySmall().withHeight(1.5), &AppTheme::txtSecondary, 2));
-    column->addSpacing(8);
+    column->addSpacing(OrloSpacing::kSm);
     auto* timeRow = new QHBoxLayout;
     timeRow->setSpacing(0);
     auto* time = new ListRowText(timeText(), AppTheme::labelSmall().withSize(11), &AppTheme::txtTertiary, 1);
@@ -159,7 +160,7 @@ CleanNotificationListItem::CleanNotificationListItem(CleanNotificationListItemPa
 
     if (!params_.isRead) {
         auto* dotHolder = new QVBoxLayout;
-        dotHolder->setContentsMargins(12, 8, 0, 0);
+        dotHolder->setContentsMargins(OrloSpacing::kMd, OrloSpacing::kSm, 0, 0);
         auto* dot = new NotificationDot(this);
         dot->setObjectName(QStringLiteral("notificationDot"));
         dotHolder->addWidget(dot);

@@ -42,9 +42,10 @@ ElegantBulletRow::ElegantBulletRow(const QString& text, std::optional<TextStyle>
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(OrloSpacing::kSm);
     auto* dotColumn = new QVBoxLayout;
-    dotColumn->setContentsMargins(0, 7, 0, 0);
+    constexpr int kDotTop = 7; // centres the dot on the first line
+    dotColumn->setContentsMargins(0, kDotTop, 0, 0);
     dotColumn->setSpacing(0);
     dot_ = new BulletRowDot(this);
     dotColumn->addWidget(dot_);

@@ -2,6 +2,7 @@
 
 #include "theme/shimmer_loader.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "theme/orlo_tokens.h"
 
 #include <QVBoxLayout>
 
@@ -23,7 +24,7 @@ public:
         for (int i = 0; i < lines_; ++i) {
             ShimmerLoaderParams params;
             params.height = i == 0 ? 14 : 12;
-            params.radius = 4;
+            params.radius = OrloRadius::kXs;
             params.shape = ShimmerShape::rectangle;
             bars_.append(new ShimmerLoader(params, this));
         }
@@ -78,7 +79,7 @@ ElegantRowSkeleton::ElegantRowSkeleton(int lines, QList<qreal> widths, std::opti
     layout->setContentsMargins(margin.value_or(QMargins()));
     layout->setSpacing(0);
     ElegantCardParams params;
-    params.padding = QMargins(12, 12, 12, 12);
+    params.padding = QMargins(OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd);
     params.elevation = ElegantElevation::standard;
     card_ = new ElegantCard(params, this);
     auto* bars = new RowSkeletonBars(lines, std::move(widths), nullptr);

@@ -50,9 +50,9 @@ ElegantSettingRow::ElegantSettingRow(ElegantSettingRowParams params, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ElegantCardParams cardParams;
-    cardParams.padding = QMargins(16, 16, 16, 16);
+    cardParams.padding = QMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg);
     cardParams.elevation = ElegantElevation::standard;
-    cardParams.radius = 6;
+    cardParams.radius = OrloRadius::kSm;
     cardParams.bordered = false;
     card_ = new ElegantCard(cardParams, this);
     layout->addWidget(card_);
@@ -87,7 +87,7 @@ void ElegantSettingRow::rebuild()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(new SettingRowGlyph(params_.icon, 20, content), 0, Qt::AlignTop);
-    row->addSpacing(12);
+    row->addSpacing(OrloSpacing::kMd);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
@@ -97,18 +97,18 @@ void ElegantSettingRow::rebuild()
     column->addWidget(title_);
     value_ = nullptr;
     if (control_) {
-        column->addSpacing(12);
+        column->addSpacing(OrloSpacing::kMd);
         control_->setParent(content);
         column->addWidget(control_);
         control_->show();
-        column->addSpacing(8);
+        column->addSpacing(OrloSpacing::kSm);
     } else {
-        column->addSpacing(2);
+        column->addSpacing(OrloSpacing::kXxs);
         value_ = new ThemedLabel(params_.value, [](const QWidget*) { return AppTheme::bodyMedium(); },
                                  params_.valueMuted ? &AppTheme::txtSecondary : &AppTheme::txtPrimary, content);
         value_->setWordWrap(true);
         column->addWidget(value_);
-        column->addSpacing(4);
+        column->addSpacing(OrloSpacing::kXs);
     }
     if (!params_.description.isEmpty()) {
         auto* description = new ThemedLabel(params_.description, [](const QWidget*) { return AppTheme::bodySmall(); },
@@ -119,7 +119,7 @@ void ElegantSettingRow::rebuild()
     row->addLayout(column, 1);
     chevron_ = nullptr;
     if (!control_) {
-        row->addSpacing(8);
+        row->addSpacing(OrloSpacing::kSm);
         chevron_ = new SettingRowGlyph(QChar(kSettingChevronRight), 16, content);
         row->addWidget(chevron_, 0, Qt::AlignTop);
     }

@@ -2,6 +2,8 @@
 // card opens the editor, with a chevron at the end) or an inline editor control, and a description.
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QChar>
 #include <QPointer>
 #include <QString>
@@ -56,7 +58,7 @@ public:
     void setChildren(QList<QWidget*> children);
     const QList<QPointer<QWidget>>& children() const { return children_; }
 
-    static constexpr int kGap = 8;
+    static constexpr int kGap = OrloSpacing::kSm;
     // The rectangles of `count` children across `width`.
     static QList<QRectF> slotRects(int count, qreal width, qreal height);
 

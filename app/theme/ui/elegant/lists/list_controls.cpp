@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kListControlsGap = 8;       // between pills, between actions, in the wrap
-constexpr int kListControlsGroupGap = 12; // between the search, the pills and the actions
+constexpr int kListControlsGap = OrloSpacing::kSm;       // between pills, between actions, in the wrap
+constexpr int kListControlsGroupGap = OrloSpacing::kMd; // between the search, the pills and the actions
 
 QString listControlsNewKey(const char* kind)
 {
@@ -467,10 +467,10 @@ void ElegantListControls::applyFrame()
     auto* column = static_cast<QVBoxLayout*>(layout());
     if (framed) {
         ElegantCardParams cardParams;
-        cardParams.padding = QMargins(24, 20, 24, 20);
+        cardParams.padding = QMargins(OrloSpacing::kXxl, OrloSpacing::kXl, OrloSpacing::kXxl, OrloSpacing::kXl);
         cardParams.bordered = true;
         cardParams.elevation = ElegantElevation::standard;
-        cardParams.radius = 6;
+        cardParams.radius = OrloRadius::kSm;
         card_ = new ElegantCard(cardParams);
         card_->setChild(body_);
         WidthBandParams band;

@@ -15,6 +15,7 @@
 
 #include "theme/ui/elegant/dialogs/popup_menu.h"
 #include "toolkit/value_notifier.h"
+#include "theme/orlo_tokens.h"
 
 #include <QChar>
 #include <QLayout>
@@ -94,7 +95,7 @@ struct ElegantListControlsParams {
 class ElegantWrapLayout : public QLayout {
     Q_OBJECT
 public:
-    explicit ElegantWrapLayout(QWidget* parent = nullptr, int hSpacing = 8, int vSpacing = 8);
+    explicit ElegantWrapLayout(QWidget* parent = nullptr, int hSpacing = OrloSpacing::kSm, int vSpacing = OrloSpacing::kSm);
     ~ElegantWrapLayout() override;
 
     void setCentredLines(bool centred) { centred_ = centred; invalidate(); }

@@ -166,7 +166,7 @@ ElegantListSectionCard::ElegantListSectionCard(ElegantListSectionCardParams para
 
     heading_ = new ListCardHeading(params_.onTitleTap);
     auto* headingRow = new QHBoxLayout(heading_);
-    headingRow->setContentsMargins(4, 0, 0, 0);
+    headingRow->setContentsMargins(OrloSpacing::kXs, 0, 0, 0);
     headingRow->setSpacing(0);
     auto* title = new ElegantLineText(params_.title, &ElegantListSectionCard::headingStyle,
                                       [](const QWidget* c) { return AppTheme::txtPrimary(c); });
@@ -174,16 +174,16 @@ ElegantListSectionCard::ElegantListSectionCard(ElegantListSectionCardParams para
     title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     headingRow->addWidget(title, 0, Qt::AlignVCenter);
     if (params_.titleTrailing) {
-        headingRow->addSpacing(8);
+        headingRow->addSpacing(OrloSpacing::kSm);
         headingRow->addWidget(params_.titleTrailing, 0, Qt::AlignVCenter);
     }
     column->addWidget(heading_, 0, Qt::AlignLeft);
-    column->addSpacing(12);
+    column->addSpacing(OrloSpacing::kMd);
 
     ElegantCardParams cardParams;
     cardParams.padding = QMargins();
     cardParams.elevation = ElegantElevation::standard;
-    cardParams.radius = 6;
+    cardParams.radius = OrloRadius::kSm;
     cardParams.bordered = false;
     card_ = new ElegantCard(cardParams);
     auto* rows = new QWidget;
@@ -193,17 +193,18 @@ ElegantListSectionCard::ElegantListSectionCard(ElegantListSectionCardParams para
     for (int i = 0; i < params_.rows.size(); ++i) {
         const ElegantListRow& row = params_.rows[i];
         if (i > 0)
-            stack->addWidget(new ElegantDivider(QMargins(16, 0, 16, 0), 0.04));
+            stack->addWidget(new ElegantDivider(QMargins(OrloSpacing::kLg, 0, OrloSpacing::kLg, 0), 0.04));
         auto* content = new QWidget;
         auto* line = new QHBoxLayout(content);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(0);
         line->addWidget(new ListCardGlyph(row.svgAsset, row.svgAsset ? std::nullopt : row.icon), 0, Qt::AlignVCenter);
-        line->addSpacing(14);
+        constexpr int kGlyphGap = 14;
+        line->addSpacing(kGlyphGap);
         line->addWidget(new ListCardRowTitle(row.title), 1);
         if (row.countChip) {
             line->addWidget(row.countChip(), 0, Qt::AlignVCenter);
-            line->addSpacing(8);
+            line->addSpacing(OrloSpacing::kSm);
         }
         auto* chevron = new ElegantGlyphBox(QChar(0xE06F), 18, QSize(18, 18),
                                             [](const QWidget* c) { return ColorMath::withAlpha(AppTheme::txtSecondary(c), 0.35); });
@@ -211,10 +212,10 @@ ElegantListSectionCard::ElegantListSectionCard(ElegantListSectionCardParams para
         line->addWidget(chevron, 0, Qt::AlignVCenter);
 
         auto* tile = new ElegantInkSurface;
-        tile->setChild(content, QMargins(16, 16, 16, 16));
+        tile->setChild(content, QMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg));
         tile->setOnTap(row.onTap);
         tile->setAccessibleName(row.title);
-        tile->setCornerRadii(i == 0 ? 6 : 0, i == params_.rows.size() - 1 ? 6 : 0);
+        tile->setCornerRadii(i == 0 ? OrloRadius::kSm : 0, i == params_.rows.size() - 1 ? OrloRadius::kSm : 0);
         stack->addWidget(tile);
         tiles_ << tile;
     }
@@ -229,9 +230,9 @@ FormCard::FormCard(QWidget* child, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ElegantCardParams params;
-    params.padding = QMargins(16, 16, 16, 16);
+    params.padding = QMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg);
     params.elevation = ElegantElevation::standard;
-    params.radius = 6;
+    params.radius = OrloRadius::kSm;
     params.bordered = false;
     card_ = new ElegantCard(params);
     card_->setChild(child);

@@ -377,7 +377,7 @@ QWidget* ElegantPageTable::buildDesktopRow(const ElegantPageTableRecord& record,
             line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             auto* h = new QHBoxLayout(line);
             h->setContentsMargins(0, 0, 0, 0);
-            h->setSpacing(12);
+            h->setSpacing(OrloSpacing::kMd);
             h->addWidget(record.leading());
             h->addWidget(view, 1);
             view = line;
@@ -398,7 +398,7 @@ QWidget* ElegantPageTable::buildFoldedRow(const ElegantPageTableRecord& record)
     row->setSpacing(0);
     if (record.leading) {
         row->addWidget(record.leading(), 0, Qt::AlignVCenter);
-        row->addSpacing(12);
+        row->addSpacing(OrloSpacing::kMd);
     }
     auto* column = new QWidget;
     auto* stack = new QVBoxLayout(column);
@@ -413,12 +413,12 @@ QWidget* ElegantPageTable::buildFoldedRow(const ElegantPageTableRecord& record)
     }
     if (!line.runs.isEmpty()) {
         if (line.showsTitle)
-            stack->addSpacing(2);
+            stack->addSpacing(OrloSpacing::kXxs);
         stack->addWidget(new PageTableFoldedFacts(line.runs));
     }
     row->addWidget(column, 1, Qt::AlignVCenter);
     for (const auto& item : line.trailing) {
-        row->addSpacing(12);
+        row->addSpacing(OrloSpacing::kMd);
         QWidget* view = nullptr;
         if (item.isView) {
             view = record.cells[item.column].child();
@@ -433,7 +433,7 @@ QWidget* ElegantPageTable::buildFoldedRow(const ElegantPageTableRecord& record)
         row->addWidget(view, 0, Qt::AlignVCenter);
     }
     if (record.onTap) {
-        row->addSpacing(8);
+        row->addSpacing(OrloSpacing::kSm);
         row->addWidget(pageTableChevron(true), 0, Qt::AlignVCenter);
     }
     return content;
@@ -465,15 +465,16 @@ void ElegantPageTable::rebuild()
             rows << Built { row.child ? row.child() : new QWidget, row.key, row.onTap, row.padding };
     } else if (!params_.records.isEmpty()) {
         if (folded_) {
+            constexpr int kFoldedRowPadding = 14;
             for (const auto& record : params_.records)
-                rows << Built { buildFoldedRow(record), {}, record.onTap, QMargins(16, 14, 16, 14) };
+                rows << Built { buildFoldedRow(record), {}, record.onTap, QMargins(OrloSpacing::kLg, kFoldedRowPadding, OrloSpacing::kLg, kFoldedRowPadding) };
         } else {
             const bool tappable = std::any_of(params_.records.begin(), params_.records.end(),
                                               [](const ElegantPageTableRecord& r) { return static_cast<bool>(r.onTap); });
-            rows << Built { buildHeader(tappable), QStringLiteral("header"), {}, QMargins(16, 16, 16, 16) };
+            rows << Built { buildHeader(tappable), QStringLiteral("header"), {}, QMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg) };
             hasHeader_ = true;
             for (const auto& record : params_.records)
-                rows << Built { buildDesktopRow(record, tappable), {}, record.onTap, QMargins(16, 16, 16, 16) };
+                rows << Built { buildDesktopRow(record, tappable), {}, record.onTap, QMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg) };
         }
     }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "theme/text_style.h"
+#include "theme/orlo_tokens.h"
 
 #include <QColor>
 #include <QMargins>
@@ -108,7 +109,7 @@ struct ElegantFoldedLine {
 class ElegantPageTable : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kFrameRadius = 12;
+    static constexpr int kFrameRadius = OrloRadius::kLg;
     static constexpr int kChevronSize = 18;
     static constexpr int kHeaderTrailing = 26;   // a chevron and its gap
     static constexpr int kColumnGutter = 16;     // between neighbouring columns, so their texts never meet

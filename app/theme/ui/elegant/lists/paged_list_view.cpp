@@ -25,7 +25,7 @@ public:
     {
         setObjectName(QStringLiteral("PaginationLoadingIndicator"));
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(16, 16, 16, 16);
+        layout->setContentsMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg);
         CircularLoaderParams params;
         params.size = 32;
         params.strokeWidth = 3;

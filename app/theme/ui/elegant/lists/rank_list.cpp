@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kRankPadV = 6;
 constexpr int kRankBox = 28;
-constexpr int kRankGap = 8;
+constexpr int kRankGap = OrloSpacing::kSm;
 constexpr int kRankButton = 44;
 constexpr int kRankGrip = 18;
 constexpr int kRankHandle = kRankGrip + 16;
@@ -185,7 +185,7 @@ void ElegantRankList::Row::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     if (lifted_) {
         QPainterPath surface;
-        surface.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        surface.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrloRadius::kMd, OrloRadius::kMd);
         p.fillPath(surface, AppTheme::bgCard(this));
         p.setPen(QPen(AppTheme::inkHairline(this), 1));
         p.drawPath(surface);

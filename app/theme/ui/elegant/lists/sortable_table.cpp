@@ -21,7 +21,7 @@
 namespace {
 
 constexpr qreal kSortGlyphSize = 14;
-constexpr qreal kSortGlyphGap = 4;
+constexpr qreal kSortGlyphGap = OrloSpacing::kXs;
 
 // Header cells are column headers for assistive technology, named by their title.
 class SortableHeaderAccessible : public QAccessibleWidget {
@@ -276,7 +276,7 @@ void ElegantTableBase::rebuild()
     }
     header_ = new ElegantInkSurface;
     header_->setObjectName(QStringLiteral("tableHeader"));
-    header_->setChild(headerContent, QMargins(16, 12, 16, 12));
+    header_->setChild(headerContent, QMargins(OrloSpacing::kLg, OrloSpacing::kMd, OrloSpacing::kLg, OrloSpacing::kMd));
     header_->setCornerRadii(kRadius, 0);
     header_->setBaseFill([](const QWidget* c, bool) { return std::optional(AppTheme::subtleOverlay(c, 0.04)); });
     stack_->addWidget(header_);
@@ -284,7 +284,7 @@ void ElegantTableBase::rebuild()
     if (shape_.rowCount == 0) {
         auto* box = new QWidget;
         auto* layout = new QVBoxLayout(box);
-        layout->setContentsMargins(16, 24, 16, 24);
+        layout->setContentsMargins(OrloSpacing::kLg, OrloSpacing::kXxl, OrloSpacing::kLg, OrloSpacing::kXxl);
         auto* line = new ElegantLineText(QStringLiteral("Nothing to show yet."), [](const QWidget*) { return AppTheme::bodyMedium(); },
                                          [](const QWidget* context) { return AppTheme::color(context, OrloColor::neutralInk); }, Qt::AlignHCenter);
         line->setObjectName(QStringLiteral("emptyLine"));
@@ -299,7 +299,7 @@ void ElegantTableBase::rebuild()
         for (int c = 0; c < shape_.columns.size(); ++c)
             layout->setCell(c, shape_.cell ? shape_.cell(this, r, c) : nullptr);
         auto* row = new ElegantInkSurface;
-        row->setChild(content, QMargins(16, 12, 16, 12));
+        row->setChild(content, QMargins(OrloSpacing::kLg, OrloSpacing::kMd, OrloSpacing::kLg, OrloSpacing::kMd));
         row->setHoverWash(std::nullopt);
         const bool striped = r % 2 == 1;
         row->setBaseFill([striped](const QWidget* c, bool hovered) -> std::optional<QColor> {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "theme/text_style.h"
+#include "theme/orlo_tokens.h"
 
 #include "theme/pressable_widget.h"
 
@@ -129,8 +130,8 @@ private:
 class ElegantTableBase : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kRadius = 6;
-    static constexpr int kGap = 12;
+    static constexpr int kRadius = OrloRadius::kSm;
+    static constexpr int kGap = OrloSpacing::kMd;
 
     explicit ElegantTableBase(QWidget* parent = nullptr);
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kInlineFrameRadius = 6;
+constexpr int kInlineFrameRadius = OrloRadius::kSm;
 
 // The framed image: a 1-pixel hairline border, corners of radius 6, the picture clipped inside. Its
 // size follows the requested box, the picture's proportions and the height cap. A button that opens the
@@ -118,14 +118,14 @@ InlineImageFailureCard::InlineImageFailureCard(QString label, QString descriptio
     , description_(std::move(description))
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setContentsMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg);
     layout->setSpacing(0);
     auto* glyph = new QWidget;
     glyph->setFixedSize(26, 26);
     glyph->setObjectName(QStringLiteral("inlineImageFailureGlyph"));
     layout->addWidget(glyph, 0, Qt::AlignHCenter);
     if (!description_.isEmpty()) {
-        layout->addSpacing(8);
+        layout->addSpacing(OrloSpacing::kSm);
         auto* text = new ThemedLabel(description_, [](const QWidget*) { return AppTheme::caption(); },
             [](const QWidget* context) { return AppTheme::txtSecondary(context); });
         text->setObjectName(QStringLiteral("inlineImageFailureDescription"));
@@ -133,7 +133,7 @@ InlineImageFailureCard::InlineImageFailureCard(QString label, QString descriptio
         text->setWordWrap(true);
         layout->addWidget(text);
     }
-    layout->addSpacing(4);
+    layout->addSpacing(OrloSpacing::kXs);
     auto* line = new HighlightedText(HighlightedTextParams { label_, {}, AppTheme::caption(),
         [](const QWidget* context) { return AppTheme::txtTertiary(context); }, 1 });
     line->setObjectName(QStringLiteral("inlineImageFailureLabel"));
@@ -154,7 +154,7 @@ void InlineImageFailureCard::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(AppTheme::bdrHairline(this), 1));
     painter.setBrush(AppTheme::bgSecondary(this));
-    painter.drawRoundedRect(box, 6, 6);
+    painter.drawRoundedRect(box, OrloRadius::kSm, OrloRadius::kSm);
     if (auto* glyph = findChild<QWidget*>(QStringLiteral("inlineImageFailureGlyph")))
         AppIcons::paintGlyph(painter, QRectF(glyph->geometry()), QChar(kGlyph), 26, AppTheme::txtTertiary(this));
 }

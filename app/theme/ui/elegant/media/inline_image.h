@@ -8,6 +8,7 @@
 #pragma once
 
 #include "theme/pressable_widget.h"
+#include "theme/orlo_tokens.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -53,7 +54,7 @@ private:
 class InlineImage : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kCaptionGap = 8;
+    static constexpr int kCaptionGap = OrloSpacing::kSm;
     static constexpr int kCompactCaptionLines = 4;
 
     explicit InlineImage(InlineImageParams params, QWidget* parent = nullptr);

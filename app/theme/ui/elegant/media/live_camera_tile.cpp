@@ -134,7 +134,7 @@ public:
         effect_->setEnabled(false);
         setGraphicsEffect(effect_);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(12, 8, 12, 8);
+        row->setContentsMargins(OrloSpacing::kMd, OrloSpacing::kSm, OrloSpacing::kMd, OrloSpacing::kSm);
         row->setSpacing(0);
         row->addStretch(1);
         for (ControlButton* button : buttons) {

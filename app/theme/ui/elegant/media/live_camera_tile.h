@@ -59,7 +59,7 @@ class LiveCameraTile : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWatchdogMs = 10000;
-    static constexpr qreal kCornerRadius = 6;
+    static constexpr qreal kCornerRadius = OrloRadius::kSm;
     static constexpr int kChromeFadeMs = 160;
 
     explicit LiveCameraTile(LiveCameraTileParams params, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "theme/ui/elegant/media/media_asset.h"
+#include "theme/orlo_tokens.h"
 
 #include <QList>
 #include <QWidget>
@@ -14,7 +15,7 @@ class MediaCarousel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kTileSide = 48;
-    static constexpr int kGap = 8;
+    static constexpr int kGap = OrloSpacing::kSm;
 
     explicit MediaCarousel(QList<MediaAsset> assets, QWidget* parent = nullptr);
 

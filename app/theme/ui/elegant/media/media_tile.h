@@ -4,6 +4,7 @@
 
 #include "theme/pressable_widget.h"
 #include "theme/ui/elegant/media/media_asset.h"
+#include "theme/orlo_tokens.h"
 
 #include <QPointer>
 #include <QSize>
@@ -40,7 +41,7 @@ private:
 class MediaTile : public PressableWidget {
     Q_OBJECT
 public:
-    static constexpr qreal kRadius = 4;
+    static constexpr qreal kRadius = OrloRadius::kXs;
 
     MediaTile(MediaAsset asset, QSize size, std::function<void()> onTap, QWidget* parent = nullptr);
 

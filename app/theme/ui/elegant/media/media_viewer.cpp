@@ -255,7 +255,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        paintPressWash(painter, 6);
+        paintPressWash(painter, OrloRadius::kSm);
         AppIcons::paintGlyph(painter, QRectF(12, 0, 18, height()), QChar(MediaGlyphs::kExternalLink), 18, AppTheme::color(this, OrloColor::inkOnMedia));
         painter.setFont(labelFont());
         painter.setPen(AppTheme::color(this, OrloColor::inkOnMedia));
@@ -356,8 +356,8 @@ MediaViewer::MediaViewer(QList<MediaAsset> assets, int startIndex, QWidget* pare
     bar->setFixedHeight(56);
     bar->setProperty("selectionExcluded", true);
     auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(4, 0, 4, 0);
-    barRow->setSpacing(4);
+    barRow->setContentsMargins(OrloSpacing::kXs, 0, OrloSpacing::kXs, 0);
+    barRow->setSpacing(OrloSpacing::kXs);
     closeButton_ = new ElegantIconButton(mediaBarButton(MediaGlyphs::kClose, QStringLiteral("Close"), [this] { emit closeRequested(); }));
     barRow->addWidget(closeButton_);
     title_ = new QLabel;
@@ -368,7 +368,7 @@ MediaViewer::MediaViewer(QList<MediaAsset> assets, int startIndex, QWidget* pare
     QPalette titlePalette = title_->palette();
     titlePalette.setColor(QPalette::WindowText, AppTheme::color(this, OrloColor::inkOnMedia));
     title_->setPalette(titlePalette);
-    barRow->addSpacing(8);
+    barRow->addSpacing(OrloSpacing::kSm);
     barRow->addWidget(title_, 1);
 
     actions_ = new QWidget;
@@ -433,7 +433,7 @@ QWidget* MediaViewer::buildPage(int index)
         page = new QWidget;
         page->setAccessibleName(QStringLiteral("Video preview, tap to play"));
         auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(16, 16, 16, 16);
+        layout->setContentsMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg);
         layout->setSpacing(0);
         auto* still = new MediaVideoStill(asset.pictureUrl());
         auto* mark = new MediaPlayMark(still);
@@ -441,7 +441,7 @@ QWidget* MediaViewer::buildPage(int index)
         QObject::connect(still->picture(), &NetworkPicture::ready, mark, qOverload<>(&QWidget::update));
         layout->addStretch(0);
         layout->addWidget(still, 1);
-        layout->addSpacing(16);
+        layout->addSpacing(OrloSpacing::kLg);
         const QString url = asset.url;
         auto* open = new MediaOpenVideoButton([url] { mediaOpenExternally(url); });
         layout->addWidget(open, 0, Qt::AlignHCenter);

@@ -43,7 +43,7 @@ QHBoxLayout* datePickerRow(QVBoxLayout* column, QWidget* parent, int pillHeight)
     auto* row = new QWidget(parent);
     const int spare = std::max(0, (kDatePickerTouch - pillHeight) / 2);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, std::max(0, 12 - spare), 16, std::max(0, 12 - spare));
+    layout->setContentsMargins(OrloSpacing::kLg, std::max(0, OrloSpacing::kMd - spare), OrloSpacing::kLg, std::max(0, OrloSpacing::kMd - spare));
     layout->setSpacing(0);
     column->addWidget(row);
     return layout;
@@ -196,7 +196,7 @@ ElegantDatePickerDialog::ElegantDatePickerDialog(const QDateTime& initial, const
     calendar_ = new PickerMonthCalendar(calendarParams, this);
     auto* calendarBox = new QWidget(this);
     auto* calendarLayout = new QVBoxLayout(calendarBox);
-    calendarLayout->setContentsMargins(12, 12, 12, 12);
+    calendarLayout->setContentsMargins(OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd);
     calendarLayout->addWidget(calendar_);
     column->addWidget(calendarBox);
 
@@ -209,14 +209,14 @@ ElegantDatePickerDialog::ElegantDatePickerDialog(const QDateTime& initial, const
         hourPill_ = new ElegantDropdownPill({}, true, [this] { pickHour(); }, this);
         hourPill_->setObjectName(QStringLiteral("ElegantDatePickerHour"));
         time->addWidget(hourPill_);
-        time->addSpacing(4);
+        time->addSpacing(OrloSpacing::kXs);
         time->addWidget(new ThemedLabel(QStringLiteral(":"), [](const QWidget*) { return AppTheme::bodyLarge().withWeight(600); },
                                         AppTheme::txtSecondary, this));
-        time->addSpacing(4);
+        time->addSpacing(OrloSpacing::kXs);
         minutePill_ = new ElegantDropdownPill({}, true, [this] { pickMinute(); }, this);
         minutePill_->setObjectName(QStringLiteral("ElegantDatePickerMinute"));
         time->addWidget(minutePill_);
-        time->addSpacing(8);
+        time->addSpacing(OrloSpacing::kSm);
         meridiemPill_ = new ElegantDropdownPill({}, true, [this] { pickMeridiem(); }, this);
         meridiemPill_->setObjectName(QStringLiteral("ElegantDatePickerMeridiem"));
         time->addWidget(meridiemPill_);
@@ -224,7 +224,7 @@ ElegantDatePickerDialog::ElegantDatePickerDialog(const QDateTime& initial, const
         column->addWidget(new ElegantPickerLine(this));
         QHBoxLayout* zone = datePickerRow(column, this, pillHeight);
         zone->addWidget(datePickerRowLabel(QStringLiteral("Time zone"), this));
-        zone->addSpacing(12);
+        zone->addSpacing(OrloSpacing::kMd);
         if (options_.zoneLabel) {
             auto* fixed = new ThemedLabel(*options_.zoneLabel, [](const QWidget*) { return AppTheme::bodyMedium(); },
                                           AppTheme::txtPrimary, this);
@@ -243,7 +243,7 @@ ElegantDatePickerDialog::ElegantDatePickerDialog(const QDateTime& initial, const
     column->addWidget(new ElegantPickerLine(this));
     auto* footer = new QWidget(this);
     auto* buttons = new QHBoxLayout(footer);
-    buttons->setContentsMargins(12, 8, 12, 8);
+    buttons->setContentsMargins(OrloSpacing::kMd, OrloSpacing::kSm, OrloSpacing::kMd, OrloSpacing::kSm);
     buttons->setSpacing(0);
     if (options_.onClear) {
         buttons->addWidget(elegant_dialog::quietButton(
@@ -260,7 +260,7 @@ ElegantDatePickerDialog::ElegantDatePickerDialog(const QDateTime& initial, const
     buttons->addStretch(1);
     buttons->addWidget(elegant_dialog::quietButton(QStringLiteral("Cancel"), [this] { OverlayHost::close(this); },
                                                    QStringLiteral("ElegantDatePickerCancel")));
-    buttons->addSpacing(4);
+    buttons->addSpacing(OrloSpacing::kXs);
     TextActionButtonParams doneParams;
     doneParams.onPressed = [this] { OverlayHost::close(this, answer()); };
     auto* done = new TextActionButton(doneParams, footer);

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr char16_t kTilePictureGlyph = 0xE0F6;
-constexpr qreal kTileRadius = 8;
+constexpr qreal kTileRadius = OrloRadius::kMd;
 constexpr qreal kTileMark = 22;
 
 TextStyle tileLabelStyle(bool selected)

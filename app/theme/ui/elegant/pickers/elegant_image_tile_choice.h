@@ -71,7 +71,7 @@ class ElegantImageTileView;
 class ElegantImageTileChoice : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kSpacing = 12;
+    static constexpr int kSpacing = OrloSpacing::kMd;
     static constexpr int kFadeMs = 150;
 
     explicit ElegantImageTileChoice(ElegantImageTileChoiceParams params, QWidget* parent = nullptr);

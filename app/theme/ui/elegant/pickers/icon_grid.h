@@ -3,6 +3,8 @@
 // stop and the arrow keys move between them.
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -22,8 +24,8 @@ struct IconGridParams {
     QList<IconGridItem> items;
     int columns = 4;
     qreal iconSize = 24;
-    qreal spacing = 16;                 // between tiles of a row
-    qreal runSpacing = 20;              // between rows
+    qreal spacing = OrloSpacing::kLg;                 // between tiles of a row
+    qreal runSpacing = OrloSpacing::kXl;              // between rows
     qreal opacity = 0.8;                // of icons and labels
 };
 

@@ -33,7 +33,7 @@ QWidget* listPickerTitleRow(const QString& title, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QVBoxLayout(row);
-    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setContentsMargins(OrloSpacing::kLg, OrloSpacing::kMd, OrloSpacing::kLg, OrloSpacing::kMd);
     auto* label = new ThemedLabel(title, [](const QWidget*) { return AppTheme::labelMedium().withWeight(600); },
                                   AppTheme::txtPrimary, row);
     label->setObjectName(QStringLiteral("ElegantPickerTitle"));
@@ -171,7 +171,7 @@ void ElegantPickerRow::paintEvent(QPaintEvent*)
     if (isHovered() && !current_) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppTheme::bgSecondary(this));
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        painter.drawRoundedRect(QRectF(rect()), OrloRadius::kSm, OrloRadius::kSm);
     }
     const TextStyle style = listPickerRowStyle();
     QRectF textBox = QRectF(rect()).adjusted(12, 8, -12, -8);

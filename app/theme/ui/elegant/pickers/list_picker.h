@@ -51,8 +51,8 @@ struct ElegantPickerChoice {
 class ElegantPickerFrame : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kWindowInset = 24;
-    static constexpr qreal kRadius = 12;
+    static constexpr int kWindowInset = OrloSpacing::kXxl;
+    static constexpr qreal kRadius = OrloRadius::kLg;
     // The pickers' barrier: black at alpha 0.35.
     static QColor barrierColor() { return AppTheme::color(nullptr, OrloColor::pickerBarrier); }
 

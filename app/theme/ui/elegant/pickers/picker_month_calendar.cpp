@@ -331,7 +331,8 @@ void PickerMonthCalendar::paintEvent(QPaintEvent*)
     // The bordered panel.
     painter.setPen(QPen(ColorMath::withAlpha(AppTheme::bdrNeutral(this), 0.3), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    constexpr qreal kPanelRadius = 10;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPanelRadius, kPanelRadius);
 
     const auto hoverWash = [&](const QRectF& box, qreal radius) {
         if (box.contains(hover_)) {
@@ -342,10 +343,10 @@ void PickerMonthCalendar::paintEvent(QPaintEvent*)
     };
 
     // Header.
-    hoverWash(previousRect(), 4);
-    hoverWash(nextRect(), 4);
-    hoverWash(titleRect(), 6);
-    hoverWash(todayRect(), 6);
+    hoverWash(previousRect(), OrloRadius::kXs);
+    hoverWash(nextRect(), OrloRadius::kXs);
+    hoverWash(titleRect(), OrloRadius::kSm);
+    hoverWash(todayRect(), OrloRadius::kSm);
     AppIcons::paintGlyph(painter, previousRect(), QChar(kPickerCalendarBack), 16, secondary);
     AppIcons::paintGlyph(painter, nextRect(), QChar(kPickerCalendarForward), 16, secondary);
     const QString title = titleText();
@@ -405,9 +406,9 @@ void PickerMonthCalendar::paintEvent(QPaintEvent*)
         if (current) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(primary);
-            painter.drawRoundedRect(box, 8, 8);
+            painter.drawRoundedRect(box, OrloRadius::kMd, OrloRadius::kMd);
         } else {
-            hoverWash(box, 8);
+            hoverWash(box, OrloRadius::kMd);
         }
         painter.setPen(current ? AppTheme::bgCard(this) : primary);
         const QString text = view_ == View::months ? QString::fromLatin1(kPickerCalendarMonths[i]).left(3)

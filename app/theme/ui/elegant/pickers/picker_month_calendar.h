@@ -44,7 +44,7 @@ public:
     static constexpr int kHeaderHeight = 36;
     static constexpr int kWeekdayHeight = 24;
     static constexpr int kDayRowHeight = 36;
-    static constexpr int kPadding = 8;
+    static constexpr int kPadding = OrloSpacing::kSm;
 
     explicit PickerMonthCalendar(PickerMonthCalendarParams params, QWidget* parent = nullptr);
 

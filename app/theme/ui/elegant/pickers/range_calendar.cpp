@@ -19,9 +19,9 @@ namespace {
 
 constexpr char16_t kRangeCalendarBack = 0xE06E;
 constexpr char16_t kRangeCalendarForward = 0xE06F;
-constexpr qreal kRangeCalendarLeft = 12;
-constexpr qreal kRangeCalendarTop = 8;
-constexpr qreal kRangeCalendarBottom = 12;
+constexpr qreal kRangeCalendarLeft = OrloSpacing::kMd;
+constexpr qreal kRangeCalendarTop = OrloSpacing::kSm;
+constexpr qreal kRangeCalendarBottom = OrloSpacing::kMd;
 
 const char* const kRangeCalendarMonths[] = { "January", "February", "March", "April", "May", "June", "July",
                                              "August", "September", "October", "November", "December" };
@@ -240,7 +240,7 @@ void ElegantRangeCalendar::paintEvent(QPaintEvent*)
         if (usable && box.contains(hover_)) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(AppTheme::bgSecondary(this));
-            painter.drawRoundedRect(box, 4, 4);
+            painter.drawRoundedRect(box, OrloRadius::kXs, OrloRadius::kXs);
         }
         AppIcons::paintGlyph(painter, box, QChar(glyph), 16, usable ? secondary : ColorMath::withAlpha(tertiary, 0.4));
     };

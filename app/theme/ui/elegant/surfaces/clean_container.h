@@ -1,6 +1,8 @@
 // A bordered box on the theme's clean-card decoration (soft shadows in light, none in dark).
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QColor>
 #include <QMargins>
 #include <QPointer>
@@ -16,7 +18,7 @@ struct CleanContainerParams {
     std::optional<QMargins> padding;
     std::optional<QColor> backgroundColor;
     std::optional<QColor> borderColor;
-    qreal radius = 16;
+    qreal radius = OrloRadius::kXl;
     qreal borderWidth = 0.5;
 };
 

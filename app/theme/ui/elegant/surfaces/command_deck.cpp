@@ -125,8 +125,8 @@ public:
         , phone_(phone)
     {
         auto* column = new QVBoxLayout(this);
-        column->setSpacing(2);
-        column->setContentsMargins(stat.onTap ? QMargins(4, 2, 4, 2) : QMargins());
+        column->setSpacing(OrloSpacing::kXxs);
+        column->setContentsMargins(stat.onTap ? QMargins(OrloSpacing::kXs, OrloSpacing::kXxs, OrloSpacing::kXs, OrloSpacing::kXxs) : QMargins());
         figure_ = new CompactFigure(stat.value, stat.exact, figureStyle(baseSize()), this);
         column->addWidget(figure_, 0, Qt::AlignLeft);
         column->addWidget(new DeckStatLabel(stat.label, phone, this));
@@ -332,7 +332,7 @@ public:
                 }, this));
             }
         }
-        column_->addSpacing(8);
+        column_->addSpacing(OrloSpacing::kSm);
     }
 
 private:
@@ -467,7 +467,7 @@ ElegantCommandDeck::ElegantCommandDeck(ElegantCommandDeckParams params, QWidget*
     ElegantCardParams cardParams;
     cardParams.bordered = true;
     cardParams.elevation = ElegantElevation::standard;
-    cardParams.radius = 6;
+    cardParams.radius = OrloRadius::kSm;
     card_ = new ElegantCard(cardParams);
     column_ = new QWidget;
     columnLayout_ = new QVBoxLayout(column_);
@@ -750,14 +750,14 @@ QWidget* ElegantCommandDeck::joined(const QList<QWidget*>& items, bool withLeadi
     QHBoxLayout* row = deckRow(cluster);
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (i > 0 || openingGap)
-            row->addSpacing(i == 0 ? 12 : 4);
+            row->addSpacing(i == 0 ? OrloSpacing::kMd : OrloSpacing::kXs);
         const bool flexible = all[i] == inlineSearch_.data();
         row->addWidget(all[i], flexible ? 1 : 0);
         all[i]->show();
     }
     if (params_.trailing) {
         if (!all.isEmpty() || openingGap)
-            row->addSpacing(12);
+            row->addSpacing(OrloSpacing::kMd);
         row->addWidget(params_.trailing);
         params_.trailing->show();
     }
@@ -768,7 +768,7 @@ QWidget* ElegantCommandDeck::desktopStrip()
 {
     auto* strip = new QWidget;
     strip->setObjectName(QStringLiteral("DeckDesktopStrip"));
-    auto* wrap = new ElegantWrapLayout(strip, 24, 8);
+    auto* wrap = new ElegantWrapLayout(strip, OrloSpacing::kXxl, OrloSpacing::kSm);
     wrap->setCentredLines(false);
     wrap->setBottomAligned(true);
     for (const DeckStat& stat : params_.stats)
@@ -785,7 +785,8 @@ QWidget* ElegantCommandDeck::phoneStrip()
     stripFigures_.clear();
     auto* inner = new QWidget;
     QHBoxLayout* row = deckRow(inner);
-    row->setSpacing(6);
+    constexpr int kStripGap = 6;
+    row->setSpacing(kStripGap);
     row->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     for (const DeckStat& stat : params_.stats) {
         auto* view = new DeckStatView(stat, true);
@@ -873,12 +874,12 @@ void ElegantCommandDeck::rebuild()
 
     // Frame: the card's padding and the margins around it.
     ElegantCardParams cardParams = card_->params();
-    cardParams.padding = QMargins(p.expanded ? 24 : 16, 16, p.expanded ? 24 : 16, 16);
+    cardParams.padding = QMargins(p.expanded ? OrloSpacing::kXxl : OrloSpacing::kLg, OrloSpacing::kLg, p.expanded ? OrloSpacing::kXxl : OrloSpacing::kLg, OrloSpacing::kLg);
     card_->setParams(cardParams);
     if (p.expanded)
-        outer_->setContentsMargins(0, 20, 0, params_.attached ? 0 : 12);
+        outer_->setContentsMargins(0, OrloSpacing::kXl, 0, params_.attached ? 0 : OrloSpacing::kMd);
     else
-        outer_->setContentsMargins(16, 16, 16, params_.attached ? 0 : 8);
+        outer_->setContentsMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, params_.attached ? 0 : OrloSpacing::kSm);
 
     content_ = new QWidget(column_);
     content_->setObjectName(QStringLiteral("DeckContent"));
@@ -903,7 +904,7 @@ void ElegantCommandDeck::rebuild()
 
     if (params_.hero && !p.stacked && !p.bare) {
         addLine(params_.hero);
-        column->addSpacing(12);
+        column->addSpacing(OrloSpacing::kMd);
     }
 
     if (p.stacked) {
@@ -914,19 +915,19 @@ void ElegantCommandDeck::rebuild()
         }
         if (!params_.stats.isEmpty()) {
             if (before)
-                column->addSpacing(12);
+                column->addSpacing(OrloSpacing::kMd);
             addLine(phoneStrip());
             before = true;
         }
         if (hasSearch) {
             if (before)
-                column->addSpacing(12);
+                column->addSpacing(OrloSpacing::kMd);
             addLine(compactSearch());
             before = true;
         }
         if (p.hasCluster || hasFilters) {
             if (before)
-                column->addSpacing(12);
+                column->addSpacing(OrloSpacing::kMd);
             QList<QWidget*> actions;
             if (params_.leading)
                 actions.append(params_.leading);
@@ -949,7 +950,7 @@ void ElegantCommandDeck::rebuild()
             QWidget* top = params_.hero ? lineOf({ { params_.hero, 0 }, { deckGap(12, Qt::Horizontal), 0 }, { inlineSearch(), 1 } })
                                         : lineOf({ { inlineSearch(), 1 } });
             addLine(top);
-            column->addSpacing(12);
+            column->addSpacing(OrloSpacing::kMd);
             addLine(lineOf({ { filterControls(true), 1 }, { joined(actionButtons, true, true), 0 } }));
         } else {
             auto* line = new QWidget;
@@ -957,12 +958,12 @@ void ElegantCommandDeck::rebuild()
             if (params_.hero) {
                 row->addWidget(params_.hero);
                 params_.hero->show();
-                row->addSpacing(12);
+                row->addSpacing(OrloSpacing::kMd);
             }
             if (p.searchInRow && hasFilters) {
                 sizedSearch_ = inlineSearch();
                 row->addWidget(sizedSearch_);
-                row->addSpacing(12);
+                row->addSpacing(OrloSpacing::kMd);
                 row->addWidget(filterControls(true), 1);
             } else if (hasFilters) {
                 row->addWidget(filterControls(true), 1);
@@ -990,7 +991,7 @@ void ElegantCommandDeck::rebuild()
         } else {
             addLine(desktopStrip());
             if (p.hasCluster) {
-                column->addSpacing(12);
+                column->addSpacing(OrloSpacing::kMd);
                 if (p.searchInRow) {
                     addLine(lineOf({ { joined(controlWidgets(true), true, false), 1 } }));
                 } else {
@@ -1013,7 +1014,7 @@ void ElegantCommandDeck::rebuild()
             addLine(phoneStrip());
         if (p.hasCluster) {
             if (!params_.stats.isEmpty())
-                column->addSpacing(12);
+                column->addSpacing(OrloSpacing::kMd);
             auto* line = new QWidget;
             QHBoxLayout* row = deckRow(line);
             if (params_.leading) {
@@ -1028,7 +1029,7 @@ void ElegantCommandDeck::rebuild()
     }
 
     if (p.searchRow) {
-        addLine(new ElegantDivider(QMargins(0, 12, 0, 12), 0.04));
+        addLine(new ElegantDivider(QMargins(0, OrloSpacing::kMd, 0, OrloSpacing::kMd), 0.04));
         ElegantListControlsParams rowParams { .embedded = true, .breakpoint = 640,
                                               .searchController = params_.searchController,
                                               .searchHint = params_.searchHint };
@@ -1041,9 +1042,9 @@ void ElegantCommandDeck::rebuild()
     }
     if (p.filterRow) {
         if (p.searchRow)
-            column->addSpacing(8);
+            column->addSpacing(OrloSpacing::kSm);
         else
-            addLine(new ElegantDivider(QMargins(0, 12, 0, 12), 0.04));
+            addLine(new ElegantDivider(QMargins(0, OrloSpacing::kMd, 0, OrloSpacing::kMd), 0.04));
         addLine(filterControls(false));
     }
 

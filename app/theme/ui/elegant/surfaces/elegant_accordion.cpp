@@ -51,7 +51,7 @@ ElegantAccordion::ElegantAccordion(QWidget* header, QWidget* body, ElegantAccord
 {
     ElegantCardParams cardParams;
     cardParams.padding = QMargins();
-    cardParams.radius = 6;
+    cardParams.radius = OrloRadius::kSm;
     cardParams.toneColor = params_.tint;
     cardParams.elevation = ElegantElevation::standard;
     card_ = new ElegantCard(cardParams);
@@ -67,17 +67,17 @@ ElegantAccordion::ElegantAccordion(QWidget* header, QWidget* body, ElegantAccord
     row->setSpacing(0);
     if (params_.leading) {
         row->addWidget(params_.leading);
-        row->addSpacing(12);
+        row->addSpacing(OrloSpacing::kMd);
     }
     if (header)
         row->addWidget(header, 1);
     else
         row->addStretch(1);
     if (params_.trailing) {
-        row->addSpacing(12);
+        row->addSpacing(OrloSpacing::kMd);
         row->addWidget(params_.trailing);
     }
-    row->addSpacing(8);
+    row->addSpacing(OrloSpacing::kSm);
     headerRow_->chevron_ = new AccordionChevron(this);
     row->addWidget(headerRow_->chevron_);
     columnLayout->addWidget(headerRow_);
@@ -186,5 +186,5 @@ void ElegantAccordionHeader::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(AppTheme::subtleOverlay(this, 0.03));
-    p.drawRoundedRect(QRectF(rect()), 6, 6);
+    p.drawRoundedRect(QRectF(rect()), OrloRadius::kSm, OrloRadius::kSm);
 }

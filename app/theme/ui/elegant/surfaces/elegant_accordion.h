@@ -24,8 +24,8 @@ class ElegantCard;
 struct ElegantAccordionParams {
     bool initiallyExpanded = false;
     std::optional<bool> expanded;                       // given: the host decides the state
-    QMargins headerPadding { 16, 16, 16, 16 };
-    QMargins bodyPadding { 16, 0, 16, 16 };
+    QMargins headerPadding { OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg };
+    QMargins bodyPadding { OrloSpacing::kLg, 0, OrloSpacing::kLg, OrloSpacing::kLg };
     QWidget* leading = nullptr;                         // taken by the accordion
     QWidget* trailing = nullptr;                        // taken by the accordion
     std::function<void(bool)> onToggle;

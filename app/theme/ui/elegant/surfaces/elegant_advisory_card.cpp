@@ -22,7 +22,7 @@ ElegantAdvisoryCard::ElegantAdvisoryCard(const QString& title, const QString& me
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(OrloSpacing::kSm);
     chip_ = new ElegantToneChip(title, tone, true, body);
     row->addWidget(chip_, 0, Qt::AlignTop);
     message_ = new ThemedLabel(message, [](const QWidget*) { return AppTheme::bodyMedium(); }, &AppTheme::txtPrimary, body);
@@ -36,7 +36,7 @@ ElegantAdvisoryCard::ElegantAdvisoryCard(const QString& title, const QString& me
 void ElegantAdvisoryCard::refresh()
 {
     ElegantCardParams params;
-    params.padding = QMargins(12, 12, 12, 12);
+    params.padding = QMargins(OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd);
     params.toneColor = ElegantToneColors::resolve(this, tone_);
     params.elevation = ElegantElevation::standard;
     card_->setParams(params);

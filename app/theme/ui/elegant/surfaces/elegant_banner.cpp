@@ -42,8 +42,8 @@ ElegantBanner::ElegantBanner(const QString& message, ElegantBannerTone tone, con
     , title_(title)
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(12);
+    row->setContentsMargins(OrloSpacing::kLg, OrloSpacing::kMd, OrloSpacing::kLg, OrloSpacing::kMd);
+    row->setSpacing(OrloSpacing::kMd);
     row->addWidget(new BannerGlyph(this), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
@@ -53,7 +53,7 @@ ElegantBanner::ElegantBanner(const QString& message, ElegantBannerTone tone, con
             *title_, [](const QWidget*) { return AppTheme::bodyMedium().withWeight(600); }, AppTheme::txtPrimary, this);
         titleLabel_->setWordWrap(true);
         column->addWidget(titleLabel_);
-        column->addSpacing(4);
+        column->addSpacing(OrloSpacing::kXs);
     }
     messageLabel_ = new ThemedLabel(message_, [](const QWidget*) { return AppTheme::bodyMedium(); }, AppTheme::txtSecondary, this);
     messageLabel_->setWordWrap(true);
@@ -95,5 +95,5 @@ void ElegantBanner::paintEvent(QPaintEvent*)
     const QColor tone = toneColor();
     painter.setBrush(ColorMath::withAlpha(tone, 0.1));
     painter.setPen(QPen(ColorMath::withAlpha(tone, 0.28), 0.6));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.3, 0.3, -0.3, -0.3), 8, 8);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.3, 0.3, -0.3, -0.3), OrloRadius::kMd, OrloRadius::kMd);
 }

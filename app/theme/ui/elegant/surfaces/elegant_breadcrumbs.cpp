@@ -105,8 +105,8 @@ ElegantBreadcrumbs::ElegantBreadcrumbs(ElegantBreadcrumbsParams params, QWidget*
         if (crumb.onTap) {
             TextActionButtonParams button;
             button.onPressed = crumb.onTap;
-            button.padding = QMargins(4, 2, 4, 2);
-            button.borderRadius = 4;
+            button.padding = QMargins(OrloSpacing::kXs, OrloSpacing::kXxs, OrloSpacing::kXs, OrloSpacing::kXxs);
+            button.borderRadius = OrloRadius::kXs;
             auto* link = new TextActionButton(button, trail_);
             link->setChild(new CrumbText(crumb.name, true, link));
             link->setAccessibleName(crumb.name);

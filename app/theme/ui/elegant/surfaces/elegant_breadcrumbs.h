@@ -2,6 +2,8 @@
 // left-aligned in the page's content band.
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -17,7 +19,7 @@ struct ElegantCrumb {
 
 struct ElegantBreadcrumbsParams {
     QList<ElegantCrumb> crumbs;
-    int topPadding = 4;
+    int topPadding = OrloSpacing::kXs;
     bool pageBar = true;
     std::optional<int> maxWidth;   // the band's width when not in page-bar mode
 };

@@ -114,7 +114,7 @@ ElegantCardLook ElegantCard::look() const
 void ElegantCard::relayout()
 {
     bodyLayout_->setContentsMargins(params_.padding);
-    footLayout_->setContentsMargins(params_.padding.left(), 12, params_.padding.right(), 12);
+    footLayout_->setContentsMargins(params_.padding.left(), OrloSpacing::kMd, params_.padding.right(), OrloSpacing::kMd);
     foot_->setVisible(footer_ != nullptr);
     if (auto* outer = static_cast<QVBoxLayout*>(layout())) {
         if (QLayoutItem* divider = outer->itemAt(1); divider && divider->spacerItem())

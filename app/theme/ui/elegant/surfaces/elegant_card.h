@@ -6,6 +6,7 @@
 #include "theme/pressable_widget.h"
 
 #include "models/wire_enum.h"
+#include "theme/orlo_tokens.h"
 
 #include <QColor>
 #include <QMargins>
@@ -27,12 +28,12 @@ QString label(ElegantElevation elevation);
 QList<BoxShadow> elevationShadows(ElegantElevation elevation);
 
 struct ElegantCardParams {
-    QMargins padding { 16, 16, 16, 16 };
+    QMargins padding { OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg };
     bool bordered = false;
     std::optional<QColor> toneColor;    // a border of this colour at alpha 0.28; wins over `bordered`
     std::function<void()> onTap;        // makes the whole card a button
     ElegantElevation elevation = ElegantElevation::standard;
-    qreal radius = 6;
+    qreal radius = OrloRadius::kSm;
     std::optional<QColor> tint;         // composited over the card colour
 };
 

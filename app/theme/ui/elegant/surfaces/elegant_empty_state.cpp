@@ -75,7 +75,7 @@ ElegantEmptyState::ElegantEmptyState(ElegantEmptyStateParams params, QWidget* pa
     if (params.svgAsset || params.icon) {
         glyph_ = new EmptyStateGlyph(params.svgAsset ? std::nullopt : params.icon, params.svgAsset, column);
         layout->addWidget(glyph_, 0, Qt::AlignHCenter);
-        layout->addSpacing(16);
+        layout->addSpacing(OrloSpacing::kLg);
     }
     title_ = new ThemedLabel(
         params.title,
@@ -86,7 +86,7 @@ ElegantEmptyState::ElegantEmptyState(ElegantEmptyStateParams params, QWidget* pa
     layout->addWidget(title_);
     const bool hasMessage = params.message.has_value();
     if (hasMessage || action_)
-        layout->addSpacing(hasMessage ? 8 : 16);
+        layout->addSpacing(hasMessage ? OrloSpacing::kSm : OrloSpacing::kLg);
     if (hasMessage) {
         message_ = new ThemedLabel(*params.message, [](const QWidget*) { return AppTheme::bodyMedium(); },
                                    &AppTheme::txtSecondary, column);
@@ -94,15 +94,15 @@ ElegantEmptyState::ElegantEmptyState(ElegantEmptyStateParams params, QWidget* pa
         message_->setWordWrap(true);
         layout->addWidget(message_);
         if (action_)
-            layout->addSpacing(16);
+            layout->addSpacing(OrloSpacing::kLg);
     }
     if (action_)
         layout->addWidget(action_, 0, Qt::AlignHCenter);
 
     ElegantCardParams card;
-    card.padding = QMargins(24, 24, 24, 24);
+    card.padding = QMargins(OrloSpacing::kXxl, OrloSpacing::kXxl, OrloSpacing::kXxl, OrloSpacing::kXxl);
     card.elevation = ElegantElevation::flat;
-    card.radius = 6;
+    card.radius = OrloRadius::kSm;
     card_ = new ElegantCard(card, this);
     card_->setChild(column);
     outer_->addWidget(card_);

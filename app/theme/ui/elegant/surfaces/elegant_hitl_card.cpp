@@ -42,11 +42,11 @@ void ElegantHitlCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 6, 6);
+    shape.addRoundedRect(QRectF(rect()), OrloRadius::kSm, OrloRadius::kSm);
     painter.fillPath(shape, AppTheme::bgCard(this));
     painter.setPen(QPen(borderColor(), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5.5, 5.5);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrloRadius::kSm - 0.5, OrloRadius::kSm - 0.5);
 }
 
 bool ElegantHitlCard::event(QEvent* event)

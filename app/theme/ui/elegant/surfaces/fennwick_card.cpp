@@ -30,8 +30,8 @@ FennwickCard::FennwickCard(FennwickCardParams params, QWidget* parent)
     , onTap_(std::move(params.onTap))
 {
     CleanContainerParams containerParams;
-    containerParams.padding = QMargins(16, 16, 16, 16);
-    containerParams.radius = 16;
+    containerParams.padding = QMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg);
+    containerParams.radius = OrloRadius::kXl;
     auto* container = new CleanContainer(containerParams);
 
     auto* content = new QWidget;
@@ -40,29 +40,29 @@ FennwickCard::FennwickCard(FennwickCardParams params, QWidget* parent)
     column->setSpacing(0);
 
     auto* top = new QHBoxLayout;
-    top->setSpacing(16);
+    top->setSpacing(OrloSpacing::kLg);
     if (params.leading)
         top->addWidget(params.leading, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addWidget(new ListRowText(params.title, fennwickTitleStyle(), &AppTheme::txtPrimary, 2));
     if (!params.subtitle.isEmpty()) {
-        texts->addSpacing(4);
+        texts->addSpacing(OrloSpacing::kXs);
         texts->addWidget(new ListRowText(params.subtitle, AppTheme::bodySmall(), &AppTheme::txtSecondary, 1));
     }
     top->addLayout(texts, 1);
     column->addLayout(top);
 
     if (!params.description.isEmpty()) {
-        column->addSpacing(8);
+        column->addSpacing(OrloSpacing::kSm);
         column->addWidget(new ListRowText(params.description, AppTheme::bodyMedium(), &AppTheme::txtSecondary, 3));
     }
     if (params.extra) {
-        column->addSpacing(8);
+        column->addSpacing(OrloSpacing::kSm);
         column->addWidget(params.extra);
     }
     if (!params.actions.isEmpty()) {
-        column->addSpacing(16);
+        column->addSpacing(OrloSpacing::kLg);
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         if (params.actions.size() <= 3) {
@@ -73,7 +73,7 @@ FennwickCard::FennwickCard(FennwickCardParams params, QWidget* parent)
         }
         for (QWidget* action : shown_) {
             row->addWidget(action);
-            row->addSpacing(8);
+            row->addSpacing(OrloSpacing::kSm);
         }
         if (!overflow_.isEmpty()) {
             // The folded actions stay with the card (hidden) so their presses can run from the menu.
@@ -90,7 +90,7 @@ FennwickCard::FennwickCard(FennwickCardParams params, QWidget* parent)
             auto* button = new ElegantIconButton(more);
             overflowButton_ = button;
             row->addWidget(button);
-            row->addSpacing(8);
+            row->addSpacing(OrloSpacing::kSm);
         }
         row->addStretch(1);
         column->addLayout(row);

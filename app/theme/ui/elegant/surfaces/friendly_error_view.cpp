@@ -65,10 +65,10 @@ void FriendlyErrorView::rebuild()
     }
 
     ElegantCardParams cardParams;
-    cardParams.padding = QMargins(16, 16, 16, 16);
+    cardParams.padding = QMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg);
     cardParams.toneColor = AppTheme::warningClr(this);
     cardParams.elevation = ElegantElevation::standard;
-    cardParams.radius = 6;
+    cardParams.radius = OrloRadius::kSm;
     card_ = new ElegantCard(cardParams, this);
     card_->setObjectName(QStringLiteral("FriendlyErrorCard"));
 
@@ -81,7 +81,8 @@ void FriendlyErrorView::rebuild()
     title->setWordWrap(true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(title);
-    column->addSpacing(6);
+    constexpr int kTitleMessageGap = 6;
+    column->addSpacing(kTitleMessageGap);
     auto* message = new ThemedLabel(friendly_.message, [](const QWidget*) { return AppTheme::bodyMedium(); },
                                     AppTheme::txtSecondary, content);
     message->setObjectName(QStringLiteral("FriendlyErrorMessage"));
@@ -95,12 +96,12 @@ void FriendlyErrorView::rebuild()
     if (offersButton) {
         PrimaryButtonParams params;
         params.text = label(friendly_.cta);
-        params.borderRadius = 8;
+        params.borderRadius = OrloRadius::kMd;
         params.height = 44;
         params.onPressed = [this] { runAction(); };
         button_ = new PrimaryButton(params, content);
         button_->setObjectName(QStringLiteral("FriendlyErrorAction"));
-        column->addSpacing(16);
+        column->addSpacing(OrloSpacing::kLg);
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
         row->addStretch(1);

@@ -14,6 +14,7 @@
 
 #include "theme/primary_button.h"
 #include "utils/friendly_error.h"
+#include "theme/orlo_tokens.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -40,7 +41,7 @@ public:
     PrimaryButton* actionButton() const { return button_; }
     ElegantCard* card() const { return card_; }
 
-    static constexpr int kOuterMargin = 20;
+    static constexpr int kOuterMargin = OrloSpacing::kXl;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

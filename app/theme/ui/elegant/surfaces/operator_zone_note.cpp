@@ -42,7 +42,7 @@ void OperatorZoneNote::refresh()
     if (!showing_) {
         layout_->setContentsMargins(0, 0, 0, 0);
     } else if (params_.inBand) {
-        layout_->setContentsMargins(WidthBand::pageBlockInsets(this, params_.bottom, 16, params_.top));
+        layout_->setContentsMargins(WidthBand::pageBlockInsets(this, params_.bottom, OrloSpacing::kLg, params_.top));
     } else {
         layout_->setContentsMargins(0, params_.top, 0, params_.bottom);
     }

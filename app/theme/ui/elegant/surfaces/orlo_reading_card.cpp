@@ -7,6 +7,7 @@
 #include "theme/ui/responsive/width_band.h"
 #include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
+#include "theme/orlo_tokens.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -193,7 +194,7 @@ void OrloReadingCard::rebuildBody()
     auto* holder = new QWidget;
     ContentBandScope::mark(holder);
     auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 4, 0, 16);
+    layout->setContentsMargins(0, OrloSpacing::kXs, 0, OrloSpacing::kLg);
     layout->setSpacing(0);
     layout->addWidget(new WidthBand(reading));
     reveal_->setContent(holder);

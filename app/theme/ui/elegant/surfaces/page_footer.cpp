@@ -36,8 +36,8 @@ QList<int> paginationWindowedPages(int currentPage, int totalPages)
 
 namespace {
 
-constexpr int kFooterSpacing = 4;
-constexpr QMargins kFooterPadding(24, 12, 24, 12);
+constexpr int kFooterSpacing = OrloSpacing::kXs;
+constexpr QMargins kFooterPadding(OrloSpacing::kXxl, OrloSpacing::kMd, OrloSpacing::kXxl, OrloSpacing::kMd);
 
 // One page button: labelMedium, 12 × 6 padding, a tint when selected; works only when enabled and not
 // the current page.
@@ -84,7 +84,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         if (selected_) {
             QPainterPath path;
-            path.addRoundedRect(QRectF(rect()), 4, 4);
+            path.addRoundedRect(QRectF(rect()), OrloRadius::kXs, OrloRadius::kXs);
             painter.fillPath(path, ColorMath::withAlpha(AppTheme::txtPrimary(this), 0.1));
         }
         painter.setFont(style().font());
@@ -108,7 +108,8 @@ public:
     {
         setObjectName(QStringLiteral("PageGap"));
         setFont(AppTheme::bodySmall().font());
-        setContentsMargins(6, 0, 6, 0);
+        constexpr int kGapSidePadding = 6;
+        setContentsMargins(kGapSidePadding, 0, kGapSidePadding, 0);
         setAlignment(Qt::AlignCenter);
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, AppTheme::txtTertiary(this));

@@ -19,16 +19,16 @@
 
 namespace {
 
-constexpr qreal kIntroPadLeft = 20;
-constexpr qreal kIntroPadTop = 12;
-constexpr qreal kIntroPadRight = 8;
-constexpr qreal kIntroPadBottom = 12;
+constexpr qreal kIntroPadLeft = OrloSpacing::kXl;
+constexpr qreal kIntroPadTop = OrloSpacing::kMd;
+constexpr qreal kIntroPadRight = OrloSpacing::kSm;
+constexpr qreal kIntroPadBottom = OrloSpacing::kMd;
 constexpr qreal kIntroGlyphSize = 16;
-constexpr qreal kIntroGlyphGap = 12;
+constexpr qreal kIntroGlyphGap = OrloSpacing::kMd;
 constexpr qreal kIntroRuleHeight = 32;
-constexpr qreal kIntroRuleSpace = 20;
-constexpr qreal kIntroDismissGap = 12;
-constexpr qreal kIntroNarrowGap = 8;
+constexpr qreal kIntroRuleSpace = OrloSpacing::kXl;
+constexpr qreal kIntroDismissGap = OrloSpacing::kMd;
+constexpr qreal kIntroNarrowGap = OrloSpacing::kSm;
 // A wide card gives its title stack at most this share of the row, so the description keeps room.
 constexpr qreal kIntroTitleShare = 0.4;
 
@@ -339,7 +339,7 @@ void PageIntroDismissButton::paintEvent(QPaintEvent*)
     if (isHovered()) {
         p.setPen(Qt::NoPen);
         p.setBrush(ColorMath::withAlpha(ink, 0.08));
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
+        p.drawRoundedRect(QRectF(rect()), OrloRadius::kSm, OrloRadius::kSm);
     }
     AppIcons::paintGlyph(p, QRectF(6, 6, 16, 16), QChar(AppIcons::kClose), 16, ink);
 }

@@ -49,7 +49,7 @@ class PageIntroCard : public QWidget {
     Q_OBJECT
 public:
     static constexpr char16_t kLeadGlyph = 0xE412;
-    static constexpr int kGapBelow = 20;
+    static constexpr int kGapBelow = OrloSpacing::kXl;
 
     explicit PageIntroCard(PageIntroCardParams params, QWidget* parent = nullptr);
 

@@ -44,7 +44,7 @@ ElegantPageTitle::ElegantPageTitle(ElegantPageTitleParams params, QWidget* paren
     title_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(title_);
     if (params_.caption) {
-        column->addSpacing(2);
+        column->addSpacing(OrloSpacing::kXxs);
         caption_ = new ThemedLabel(*params_.caption, &ElegantPageTitle::captionStyle, &pageTitleTertiary);
         caption_->setObjectName(QStringLiteral("pageCaption"));
         caption_->setWordWrap(true);
@@ -53,7 +53,7 @@ ElegantPageTitle::ElegantPageTitle(ElegantPageTitleParams params, QWidget* paren
     }
     line->addWidget(block, 1, Qt::AlignVCenter);
     if (trailing_) {
-        line->addSpacing(12);
+        line->addSpacing(OrloSpacing::kMd);
         line->addWidget(trailing_, 0, Qt::AlignVCenter);
     }
     WidthBandParams bandParams;
@@ -113,6 +113,6 @@ void ElegantPageTitle::resolve()
     expanded_ = now;
     wideBlock_->setVisible(expanded_);
     narrowBlock_->setVisible(!expanded_ && narrowCaption_);
-    narrowBlock_->layout()->setContentsMargins(WidthBand::pageBlockInsets(this, 0, 16, 16));
+    narrowBlock_->layout()->setContentsMargins(WidthBand::pageBlockInsets(this, 0, OrloSpacing::kLg, OrloSpacing::kLg));
     updateGeometry();
 }

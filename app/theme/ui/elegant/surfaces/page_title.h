@@ -9,6 +9,7 @@
 #pragma once
 
 #include "theme/text_style.h"
+#include "theme/orlo_tokens.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,7 +26,7 @@ struct ElegantPageTitleParams {
     QWidget* trailing = nullptr;           // an action at the end of the title row (taken over)
     bool wide = true;                      // the band of the page's top bar; false: a content band of maxWidth
     std::optional<int> maxWidth;           // widest content band, used when `wide` is false
-    int topPadding = 16;                   // space above the title on expanded layouts
+    int topPadding = OrloSpacing::kLg;                   // space above the title on expanded layouts
 };
 
 class ElegantPageTitle : public QWidget {

@@ -2,6 +2,8 @@
 // step outlined) and the count of answered steps at the right.
 #pragma once
 
+#include "theme/orlo_tokens.h"
+
 #include <QColor>
 #include <QList>
 #include <QRectF>
@@ -28,7 +30,7 @@ public:
     };
 
     static constexpr qreal kDot = 18;
-    static constexpr qreal kDotGap = 8;
+    static constexpr qreal kDotGap = OrloSpacing::kSm;
 
     ElegantStepRail(int count = 0, QSet<int> answered = {}, QWidget* parent = nullptr);
 

@@ -50,7 +50,8 @@ public:
         setFont(mono);
         setTextFormat(Qt::PlainText);
         setTextInteractionFlags(Qt::TextSelectableByMouse);
-        setContentsMargins(14, 14, 14, 4);
+        constexpr int kCodeInset = 14;
+        setContentsMargins(kCodeInset, kCodeInset, kCodeInset, OrloSpacing::kXs);
         refresh();
         connect(&ActiveTheme::instance(), &ChangeNotifier::changed, this, [this] { refresh(); });
     }
@@ -78,7 +79,8 @@ CopyableCodeBlock::CopyableCodeBlock(QString code, QString label, QString copied
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    constexpr int kCaptionGap = 6;
+    column->setSpacing(kCaptionGap);
     auto* caption = new ThemedLabel(
         label, [](const QWidget*) { return AppTheme::bodySmall().withSize(12).withWeight(300).withLetterSpacing(0.6).withHeight(1.4); },
         &AppTheme::txtSecondary);
@@ -86,7 +88,7 @@ CopyableCodeBlock::CopyableCodeBlock(QString code, QString label, QString copied
 
     ElegantCardParams cardParams;
     cardParams.padding = QMargins();
-    cardParams.radius = 6;
+    cardParams.radius = OrloRadius::kSm;
     auto* card = new ElegantCard(cardParams);
     auto* inside = new QWidget;
     auto* insideLayout = new QVBoxLayout(inside);
@@ -108,7 +110,7 @@ CopyableCodeBlock::CopyableCodeBlock(QString code, QString label, QString copied
     insideLayout->addWidget(area_);
 
     auto* buttonRow = new QHBoxLayout;
-    buttonRow->setContentsMargins(8, 0, 8, 8);
+    buttonRow->setContentsMargins(OrloSpacing::kSm, 0, OrloSpacing::kSm, OrloSpacing::kSm);
     buttonRow->addStretch(1);
     button_ = new CopyableCodeButton(this);
     buttonRow->addWidget(button_);

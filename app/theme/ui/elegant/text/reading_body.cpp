@@ -20,7 +20,7 @@ ReadingBody::ReadingBody(ReadingBodyParams params, QWidget* parent)
     column->setSpacing(0);
     if (!params.bare) {
         column->addWidget(new ElegantSectionLabel(QStringLiteral("What I am seeing"), false, content));
-        column->addSpacing(8);
+        column->addSpacing(OrloSpacing::kSm);
     }
     if (compiledAt_) {
         compiled_ = new ThemedLabel(QString(), [](const QWidget*) { return AppTheme::labelSmall(); },
@@ -34,18 +34,18 @@ ReadingBody::ReadingBody(ReadingBodyParams params, QWidget* parent)
     }
     for (int i = 0; i < params.lines.size(); ++i) {
         if (i > 0)
-            column->addSpacing(8);
+            column->addSpacing(OrloSpacing::kSm);
         column->addWidget(new ElegantBulletRow(params.lines[i], std::nullopt, content));
     }
     if (!params.nextActions.isEmpty()) {
-        column->addSpacing(16);
+        column->addSpacing(OrloSpacing::kLg);
         column->addWidget(new ElegantDivider(std::nullopt, 0.04, content));
-        column->addSpacing(16);
+        column->addSpacing(OrloSpacing::kLg);
         column->addWidget(new ElegantSectionLabel(QStringLiteral("What I would do next"), false, content));
-        column->addSpacing(8);
+        column->addSpacing(OrloSpacing::kSm);
         for (int i = 0; i < params.nextActions.size(); ++i) {
             if (i > 0)
-                column->addSpacing(8);
+                column->addSpacing(OrloSpacing::kSm);
             column->addWidget(params.nextActions[i]);
         }
     }
@@ -54,12 +54,12 @@ ReadingBody::ReadingBody(ReadingBodyParams params, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     if (params.bare) {
-        column->addSpacing(8);
+        column->addSpacing(OrloSpacing::kSm);
         outer->addWidget(content);
         return;
     }
     ElegantCardParams card;
-    card.padding = QMargins(12, 12, 12, 12);
+    card.padding = QMargins(OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd, OrloSpacing::kMd);
     card.toneColor = AppTheme::accent();
     card.elevation = ElegantElevation::standard;
     card_ = new ElegantCard(card, this);
