@@ -15,7 +15,7 @@
 
 #include <stdexcept>
 
-namespace {
+namespace intake_fixture {
 
 // Lets a test hold an upload open and finish it when it chooses.
 class UploadGate : public QObject {
@@ -124,7 +124,9 @@ public:
     Toasts toasts;
 };
 
-} // namespace
+} // namespace intake_fixture
+
+using namespace intake_fixture;
 
 class AttachmentIntakeTest : public QObject {
     Q_OBJECT
@@ -178,10 +180,12 @@ private slots:
         IntakeFixture f;
         QVERIFY(f.run({ f.file(QStringLiteral("big.mov"), size), f.file(QStringLiteral("next.txt")) },
                       f.toasts.callbacks()));
-        QCOMPARE(f.toasts.warnings, accepted ? QStringList() : QStringList { QStringLiteral("File too large|Max 25MB.") });
+        const QStringList warnings = accepted ? QStringList() : QStringList { QStringLiteral("File too large|Max 25MB.") };
+        QCOMPARE(f.toasts.warnings, warnings);
         // A refused file is not staged; the next one is handled all the same.
-        QCOMPARE(f.stagedNames(), accepted ? QStringList { QStringLiteral("big.mov"), QStringLiteral("next.txt") }
-                                           : QStringList { QStringLiteral("next.txt") });
+        const QStringList expected = accepted ? QStringList { QStringLiteral("big.mov"), QStringLiteral("next.txt") }
+                                              : QStringList { QStringLiteral("next.txt") };
+        QCOMPARE(f.stagedNames(), expected);
         if (accepted) {
             QCOMPARE(f.upload.received.first().size, size);
             QCOMPARE(f.upload.received.first().mimeType, QStringLiteral("video/quicktime"));

@@ -66,68 +66,6 @@ struct Writer {
     }
 };
 
-QCoro::Task<void> processFile(AttachmentIntakeFile file, QString tag, std::shared_ptr<Writer> writer,
-                              AttachmentUpload upload, Callbacks callbacks)
-{
-    QString readError;
-    const std::optional<qint64> length = readLength(file.path, &readError);
-    if (!length) {
-        qCDebug(lcChat).noquote() << QStringLiteral("[%1] Could not read \"%2\": %3").arg(tag, file.name, readError);
-        if (callbacks.onError)
-            callbacks.onError(QStringLiteral("Could not read ") + file.name);
-        co_return;
-    }
-    if (*length > kMaxFileBytes) {
-        if (callbacks.onWarning)
-            callbacks.onWarning(QStringLiteral("File too large"), QStringLiteral("Max 25MB."));
-        co_return;
-    }
-    const QString mimeType = file.mimeType.value_or(mimeTypeForName(file.name));
-    Attachment current
-        = Attachment::fromLocalFile(file.name, Attachment::generateId(file.name), file.path, mimeType, *length);
-    if (!writer->staging)
-        co_return;
-    writer->staging->add(current);
-    qCDebug(lcChat).noquote() << QStringLiteral("[%1] Added attachment \"%2\" path=%3 size=%4")
-                                     .arg(tag, file.name, file.path)
-                                     .arg(*length);
-
-    if (current.fileType == AttachmentFileType::IMAGE) {
-        Attachment compressed = co_await compressAttachmentIfImage(current);
-        if (compressed.localPath != current.localPath || compressed.size != current.size
-            || compressed.fileName != current.fileName) {
-            current = compressed;
-            writer->update(current.id, current);
-        }
-    }
-
-    const QString stagedId = current.id;
-    try {
-        const Attachment sent = current;
-        Attachment uploaded = co_await upload(current, [writer, sent](int percent) {
-            Attachment::Changes changes;
-            changes.uploadStatus = UploadStatus::uploading;
-            changes.uploadProgress = percent;
-            writer->update(sent.id, sent.copyWith(changes));
-        });
-        qCDebug(lcChat).noquote() << QStringLiteral("[%1] Upload complete \"%2\" status=%3 url=%4")
-                                         .arg(tag, file.name, statusName(uploaded.uploadStatus),
-                                              uploaded.url.value_or(QStringLiteral("null")));
-        writer->update(stagedId, uploaded);
-        if (uploaded.uploadStatus == UploadStatus::duplicate && callbacks.onDuplicate)
-            callbacks.onDuplicate(uploaded);
-    } catch (const std::exception& error) {
-        const QString text = QString::fromUtf8(error.what());
-        qCDebug(lcChat).noquote() << QStringLiteral("[%1] Upload FAILED \"%2\" error=%3").arg(tag, file.name, text);
-        Attachment::Changes changes;
-        changes.uploadStatus = UploadStatus::error;
-        changes.errorMessage = text;
-        writer->update(stagedId, current.copyWith(changes));
-        if (callbacks.onError)
-            callbacks.onError(QStringLiteral("Failed to upload ") + file.name);
-    }
-}
-
 } // namespace
 
 QString mimeTypeForName(const QString& name)
@@ -155,9 +93,72 @@ QCoro::Task<void> addFiles(QList<AttachmentIntakeFile> files, QString logTag, At
             callbacks.onWarning(QStringLiteral("Maximum 10 files allowed"),
                                 QStringLiteral("Kept the first %1.").arg(room));
     }
-    auto writer = std::make_shared<Writer>(Writer { staging, callbacks.canWriteBack });
-    for (const AttachmentIntakeFile& file : files)
-        co_await processFile(file, logTag, writer, upload, callbacks);
+    auto writer = std::make_shared<Writer>();
+    writer->staging = staging;
+    writer->canWriteBack = callbacks.canWriteBack;
+    for (const AttachmentIntakeFile& file : files) {
+        // One file at a time: each is staged, compressed and uploaded before the next is looked at.
+        QString readError;
+        const std::optional<qint64> length = readLength(file.path, &readError);
+        if (!length) {
+            qCDebug(lcChat).noquote()
+                << QStringLiteral("[%1] Could not read \"%2\": %3").arg(logTag, file.name, readError);
+            if (callbacks.onError)
+                callbacks.onError(QStringLiteral("Could not read ") + file.name);
+            continue;
+        }
+        if (*length > kMaxFileBytes) {
+            if (callbacks.onWarning)
+                callbacks.onWarning(QStringLiteral("File too large"), QStringLiteral("Max 25MB."));
+            continue;
+        }
+        const QString mimeType = file.mimeType.value_or(mimeTypeForName(file.name));
+        Attachment current
+            = Attachment::fromLocalFile(file.name, Attachment::generateId(file.name), file.path, mimeType, *length);
+        if (!writer->staging)
+            co_return;
+        writer->staging->add(current);
+        qCDebug(lcChat).noquote() << QStringLiteral("[%1] Added attachment \"%2\" path=%3 size=%4")
+                                         .arg(logTag, file.name, file.path)
+                                         .arg(*length);
+
+        if (current.fileType == AttachmentFileType::IMAGE) {
+            Attachment compressed = co_await compressAttachmentIfImage(current);
+            if (compressed.localPath != current.localPath) {
+                current = compressed;
+                writer->update(current.id, current);
+            }
+        }
+
+        const QString stagedId = current.id;
+        try {
+            const Attachment sent = current;
+            std::function<void(int)> onProgress = [writer, sent](int percent) {
+                Attachment::Changes changes;
+                changes.uploadStatus = UploadStatus::uploading;
+                changes.uploadProgress = percent;
+                writer->update(sent.id, sent.copyWith(changes));
+            };
+            QCoro::Task<Attachment> uploading = upload(current, std::move(onProgress));
+            Attachment uploaded = co_await std::move(uploading);
+            qCDebug(lcChat).noquote() << QStringLiteral("[%1] Upload complete \"%2\" status=%3 url=%4")
+                                             .arg(logTag, file.name, statusName(uploaded.uploadStatus),
+                                                  uploaded.url.value_or(QStringLiteral("null")));
+            writer->update(stagedId, uploaded);
+            if (uploaded.uploadStatus == UploadStatus::duplicate && callbacks.onDuplicate)
+                callbacks.onDuplicate(uploaded);
+        } catch (const std::exception& error) {
+            const QString text = QString::fromUtf8(error.what());
+            qCDebug(lcChat).noquote()
+                << QStringLiteral("[%1] Upload FAILED \"%2\" error=%3").arg(logTag, file.name, text);
+            Attachment::Changes changes;
+            changes.uploadStatus = UploadStatus::error;
+            changes.errorMessage = text;
+            writer->update(stagedId, current.copyWith(changes));
+            if (callbacks.onError)
+                callbacks.onError(QStringLiteral("Failed to upload ") + file.name);
+        }
+    }
 }
 
 } // namespace AttachmentIntake
