@@ -1,5 +1,9 @@
 #include "test_registry.h"
 
+#include "task_outcome.h"
+
+#include "services/attachments/attachment_intake.h"
+#include "services/attachments/attachment_staging_controller.h"
 #include "services/attachments/clipboard_paste_service.h"
 
 #include <QClipboard>
@@ -142,6 +146,32 @@ private slots:
         putOnClipboard({}, QImage(2, 2, QImage::Format_RGB32));
         QCOMPARE(service.read(1).size(), 1);
         QVERIFY(QDir(service.pasteFolder()).exists());
+    }
+
+    // The input bars' paste key: what the clipboard gives is staged with the type it was read with.
+    void aPastedImageIsStagedThroughTheIntake()
+    {
+        QTemporaryDir dir;
+        putOnClipboard({}, QImage(8, 8, QImage::Format_RGB32));
+        AttachmentStagingController staging;
+        QList<AttachmentIntakeFile> files;
+        for (const PastedFile& pasted : ClipboardPasteService(dir.path()).read(AttachmentIntake::kMaxFiles - staging.count()))
+            files << AttachmentIntakeFile::fromPasted(pasted);
+        QCOMPARE(files.size(), 1);
+        AttachmentUpload upload = [](const Attachment& a, std::function<void(int)>) -> QCoro::Task<Attachment> {
+            Attachment::Changes done;
+            done.uploadStatus = UploadStatus::success;
+            co_return a.copyWith(done);
+        };
+        auto outcome = startVoidTaskOutcome(
+            AttachmentIntake::addFiles(files, QStringLiteral("HomeStyleInputBar"), &staging, upload, {}));
+        QVERIFY(QTest::qWaitFor([&] { return outcome->done; }, 10'000));
+        QCOMPARE(staging.count(), 1);
+        const Attachment staged = staging.attachments().first();
+        QCOMPARE(staged.mimeType, QStringLiteral("image/png"));
+        QCOMPARE(staged.fileType, AttachmentFileType::IMAGE);
+        QCOMPARE(staged.localPath, files.first().path);
+        QCOMPARE(staged.uploadStatus, UploadStatus::success);
     }
 
     void anEmptyClipboardGivesNothing()
