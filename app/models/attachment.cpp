@@ -4,6 +4,8 @@
 
 #include <QJsonValue>
 
+#include <chrono>
+
 QString toWire(AttachmentFileType type)
 {
     switch (type) {
@@ -100,6 +102,14 @@ Attachment Attachment::fromLocalFile(const QString& fileName, const QString& id,
     a.uploadStatus = UploadStatus::pending;
     a.uploadProgress = 0;
     return a;
+}
+
+QString Attachment::generateId(const QString& prefix)
+{
+    const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+    return prefix + u'-' + QString::number(micros / 1000) + u'-' + QString::number((micros % 1000) * 1000);
 }
 
 Attachment Attachment::copyWith(const Changes& c) const

@@ -56,6 +56,8 @@ struct Attachment {
     // A staged local file: status pending, progress 0, type from the media type.
     static Attachment fromLocalFile(const QString& fileName, const QString& id, const QString& localPath,
                                     const QString& mimeType, qint64 size);
+    // A local id: "<prefix>-<milliseconds since the epoch>-<microsecond within that millisecond x 1000>".
+    static QString generateId(const QString& prefix);
 
     struct Changes {
         std::optional<QString> id;
