@@ -175,4 +175,6 @@ void turnChunkAddMistypedRows()
                                                << QStringLiteral("\"conversationId\" is not text: {\"id\":\"c\"}");
     QTest::newRow("user message id a flag") << turnRowJson(R"({"type":"meta","conversationId":"c","userMessageId":true})")
                                             << QStringLiteral("\"userMessageId\" is not text: true");
+    QTest::newRow("entity kind a number") << turnRowJson(R"({"type":"entity_changed","entityKind":7,"entityIds":["g1"]})")
+                                          << QStringLiteral("\"entityKind\" is not text: 7");
 }

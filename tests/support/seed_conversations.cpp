@@ -48,6 +48,27 @@ QJsonObject seedConversationsJson(const SeedConversationsRow& row)
     return json;
 }
 
+// The messages of a seeded conversation, oldest first. The first conversation is the long one (120
+// messages, three pages of 50) with an open artifact; the others hold their last message, if any.
+QJsonArray seedConversationsMessages(const SeedConversationsRow& row)
+{
+    const int count = row.id == QLatin1String("conv-1") ? 120 : (row.lastMessage.isEmpty() ? 0 : 1);
+    const QDateTime last = QDateTime::currentDateTimeUtc().addSecs(-60LL * row.minutesAgo);
+    QJsonArray list;
+    for (int i = 1; i <= count; ++i) {
+        const bool user = i % 2 == 1 && count > 1;
+        const QString content = i == count && !row.lastMessage.isEmpty()
+            ? row.lastMessage
+            : (user ? QStringLiteral("Question %1").arg(i) : QStringLiteral("Answer %1").arg(i));
+        const QString at = last.addSecs(-30LL * (count - i)).toString(Qt::ISODateWithMs);
+        list.append(QJsonObject { { "id", QStringLiteral("%1-m%2").arg(row.id).arg(i) }, { "conversationId", row.id },
+                                  { "content", content }, { "direction", user ? "OUTBOUND" : "INBOUND" }, { "status", "ACTIVE" },
+                                  { "metadata", QJsonObject { { "role", user ? "user" : "assistant" } } },
+                                  { "createdAt", at }, { "updatedAt", at } });
+    }
+    return list;
+}
+
 } // namespace
 
 void seedConversations(StandInService& service, LocalHost host)
@@ -77,6 +98,34 @@ void seedConversations(StandInService& service, LocalHost host)
                                      { "pagination", QJsonObject { { "page", page }, { "limit", limit }, { "total", total },
                                                                    { "totalPages", pages }, { "hasNext", page < pages },
                                                                    { "hasPrevious", page > 1 } } } });
+    });
+    // One conversation with a page of its messages: page 1 is the newest `limit` (50 by default), each
+    // page oldest first; "includeArtifacts=1" adds the artifacts the conversation has open.
+    service.route("GET", "/conversations/:id", [rows](const StandInRequest& request, StandInReply& reply) {
+        const QString id = request.param("id");
+        for (const SeedConversationsRow& row : *rows) {
+            if (row.id != id)
+                continue;
+            const QJsonArray all = seedConversationsMessages(row);
+            const int page = std::max(1, request.queryItem("page").toInt());
+            const int limit = request.queryItem("limit").isEmpty() ? 50 : std::clamp(request.queryItem("limit").toInt(), 1, 100);
+            const qsizetype end = std::max<qsizetype>(0, all.size() - qsizetype(page - 1) * limit);
+            const qsizetype begin = std::max<qsizetype>(0, end - limit);
+            QJsonArray messages;
+            for (qsizetype i = begin; i < end; ++i)
+                messages.append(all.at(i));
+            QJsonObject json = seedConversationsJson(row);
+            json.insert("messages", messages);
+            json.insert("totalMessages", all.size());
+            json.insert("page", page);
+            json.insert("limit", limit);
+            if (request.queryItem("includeArtifacts") == QLatin1String("1") && row.id == QLatin1String("conv-1"))
+                json.insert("openArtifacts", QJsonArray { QJsonObject { { "artifactId", "art-sales" }, { "kind", "doc" },
+                                                                        { "fileName", "weekly-sales.md" } } });
+            reply.sendData(json);
+            return;
+        }
+        reply.sendError(404, "Conversation not found");
     });
     service.route("DELETE", "/conversations/:id", [rows](const StandInRequest& request, StandInReply& reply) {
         const QString id = request.param("id");

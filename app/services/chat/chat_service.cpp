@@ -532,28 +532,28 @@ void ChatService::finishStreaming()
 
 QCoro::Task<> ChatService::initializeConversation(QString conversationId)
 {
+    if (disposed_)
+        co_return;
     ++generation_;
     cancelStream();
     if (isStreaming_)
         finishStreaming();
     stopPolling();
     conversationId_ = conversationId;
-    messages_.clear();
-    title_.reset();
-    screenSnapshot_.reset();
-    setupSessionContext_.reset();
-    openArtifacts_.clear();
+    firstTurnAbout.reset();
     lastFailedSend_.reset();
     optimisticResolutions_.clear();
-    currentPage_ = 1;
-    totalMessages_ = 0;
-    hasMore_ = false;
-    notify();
+    turnStates_.clear();
+    cancelReasoningNotifyThrottle();
+    isLoadingOlder_ = false; // an older page of the previous conversation is dropped when it comes
+    // The history is not emptied: the first page replaces it, and a failed load leaves it on show.
     co_await loadMessages(true);
 }
 
 void ChatService::initializeNewChat(std::optional<ScreenSnapshot> seedSnapshot)
 {
+    if (disposed_)
+        return;
     ++generation_;
     cancelStream();
     if (isStreaming_)
@@ -571,10 +571,19 @@ void ChatService::initializeNewChat(std::optional<ScreenSnapshot> seedSnapshot)
     lastFailedSend_.reset();
     optimisticResolutions_.clear();
     streamingAiMessageId_.reset();
+    // Paging starts over too: pages of the previous conversation must not carry into the one the
+    // first turn creates (its older-page loads and its reloads read these).
     currentPage_ = 1;
     totalMessages_ = 0;
     hasMore_ = false;
-    error_.reset();
+    isLoadingOlder_ = false;
+    clearError();
+    notify();
+}
+
+void ChatService::seedScreenSnapshot(const ScreenSnapshot& snapshot)
+{
+    screenSnapshot_ = snapshot;
     notify();
 }
 

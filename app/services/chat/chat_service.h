@@ -90,9 +90,13 @@ public:
     int currentPage() const { return currentPage_; }
     qint64 totalMessages() const { return totalMessages_; }
     bool hasMoreMessages() const { return hasMore_; }
+    bool isLoadingOlder() const { return isLoadingOlder_; }
     bool isDisposed() const { return disposed_; }
-    // What a new chat is about; set by the chat surface before the first turn.
+    // What a new chat is about; set by the chat surface after initializeNewChat, sent with the first
+    // turn only. Cleared by both initializers.
     std::optional<ConversationAbout> firstTurnAbout;
+    std::optional<ConversationAbout> about() const { return firstTurnAbout; }
+    void setAbout(std::optional<ConversationAbout> about) { firstTurnAbout = std::move(about); }
 
     // Artifacts newly delivered by the stream, and the early notice of one being created.
     ValueNotifier<QList<BoundArtifact>>& artifactsArrived() { return artifactsArrived_; }
@@ -108,10 +112,17 @@ public:
     QCoro::Task<bool> retry();
     bool hasFailedSend() const { return lastFailedSend_.has_value(); }
 
-    // Switches to an existing conversation and loads its newest page (with its open artifacts).
+    // Binds to an existing conversation and loads its newest page (with its open artifacts). The shown
+    // messages stay until the page replaces them, so a failed load keeps them and sets error().
     QCoro::Task<> initializeConversation(QString conversationId);
-    // Resets for a new chat; `seedSnapshot` is sent with its first turn.
+    // Resets for a new chat; `seedSnapshot` (as seedScreenSnapshot) is what the transcript shows at its
+    // top and the chat surface sends with the first turn. The paging fields are left as they are.
     void initializeNewChat(std::optional<ScreenSnapshot> seedSnapshot = std::nullopt);
+    void seedScreenSnapshot(const ScreenSnapshot& snapshot);
+    // Loads the next older page (50 messages) in front of the history. True when a page with messages
+    // came; false at once (no request, no notification) without a conversation, without more pages or
+    // while another older load runs.
+    QCoro::Task<bool> loadOlderMessages();
     // Loads the newest page; answers for another conversation, or after a stream opened when
     // `skipIfStreaming`, are dropped.
     QCoro::Task<> loadMessages(bool includeArtifacts = false, bool skipIfStreaming = false);
@@ -262,6 +273,7 @@ private:
     int currentPage_ = 1;
     qint64 totalMessages_ = 0;
     bool hasMore_ = false;
+    bool isLoadingOlder_ = false;
 
     ClockTimer pollTimer_;
     qint64 pollStartedAt_ = 0;

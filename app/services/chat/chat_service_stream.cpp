@@ -103,6 +103,8 @@ void ChatService::processChunk(const QJsonObject& chunk, const QString& placehol
 
 void ChatService::applyChunk(const TurnChunk& chunk, const QString& placeholderId)
 {
+    if (disposed_) // a disposed service changes nothing and tells nobody
+        return;
     std::visit(ChatStreamVisitor {
                    [&](const TurnMetaChunk& meta) { applyMeta(meta); },
                    [&](const TurnInterruptCreatedChunk& created) {
@@ -266,38 +268,48 @@ void ChatService::applyFinalMessage(const TurnFinalMessageChunk& message, const 
 
 void ChatService::captureArtifacts(const TurnArtifacts& delivered, const QString& placeholderId)
 {
-    const qsizetype index = indexOfMessage(placeholderId);
-    if (index < 0)
-        return;
-    TurnState& state = turnStateOf(placeholderId);
-    if (!delivered.executionReceipts.isEmpty()) {
-        state.executionReceipts = delivered.executionReceipts;
+    const bool found = indexOfMessage(placeholderId) >= 0;
+    if (found && !delivered.executionReceipts.isEmpty()) {
+        turnStateOf(placeholderId).executionReceipts = delivered.executionReceipts;
         writeTurnMetadata(placeholderId);
+        notify();
     }
     const QList<BoundArtifact>& artifacts = delivered.artifacts;
     if (artifacts.isEmpty())
         return;
-    QSet<QString> present;
-    for (const TurnArtifactEntry& entry : state.artifacts)
-        present.insert(entry.artifactId);
-    for (qsizetype i = 0; i < artifacts.size(); ++i) {
-        if (present.contains(artifacts.at(i).artifactId))
-            continue;
-        present.insert(artifacts.at(i).artifactId);
-        state.artifacts.append(TurnArtifactEntry { artifacts.at(i).artifactId, delivered.artifactJson.at(i) });
+    if (found) {
+        TurnState& state = turnStateOf(placeholderId);
+        QSet<QString> present;
+        for (const TurnArtifactEntry& entry : state.artifacts)
+            present.insert(entry.artifactId);
+        for (qsizetype i = 0; i < artifacts.size(); ++i) {
+            if (present.contains(artifacts.at(i).artifactId))
+                continue;
+            present.insert(artifacts.at(i).artifactId);
+            state.artifacts.append(TurnArtifactEntry { artifacts.at(i).artifactId, delivered.artifactJson.at(i) });
+        }
+        state.artifactsPresent = true;
+        writeTurnMetadata(placeholderId);
+        notify();
     }
-    state.artifactsPresent = true;
-    writeTurnMetadata(placeholderId);
-    notify();
 
+    // Announced once per turn each, whether or not the turn's message is still in the history.
     QList<BoundArtifact> fresh;
+    QStringList named;
     for (const BoundArtifact& artifact : artifacts) {
         if (seenArtifactIds_.contains(artifact.artifactId))
             continue;
         seenArtifactIds_.insert(artifact.artifactId);
         fresh.append(artifact);
+        named.append(artifact.kind + QLatin1Char(' ') + artifact.fileName);
     }
-    if (!fresh.isEmpty())
+    if (fresh.isEmpty())
+        return;
+    qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] artifacts arrived (%1 new): ").arg(fresh.size()) + named.join(QStringLiteral(", "));
+    // An artifact of an earlier turn arriving again is news in this one: announced even when equal.
+    if (artifactsArrived_.value() == fresh)
+        artifactsArrived_.notifyListeners();
+    else
         artifactsArrived_.setValue(fresh);
 }
 

@@ -271,6 +271,59 @@ QCoro::Task<> ChatService::mergeNewestPage()
     notify();
 }
 
+QCoro::Task<bool> ChatService::loadOlderMessages()
+{
+    if (disposed_ || !conversationId_ || !hasMore_ || isLoadingOlder_)
+        co_return false;
+    const QString id = *conversationId_;
+    const quint64 generation = generation_;
+    QPointer<ChatService> self(this);
+    isLoadingOlder_ = true;
+    notify();
+
+    std::optional<Conversation> conversation;
+    std::optional<QString> failure;
+    try {
+        conversation = co_await conversations_.getConversationById(id, { .page = currentPage_ + 1, .limit = kPageLimit });
+    } catch (const ConversationNotFoundException& error) {
+        failure = error.toString();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    // Bound to another conversation (which cleared the flag) or disposed meanwhile: the page is not for it.
+    if (!self || disposed_ || generation != generation_)
+        co_return false;
+    if (failure) {
+        qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Error loading older messages: ") + *failure;
+        isLoadingOlder_ = false;
+        notify();
+        co_return false;
+    }
+    if (!conversation || !conversation->messages || conversation->messages->isEmpty()) {
+        hasMore_ = false;
+        notify();
+        isLoadingOlder_ = false;
+        notify();
+        co_return false;
+    }
+    ++currentPage_;
+    QSet<QString> shown;
+    for (const Message& message : messages_)
+        shown.insert(message.id);
+    QList<Message> merged;
+    for (const Message& message : *conversation->messages) {
+        if (!shown.contains(message.id))
+            merged.append(message);
+    }
+    merged.append(messages_);
+    setNormalizedMessages(merged);
+    hasMore_ = qint64(currentPage_) * kPageLimit < totalMessages_;
+    notify();
+    isLoadingOlder_ = false;
+    notify();
+    co_return true;
+}
+
 void ChatService::startAsyncPolling(const QJsonObject& request)
 {
     stopPolling();

@@ -297,8 +297,13 @@ std::optional<TurnChunk> decodeTurnChunk(const QJsonObject& chunk, QString* erro
     if (type == QLatin1String("interrupt_created"))
         return TurnInterruptCreatedChunk { turnChunkText(chunk.value(QStringLiteral("interruptId"))),
                                            turnChunkText(chunk.value(QStringLiteral("payloadKind"))) };
-    if (type == QLatin1String("entity_changed"))
+    if (type == QLatin1String("entity_changed")) {
+        // A kind of another type than text fails the chunk; a missing kind or list is a malformed event.
+        std::optional<QString> kind;
+        if (!turnChunkOptionalText(chunk, QStringLiteral("entityKind"), &kind, error))
+            return std::nullopt;
         return turnChunkEntityChanged(chunk);
+    }
     if (type == QLatin1String("stopped"))
         return TurnStoppedChunk {};
     if (type == QLatin1String("message") || metaType == QLatin1String("message"))
