@@ -87,6 +87,22 @@ private slots:
 class WidthBandTest : public QObject {
     Q_OBJECT
 private slots:
+    // A band layout nested in another layout is a layout item, not its content's widget item: the outer
+    // layout must not find (and remove or delete) the band when it looks for the content widget.
+    void nestedBandIsNotTakenForItsContent()
+    {
+        QWidget host;
+        auto* outer = new QVBoxLayout(&host);
+        auto* band = new BandLayout;
+        outer->addLayout(band);
+        auto* content = new QWidget;
+        band->setWidget(content);
+        QCOMPARE(band->contentWidget(), content);
+        QCOMPARE(outer->indexOf(content), -1);
+        outer->removeWidget(content);
+        QCOMPARE(outer->count(), 1);
+        QCOMPARE(band->contentWidget(), content);
+    }
     void bandRule_data()
     {
         QTest::addColumn<qreal>("available");

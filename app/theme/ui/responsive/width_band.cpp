@@ -77,7 +77,7 @@ void BandLayout::setWidget(QWidget* widget)
         addWidget(widget);
 }
 
-QWidget* BandLayout::widget() const
+QWidget* BandLayout::contentWidget() const
 {
     return item_ ? item_->widget() : nullptr;
 }

@@ -36,7 +36,8 @@ public:
     QRect itemRect(const QRect& box) const;
 
     void setWidget(QWidget* widget);
-    QWidget* widget() const;
+    // The laid-out widget (not QLayoutItem::widget(), which a layout leaves empty).
+    QWidget* contentWidget() const;
 
     void addItem(QLayoutItem* item) override;
     QLayoutItem* itemAt(int index) const override;

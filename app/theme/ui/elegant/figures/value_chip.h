@@ -10,6 +10,7 @@
 // wait 300 ms).
 #pragma once
 
+#include "theme/orlo_tokens.h"
 #include "theme/pressable_widget.h"
 
 #include <QChar>

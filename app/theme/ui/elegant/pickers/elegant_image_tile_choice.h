@@ -15,6 +15,7 @@
 // `ImageLoader::instance()`.
 #pragma once
 
+#include "theme/orlo_tokens.h"
 #include "theme/pressable_widget.h"
 
 #include <QImage>

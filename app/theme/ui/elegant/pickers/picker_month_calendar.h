@@ -9,6 +9,7 @@
 // (setElegantPickerClock in tests).
 #pragma once
 
+#include "theme/orlo_tokens.h"
 #include "theme/pressable_area.h"
 
 #include <QDate>

@@ -8,6 +8,7 @@
 // `ElegantRingPainter::shouldRepaint` (`progress_ring.h`).
 #pragma once
 
+#include "theme/orlo_tokens.h"
 #include "theme/pressable_widget.h"
 
 #include <QColor>

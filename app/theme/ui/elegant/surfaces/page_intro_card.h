@@ -9,6 +9,7 @@
 // `PageIntroFlagStore::current()` (the preferences; tests `install` a store of their own).
 #pragma once
 
+#include "theme/orlo_tokens.h"
 #include "theme/pressable_widget.h"
 
 #include <QRectF>
