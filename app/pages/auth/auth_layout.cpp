@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -74,7 +75,9 @@ public:
         QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         const QString bitmap = assetResourcePath(BrandConfig::asset(QStringLiteral("splash_logo.png")));
-        QImage source(bitmap);
+        // Asked for a file that is not there, the image reader goes on to try every format's file ending,
+        // which loads every image plug-in: look first.
+        const QImage source = QFile::exists(bitmap) ? QImage(bitmap) : QImage();
         QPainter painter(&image);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (!source.isNull()) {

@@ -1,8 +1,7 @@
 #include "theme/ui/responsive/responsive_utils.h"
 
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
-#include <QGraphicsView>
+#include "toolkit/widgets/find_ancestor.h"
+
 #include <QVariant>
 #include <QWidget>
 
@@ -44,15 +43,7 @@ LayoutBreakpoint ResponsiveUtils::breakpointFor(qreal width)
 
 QWidget* ResponsiveUtils::parentAcrossZoom(const QWidget* widget)
 {
-    if (!widget)
-        return nullptr;
-    if (QWidget* parent = widget->parentWidget())
-        return parent;
-    if (QGraphicsProxyWidget* proxy = widget->graphicsProxyWidget()) {
-        if (QGraphicsScene* scene = proxy->scene(); scene && !scene->views().isEmpty())
-            return scene->views().first();
-    }
-    return nullptr;
+    return holderWidget(widget);
 }
 
 QWidget* ResponsiveUtils::hostWindow(const QWidget* context)
