@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
@@ -20,23 +22,34 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
+// Messages reach the file log from any thread (it is the message handler's sink): the path fields are read
+// and written under `pathMutex`, the byte count is atomic.
 struct FileLoggerState {
+    QMutex pathMutex;
     QString cachedLogFile;
     QString documentsFolder;
     QString uploadBaseUrl;
     FileLogger::UploadSender sender;
     FileLogger::DeviceIdProvider deviceIdProvider;
     // Bytes appended by this process since it started; an upload keeps what was appended after its copy.
-    qint64 appendedBytes = 0;
+    std::atomic<qint64> appendedBytes = 0;
 };
 
 FileLoggerState& fileLoggerState()
 {
     static FileLoggerState state;
     return state;
+}
+
+void fileLoggerForgetPath()
+{
+    auto& state = fileLoggerState();
+    QMutexLocker lock(&state.pathMutex);
+    state.cachedLogFile.clear();
 }
 
 constexpr const char* kFileLoggerUploadFailed = "No log file found or file is empty";
@@ -90,6 +103,7 @@ QHttpPart fileLoggerFormField(const QString& name, const QByteArray& value, cons
 void FileLogger::setDocumentsFolder(const QString& folder)
 {
     auto& state = fileLoggerState();
+    QMutexLocker lock(&state.pathMutex);
     state.documentsFolder = folder;
     state.cachedLogFile.clear();
 }
@@ -101,6 +115,7 @@ void FileLogger::setDeviceIdProvider(DeviceIdProvider provider) { fileLoggerStat
 QString FileLogger::resolveLogFile()
 {
     auto& state = fileLoggerState();
+    QMutexLocker lock(&state.pathMutex);
     if (!state.cachedLogFile.isEmpty())
         return state.cachedLogFile;
     const QString documents = state.documentsFolder.isEmpty()
@@ -119,13 +134,13 @@ void FileLogger::log(const QString& text)
     const QString path = resolveLogFile();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        fileLoggerState().cachedLogFile.clear();
+        fileLoggerForgetPath();
         qCWarning(lcLog).noquote() << QStringLiteral("[FileLogger] write failed, will re-resolve path: ") + file.errorString();
         return;
     }
     const QByteArray entry = (QLatin1Char('[') + fileLoggerEntryTime() + QStringLiteral("] ") + redactSensitive(text) + QLatin1Char('\n')).toUtf8();
     if (file.write(entry) != entry.size()) {
-        fileLoggerState().cachedLogFile.clear();
+        fileLoggerForgetPath();
         qCWarning(lcLog).noquote() << QStringLiteral("[FileLogger] write failed, will re-resolve path: ") + file.errorString();
         return;
     }

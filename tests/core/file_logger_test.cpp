@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <atomic>
+#include <thread>
+
 class FileLoggerTest : public QObject {
     Q_OBJECT
 private:
@@ -87,6 +90,36 @@ private slots:
         FileLogger::setUploadSender({}); // the real network request
     }
     void cleanupTestCase() { FileLogger::setUploadBaseUrl({}); }
+
+    // Messages come from any thread while the UI thread may move the log (sign-out, tests): no entry is
+    // lost or torn, and nothing reads a path while it is replaced (the sanitizer build watches this one).
+    void logsFromAnotherThreadWhileTheFolderMoves()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        std::atomic<bool> done = false;
+        std::thread writer([&] {
+            for (int i = 0; i < 400; ++i)
+                FileLogger::log(QStringLiteral("entry %1").arg(i));
+            done = true;
+        });
+        int moves = 0;
+        while (!done) {
+            FileLogger::setDocumentsFolder(moves++ % 2 ? first.path() : second.path());
+            (void)FileLogger::getLogFilePath();
+        }
+        writer.join();
+        FileLogger::setDocumentsFolder(first.path());
+        int entries = 0;
+        for (const QString& folder : { first.path(), second.path() }) {
+            FileLogger::setDocumentsFolder(folder);
+            QFile file(FileLogger::getLogFilePath());
+            if (file.open(QIODevice::ReadOnly))
+                entries += file.readAll().count("] entry ");
+        }
+        QCOMPARE(entries, 400);
+        FileLogger::setDocumentsFolder(QString());
+    }
     void init()
     {
         documents_ = std::make_unique<QTemporaryDir>();

@@ -84,7 +84,8 @@ private slots:
         });
         setElegantTimezoneSuggestion([] { return std::optional<QString>("Asia/Kolkata"); });
         int zoneChanges = 0;
-        connect(&OperatorZone::instance(), &ChangeNotifier::changed, this, [&zoneChanges] { ++zoneChanges; });
+        QObject zoneWatch; // the count lives on this test's stack: so does the connection
+        connect(&OperatorZone::instance(), &ChangeNotifier::changed, &zoneWatch, [&zoneChanges] { ++zoneChanges; });
 
         auto out = kitPickersStart(pickAndSaveTimezone(window_.get()));
         ElegantListPicker* list = kitPickersList(window_.get());
