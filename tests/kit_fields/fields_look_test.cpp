@@ -17,9 +17,7 @@ private slots:
 
     void switchPaintsItsTrackAndKnob_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        testing_kit::addThemeRows();
     }
     void switchPaintsItsTrackAndKnob()
     {

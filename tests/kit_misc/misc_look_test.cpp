@@ -41,9 +41,7 @@ private slots:
 
     void introCardLeadsWithTheAccentGlyph_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        testing_kit::addThemeRows();
     }
     void introCardLeadsWithTheAccentGlyph()
     {

@@ -16,9 +16,7 @@ private slots:
 
     void solidChipsFillWithTheirTone_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        testing_kit::addThemeRows();
     }
     void solidChipsFillWithTheirTone()
     {

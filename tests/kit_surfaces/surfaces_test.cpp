@@ -164,9 +164,7 @@ private slots:
 
     void chipColours_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        testing_kit::addThemeRows();
     }
     void chipColours()
     {

@@ -46,9 +46,7 @@ private slots:
 
     void toneColours_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        testing_kit::addThemeRows();
     }
     void toneColours()
     {

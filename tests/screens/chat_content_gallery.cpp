@@ -51,9 +51,7 @@ void ContentCardGalleryTest::cleanup()
 
 void ContentCardGalleryTest::gallery_data()
 {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    testing_kit::addThemeRows();
 }
 
 void ContentCardGalleryTest::gallery()

@@ -65,9 +65,7 @@ private slots:
 
     void gallery_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        testing_kit::addThemeRows();
     }
     void gallery()
     {

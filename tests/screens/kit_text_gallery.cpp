@@ -60,9 +60,7 @@ private slots:
 
     void samplePage_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        testing_kit::addThemeRows();
     }
     void samplePage()
     {

@@ -1,4 +1,5 @@
 #include "test_registry.h"
+#include "widget_helpers.h"
 
 #include "signin_page_support.h"
 #include "shell/account_menu.h"
@@ -274,9 +275,7 @@ private slots:
     // text colour, and a click gives no ring. Pictures: signin_focus_<theme>.
     void focusRingInBothThemes_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        testing_kit::addThemeRows();
     }
     void focusRingInBothThemes()
     {

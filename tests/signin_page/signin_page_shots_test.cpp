@@ -1,4 +1,5 @@
 #include "event_helpers.h"
+#include "widget_helpers.h"
 #include "test_registry.h"
 
 #include "signin_page_support.h"
@@ -25,9 +26,7 @@ private slots:
 
     void pageStates_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        testing_kit::addThemeRows();
     }
     void pageStates()
     {

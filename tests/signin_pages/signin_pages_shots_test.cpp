@@ -37,9 +37,7 @@ private slots:
 
     void pages_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        testing_kit::addThemeRows();
     }
     void pages()
     {

@@ -128,4 +128,11 @@ QString saveShot(QWidget* widget, const QString& name)
     return path;
 }
 
+void addThemeRows()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
 } // namespace testing_kit

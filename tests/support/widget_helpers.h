@@ -40,4 +40,8 @@ int countPixels(QWidget* widget, const QColor& colour, int tolerance = 0);
 // file's path. Does nothing and returns an empty string when QUENBY_SHOTS_DIR is not set.
 QString saveShot(QWidget* widget, const QString& name);
 
+// A data function's two rows "light" and "dark" of a bool column "dark", for what is checked or shot in
+// both themes.
+void addThemeRows();
+
 } // namespace testing_kit

@@ -1,4 +1,5 @@
 #include "test_registry.h"
+#include "widget_helpers.h"
 
 #include "theme/active_theme.h"
 #include "theme/app_icons.h"
@@ -36,9 +37,7 @@ private slots:
 
     void samplePage_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        testing_kit::addThemeRows();
     }
     void samplePage()
     {

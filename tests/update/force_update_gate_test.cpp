@@ -87,9 +87,7 @@ private slots:
     // from the screen, right after the download starts and once the button has settled.
     void downloadingLabelIsReadable_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        testing_kit::addThemeRows();
     }
     void downloadingLabelIsReadable()
     {
@@ -295,9 +293,7 @@ private slots:
 
     void views_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        testing_kit::addThemeRows();
     }
     void views()
     {
