@@ -2,6 +2,7 @@
 
 #include "toolkit/log_categories.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
@@ -64,7 +65,13 @@ std::shared_future<bool>& appFontsPending()
 void AppFonts::startLoading()
 {
     static std::once_flag started;
-    std::call_once(started, [] { appFontsPending() = std::async(std::launch::async, &appFontsRegister).share(); });
+    std::call_once(started, [] {
+        appFontsPending() = std::async(std::launch::async, &appFontsRegister).share();
+        // The worker uses the font database, which the application takes down with it: a quit that comes
+        // before the fonts were needed waits for the worker first.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { appFontsPending().wait(); });
+    });
 }
 
 bool AppFonts::ensureLoaded()
