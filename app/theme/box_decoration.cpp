@@ -34,6 +34,12 @@ void boxShadowBlurLine(const uchar* in, uchar* out, int count, int stride, int r
     }
 }
 
+// How far a blur of this radius reaches beyond its shape: three sigmas and a pixel.
+int boxShadowPad(qreal blurRadius)
+{
+    return static_cast<int>(std::ceil(boxShadowSigma(blurRadius) * 3)) + 1;
+}
+
 void boxShadowBlurAlpha(QImage& mask, qreal sigma)
 {
     if (sigma <= 0)
@@ -87,7 +93,7 @@ QMarginsF BoxPainter::shadowExtent(const QList<BoxShadow>& shadows)
 QImage BoxPainter::shadowMask(const QSizeF& shape, qreal radius, qreal blurRadius, int* pad)
 {
     const qreal sigma = boxShadowSigma(blurRadius);
-    const int margin = static_cast<int>(std::ceil(sigma * 3)) + 1;
+    const int margin = boxShadowPad(blurRadius);
     if (pad)
         *pad = margin;
     QImage mask(static_cast<int>(std::ceil(shape.width())) + 2 * margin,
@@ -119,8 +125,7 @@ void BoxPainter::paintShadows(QPainter& painter, const QRectF& box, qreal radius
         if (shape.width() <= 0 || shape.height() <= 0)
             continue;
         const qreal shapeRadius = std::max<qreal>(0, radius + shadow.spreadRadius);
-        const qreal sigma = boxShadowSigma(shadow.blurRadius);
-        const int pad = static_cast<int>(std::ceil(sigma * 3)) + 1;
+        const int pad = boxShadowPad(shadow.blurRadius);
         const int w = static_cast<int>(std::ceil(shape.width())) + 2 * pad;
         const int h = static_cast<int>(std::ceil(shape.height())) + 2 * pad;
         // Columns (rows) this far from either end are the same all along the edge.
@@ -133,8 +138,7 @@ void BoxPainter::paintShadows(QPainter& painter, const QRectF& box, qreal radius
         if (!tinted) {
             // The small shape keeps the real one's fraction, so a box drawn whole matches it exactly.
             const QSizeF smallShape(sw < w ? sw - 2 * pad : shape.width(), sh < h ? sh - 2 * pad : shape.height());
-            int maskPad = 0;
-            const QImage mask = shadowMask(smallShape, shapeRadius, shadow.blurRadius, &maskPad);
+            const QImage mask = shadowMask(smallShape, shapeRadius, shadow.blurRadius, nullptr);
             // Tint the mask with the shadow colour (the colour's alpha scales the mask).
             auto image = std::make_unique<QImage>(sw, sh, QImage::Format_ARGB32_Premultiplied);
             image->fill(Qt::transparent);

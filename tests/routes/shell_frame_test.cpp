@@ -3,6 +3,7 @@
 #include "sign_in_reset.h"
 #include "pages/common/not_available_page.h"
 #include "pages/common/not_found_page.h"
+#include "event_helpers.h"
 #include "state/active_screen_context.h"
 #include "state/screen_context_registry.h"
 #include "test_registry.h"
@@ -171,7 +172,7 @@ private slots:
         if (location == QLatin1String("/settings/diagnostics/copy") && !qEnvironmentVariableIsEmpty("QUENBY_SHOTS_DIR")) {
             for (const bool dark : { false, true }) {
                 ActiveTheme::instance().setDark(dark, false);
-                QTest::qWait(50);
+                QVERIFY(testing_kit::drainEvents());
                 testing_kit::saveShot(&shell.window, dark ? QStringLiteral("not_available_titled_dark")
                                                           : QStringLiteral("not_available_titled_light"));
             }
