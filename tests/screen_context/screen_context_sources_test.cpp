@@ -8,6 +8,7 @@
 #include "toolkit/widgets/route_page.h"
 #include "widgets/home/screen_context_scope.h"
 #include "widgets/mixins/contextual_list_view.h"
+#include "widgets/mixins/screen_context_registrar.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 
 #include <QJsonDocument>
@@ -170,15 +171,22 @@ private slots:
         QVERIFY(!world.context->hasBuilder());
     }
 
-    void aPageGoneBeforeItsFirstFrameNeverRegisters()
+    void listAndDetailPagesGoneBeforeTheirFirstFrameNeverRegister()
     {
         ScreenRegistrationWorld world;
         world.start();
+        QTRY_VERIFY(world.pages.value("/a"));
+        QVERIFY(testing_kit::drainEvents());
         QSignalSpy spy(world.context, &ChangeNotifier::changed);
-        auto* page = new QWidget(&world.window);
-        new SingleEntityScreenContext(page, "notes.detail", [] { return std::optional(QJsonObject()); });
-        page->show();
-        delete page;
+        const auto build = [](std::optional<ScreenIntent>, std::optional<QString>) { return std::optional<ScreenSnapshot>(); };
+        auto* list = new QWidget(&world.window);
+        new ScreenContextRegistrar(list, build);
+        list->show();
+        auto* detail = new QWidget(&world.window);
+        new SingleEntityScreenContext(detail, "notes.detail", [] { return std::optional(QJsonObject()); });
+        detail->show();
+        delete list;
+        delete detail;
         QVERIFY(testing_kit::drainEvents());
         QVERIFY(!world.context->hasBuilder());
         QCOMPARE(spy.count(), 0);

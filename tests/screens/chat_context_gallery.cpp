@@ -2,6 +2,7 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
+#include "config/brand_config.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 #include "utils/operator_zone.h"
@@ -76,6 +77,7 @@ void ChatContextGalleryTest::gallery()
 {
     QFETCH(bool, dark);
     ActiveTheme::instance().setDark(dark, false);
+    BrandConfig::initialize();
     testing_kit::FakeMotion motion;
     motion.clock().setNow(QDateTime(QDate(2025, 3, 5), QTime(9, 30), QTimeZone::utc()));
     OperatorZone zone;
@@ -95,6 +97,7 @@ void ChatContextGalleryTest::gallery()
         if (open)
             open(&ground);
         motion.settle();
+        QVERIFY(testing_kit::drainEvents());
         ground.resize(560, column->sizeHint().height());
         QVERIFY(testing_kit::drainEvents());
         testing_kit::saveShot(&ground, name + suffix);

@@ -141,7 +141,7 @@ public:
         setAccessibleName(text);
         setText(text);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(OrloSpacing::kXs, 2, OrloSpacing::kXs, 2);
+        row->setContentsMargins(0, 2, OrloSpacing::kXs, 2);
         row->setSpacing(OrloSpacing::kXs);
         row->addWidget(new ContextText(text, AppTheme::bodyMedium().withSize(12).withWeight(500),
             [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
