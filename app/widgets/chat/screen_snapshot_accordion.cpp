@@ -319,8 +319,11 @@ void ScreenSnapshotModuleSection::rebuild()
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
     while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater(), w->hide();
+        if (QWidget* w = item->widget()) {
+            // The toggle being pressed is among them: delete after its handler has returned.
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
     toggle_ = nullptr;
