@@ -21,6 +21,7 @@ struct ComposerHandoff {
     std::any reference; // the conversation reference the composer declared, when any
     QList<Attachment> attachments;
     std::optional<ScreenSnapshot> snapshot;
+    std::optional<QString> prefill; // a draft for the new chat's composer; nothing is sent with it
 };
 
 struct ComposerHandoffNavigation {

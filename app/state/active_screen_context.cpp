@@ -72,6 +72,8 @@ ScreenPageInfoPtr ActiveScreenContext::pageInfoForRoute(const QString& route) co
 void ActiveScreenContext::dispose()
 {
     disposed_ = true;
+    // The listeners are released with the model.
+    disconnect(this, &ChangeNotifier::changed, nullptr, nullptr);
 }
 
 void ActiveScreenContext::notifySafely()

@@ -28,6 +28,24 @@ SetupSessionContext SetupSessionContext::fromMetadata(const QJsonObject& metadat
     return context;
 }
 
+QString SetupSessionContext::kindLabel() const
+{
+    if (kind.isEmpty())
+        return QStringLiteral("Setup");
+    return kind.left(1).toUpper() + kind.mid(1);
+}
+
+QString SetupSessionContext::originLabel() const
+{
+    if (originHint == QLatin1String("new"))
+        return QStringLiteral("New");
+    if (originHint == QLatin1String("edit"))
+        return QStringLiteral("Edit");
+    if (originHint == QLatin1String("dashboard-typed"))
+        return QStringLiteral("From dashboard");
+    return QStringLiteral("Setup");
+}
+
 std::optional<Conversation> Conversation::fromJson(const QJsonObject& json, QString* error)
 {
     StrictJsonReader r(json, QStringLiteral("conversation"));

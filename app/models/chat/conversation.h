@@ -22,6 +22,11 @@ struct SetupSessionContext {
     std::optional<QString> goalName;
 
     static SetupSessionContext fromMetadata(const QJsonObject& metadata);
+
+    // "Setup" for an empty kind, else the kind with its first character upper-cased ("plan": "Plan").
+    QString kindLabel() const;
+    // "New", "Edit", "From dashboard" for "new", "edit", "dashboard-typed" (exact text); else "Setup".
+    QString originLabel() const;
 };
 
 struct Conversation {
