@@ -69,3 +69,5 @@ void seedSignInPages(StandInService& service, LocalHost host);
 void seedScope(StandInService& service, LocalHost host);
 // The onboarding walker's state and PUT /onboarding/complete on the general API host.
 void seedOnboardingWalker(StandInService& service, LocalHost host);
+// Reply drafts of messaging threads (draft, regenerate) and the starter prompts on the general API host.
+void seedChatComposer(StandInService& service, LocalHost host);
