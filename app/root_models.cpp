@@ -1,6 +1,7 @@
 #include "root_models.h"
 
 #include "state/active_screen_context.h"
+#include "state/floating_composer_session.h"
 #include "state/theme_provider.h"
 #include "state/zoom_provider.h"
 #include "toolkit/app_scope.h"
@@ -34,7 +35,7 @@ const std::vector<RootModelSlot>& rootModelSlots()
         rootModelNotBuilt("VerticalOnboardingProvider"),
         rootModelNotBuilt("DashboardConfigViewModel"),
         rootModelNotBuilt("AdsViewModel"),
-        rootModelNotBuilt("FloatingComposerSession"),
+        rootModel<FloatingComposerSession>("FloatingComposerSession"),
         rootModelNotBuilt("AttachmentStagingController"),
         rootModelNotBuilt("DocumentUploadQueue"),
         rootModel<ActiveScreenContext>("ActiveScreenContext"),

@@ -1,5 +1,6 @@
 #include "shell/desktop_shell.h"
 
+#include "config/floating_composer_route_policy.h"
 #include "services/auth/auth_state.h"
 #include "shell/account_menu.h"
 #include "shell/app_sidebar.h"
@@ -430,13 +431,17 @@ void DesktopShellV2::rebuild()
             guard_ = new ArtifactPanelSessionGuard(this);
         else if (!wide && guard_)
             delete guard_.data();
-        if (composer_)
-            composer_->setVisible(form != Form::PageOnly);
         if (form == Form::Narrow && !pill_ && DesktopContextShellHooks::instance().statusPillFactory)
             pill_ = DesktopContextShellHooks::instance().statusPillFactory(this);
         if (pill_)
             pill_->setVisible(form == Form::Narrow);
         applyConsole();
+    }
+    // The composer shows wherever the route's policy allows it, never over a page shown alone.
+    if (composer_) {
+        const bool composerShown = form != Form::PageOnly && policyForRoute(path) != FloatingComposerPolicy::Never;
+        if (composer_->isHidden() == composerShown)
+            composer_->setVisible(composerShown);
     }
     if (guard_)
         guard_->refreshDependencies();

@@ -3,7 +3,8 @@
 // the shell's pages (the floating composer over it) and the artifact panel slot; the console docks
 // along the bottom; update and widget-failure toasts float on top. Narrow (or on "/switching" and under
 // "/onboarding"): the page alone, the narrow form adding the composer pinned to the bottom and a status
-// pill at the top right. The form follows the location and the window width.
+// pill at the top right. The form follows the location and the window width. The composer shows only
+// where `policyForRoute` (config/floating_composer_route_policy.h) of the location's path is not Never.
 //
 // `ArtifactPanelSessionGuard` (wide form only) restores the team and then the scope context after the first frame,
 // closes an open artifact on sign-out and on a team switch, and on a route the panel does not survive writes

@@ -3,7 +3,9 @@
 #include "startup/first_frame.h"
 #include "theme/toast.h"
 
+#include "config/floating_composer_route_policy.h"
 #include "services/auth/auth_service.h"
+#include "shell/desktop_shell.h"
 #include "services/media/api_image_fetch.h"
 #include "services/diagnostics/crash_report_service.h"
 #include "services/diagnostics/diagnostics_events_client.h"
@@ -26,6 +28,7 @@
 #include "toolkit/router.h"
 #include "utils/operator_zone.h"
 #include "widgets/auth/web_sign_in_window.h"
+#include "widgets/page_intro/page_intro_phone_line.h"
 
 StartupServices& StartupServices::current()
 {
@@ -75,6 +78,11 @@ StartupServices StartupServices::standard()
             ElegantTilePictures::clearCache();
         };
         SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().reset(); };
+        // The narrow page intro offers "Ask Orlo" where a composer is there to ask: a host is built and
+        // the route's policy always shows it.
+        PageIntroPhoneLine::setComposerAlwaysRule([](const QString& route) {
+            return FloatingComposerHooks::instance().hostFactory && policyForRoute(route) == FloatingComposerPolicy::Always;
+        });
     };
     // The check goes out once the first frame is on screen: setting up the network stack costs more than
     // a frame, and the answer cannot come sooner than a round trip anyway.

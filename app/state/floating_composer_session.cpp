@@ -4,6 +4,7 @@
 #include "services/chat/conversation_side_services.h"
 #include "toolkit/frame_scheduler.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -227,12 +228,13 @@ void FloatingComposerSession::updateStagedAttachment(const QString& attachmentId
 {
     bool replaced = false;
     for (TargetDraft& draft : drafts_) {
-        for (Attachment& staged : draft.staged) {
-            if (staged.id == attachmentId) {
-                staged = attachment;
-                replaced = true;
-            }
-        }
+        // The first entry with this id only (lists handed out earlier are implicitly shared copies).
+        const auto it = std::find_if(draft.staged.cbegin(), draft.staged.cend(),
+                                     [&attachmentId](const Attachment& staged) { return staged.id == attachmentId; });
+        if (it == draft.staged.cend())
+            continue;
+        draft.staged[it - draft.staged.cbegin()] = attachment;
+        replaced = true;
     }
     if (replaced)
         notifySafely();
@@ -270,7 +272,10 @@ void FloatingComposerSession::beginSend(const QString& targetKey, const QStringL
 
 void FloatingComposerSession::completeSend(const QString& targetKey)
 {
-    TargetDraft& draft = draftRef(targetKey);
+    const auto found = drafts_.find(targetKey);
+    if (found == drafts_.end())
+        return;
+    TargetDraft& draft = found.value();
     if (draft.sentText) {
         const QString sent = *draft.sentText;
         const QString sentCore = composerTrimmedEnd(sent);
@@ -293,7 +298,10 @@ void FloatingComposerSession::completeSend(const QString& targetKey)
 
 void FloatingComposerSession::failSend(const QString& targetKey, bool uncertain)
 {
-    TargetDraft& draft = draftRef(targetKey);
+    const auto found = drafts_.find(targetKey);
+    if (found == drafts_.end())
+        return;
+    TargetDraft& draft = found.value();
     if (uncertain)
         draft.uncertainText = draft.sentText ? draft.sentText : std::optional<QString>(draft.text);
     draft.sending = false;

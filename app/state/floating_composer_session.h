@@ -1,7 +1,27 @@
 // The shared state of the floating composer: a draft per send target, the active target, the chat
 // surface it is bound to, and what the page on top declared about sending (ComposerCapabilities).
-// One session lives at the application root; notifications that fall inside a frame being built are
-// sent once after it.
+// One session lives at the application root (a root model of AppScope, made afresh on a tree restart);
+// notifications that fall inside a frame being built are sent once after it.
+//
+// Target keys: the literal binding's targetKey() when the page declared one, else "chat:<conversation
+// id>" for a bound chat with a conversation, else "orlo". A draft that holds nothing (no text, nothing
+// staged, no uncertain words, not busy) is dropped; a missing draft reads as an empty one, and every
+// operation on it is a quiet no-op.
+//
+// Sends: beginSend records the words and attachments that go out. completeSend clears what was sent
+// and keeps what the user typed meanwhile: a draft equal to the sent text (with or without its trailing
+// white space) empties; one that continues after a space or line feed keeps only the later words; an
+// edited draft, or one continuing the last word, stays as it is. The sent attachments leave the staged
+// list. failSend(mayHaveSent) keeps the words as uncertain: the host refuses to send them again while
+// the draft still starts with them (holdsSentWords); editing them away or a later success clears them.
+// beginDispatch / settleDispatch mark a target busy around mode switches and draft requests.
+//
+// Modes: you and aiRegen need a literal binding (setMode throws std::logic_error otherwise, a
+// programming fault: the host only offers listed modes). The chosen mode is remembered per binding
+// target, aiRegen never. The pending-action binding (syncActivePaFrom) binds the first PENDING reply
+// draft of the open thread, only for the capabilities object that is still current.
+// Which routes show the composer: config/floating_composer_route_policy.h; its measured height:
+// FloatingComposerMetrics. Tests: tests/composer/floating_composer_test.cpp.
 #pragma once
 
 #include "models/attachment.h"

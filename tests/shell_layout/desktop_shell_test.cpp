@@ -164,17 +164,19 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("form");
-        QTest::newRow("wide") << "/tasks" << 1000 << int(DesktopShellV2::Form::Wide);
-        QTest::newRow("switching, wide") << "/switching" << 1000 << int(DesktopShellV2::Form::PageOnly);
-        QTest::newRow("onboarding, wide") << "/onboarding/walker" << 1000 << int(DesktopShellV2::Form::PageOnly);
-        QTest::newRow("switching, narrow") << "/switching" << 700 << int(DesktopShellV2::Form::Narrow);
-        QTest::newRow("narrow") << "/tasks" << 839 << int(DesktopShellV2::Form::Narrow);
+        QTest::addColumn<bool>("composer");
+        QTest::newRow("wide") << "/tasks" << 1000 << int(DesktopShellV2::Form::Wide) << true;
+        QTest::newRow("switching, wide") << "/switching" << 1000 << int(DesktopShellV2::Form::PageOnly) << false;
+        QTest::newRow("onboarding, wide") << "/onboarding/walker" << 1000 << int(DesktopShellV2::Form::PageOnly) << false;
+        QTest::newRow("switching, narrow: no composer route") << "/switching" << 700 << int(DesktopShellV2::Form::Narrow) << false;
+        QTest::newRow("narrow") << "/tasks" << 839 << int(DesktopShellV2::Form::Narrow) << true;
     }
     void formsByWidthAndLocation()
     {
         QFETCH(QString, location);
         QFETCH(int, width);
         QFETCH(int, form);
+        QFETCH(bool, composer);
         FloatingComposerHooks::instance().hostFactory = [](QWidget* parent) {
             auto* host = new QWidget(parent);
             host->setObjectName(QStringLiteral("composerHost"));
@@ -194,13 +196,14 @@ private slots:
         QCOMPARE(shell->topBar()->isVisible(), wide);
         QCOMPARE(shell->sessionGuard() != nullptr, wide);
         QVERIFY(!shell->middleColumn() || wide);
-        QCOMPARE(shell->composerHost() && shell->composerHost()->isVisible(), form != int(DesktopShellV2::Form::PageOnly));
+        QCOMPARE(shell->composerHost() && shell->composerHost()->isVisible(), composer);
         QCOMPARE(shell->statusPill() && shell->statusPill()->isVisible(), narrow);
         if (narrow) {
             QCOMPARE(shell->statusPill()->geometry().right() + 1, width - 12);
             QCOMPARE(shell->statusPill()->y(), 8);
-            QCOMPARE(shell->composerHost()->geometry().bottom() + 1, shell->mainPane()->height());
         }
+        if (narrow && composer)
+            QCOMPARE(shell->composerHost()->geometry().bottom() + 1, shell->mainPane()->height());
         // Widening the window brings the wide form back (unless the location keeps the page alone).
         w.window.resize(1200, 700);
         shellLayoutSettle();
@@ -323,6 +326,39 @@ private slots:
         shell->rebuild();
         QCOMPARE(navigator->height(), shell->mainPane()->height());
         FloatingComposerHooks::instance() = {};
+    }
+
+    // Navigating shows and hides the composer by the route's policy; a page without it keeps the whole pane.
+    void composerFollowsTheRoutePolicy()
+    {
+        FloatingComposerHooks::instance().hostFactory = [](QWidget* parent) {
+            auto* host = new QWidget(parent);
+            host->setFixedHeight(100);
+            return host;
+        };
+        ShellLayoutWindow w(QStringLiteral("/tasks"));
+        QVERIFY(w.show(QSize(1280, 800)));
+        FloatingComposerHooks::instance() = {};
+        DesktopShellV2* shell = w.shell();
+        QWidget* composer = shell->composerHost();
+        QVERIFY(composer && composer->isVisible());
+        const struct {
+            const char* location;
+            bool shown;
+        } steps[] = { { "/settings/accounts", false }, { "/analytics/campaigns", true },
+                      { "/documents/video/42/editor", false }, { "/unified-home", true }, { "/switching", false } };
+        for (const auto& step : steps) {
+            w.router->go(QString::fromLatin1(step.location));
+            shellLayoutSettle();
+            QVERIFY2(composer->isVisible() == step.shown, step.location);
+            if (shell->form() != DesktopShellV2::Form::Wide)
+                continue;
+            auto* page = shell->mainPane()->findChild<QLabel*>();
+            QWidget* navigator = page->parentWidget();
+            while (navigator->parentWidget()->objectName() != QLatin1String("shellMainPaneContent"))
+                navigator = navigator->parentWidget();
+            QCOMPARE(navigator->height(), shell->mainPane()->height() - (step.shown ? 80 : 0));
+        }
     }
 
     void guardClearsTheConversationOnLeavingIt_data()

@@ -71,3 +71,5 @@ void seedScope(StandInService& service, LocalHost host);
 void seedOnboardingWalker(StandInService& service, LocalHost host);
 // The transcription socket of dictation on the assistant host (seed_dictation.h).
 void seedDictation(StandInService& service, LocalHost host);
+// Reply drafts of messaging threads (draft, regenerate) and the starter prompts on the general API host.
+void seedChatComposer(StandInService& service, LocalHost host);

@@ -213,8 +213,9 @@ QCoro::Task<> StarterPromptsStore::load(bool force)
     }
     const auto flight = std::make_shared<Flight>();
     loadInFlight_ = flight;
+    QPointer<StarterPromptsStore> self(this);
     co_await run(generation_, false);
-    if (loadInFlight_ == flight)
+    if (self && loadInFlight_ == flight)
         loadInFlight_.reset();
     flight->done.complete(true);
 }

@@ -68,6 +68,11 @@ struct StarterPromptsReply {
 };
 
 // The starter prompts shown before the user typed anything; cleared on a team switch and on sign-out.
+// A load runs once until cleared (concurrent and forced calls share the one in flight). An answer
+// saying "refreshing" schedules one follow-up fetch kFollowUpDelayMs later on the store's clock; the
+// follow-up never schedules another. A clear bumps the generation: answers of an older one are dropped
+// and its follow-up cancelled. Failures are logged; the prompts and the loaded flag stay as they were.
+// Tests: tests/composer/starter_prompts_test.cpp (the stand-in service and a fake clock).
 class StarterPromptsStore : public QObject {
     Q_OBJECT
 public:
