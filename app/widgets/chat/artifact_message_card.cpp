@@ -264,7 +264,6 @@ TextStyle artifactCardLineStyle()
 ArtifactMessageCard::ArtifactMessageCard(BoundArtifact artifact, QWidget* parent)
     : PressableWidget(parent)
     , artifact_(std::move(artifact))
-    , layout_(new QVBoxLayout(this))
     , hover_(new AnimatedValue(0, kAnimationMs, QEasingCurve::Linear, this))
     , selection_(new AnimatedValue(0, kAnimationMs, QEasingCurve::Linear, this))
     , shadow_(new ShadowCaster(this))
@@ -274,12 +273,7 @@ ArtifactMessageCard::ArtifactMessageCard(BoundArtifact artifact, QWidget* parent
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(titleText() + QStringLiteral(", ") + ArtifactCardText::descriptor(artifact_));
-    layout_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    layout_->setSpacing(0);
-    layout_->addSpacing(rowHeight(400));
     actions_ = studioOrloActions(this, artifact_);
-    if (actions_)
-        layout_->addWidget(actions_);
     if (opensOnClick())
         setCursor(Qt::PointingHandCursor);
     new ElegantDelayedTooltip(this, [this](QPoint position) { return tooltipAt(position); }, kTooltipMs);
@@ -378,14 +372,10 @@ QString ArtifactMessageCard::tooltipAt(QPoint position) const
 void ArtifactMessageCard::resizeEvent(QResizeEvent* event)
 {
     PressableWidget::resizeEvent(event);
-    // The space above the actions follows the title's line count at this width.
-    if (QLayoutItem* spacer = layout_->itemAt(0); spacer && spacer->spacerItem()) {
-        const int row = rowHeight(width());
-        if (spacer->spacerItem()->sizeHint().height() != row) {
-            spacer->spacerItem()->changeSize(0, row, QSizePolicy::Minimum, QSizePolicy::Fixed);
-            layout_->invalidate();
-        }
-    }
+    // The actions sit under the row, inside the box.
+    if (actions_)
+        actions_->setGeometry(kPadding, kPadding + rowHeight(width()), std::max(0, width() - 2 * kPadding),
+            actions_->sizeHint().height());
 }
 
 void ArtifactMessageCard::paintEvent(QPaintEvent*)

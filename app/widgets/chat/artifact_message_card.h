@@ -107,7 +107,6 @@ private:
     BoundArtifact artifact_;
     bool selected_ = false;
     QWidget* actions_ = nullptr;
-    QVBoxLayout* layout_;
     AnimatedValue* hover_;
     AnimatedValue* selection_;
     ShadowCaster* shadow_;
