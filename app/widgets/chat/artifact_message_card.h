@@ -12,7 +12,7 @@
 // fails asks once for a fresh signed link (again only after its artifact's link changed). Every panel call goes
 // through `ArtifactPanelCalls` (shell/artifact_panel_calls.h), which has plain defaults until the panel exists.
 // Inside a studio thread (`StudioOrloScope`) cards do not open; kinds the studio accepts get "Use this" and
-// "Try again" rows (`studioOrloActions`).
+// "Try again" rows (`studioOrloActions`), decided when the view is made: make it inside its thread.
 //
 // Wordings and choices are plain functions of `ArtifactCardText` (descriptor, glyph, extension, title, file name
 // prettifying, the temporary-link note, the plain-image test).
