@@ -11,6 +11,7 @@
 #include "theme/ui/elegant/media/inline_image.h"
 #include "theme/ui/elegant/media/network_picture.h"
 #include "widgets/chat/artifact_message_card.h"
+#include "widgets/chat/studio_orlo_scope.h"
 #include "widgets/chat/viz_block_view.h"
 #include "widgets/chat/viz_markdown.h"
 
@@ -198,6 +199,14 @@ private slots:
             make("deck1", "deck", "pitch.deck", QStringLiteral("https://files.test/p"), QStringLiteral("Investor pitch, spring round")),
             make("v1", "video", "promo-cut.mp4", QStringLiteral("https://files.test/v.mp4"), std::nullopt),
         }));
+        // Inside a studio thread that takes decks: "Use this" and "Try again" under the card.
+        auto* studio = new StudioOrloScope({ [](const BoundArtifact&) { }, [] { },
+            [](const QString& kind) { return kind == QLatin1StringView("deck"); } });
+        auto* studioColumn = new QVBoxLayout(studio);
+        studioColumn->setContentsMargins(0, 0, 0, 0);
+        studioColumn->addWidget(new ArtifactCardStack({ make("deck2", "deck", "launch-plan.deck",
+            QStringLiteral("https://files.test/l"), std::nullopt) }, studio));
+        column->addWidget(studio);
         column->addStretch(1);
         QVERIFY(testing_kit::showAt(&page, QSize(560, 980)));
         QVERIFY(visualsGallerySettled(&page));

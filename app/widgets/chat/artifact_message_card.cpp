@@ -12,11 +12,13 @@
 #include "theme/ui/elegant/dialogs/elegant_delayed_tooltip.h"
 #include "theme/ui/elegant/figures/figure_text.h"
 #include "theme/ui/elegant/media/inline_image.h"
+#include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
 #include "widgets/chat/link_classification.h"
 #include "widgets/chat/studio_orlo_scope.h"
 
+#include <QButtonGroup>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -222,12 +224,9 @@ QWidget* studioOrloActions(QWidget* parent, const BoundArtifact& artifact)
             guard->callbacks().tryAgain();
     };
     auto* againButton = new TextActionButton(again, box);
-    auto* againLabel = new QLabel(QStringLiteral("Try again"));
-    againLabel->setFont(AppTheme::labelMedium().font());
-    QPalette palette = againLabel->palette();
-    palette.setColor(QPalette::WindowText, AppTheme::txtSecondary(parent));
-    againLabel->setPalette(palette);
-    againButton->setChild(againLabel);
+    againButton->setChild(new ThemedLabel(QStringLiteral("Try again"),
+        [](const QWidget*) { return AppTheme::labelMedium(); },
+        [](const QWidget* context) { return AppTheme::txtSecondary(context); }));
     againButton->setAccessibleName(QStringLiteral("Try again"));
     row->addWidget(againButton);
     row->addStretch(1);
@@ -428,8 +427,12 @@ ArtifactCardRail::ArtifactCardRail(const QList<BoundArtifact>& artifacts, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kIndent, 0, 0, 0);
     layout->setSpacing(kSpacing);
+    // The arrow keys move along the cards.
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(false);
     for (const BoundArtifact& artifact : artifacts) {
         auto* card = new ArtifactMessageCard(artifact, this);
+        group->addButton(card);
         cards_.append(card);
         layout->addWidget(card);
     }

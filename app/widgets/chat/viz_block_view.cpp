@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "utils/operator_zone.h"
 
+#include <QButtonGroup>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -483,10 +484,14 @@ VizSourcesView::VizSourcesView(VizSources sources, VizNavigate navigate, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The arrow keys move along the rows.
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(false);
     for (qsizetype i = 0; i < sources.sources.size(); ++i) {
         if (i > 0)
             layout->addWidget(new ElegantDivider(std::nullopt, 0.04, this));
         auto* row = new VizSourceRow(sources.sources[i], navigate, this);
+        group->addButton(row);
         rows_.append(row);
         layout->addWidget(row);
     }
