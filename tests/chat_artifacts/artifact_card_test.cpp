@@ -15,6 +15,7 @@
 
 #include <QJsonObject>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -322,8 +323,10 @@ private slots:
         const QString dead = QStringLiteral("http://127.0.0.1:1/dead.png");
         panel.signedLink = dead;
         InlineArtifactImage same(artifactTestMake("image", "photo.png", dead));
+        // The refused connection may fail the load while the window is still being shown.
+        QSignalSpy sameSettled(&same, &InlineArtifactImage::refreshSettled);
         QVERIFY(testing_kit::showAt(&same, QSize(400, 400)));
-        QVERIFY(testing_kit::waitForSignal(&same, &InlineArtifactImage::refreshSettled));
+        QTRY_COMPARE(sameSettled.count(), 1);
         QCOMPARE(panel.log, QStringList { "refreshSignedUrl a1 c1" });
         QVERIFY(same.refreshSpent());
         QTRY_VERIFY(same.image() && same.image()->failureCard());
@@ -333,8 +336,9 @@ private slots:
         const QString other = QStringLiteral("http://127.0.0.1:1/other.png");
         panel.signedLink = other;
         InlineArtifactImage renewed(artifactTestMake("image", "photo.png", dead));
+        QSignalSpy renewedSettled(&renewed, &InlineArtifactImage::refreshSettled);
         QVERIFY(testing_kit::showAt(&renewed, QSize(400, 400)));
-        QVERIFY(testing_kit::waitForSignal(&renewed, &InlineArtifactImage::refreshSettled));
+        QTRY_COMPARE(renewedSettled.count(), 1);
         QCOMPARE(renewed.url(), other);
         // The new link fails too: the refresh is spent, so no second request.
         QTRY_VERIFY(renewed.image() && renewed.image()->params().src == other && renewed.image()->failureCard());
@@ -345,7 +349,7 @@ private slots:
         renewed.setArtifact(artifactTestMake("image", "photo.png", QStringLiteral("http://127.0.0.1:1/third.png")));
         QVERIFY(!renewed.refreshSpent());
         QCOMPARE(renewed.url(), QStringLiteral("http://127.0.0.1:1/third.png"));
-        QVERIFY(testing_kit::waitForSignal(&renewed, &InlineArtifactImage::refreshSettled));
+        QTRY_COMPARE(renewedSettled.count(), 2);
         QCOMPARE(panel.log.size(), 2);
     }
 
