@@ -385,6 +385,33 @@ private slots:
             stream->finish();
     }
 
+    void editingAMessageOfAnOlderPageCutsFromTheServersBoundary()
+    {
+        // The edited message is not among the loaded ones: what was created from the boundary on goes,
+        // approval cards stay.
+        const QString id = QStringLiteral("c1");
+        server_->messages[id] = QJsonArray {
+            chatRecoveryMessage(id, QStringLiteral("a0"), QStringLiteral("assistant"), 1),
+            chatRecoveryMessage(id, QStringLiteral("u2"), QStringLiteral("user"), 2),
+            chatRecoveryMessage(id, QStringLiteral("ap2"), QStringLiteral("assistant"), 3, QStringLiteral("approval")),
+            chatRecoveryMessage(id, QStringLiteral("a3"), QStringLiteral("assistant"), 4),
+        };
+        fixture_->service.route("POST", "/conversations/:cid/messages/:mid/truncate", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendData(QJsonObject { { QStringLiteral("truncatedCount"), 3 }, { QStringLiteral("boundaryCreatedAt"), QStringLiteral("2026-01-01T08:02:00Z") } });
+        });
+        QPointer<StandInStream> stream;
+        fixture_->service.route("POST", "/conversation/respond", [&](const StandInRequest&, StandInReply& reply) {
+            stream = reply.startStream();
+        });
+        ChatService chat;
+        QCoro::waitFor(chat.initializeConversation(id));
+        QVERIFY(QCoro::waitFor(chat.editAndResume(QStringLiteral("u-old"), QStringLiteral("earlier question"))));
+        QCOMPARE(chatRecoveryIds(chat), (QStringList { QStringLiteral("a0"), QStringLiteral("ap2"), QStringLiteral("temp-user"),
+                                                       QStringLiteral("temp-ai") }));
+        if (stream)
+            stream->finish();
+    }
+
     void aRefusedTruncationKeepsTheHistoryAndSaysWhy_data()
     {
         QTest::addColumn<int>("status");

@@ -39,6 +39,7 @@ HttpRequestOptions chatRecoveryOptions(HttpHeaders headers, qint64 timeoutMs)
     options.connectTimeoutMs = timeoutMs;
     options.sendTimeoutMs = timeoutMs;
     options.receiveTimeoutMs = timeoutMs;
+    options.maxResponseBytes = ApiHttpClient::kMaxResponseBytes;
     return options;
 }
 
