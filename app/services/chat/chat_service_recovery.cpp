@@ -161,7 +161,8 @@ void ChatService::appendRehydratePlaceholder()
 
 QCoro::Task<> ChatService::checkRunStatusAndRehydrate()
 {
-    if (!conversationId_ || disposed_ || isStreaming_)
+    // A conversation the server no longer has runs nothing.
+    if (!conversationId_ || disposed_ || isStreaming_ || error_ == QLatin1String("session_not_found"))
         co_return;
     const QString id = *conversationId_;
     const quint64 generation = generation_;
