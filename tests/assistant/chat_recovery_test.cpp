@@ -297,6 +297,35 @@ private slots:
         QVERIFY(!chat.pollingStatus());
     }
 
+    void aStopBeforeTheAnswerBeginsCancelsTheTurnQuietly()
+    {
+        QPointer<StandInStream> stream;
+        fixture_->service.route("POST", "/conversation/respond", [&](const StandInRequest&, StandInReply& reply) {
+            stream = reply.startStream();
+        });
+        ChatService chat;
+        bool finished = false;
+        bool opened = true;
+        QCoro::connect(chat.sendMessageStreamed(QStringLiteral("hello")), this, [&](bool result) {
+            opened = result;
+            finished = true;
+        });
+        QVERIFY(chat.isStreaming());
+        QCoro::waitFor(chat.stopGeneration());
+        QTRY_VERIFY(finished);
+        QVERIFY(!opened);
+        QVERIFY(!chat.error());
+        QVERIFY(!chat.hasFailedSend());
+        QVERIFY(testing_kit::drainEvents());
+        // The turn was cut before its answer began: nothing of it reached the server's handler.
+        QVERIFY(fixture_->service.requestsTo("POST", "/conversation/respond").isEmpty());
+        QVERIFY(!chat.isStreaming());
+        QVERIFY(!chat.isSending());
+        QCOMPARE(chatRecoveryIds(chat), QStringList { QStringLiteral("temp-user") });
+        if (stream)
+            stream->finish();
+    }
+
     void aStopTheServerRefusesWarnsAndReloadsWhenTheRunEnds_data()
     {
         QTest::addColumn<bool>("refused");

@@ -302,6 +302,8 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, SendOptions opt
     }
     if (generation != generation_) // switched to another conversation meanwhile: nothing of this turn stays
         co_return false;
+    if (stopRequested_) // stopped while the token was read: the turn is not posted
+        co_return false;
 
     OrderedJsonObject body;
     body.insert(QStringLiteral("history"), history);
