@@ -14,6 +14,7 @@ std::span<const LocalSeed> localSeeds()
         {"sign-in-pages", seedSignInPages},
         {"scope", seedScope},
         {"onboarding-walker", seedOnboardingWalker},
+        {"dictation", seedDictation},
         {"chat-recovery", seedChatRecovery},
     };
     return seeds;

@@ -69,6 +69,8 @@ void seedSignInPages(StandInService& service, LocalHost host);
 void seedScope(StandInService& service, LocalHost host);
 // The onboarding walker's state and PUT /onboarding/complete on the general API host.
 void seedOnboardingWalker(StandInService& service, LocalHost host);
+// The transcription socket of dictation on the assistant host (seed_dictation.h).
+void seedDictation(StandInService& service, LocalHost host);
 // Run status and stop on the assistant host; truncate, a thread's reply drafts with approve and reject,
 // and a document's conversations on the general API host.
 void seedChatRecovery(StandInService& service, LocalHost host);
