@@ -301,15 +301,21 @@ ChatWidget::ChatWidget(ChatWidgetConfig config, QWidget* parent)
     scrollAnimation_ = new QVariantAnimation(this);
     scrollAnimation_->setDuration(kScrollToBottomMs);
     scrollAnimation_->setEasingCurve(QEasingCurve::OutCubic);
+    scrollAnimation_->setStartValue(0.0);
+    scrollAnimation_->setEndValue(1.0);
+    // Heads for the maximum as it is at each step, so rows that settle their height meanwhile are reached.
     connect(scrollAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        view_->scrollBar()->setValue(value.toInt());
+        QScrollBar* bar = view_->scrollBar();
+        const qreal progress = value.toReal();
+        bar->setValue(progress >= 1 ? bar->maximum() : scrollFrom_ + qRound((bar->maximum() - scrollFrom_) * progress));
     });
+    connect(scrollAnimation_, &QAbstractAnimation::finished, this, [this] { view_->scrollBar()->setValue(view_->scrollBar()->maximum()); });
 
     connect(chat_, &ChangeNotifier::changed, this, &ChatWidget::onServiceChanged);
     connect(&chat_->artifactsArrived(), &ChangeNotifier::changed, this, &ChatWidget::onArtifactsArrived);
     connect(&chat_->artifactPreOpen(), &ChangeNotifier::changed, this, &ChatWidget::onArtifactPreOpen);
     connect(view_->scrollBar(), &QScrollBar::valueChanged, this, &ChatWidget::onScroll);
-    connect(view_->scrollBar(), &QScrollBar::rangeChanged, this, &ChatWidget::onScroll);
+    connect(view_->scrollBar(), &QScrollBar::rangeChanged, this, &ChatWidget::updateScrollButton);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &ChatWidget::onApplicationStateChanged);
 
     runSetUp(++setUpGeneration_);
@@ -626,8 +632,17 @@ void ChatWidget::onScroll()
     const QScrollBar* bar = view_->scrollBar();
     if (view_->showing() != ConversationView::Showing::rows)
         return;
-    if (bar->value() < kLoadOlderThreshold && chat_->hasMoreMessages() && !chat_->isLoadingOlder() && bar->maximum() > 0)
+    // Moves made by the transcript itself (a refresh clamping the offset, the way to the bottom) load nothing.
+    const bool byTranscript = view_->isRefreshing() || scrollAnimation_->state() == QAbstractAnimation::Running;
+    if (!byTranscript && bar->value() < kLoadOlderThreshold && chat_->hasMoreMessages() && !chat_->isLoadingOlder()
+        && bar->maximum() > 0)
         loadOlder();
+    updateScrollButton();
+}
+
+void ChatWidget::updateScrollButton()
+{
+    const QScrollBar* bar = view_->scrollBar();
     const bool show = bar->maximum() > 0 && bar->value() < bar->maximum() - kScrolledUpThreshold;
     if (show != showScrollButton_) {
         showScrollButton_ = show;
@@ -640,15 +655,21 @@ QCoro::Task<> ChatWidget::loadOlder()
     QPointer<ChatWidget> self(this);
     const int maximum = view_->scrollBar()->maximum();
     const int offset = view_->scrollBar()->value();
+    // The row on screen is held by its bottom edge: its top spacing changes once it is no longer first.
+    const std::optional<std::pair<QString, int>> anchor = view_->firstVisibleRow();
     const bool loaded = co_await chat_->loadOlderMessages();
     if (!self || !loaded)
         co_return;
-    FrameScheduler::afterFrame(this, [self, maximum, offset] {
+    FrameScheduler::afterFrame(this, [self, maximum, offset, anchor] {
         if (!self)
             return;
         QScrollBar* bar = self->view_->scrollBar();
         self->scrollAnimation_->stop();
-        bar->setValue(offset + (bar->maximum() - maximum));
+        const std::optional<int> bottom = anchor ? self->view_->rowBottom(anchor->first) : std::nullopt;
+        if (bottom)
+            bar->setValue(*bottom - (anchor->second - offset));
+        else
+            bar->setValue(offset + (bar->maximum() - maximum));
         emit self->olderPageHeld();
     });
 }
@@ -662,9 +683,9 @@ void ChatWidget::scrollToBottom()
         QScrollBar* bar = self->view_->scrollBar();
         if (bar->value() == bar->maximum() && self->scrollAnimation_->state() != QAbstractAnimation::Running)
             return;
-        self->scrollAnimation_->stop();
-        self->scrollAnimation_->setStartValue(bar->value());
-        self->scrollAnimation_->setEndValue(bar->maximum());
+        if (self->scrollAnimation_->state() == QAbstractAnimation::Running)
+            return; // already heading for the bottom as it moves
+        self->scrollFrom_ = bar->value();
         self->scrollAnimation_->start();
     });
 }

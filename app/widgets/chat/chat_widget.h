@@ -108,6 +108,7 @@ private:
     void scheduleRefresh(quint64 generation);
     void onServiceChanged();
     void onScroll();
+    void updateScrollButton();
     void onArtifactsArrived();
     void onArtifactPreOpen();
     void onApplicationStateChanged(Qt::ApplicationState state);
@@ -135,6 +136,7 @@ private:
     QDateTime lastRefresh_;
     std::optional<QDateTime> lastActive_;
     std::optional<Qt::ApplicationState> lifecycle_;
+    int scrollFrom_ = 0;
     quint64 refreshGeneration_ = 0;
     quint64 setUpGeneration_ = 0;
     ClockTimer refreshTimer_;

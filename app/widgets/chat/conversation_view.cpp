@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -370,6 +371,8 @@ void ConversationView::showState(Showing showing)
 
 void ConversationView::refresh()
 {
+    refreshing_ = true;
+    const auto done = qScopeGuard([this] { refreshing_ = false; });
     if (!source_) {
         showState(Showing::empty);
         return;
@@ -515,3 +518,25 @@ QStringList ConversationView::rowIds() const
 }
 
 int ConversationView::rowCount() const { return int(slots_.size()); }
+
+std::optional<std::pair<QString, int>> ConversationView::firstVisibleRow() const
+{
+    const int top = scrollBar()->value();
+    for (const Slot& slot : slots_) {
+        if (!slot.message)
+            continue;
+        const int bottom = slot.widget->geometry().bottom() + 1;
+        if (bottom > top && slot.widget->height() > 0)
+            return std::pair(slot.messageId, bottom);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ConversationView::rowBottom(const QString& messageId) const
+{
+    for (const Slot& slot : slots_) {
+        if (slot.message && slot.messageId == messageId)
+            return slot.widget->geometry().bottom() + 1;
+    }
+    return std::nullopt;
+}

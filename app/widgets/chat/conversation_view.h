@@ -70,11 +70,18 @@ public:
     QScrollBar* scrollBar() const;
     // Rebuilds from the source (also run on every change of the source).
     void refresh();
+    // True while refresh() runs (a scroll offset moved now was moved by the rows, not by the user).
+    bool isRefreshing() const { return refreshing_; }
     void setBottomPadding(std::optional<int> padding);
     void setMaxContentWidth(std::optional<int> width);
 
     // The shown row of a message, for tests and the owner's anchoring; null when not shown.
     QWidget* rowOf(const QString& messageId) const;
+    // The first message row whose bottom is below the top of the viewport, and that bottom in the
+    // column's coordinates (the scroll offset not taken off); none without message rows.
+    std::optional<std::pair<QString, int>> firstVisibleRow() const;
+    // The bottom of a message's row in the column's coordinates; none when it is not shown.
+    std::optional<int> rowBottom(const QString& messageId) const;
     // Message ids of the rows in order.
     QStringList rowIds() const;
     int rowCount() const;
@@ -112,4 +119,5 @@ private:
     QList<Slot> slots_;
     Showing showing_ = Showing::loading;
     int built_ = 0;
+    bool refreshing_ = false;
 };
