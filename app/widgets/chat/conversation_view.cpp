@@ -389,105 +389,187 @@ void ConversationView::refresh()
     showState(slots_.isEmpty() ? Showing::empty : Showing::rows);
 }
 
-QWidget* ConversationView::takeOrBuild(QHash<QString, Slot>& old, Slot slot, const std::function<QWidget*()>& build, bool keepsState)
+void ConversationView::takeOrBuild(Previous& previous, Slot&& slot, const std::function<QWidget*()>& build, bool keepsState)
 {
-    auto found = old.find(slot.key);
-    if (found != old.end()) {
-        const Slot& was = *found;
-        const bool same = keepsState
-            || (was.first == slot.first && was.last == slot.last && was.status == slot.status
-                && was.message.has_value() == slot.message.has_value()
-                && (!slot.message || conversationViewSameMessage(*was.message, *slot.message)));
+    const auto found = previous.byKey.constFind(slot.key);
+    if (found != previous.byKey.constEnd()) {
+        Slot& was = previous.rows[*found];
+        const bool same = was.widget
+            && (keepsState
+                || (was.first == slot.first && was.last == slot.last && was.status == slot.status
+                    && was.message.has_value() == slot.message.has_value()
+                    && (!slot.message || conversationViewSameMessage(*was.message, *slot.message))));
         if (same) {
             slot.widget = was.widget;
-            old.erase(found);
-            slots_.append(slot);
-            return slot.widget;
+            was.widget = nullptr;
+            slots_.append(std::move(slot));
+            return;
         }
     }
-    QWidget* content = build();
-    auto* row = new ConversationViewRow(content, column_);
+    auto* row = new ConversationViewRow(build(), column_);
     row->show();
     slot.widget = row;
-    slots_.append(slot);
-    return row;
+    slots_.append(std::move(slot));
+}
+
+bool ConversationView::updateRowsInPlace(QList<ConversationMessage>& messages, const QString& auxState)
+{
+    // Only when the rows are the same messages in the same order as before (a streamed chunk, a status
+    // change): then each row is checked where it stands, without rebuilding the list of rows.
+    if (auxState != auxState_ || messages.isEmpty() || !source_->hitlCells().isEmpty())
+        return false;
+    qsizetype first = 0;
+    while (first < slots_.size() && !slots_.at(first).message)
+        ++first;
+    qsizetype count = 0;
+    for (qsizetype i = first; i < slots_.size() && slots_.at(i).message; ++i)
+        ++count;
+    if (count != messages.size())
+        return false;
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        if (slots_.at(first + i).messageId != messages.at(i).id)
+            return false;
+        if (i > 0 && messages.at(i).createdAt < messages.at(i - 1).createdAt)
+            return false;
+    }
+    const int total = int(messages.size());
+    const std::optional<QString> workflow = source_->workflowStatus();
+    bool replaced = false;
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        Slot& slot = slots_[first + i];
+        ConversationMessage& message = messages[i];
+        const int index = int(i);
+        const ConversationViewRowKey key = params_.rowKey ? params_.rowKey(message, index, total) : ConversationViewRowKey { message.id, false };
+        const QString wanted = QStringLiteral("m:") + key.key;
+        const std::optional<QString> status = i == messages.size() - 1 ? workflow : std::nullopt;
+        const bool sameKey = slot.key == wanted || slot.key.startsWith(wanted + QLatin1Char('#'));
+        if (sameKey
+            && (key.keepsState
+                || (slot.first == (index == 0) && slot.last == (index == total - 1) && slot.status == status
+                    && conversationViewSameMessage(*slot.message, message))))
+            continue;
+        slot.widget->hide();
+        slot.widget->deleteLater();
+        slot.key = wanted;
+        slot.first = index == 0;
+        slot.last = index == total - 1;
+        slot.status = status;
+        slot.message = std::move(message);
+        ++built_;
+        QWidget* content = params_.messageBuilder ? params_.messageBuilder(*slot.message, index, total, status) : nullptr;
+        auto* row = new ConversationViewRow(content ? content : conversationViewSpacer(0), column_);
+        row->show();
+        slot.widget = row;
+        replaced = true;
+    }
+    if (replaced) {
+        QList<ConversationViewRow*> rows;
+        rows.reserve(slots_.size());
+        for (const Slot& slot : std::as_const(slots_))
+            rows.append(static_cast<ConversationViewRow*>(slot.widget));
+        column_->setRows(std::move(rows));
+    }
+    return true;
+}
+
+QString ConversationView::auxState() const
+{
+    QString state = QString::number(int(source_->isLoadingOlder())) + QString::number(int(source_->hasMoreOlder()));
+    if (const auto snapshot = source_->screenSnapshot(); snapshot && params_.snapshotRow)
+        state += QStringLiteral("|s:") + QString::fromUtf8(snapshot->toJson().toJson());
+    if (const auto setup = source_->setupSessionContext(); setup && params_.setupRow)
+        state += QStringLiteral("|u:") + setup->kind + QLatin1Char('|') + setup->goalName.value_or(QString()) + QLatin1Char('|')
+            + setup->originHint.value_or(QString());
+    if (const auto polling = source_->pollingStatus())
+        state += QStringLiteral("|p:") + *polling;
+    return state;
 }
 
 void ConversationView::rebuildRows()
 {
-    QHash<QString, Slot> old;
-    for (const Slot& slot : std::as_const(slots_))
-        old.insert(slot.key, slot);
-    slots_.clear();
-
-    const QList<ConversationMessage> messages = source_->messages();
-    const QList<HitlInterruptCell> cells = source_->hitlCells();
-    if (messages.isEmpty() && cells.isEmpty()) {
-        for (const Slot& slot : std::as_const(old))
-            delete slot.widget;
-        column_->setRows({});
+    QList<ConversationMessage> current = source_->messages();
+    const QString aux = auxState();
+    if (updateRowsInPlace(current, aux))
         return;
-    }
-    const int total = int(messages.size());
-    const QString lastId = messages.isEmpty() ? QString() : messages.constLast().id;
-    const std::optional<QString> workflow = source_->workflowStatus();
-    QSet<QString> usedKeys;
+    auxState_ = aux;
+    Previous previous;
+    previous.rows = std::move(slots_);
+    slots_ = {};
+    previous.byKey.reserve(previous.rows.size());
+    for (qsizetype i = 0; i < previous.rows.size(); ++i)
+        previous.byKey.insert(previous.rows.at(i).key, i);
 
-    // Top row: the spinner while an older page loads, else 8 px while older pages exist.
-    if (source_->isLoadingOlder())
-        takeOrBuild(old, { QStringLiteral("aux:older-loading") }, [] { return conversationViewOlderIndicator(); }, true);
-    else if (source_->hasMoreOlder())
-        takeOrBuild(old, { QStringLiteral("aux:older-spacer") }, [] { return conversationViewSpacer(8); }, true);
-    if (const auto snapshot = source_->screenSnapshot(); snapshot && params_.snapshotRow) {
-        Slot slot { QStringLiteral("aux:snapshot") };
-        slot.status = QString::fromUtf8(snapshot->toJson().toJson());
-        takeOrBuild(old, slot, [this, snapshot] { return params_.snapshotRow(*snapshot); }, false);
-    }
-    if (const auto setup = source_->setupSessionContext(); setup && params_.setupRow) {
-        Slot slot { QStringLiteral("aux:setup") };
-        slot.status = setup->kind + QLatin1Char('|') + setup->goalName.value_or(QString()) + QLatin1Char('|')
-            + setup->originHint.value_or(QString());
-        takeOrBuild(old, slot, [this, setup] { return params_.setupRow(*setup); }, false);
-    }
+    QList<ConversationMessage> messages = std::move(current);
+    const QList<HitlInterruptCell> cells = source_->hitlCells();
+    slots_.reserve(messages.size() + cells.size() + 4);
+    if (!messages.isEmpty() || !cells.isEmpty()) {
+        const int total = int(messages.size());
+        const QString lastId = messages.isEmpty() ? QString() : messages.constLast().id;
+        const std::optional<QString> workflow = source_->workflowStatus();
+        QSet<QString> usedKeys;
+        usedKeys.reserve(messages.size());
 
-    for (const TranscriptEntry& entry : interleaveTranscript(messages, cells)) {
-        if (entry.isMessage()) {
-            const ConversationMessage& message = messages.at(entry.messageIndex);
-            const int index = entry.messageIndex;
-            const std::optional<QString> status = message.id == lastId ? workflow : std::nullopt;
-            ConversationViewRowKey key = params_.rowKey ? params_.rowKey(message, index, total) : ConversationViewRowKey { message.id, false };
-            Slot slot;
-            slot.key = QStringLiteral("m:") + key.key;
-            if (usedKeys.contains(slot.key))
-                slot.key += QLatin1Char('#') + message.id; // two rows with one key: keep them apart
-            usedKeys.insert(slot.key);
-            slot.message = message;
-            slot.messageId = message.id;
-            slot.first = index == 0;
-            slot.last = index == total - 1;
-            slot.status = status;
-            takeOrBuild(old, slot, [this, &message, index, total, &status] {
-                ++built_;
-                QWidget* row = params_.messageBuilder ? params_.messageBuilder(message, index, total, status) : nullptr;
-                return row ? row : conversationViewSpacer(0);
-            }, key.keepsState);
-        } else {
-            const HitlInterruptCell& cell = cells.at(entry.cellIndex);
-            Slot slot { QStringLiteral("c:") + cell.id };
-            slot.status = QString::fromUtf8(QJsonDocument(cell.payload).toJson(QJsonDocument::Compact));
-            takeOrBuild(old, slot, [this, &cell] {
-                QWidget* row = params_.cellBuilder ? params_.cellBuilder(cell) : nullptr;
-                return row ? row : conversationViewSpacer(0);
-            }, false);
+        // Top row: the spinner while an older page loads, else 8 px while older pages exist.
+        if (source_->isLoadingOlder())
+            takeOrBuild(previous, { QStringLiteral("aux:older-loading") }, [] { return conversationViewOlderIndicator(); }, true);
+        else if (source_->hasMoreOlder())
+            takeOrBuild(previous, { QStringLiteral("aux:older-spacer") }, [] { return conversationViewSpacer(8); }, true);
+        if (const auto snapshot = source_->screenSnapshot(); snapshot && params_.snapshotRow) {
+            Slot slot { QStringLiteral("aux:snapshot") };
+            slot.status = QString::fromUtf8(snapshot->toJson().toJson());
+            takeOrBuild(previous, std::move(slot), [this, snapshot] { return params_.snapshotRow(*snapshot); }, false);
+        }
+        if (const auto setup = source_->setupSessionContext(); setup && params_.setupRow) {
+            Slot slot { QStringLiteral("aux:setup") };
+            slot.status = setup->kind + QLatin1Char('|') + setup->goalName.value_or(QString()) + QLatin1Char('|')
+                + setup->originHint.value_or(QString());
+            takeOrBuild(previous, std::move(slot), [this, setup] { return params_.setupRow(*setup); }, false);
+        }
+
+        for (const TranscriptEntry& entry : interleaveTranscript(messages, cells)) {
+            if (entry.isMessage()) {
+                ConversationMessage& message = messages[entry.messageIndex];
+                const int index = entry.messageIndex;
+                const ConversationViewRowKey key = params_.rowKey ? params_.rowKey(message, index, total)
+                                                                  : ConversationViewRowKey { message.id, false };
+                Slot slot;
+                slot.key = QStringLiteral("m:") + key.key;
+                if (usedKeys.contains(slot.key))
+                    slot.key += QLatin1Char('#') + message.id; // two rows with one key: keep them apart
+                usedKeys.insert(slot.key);
+                slot.messageId = message.id;
+                slot.first = index == 0;
+                slot.last = index == total - 1;
+                if (message.id == lastId)
+                    slot.status = workflow;
+                const std::optional<QString> status = slot.status;
+                slot.message = std::move(message);
+                const ConversationMessage& kept = *slot.message;
+                takeOrBuild(previous, std::move(slot), [this, &kept, index, total, status] {
+                    ++built_;
+                    QWidget* row = params_.messageBuilder ? params_.messageBuilder(kept, index, total, status) : nullptr;
+                    return row ? row : conversationViewSpacer(0);
+                }, key.keepsState);
+            } else {
+                const HitlInterruptCell& cell = cells.at(entry.cellIndex);
+                Slot slot { QStringLiteral("c:") + cell.id };
+                slot.status = QString::fromUtf8(QJsonDocument(cell.payload).toJson(QJsonDocument::Compact));
+                takeOrBuild(previous, std::move(slot), [this, &cell] {
+                    QWidget* row = params_.cellBuilder ? params_.cellBuilder(cell) : nullptr;
+                    return row ? row : conversationViewSpacer(0);
+                }, false);
+            }
+        }
+        if (const auto polling = source_->pollingStatus()) {
+            Slot slot { QStringLiteral("aux:polling") };
+            slot.status = *polling;
+            takeOrBuild(previous, std::move(slot), [&polling] { return conversationViewPollingRow(*polling); }, false);
         }
     }
-    if (const auto polling = source_->pollingStatus()) {
-        Slot slot { QStringLiteral("aux:polling") };
-        slot.status = *polling;
-        takeOrBuild(old, slot, [&polling] { return conversationViewPollingRow(*polling); }, false);
-    }
 
-    for (const Slot& slot : std::as_const(old)) {
+    for (const Slot& slot : std::as_const(previous.rows)) {
+        if (!slot.widget)
+            continue;
         slot.widget->hide();
         slot.widget->deleteLater();
     }

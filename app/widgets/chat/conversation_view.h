@@ -106,7 +106,14 @@ private:
     };
     void showState(Showing showing);
     void rebuildRows();
-    QWidget* takeOrBuild(QHash<QString, Slot>& old, Slot slot, const std::function<QWidget*()>& build, bool keepsState);
+    bool updateRowsInPlace(QList<ConversationMessage>& messages, const QString& auxState);
+    QString auxState() const;
+    // The rows of the previous refresh, by key, while a refresh runs.
+    struct Previous {
+        QList<Slot> rows;
+        QHash<QString, qsizetype> byKey;
+    };
+    void takeOrBuild(Previous& previous, Slot&& slot, const std::function<QWidget*()>& build, bool keepsState);
 
     ConversationViewParams params_;
     QPointer<ConversationDataSource> source_;
@@ -120,4 +127,5 @@ private:
     Showing showing_ = Showing::loading;
     int built_ = 0;
     bool refreshing_ = false;
+    QString auxState_; // the auxiliary rows of the last full rebuild
 };
