@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kChatRowHooksBubbleReadingWidth = 460;
+
 // A word-wrapped label of the body style.
 ThemedLabel* chatRowHooksText(const QString& text, ThemedLabel::ColorToken color, Qt::TextFormat format = Qt::PlainText,
                               ThemedLabel::StyleToken style = [](const QWidget*) { return AppTheme::bodyMedium(); })
@@ -65,8 +67,12 @@ QWidget* chatRowHooksInterruptText(const ChatRowContext& row)
     auto* box = new ChatRowHooksBox(chatRowHooksText(text.isEmpty() ? QStringLiteral("Orlo needs your answer.") : text,
                                                      [](const QWidget* c) { return AppTheme::txtPrimary(c); }),
                                     false, OrloRadius::kMd);
-    box->setObjectName(QStringLiteral("chatInterruptRow"));
-    return box;
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("chatInterruptRow"));
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, OrloSpacing::kMd, 0, OrloSpacing::kMd);
+    layout->addWidget(box);
+    return holder;
 }
 
 // "Trying again…" after the refresh glyph, both in the secondary text colour.
@@ -110,8 +116,13 @@ ChatRowHooks chatRowHooksMakeDefaults()
         }
         if (text.isEmpty())
             return chatRowHooksEmpty();
-        auto* box = new ChatRowHooksBox(chatRowHooksText(text, [](const QWidget* c) { return AppTheme::chatUserTextClr(c); }),
-                                        true, OrloRadius::kLg);
+        ThemedLabel* label = chatRowHooksText(text, [](const QWidget* c) { return AppTheme::chatUserTextClr(c); });
+        // As wide as its longest line, up to a reading width; wraps beyond it.
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line) + 2);
+        label->setMinimumWidth(std::min(widest, kChatRowHooksBubbleReadingWidth));
+        auto* box = new ChatRowHooksBox(label, true, OrloRadius::kLg);
         box->setObjectName(QStringLiteral("chatUserRow"));
         return box;
     };

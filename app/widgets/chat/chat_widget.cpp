@@ -243,6 +243,7 @@ ChatWidget::ChatWidget(ChatWidgetConfig config, QWidget* parent)
 
     errorView_ = new QWidget;
     errorView_->setObjectName(QStringLiteral("chatErrorView"));
+    errorView_->setMinimumWidth(kErrorViewWidth);
     new QVBoxLayout(errorView_);
 
     ConversationViewParams params;

@@ -65,6 +65,7 @@ public:
     static constexpr int kLoadOlderThreshold = 100;
     static constexpr int kScrolledUpThreshold = 200;
     static constexpr int kScrollToBottomMs = 300;
+    static constexpr int kErrorViewWidth = 420; // the error view's texts wrap at this width
 
     explicit ChatWidget(ChatWidgetConfig config, QWidget* parent = nullptr);
     ~ChatWidget() override;
