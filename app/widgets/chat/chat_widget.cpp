@@ -395,6 +395,9 @@ QWidget* ChatWidget::buildRow(const Message& message, int index, int total, cons
 
 void ChatWidget::refreshErrorView()
 {
+    if (chat_->error() == shownError_)
+        return;
+    shownError_ = chat_->error();
     auto* layout = static_cast<QVBoxLayout*>(errorView_->layout());
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (item->widget())
@@ -446,8 +449,11 @@ void ChatWidget::refreshErrorView()
         action->setObjectName(QStringLiteral("chatErrorAction"));
         layout->addSpacing(16 - 6);
         layout->addWidget(action, 0, Qt::AlignHCenter);
+        action->show();
     }
     layout->addStretch(1);
+    title->show();
+    body->show();
 }
 
 std::optional<QString> ChatWidget::currentConversationId() const
