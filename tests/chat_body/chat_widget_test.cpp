@@ -218,6 +218,32 @@ private slots:
         QCOMPARE(body->conversationView()->rowIds().size(), 2);
     }
 
+    void existingConversationSendsItsQueryOnlyWithoutUserMessages_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("transcript with the user's messages") << QString::fromLatin1(kChatDemoConversationId) << false;
+        QTest::newRow("conversation without messages") << QStringLiteral("conv-7") << true;
+    }
+    void existingConversationSendsItsQueryOnlyWithoutUserMessages()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, sends);
+        auto body = fixture_->open({ .conversationId = id, .initialQuery = QStringLiteral("Summarise this") });
+        QSignalSpy ready(body.get(), &ChatWidget::setUpFinished);
+        QVERIFY(testing_kit::showAt(body.get(), QSize(800, 600)));
+        QVERIFY(ready.count() > 0 || ready.wait(5000));
+        testing_kit::drainEvents();
+        fixture_->fx.clock.advance(ChatWidget::kAutoSendDelayMs);
+        if (sends) {
+            QVERIFY(fixture_->fx.service.waitForRequest("POST", "/conversation/respond"));
+            QCOMPARE(fixture_->fx.service.lastRequest("POST", "/conversation/respond")->json().toObject().value("conversationId").toString(), id);
+        } else {
+            testing_kit::drainEvents();
+            QVERIFY(fixture_->fx.service.requestsTo("POST", "/conversation/respond").isEmpty());
+        }
+    }
+
     void anotherConversationIdMovesTheServiceAndTheComposer()
     {
         FloatingComposerSession composer;
