@@ -407,7 +407,7 @@ void ChatWidget::refreshErrorView()
     const auto error = chat_->error();
     if (!error)
         return;
-    const ChatService::ErrorDescription description = ChatService::describeError(*error);
+    const FriendlyError description = ChatService::describeError(*error);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(6);
     layout->addStretch(1);
@@ -416,7 +416,7 @@ void ChatWidget::refreshErrorView()
     title->setObjectName(QStringLiteral("chatErrorTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    auto* body = new ThemedLabel(description.body, [](const QWidget*) { return AppTheme::bodyLarge(); },
+    auto* body = new ThemedLabel(description.message, [](const QWidget*) { return AppTheme::bodyLarge(); },
                                  [](const QWidget* c) { return AppTheme::txtSecondary(c); });
     body->setObjectName(QStringLiteral("chatErrorMessage"));
     body->setAlignment(Qt::AlignCenter);
@@ -425,7 +425,7 @@ void ChatWidget::refreshErrorView()
     layout->addWidget(body);
     QPointer<ChatWidget> self(this);
     CleanButton* action = nullptr;
-    if (description.canRetry) {
+    if (description.cta == FriendlyErrorCta::retry) {
         action = new CleanButton({ .onPressed = [self] {
                                       if (self)
                                           [](QPointer<ChatService> chat) -> QCoro::Task<> {
