@@ -14,6 +14,7 @@ std::span<const LocalSeed> localSeeds()
         {"sign-in-pages", seedSignInPages},
         {"scope", seedScope},
         {"onboarding-walker", seedOnboardingWalker},
+        {"chat-answers", seedChatAnswers},
     };
     return seeds;
 }

@@ -69,3 +69,5 @@ void seedSignInPages(StandInService& service, LocalHost host);
 void seedScope(StandInService& service, LocalHost host);
 // The onboarding walker's state and PUT /onboarding/complete on the general API host.
 void seedOnboardingWalker(StandInService& service, LocalHost host);
+// The commit of a conversation's setup session on the general API host (seed_chat_answers.h).
+void seedChatAnswers(StandInService& service, LocalHost host);

@@ -116,7 +116,16 @@ QList<Message> ChatService::processInterrupts(const QList<Message>& messages)
             for (auto it = overlay.begin(); it != overlay.end(); ++it)
                 metadata.insert(it.key(), it.value());
         } else if (!absent && !pending) {
-            optimisticResolutions_.remove(id);
+            // The server's own outcome ends the local one; a status the overlay itself laid over a
+            // shown message (read again when the history is normalised) does not.
+            const auto overlay = optimisticResolutions_.constFind(id);
+            if (overlay != optimisticResolutions_.cend()) {
+                bool carried = true;
+                for (auto it = overlay->begin(); it != overlay->end() && carried; ++it)
+                    carried = metadata.value(it.key()) == it.value();
+                if (!carried)
+                    optimisticResolutions_.erase(overlay);
+            }
         } else if (pending && metadata.value(QStringLiteral("retrying")) != QJsonValue(true)) {
             std::optional<QDateTime> deadline;
             if (metadata.value(QStringLiteral("expiresAt")).isString())
