@@ -206,6 +206,21 @@ private slots:
         QVERIFY(shown.canRetry);
     }
 
+    void closingTheChatWhileItReloadsIsSafe()
+    {
+        conversation_->messages = { chatAnswersInterrupt("i1") };
+        fixture_->service.route("POST", "/conversation/respond", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendError(500, QStringLiteral("The run is gone"));
+        });
+        auto chat = std::make_unique<ChatService>();
+        QCoro::waitFor(chat->initializeConversation(QStringLiteral("c1")));
+        testing_kit::AnswerWatch reload(QStringLiteral("/conversations/c1"));
+        QVERIFY(!QCoro::waitFor(chat->sendInterruptResponse(QStringLiteral("i1"), QStringLiteral("APPROVE"))));
+        chat.reset(); // the reload that keeps "send_failed" is still on its way
+        QVERIFY(reload.wait(1));
+        QVERIFY(testing_kit::drainEvents());
+    }
+
     void answersAreRefusedWhileATurnRuns()
     {
         QPointer<StandInStream> stream;
@@ -286,13 +301,14 @@ private slots:
         QCOMPARE(chatAnswersMeta(chat, "i9", "resolution"), QStringLiteral("approved"));
     }
 
-    void streamCutAfterAcceptanceKeepsTheResolution()
+    void streamFailureAfterAcceptanceKeepsTheResolution()
     {
         conversation_->messages = { chatAnswersInterrupt("i1") };
         fixture_->service.route("POST", "/conversation/respond", [](const StandInRequest&, StandInReply& reply) {
             StandInStream* stream = reply.startStream();
             stream->write(AssistantFixture::sseLines({ AssistantFixture::token(QStringLiteral("Going"), true) }));
-            stream->abort();
+            stream->write(QByteArray("data: {\"text\":\"\xff\xfe\"}\n\n")); // no UTF-8: the stream fails
+            stream->finish();
         });
         ChatService chat;
         QCoro::waitFor(chat.initializeConversation(QStringLiteral("c1")));

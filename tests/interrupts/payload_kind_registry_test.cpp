@@ -83,13 +83,14 @@ private slots:
         registry.registerKind(ChatPayloadKind::imageProposalV1, payloadRegistryBody, payloadRegistryConfirm);
         const auto first = registry.lookup(ChatPayloadKind::imageProposalV1);
         const qsizetype count = registry.kinds().size();
-        bool branded = false;
+        // The entry outlives this test in the process-wide registry: it holds its flag itself.
+        auto branded = std::make_shared<bool>(false);
         registry.registerKind(ChatPayloadKind::imageProposalV1, payloadRegistryBody, payloadRegistryConfirm,
                               { .refineEvent = [](QWidget*, const Message& message, HitlPayloadController&, const QString& instructions) {
                                     return ChatResumeEventPtr(std::make_shared<RefineProposalEventV1>(*message.interruptId, instructions));
                                 },
                                 .refineLabel = QStringLiteral("Ask for different ideas"),
-                                .refineAvailable = [&branded](const Message&) { return branded; } });
+                                .refineAvailable = [branded](const Message&) { return *branded; } });
         QCOMPARE(registry.kinds().size(), count);
         const auto second = registry.lookup(ChatPayloadKind::imageProposalV1);
         QVERIFY(second != first);
@@ -97,7 +98,7 @@ private slots:
         QCOMPARE(second->refineLabel, QStringLiteral("Ask for different ideas"));
         const Message message = payloadRegistryMessage(QStringLiteral("m2"), QStringLiteral("i2"));
         QVERIFY(!second->offersRefine(message)); // asked again on every rebuild
-        branded = true;
+        *branded = true;
         QVERIFY(second->offersRefine(message));
         HitlPayloadController controller;
         QCOMPARE(second->refineEvent(nullptr, message, controller, QStringLiteral("Warmer colours"))->toJson().toJson(),

@@ -228,11 +228,12 @@ QCoro::Task<> ChatService::loadMessages(bool includeArtifacts, bool skipIfStream
 
 QCoro::Task<> ChatService::reloadAfterInterruptTurn(std::optional<QString> keepError)
 {
+    QPointer<ChatService> self(this); // the chat surface may close while the page loads
     if (currentPage_ < 2)
         co_await loadMessages(false, true);
     else
         co_await mergeNewestPage();
-    if (keepError && !disposed_)
+    if (keepError && self && !disposed_)
         setError(*keepError);
 }
 
