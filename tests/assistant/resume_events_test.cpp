@@ -225,6 +225,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::newRow("approve") << "APPROVE" << "HITL_ACTION::APPROVE";
         QTest::newRow("reject") << "REJECT" << "HITL_ACTION::REJECT";
+        QTest::newRow("retry") << "RETRY" << "HITL_ACTION::RETRY";
         QTest::newRow("multi-item action as it is") << "HITL_ACTION::MULTI_ITEM" << "HITL_ACTION::MULTI_ITEM";
         QTest::newRow("lower case is no approval") << "approve" << "approve";
     }

@@ -198,7 +198,8 @@ public:
     static OptimisticResolution deriveOptimisticResolution(const QString& action, const std::optional<QJsonObject>& payload,
                                                            const std::optional<QString>& payloadKind,
                                                            const ChatResumeEventPtr& resumeEvent);
-    // "HITL_ACTION::APPROVE" and "HITL_ACTION::REJECT" for those actions, any other action as it is.
+    // "HITL_ACTION::APPROVE", "HITL_ACTION::REJECT" and "HITL_ACTION::RETRY" for those actions, any other
+    // action as it is.
     static QString commandForAction(const QString& action);
     // Reloads after a card was decided outside the stream; with `poll`, keeps reloading every 5 s (at most
     // 36 times, stopping on another conversation or disposal) until the assistant's follow-up arrives: a

@@ -95,6 +95,8 @@ QString ChatService::commandForAction(const QString& action)
         return QStringLiteral("HITL_ACTION::APPROVE");
     if (action == chatAnswersReject())
         return QStringLiteral("HITL_ACTION::REJECT");
+    if (action == chatAnswersRetry())
+        return QStringLiteral("HITL_ACTION::RETRY");
     return action;
 }
 
@@ -119,7 +121,7 @@ QCoro::Task<bool> ChatService::sendRetryResponse(QString interruptId)
         co_return false;
     stopPolling();
     notify();
-    const bool opened = co_await sendInterruptAnswer(QStringLiteral("HITL_ACTION::RETRY"), interruptId, chatAnswersRetry(),
+    const bool opened = co_await sendInterruptAnswer(commandForAction(chatAnswersRetry()), interruptId, chatAnswersRetry(),
                                                      nullptr, {});
     co_return opened;
 }
