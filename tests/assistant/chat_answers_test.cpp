@@ -201,9 +201,9 @@ private slots:
         QTRY_COMPARE(conversation_->loads, 2);
         QTRY_COMPARE(chat.error(), QStringLiteral("send_failed"));
         QVERIFY(chatAnswersInterruptOf(chat, "i1")->isPendingInterrupt());
-        const ChatService::ErrorDescription shown = ChatService::describeError(*chat.error());
+        const FriendlyError shown = ChatService::describeError(*chat.error());
         QCOMPARE(shown.title, QStringLiteral("I couldn't send that."));
-        QVERIFY(shown.canRetry);
+        QCOMPARE(shown.cta, FriendlyErrorCta::retry);
     }
 
     void closingTheChatWhileItReloadsIsSafe()
