@@ -287,6 +287,12 @@ void launch(const QString& link)
     const auto url = parseWebAddress(withUtmSource(link));
     if (!url)
         return;
+    // Only web pages and mail leave the application; any other scheme could start a local program.
+    const QString scheme = url->scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")) {
+        qCDebug(lcChat).noquote() << QStringLiteral("[ContentMessage] not opened, scheme ") + scheme;
+        return;
+    }
     try {
         UrlLauncher::open(*url);
     } catch (...) {

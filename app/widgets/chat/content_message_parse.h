@@ -100,7 +100,8 @@ struct ReplyContextText {
     QString text;
 };
 std::optional<ReplyContextText> replyContextText(const QJsonObject& context);
-// Opens a link in the browser after tagging it; fails silently.
+// Opens a link in the browser after tagging it; only http, https and mailto addresses leave the application.
+// Fails silently.
 void launch(const QString& link);
 
 } // namespace content_card
