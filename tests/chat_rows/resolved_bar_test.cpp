@@ -5,6 +5,7 @@
 #include "widget_helpers.h"
 
 #include "theme/active_theme.h"
+#include "theme/app_theme.h"
 #include "theme/ui/elegant/buttons/text_action_button.h"
 #include "toolkit/router.h"
 #include "utils/operator_zone.h"
@@ -279,6 +280,10 @@ void ResolvedBarTest::retryOnlyForRetryableFailuresAndCallsTheSurface()
     ResolvedInterruptBar bar(chat_rows_test::interrupt(QString(), retryable), host);
     QVERIFY(testing_kit::showAt(&bar, QSize(500, 200)));
     QVERIFY(bar.retryButton());
+    auto* retryText = bar.retryButton()->findChild<QLabel*>();
+    QCOMPARE(retryText->text(), QStringLiteral("Try again"));
+    QCOMPARE(retryText->palette().color(QPalette::WindowText), AppTheme::accent());
+    QVERIFY(testing_kit::countPixels(bar.retryButton(), AppTheme::accent(), 40) > 10);
     testing_kit::pressKey(bar.retryButton(), Qt::Key_Return);
     QCOMPARE(retried, QStringList { QStringLiteral("int-7") });
 

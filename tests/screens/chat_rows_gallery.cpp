@@ -120,6 +120,8 @@ void ChatRowsGalleryTest::gallery()
             "createdAt":"2026-03-05T16:30:00Z"})");
         chip.attachments = QList<Attachment> { pdf };
         column->addWidget(new UserMessageRow(chip, host));
+
+        column->addWidget(new UserMessageRow(rowsGalleryMessage(R"({"id":"u5","content":"Move the supplier call to Friday morning, and ask them to bring the updated price list so we can compare it with the other quote before the weekend.","metadata":{"role":"user"},"sentBy":"me","createdAt":"2026-03-05T16:40:00Z"})"), host));
     }, [](QWidget* ground) {
         // The first row as the pointer sees it, and the second one being edited.
         const QList<MessageHoverActions*> hovers = ground->findChildren<MessageHoverActions*>();
@@ -128,8 +130,8 @@ void ChatRowsGalleryTest::gallery()
             QApplication::sendEvent(hovers.first(), &enter);
         }
         const QList<EditableUserMessageBubble*> bubbles = ground->findChildren<EditableUserMessageBubble*>();
-        if (bubbles.size() > 1)
-            bubbles[1]->startEdit();
+        if (!bubbles.isEmpty())
+            bubbles.last()->startEdit();
     });
 
     shoot(QStringLiteral("chat_rows_answer"), 680, [&](QVBoxLayout* column) {

@@ -253,7 +253,7 @@ void AssistantAnswerBody::rebuild()
             }
         }
         QWidget* footer = pending_ ? nullptr : buildFooter();
-        column->addWidget(new MessageHoverActions(main, footer, Qt::AlignLeft));
+        column->addWidget(new MessageHoverActions(main, footer, Qt::AlignLeft, nullptr, true));
         content_ = body;
     } catch (...) {
         const QString sentence = friendlyErrorMessage(std::current_exception(), QStringLiteral("this message"));

@@ -15,6 +15,8 @@ ChatRowLabel::ChatRowLabel(const QString& text, Style style, ColorToken color, Q
     , color_(std::move(color))
 {
     setTextFormat(Qt::PlainText);
+    // Inside a button the inherited background role would turn the text to the button text colour.
+    setForegroundRole(QPalette::WindowText);
     connect(&ActiveTheme::instance(), &ChangeNotifier::changed, this, &ChatRowLabel::refresh);
     refresh();
 }

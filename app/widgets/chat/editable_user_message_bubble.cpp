@@ -154,6 +154,10 @@ void EditableUserMessageBubble::startEdit()
 {
     editor_->setPlainText(message_.content);
     editing_ = true;
+    // The editor takes the bubble's place at the bubble's width, within its own limits.
+    const int available = parentWidget() ? parentWidget()->width() : kEditorMaxWidth;
+    editorBox_->setFixedWidth(std::min(std::clamp(std::max(display_->width(), 360), kEditorMinWidth, kEditorMaxWidth),
+                                       std::max(available, kEditorMinWidth)));
     display_->hide();
     editorBox_->show();
     refreshEditorState();

@@ -24,14 +24,14 @@ public:
     {
         setObjectName(QStringLiteral("reasoningHeader"));
         setAccessibleName(text_);
+        setFont(font13());
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override
     {
-        const QFontMetrics metrics(font13());
-        return QSize(16 + 6 + metrics.horizontalAdvance(text_) + 6 + 14 + 4, 24);
+        return QSize(16 + 6 + fontMetrics().horizontalAdvance(text_) + 6 + 14 + 4, 24);
     }
 
 protected:
@@ -44,10 +44,9 @@ protected:
             paintPressWash(p, OrloRadius::kSm);
             const QColor ink = AppTheme::txtTertiary(this);
             AppIcons::paintGlyph(p, QRectF(0, 4, 16, 16), QChar(kReasoningGlyph), 14, ink);
-            p.setFont(font13());
+            p.setFont(font());
             p.setPen(AppTheme::txtSecondary(this));
-            const QFontMetrics metrics(font13());
-            const int textWidth = metrics.horizontalAdvance(text_);
+            const int textWidth = fontMetrics().horizontalAdvance(text_) + 2;
             p.drawText(QRectF(22, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
             AppIcons::paintGlyph(p, QRectF(22 + textWidth + 6, 5, 14, 14),
                                  QChar(open_() ? kReasoningChevronOpen : kReasoningChevronShut), 14, ink);

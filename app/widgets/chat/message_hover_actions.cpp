@@ -7,7 +7,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>
 
-MessageHoverActions::MessageHoverActions(QWidget* child, QWidget* actions, Qt::Alignment alignment, QWidget* parent)
+MessageHoverActions::MessageHoverActions(QWidget* child, QWidget* actions, Qt::Alignment alignment, QWidget* parent,
+                                         bool fillWidth)
     : QWidget(parent)
     , actions_(actions)
     , opacity_(new AnimatedValue(0, kFadeMs, QEasingCurve::Linear, this))
@@ -19,7 +20,7 @@ MessageHoverActions::MessageHoverActions(QWidget* child, QWidget* actions, Qt::A
     column->setSpacing(kRowGap);
     const Qt::Alignment side = alignment & Qt::AlignHorizontal_Mask;
     if (child)
-        column->addWidget(child, 0, side);
+        column->addWidget(child, 0, fillWidth ? Qt::Alignment() : side);
     if (actions) {
         column->addWidget(actions, 0, side);
         effect_->setOpacity(0);

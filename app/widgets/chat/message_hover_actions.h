@@ -18,8 +18,10 @@ public:
     static constexpr int kFadeMs = 120;
     static constexpr int kRowGap = 4;
 
-    // Owns `child` and `actions`; both sit at `alignment` (Qt::AlignLeft or Qt::AlignRight).
-    MessageHoverActions(QWidget* child, QWidget* actions, Qt::Alignment alignment, QWidget* parent = nullptr);
+    // Owns `child` and `actions`; both sit at `alignment` (Qt::AlignLeft or Qt::AlignRight), the child at its
+    // own width, or across the whole width with `fillWidth` (an answer's text).
+    MessageHoverActions(QWidget* child, QWidget* actions, Qt::Alignment alignment, QWidget* parent = nullptr,
+                        bool fillWidth = false);
     ~MessageHoverActions() override;
 
     bool isHovered() const { return hovered_; }

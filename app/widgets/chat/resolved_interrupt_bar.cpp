@@ -26,6 +26,7 @@ constexpr int kResolvedIndent = 20;
 constexpr int kResolvedGlyphGap = 6;
 constexpr int kResolvedQuoteLines = 5;
 constexpr int kResolvedQuotePad = 10;
+constexpr int kResolvedTextSlack = 2; // rounding room so a label that fits is never cut
 constexpr char16_t kResolvedChevronOpen = 0xE070;
 constexpr char16_t kResolvedChevronShut = 0xE06D;
 constexpr char16_t kResolvedLinkGlyph = 0xE049;
@@ -155,13 +156,14 @@ public:
     {
         setObjectName(QStringLiteral("resolvedBarHeader"));
         setAccessibleName(look_.label);
+        setFont(labelFont());
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override
     {
-        return QSize(14 + kResolvedGlyphGap + QFontMetrics(labelFont()).horizontalAdvance(look_.label) + kResolvedGlyphGap + 14, 20);
+        return QSize(14 + kResolvedGlyphGap + fontMetrics().horizontalAdvance(look_.label) + kResolvedTextSlack + kResolvedGlyphGap + 14, 20);
     }
     QSize minimumSizeHint() const override { return QSize(14 + 2 * kResolvedGlyphGap + 14 + 24, 20); }
 
@@ -176,12 +178,12 @@ protected:
             AppIcons::paintGlyph(p, QRectF(0, top, 14, 14), look_.glyph, 14, resolvedInk(this, look_.ink));
             const int labelLeft = 14 + kResolvedGlyphGap;
             const int labelRoom = std::max(0, width() - labelLeft - kResolvedGlyphGap - 14);
-            const QFontMetrics metrics(labelFont());
+            const QFontMetrics metrics = fontMetrics();
             const QString text = metrics.elidedText(look_.label, Qt::ElideRight, labelRoom);
-            p.setFont(labelFont());
+            p.setFont(font());
             p.setPen(AppTheme::txtSecondary(this));
             p.drawText(QRectF(labelLeft, 0, labelRoom, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
-            const int chevronLeft = labelLeft + std::min(labelRoom, metrics.horizontalAdvance(text)) + kResolvedGlyphGap;
+            const int chevronLeft = labelLeft + std::min(labelRoom, metrics.horizontalAdvance(text) + kResolvedTextSlack) + kResolvedGlyphGap;
             AppIcons::paintGlyph(p, QRectF(chevronLeft, top, 14, 14),
                                  QChar(open_() ? kResolvedChevronOpen : kResolvedChevronShut), 14, AppTheme::txtTertiary(this));
         }
@@ -206,11 +208,12 @@ public:
     {
         setObjectName(QStringLiteral("resolvedEntityLink"));
         setAccessibleName(text_);
+        setFont(linkFont());
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
-    QSize sizeHint() const override { return QSize(QFontMetrics(linkFont()).horizontalAdvance(text_) + 2 + 11, 16); }
+    QSize sizeHint() const override { return QSize(fontMetrics().horizontalAdvance(text_) + kResolvedTextSlack + 2 + 11, 16); }
     const QString& text() const { return text_; }
     void setAction(std::function<void()> action) { action_ = std::move(action); }
     void setBusy(bool busy)
@@ -232,9 +235,9 @@ protected:
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
             const QColor ink = AppTheme::accentText(this, AppTheme::accent());
-            p.setFont(linkFont());
+            p.setFont(font());
             p.setPen(ink);
-            const int textWidth = QFontMetrics(linkFont()).horizontalAdvance(text_);
+            const int textWidth = fontMetrics().horizontalAdvance(text_) + kResolvedTextSlack;
             p.drawText(QRectF(0, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
             AppIcons::paintGlyph(p, QRectF(textWidth + 2, (height() - 11) / 2.0, 11, 11), QChar(kResolvedLinkGlyph), 11, ink);
         }

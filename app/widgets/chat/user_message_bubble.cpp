@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kBubblePadH = 16;
 constexpr int kBubblePadV = 10;
+constexpr int kMaxTextWidth = 460;
 constexpr int kChipPadH = 12;
 constexpr int kChipPadV = 8;
 constexpr qreal kPreviewRadius = 12;
@@ -365,6 +366,11 @@ UserMessageBubble::UserMessageBubble(const Message& message, std::optional<QStri
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The text takes its natural width up to the bubble's limit and wraps beyond it.
+    int natural = 0;
+    for (const QString& line : message.content.split(QLatin1Char('\n')))
+        natural = std::max(natural, text->fontMetrics().horizontalAdvance(line) + 2);
+    text->setFixedWidth(std::min(natural, kMaxTextWidth));
     column->addWidget(text, 0, Qt::AlignRight);
 }
 
