@@ -5,6 +5,7 @@
 
 #include "platform/url_launcher.h"
 #include "theme/active_theme.h"
+#include "theme/toast.h"
 #include "theme/ui/elegant/media/network_picture.h"
 #include "utils/operator_zone.h"
 #include "widgets/chat/copy_message_button.h"
@@ -47,6 +48,7 @@ void UserBubbleTest::cleanup()
 {
     UrlLauncher::setHandler({});
     UserBubbleHooks::instance().openInPanel = {};
+    resetToastQueue();
 }
 
 void UserBubbleTest::editIsOfferedOnlyForStoredUserMessages_data()
@@ -243,6 +245,13 @@ void UserBubbleTest::previewOpensInPanelWhenWideElseOutsideForWebAddressesOnly()
     QVERIFY(testing_kit::showAt(&wide, QSize(1500, 900)));
     testing_kit::click(widePreview);
     QCOMPARE(panel, QStringList { QStringLiteral("plan.pdf@c1") });
+
+    // A panel that fails to open it: the failure is told, nothing opens outside.
+    UserBubbleHooks::instance().openInPanel = [](const Attachment&, const std::optional<QString>&, QWidget*) -> bool {
+        throw std::runtime_error("no viewer for this file");
+    };
+    testing_kit::click(widePreview);
+    QCOMPARE(launched.size(), 1);
 
     // Addresses that are not web pages or mail never leave the application.
     launched.clear();

@@ -603,8 +603,10 @@ ResolvedInterruptBar::ResolvedInterruptBar(Message message, ResolvedBarHost host
         auto* row = new QHBoxLayout(holder);
         row->setContentsMargins(kResolvedIndent, OrloSpacing::kXs, 0, 0);
         row->setSpacing(0);
-        retry_ = new TextActionButton(TextActionButtonParams { .padding = QMargins(OrloSpacing::kSm, OrloSpacing::kXs, OrloSpacing::kSm, OrloSpacing::kXs),
-                                                               .borderRadius = OrloRadius::kXs });
+        TextActionButtonParams retryParams;
+        retryParams.padding = QMargins(OrloSpacing::kSm, OrloSpacing::kXs, OrloSpacing::kSm, OrloSpacing::kXs);
+        retryParams.borderRadius = OrloRadius::kXs;
+        retry_ = new TextActionButton(retryParams);
         retry_->setObjectName(QStringLiteral("resolvedRetry"));
         retry_->setAccessibleName(QStringLiteral("Try again"));
         retry_->setChild(new ChatRowLabel(QStringLiteral("Try again"), { .size = 12, .weight = 500 },
@@ -724,8 +726,11 @@ QWidget* ResolvedInterruptBar::buildDetails()
                 line->addWidget(tag);
             } else if (entity.kind == ResolvedEntityRow::Kind::studio) {
                 auto* link = new ResolvedEntityLink(entity.text, {});
-                auto* spinner = new CircularLoader(CircularLoaderParams { .size = 11, .strokeWidth = 1.5,
-                                                                          .color = AppTheme::color(nullptr, OrloColor::neutralInk) });
+                CircularLoaderParams spinnerParams;
+                spinnerParams.size = 11;
+                spinnerParams.strokeWidth = 1.5;
+                spinnerParams.color = AppTheme::color(nullptr, OrloColor::neutralInk);
+                auto* spinner = new CircularLoader(spinnerParams);
                 spinner->setObjectName(QStringLiteral("resolvedStudioSpinner"));
                 spinner->hide();
                 QPointer<ResolvedEntityLink> linkGuard = link;

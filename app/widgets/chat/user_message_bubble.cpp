@@ -5,9 +5,11 @@
 #include "theme/app_theme.h"
 #include "theme/circular_loader.h"
 #include "theme/shadow_caster.h"
+#include "theme/toast.h"
 #include "theme/ui/elegant/media/network_picture.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "toolkit/log_categories.h"
+#include "utils/exception_text.h"
 #include "widgets/chat/chat_row_label.h"
 #include "widgets/chat/content_message_parse.h"
 
@@ -180,7 +182,11 @@ void openMessageAttachment(const Attachment& attachment, const std::optional<QSt
             if (panel(attachment, conversationId, context))
                 return;
         } catch (...) {
-            qCDebug(lcChat).noquote() << QStringLiteral("[DocPanel] attachment open failed for ") + *attachment.url;
+            const QString error = exceptionText(std::current_exception());
+            qCDebug(lcChat).noquote() << QStringLiteral("[DocPanel] attachment openFromUrl failed for ") + *attachment.url
+                    + QStringLiteral(": ") + error;
+            showError(context, QStringLiteral("Could not open attachment"), error);
+            return;
         }
     }
     content_card::launch(*attachment.url);
@@ -221,9 +227,11 @@ AttachmentPreview::AttachmentPreview(Attachment attachment, bool single, std::op
         picture->setCornerRadius(single_ ? kPreviewRadius : kPreviewRadius - 1);
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
         picture_ = picture;
-        auto* spinner = new CircularLoader(CircularLoaderParams { .size = 24, .strokeWidth = 2,
-                                                                  .color = AppTheme::txtSecondary(this) },
-                                           this);
+        CircularLoaderParams spinnerParams;
+        spinnerParams.size = 24;
+        spinnerParams.strokeWidth = 2;
+        spinnerParams.color = AppTheme::txtSecondary(this);
+        auto* spinner = new CircularLoader(spinnerParams, this);
         spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
         const int side = single_ ? kImageMax : kThumbSize;
         setFixedSize(side, side);

@@ -62,7 +62,8 @@ struct UserBubbleHost {
 // Hooks filled in where the artifact panel is wired.
 struct UserBubbleHooks {
     // Opens the attachment in the artifact panel; false when the panel does not take it (no format it
-    // knows). Called only on the expanded layout and for attachments with a URL.
+    // knows). Called only on the expanded layout and for attachments with a URL. A hook that throws gets the
+    // error toast "Could not open attachment" and nothing is opened outside.
     std::function<bool(const Attachment& attachment, const std::optional<QString>& conversationId, QWidget* context)>
         openInPanel;
     static UserBubbleHooks& instance();
