@@ -163,8 +163,13 @@ void AnswerBodyTest::newIdBringsTheAnswerInAgain()
 
     Message same = optimistic;
     same.content = QStringLiteral("Done, and more");
+    QLabel* shown = body.findChild<QLabel*>(QStringLiteral("answerMarkdown"));
     body.setMessage(same, false, std::nullopt);
     QCOMPARE(body.entrance(), 1.0); // same key: no new entrance
+    // New text alone goes into the shown view.
+    QCOMPARE(body.findChild<QLabel*>(QStringLiteral("answerMarkdown")), shown);
+    QCOMPARE(shown->text(), QStringLiteral("Done, and more"));
+    QCOMPARE(body.findChild<CopyMessageButton*>()->text(), QStringLiteral("Done, and more"));
 
     Message stored = same;
     stored.id = QStringLiteral("m-42");

@@ -180,6 +180,23 @@ qreal AssistantAnswerBody::entrance() const
 
 void AssistantAnswerBody::setMessage(const Message& message, bool pending, std::optional<QString> statusMessage)
 {
+    // While a turn streams most changes are new text alone: the shown markdown takes it in place, so the
+    // body is not rebuilt for every token.
+    if (content_ && message.id == message_.id && pending == pending_ && statusMessage == statusMessage_
+        && message.metadata == message_.metadata && !message.content.isEmpty() && !message_.content.isEmpty()
+        && !answerHasCardData(message) && !answerHasCardData(message_)) {
+        auto* markdown = content_->findChild<QLabel*>(QStringLiteral("answerMarkdown"));
+        const QList<CopyMessageButton*> copies = content_->findChildren<CopyMessageButton*>();
+        const bool copyShownBefore = !message_.content.trimmed().isEmpty();
+        const bool copyShownAfter = !message.content.trimmed().isEmpty();
+        if (markdown && copyShownBefore == copyShownAfter) {
+            message_ = message;
+            markdown->setText(answerDisplayText(message_));
+            for (CopyMessageButton* copy : copies)
+                copy->setText(message_.content);
+            return;
+        }
+    }
     message_ = message;
     pending_ = pending;
     statusMessage_ = std::move(statusMessage);

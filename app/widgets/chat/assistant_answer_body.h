@@ -7,7 +7,8 @@
 // With receipts, the "What actually happened" section is cut out of the text (the card shows it). The
 // answer fades and slides in over 220 ms whenever its key ("content_" + id, or "empty") changes, so an
 // optimistic answer replaced by the stored one comes in once more. A body that fails to build shows the
-// friendly error sentence instead.
+// friendly error sentence instead. New text alone (same id, metadata and status, no card) goes into the
+// shown markdown without a rebuild, as it does token by token while a turn streams.
 //
 // Seams: `AnswerBodyHooks::artifactStack` (the artifact cards; a plain list of file names until then),
 // the timeline factory of `interim_reasoning_view.h`.
