@@ -10,10 +10,10 @@ ChatWidgetConfig conversationRouteConfig(const RouteState& state)
     if (!id.isEmpty() && id != QLatin1String("new"))
         config.conversationId = id;
     config.initialQuery = state.query(QStringLiteral("query")).value_or(QString());
-    config.initialDraft = state.query(QStringLiteral("draft")).value_or(QString());
     if (const ComposerHandoff* handoff = state.extraAs<ComposerHandoff>()) {
         config.initialAttachments = handoff->attachments;
         config.screenSnapshot = handoff->snapshot;
+        config.initialDraft = handoff->prefill.value_or(QString());
     }
     config.primary = true;
     config.maxContentWidth = 920;

@@ -10,6 +10,11 @@
 // only); `refreshVendorLink` is `refreshArtifactVendorLink` (GET of the refresh address, "url" of the answer's
 // data, nothing on any failure, no toast).
 //
+// A chat body's steps (binding the panel to its conversation, hydrating bindings, loading indicators,
+// picking a document) are empty until the panel is built; `chatBodyKnown()` is false until then and a chat
+// body reads the panel only when it is true. `pickDocument` opens the library's document picker and gives
+// the picked document (none when the user closed it); `openFromUrl` throws on failure.
+//
 // Tests: `tests/chat_artifacts/` (the default vendor link refresh against the stand-in service).
 #pragma once
 
@@ -17,12 +22,21 @@
 #include "toolkit/change_notifier.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 class QWidget;
+
+// The artifact open in the panel, as far as a chat body needs it.
+struct ChatPanelOpenArtifact {
+    std::optional<QString> backendArtifactId;
+    QString format;                         // "markdown", "csv", ...
+    bool hasUnsavedChanges = false;         // an editable buffer with unsaved changes
+    std::optional<QString> contentFingerprint;
+};
 
 struct ArtifactPanelCalls {
     using Conversation = std::optional<QString>;
@@ -41,6 +55,21 @@ struct ArtifactPanelCalls {
         openFromBoundArtifact;
     // The fresh link behind an artifact's `refreshUrl`; nothing on any failure.
     std::function<QCoro::Task<std::optional<QString>>(QString refreshUrl)> refreshVendorLink;
+
+    // A chat body's steps; empty until the panel is built.
+    std::function<void(const std::optional<QString>& conversationId)> setActiveConversation;
+    std::function<void(const QString& conversationId, const QList<BoundArtifact>& artifacts)> hydrateBindings;
+    std::function<void(const QString& fileName)> beginLoading;
+    std::function<void(const QString& message)> cancelLoading;
+    std::function<void(const BoundArtifact& artifact, const QString& conversationId)> noteIncomingImageArtifact;
+    std::function<void(const QString& conversationId)> bumpConversationArtifactsRefresh;
+    std::function<void(const QString& conversationId, const BoundArtifact& document)> bindToConversation;
+    std::function<QCoro::Task<>(QString url, QString fileName, std::optional<QString> formatHint,
+                                std::optional<QString> backendArtifactId, std::optional<QString> conversationId)> openFromUrl;
+    std::function<std::optional<ChatPanelOpenArtifact>()> openArtifact;
+    std::function<int()> loadGeneration;
+    std::function<QCoro::Task<std::optional<BoundArtifact>>(QWidget* context)> pickDocument;
+    bool chatBodyKnown() const { return bool(setActiveConversation); }
 
     static ArtifactPanelCalls& instance();
     // Puts every default back.

@@ -5,6 +5,7 @@
 
 #include "theme/active_theme.h"
 #include "utils/operator_zone.h"
+#include "widgets/chat/artifact_message_card.h"
 #include "widgets/chat/assistant_answer_body.h"
 #include "widgets/chat/content_message_card.h"
 #include "widgets/chat/copy_message_button.h"
@@ -30,7 +31,7 @@ private slots:
     void receiptsReplaceTheirSectionInTheText();
     void stoppedComesBeforeTheTurnFailedNote();
     void newIdBringsTheAnswerInAgain();
-    void artifactsGoThroughTheHookElseAPlainList();
+    void artifactsGoThroughTheHookElseTheCardStack();
 };
 
 void AnswerBodyTest::init()
@@ -181,15 +182,14 @@ void AnswerBodyTest::newIdBringsTheAnswerInAgain()
     QCOMPARE(body.entrance(), 1.0);
 }
 
-void AnswerBodyTest::artifactsGoThroughTheHookElseAPlainList()
+void AnswerBodyTest::artifactsGoThroughTheHookElseTheCardStack()
 {
     const Message message = chat_rows_test::message(R"({"id":"a","content":"Here is the deck",
         "metadata":{"artifacts":[{"artifactId":"f1","kind":"deck","fileName":"Q3.pptx","role":"CREATED"}]}})");
     QCOMPARE(message.artifacts().size(), 1);
     {
         AssistantAnswerBody body(message, false, std::nullopt);
-        QWidget* list = body.findChild<QWidget*>(QStringLiteral("answerArtifacts"));
-        QVERIFY(list);
+        QVERIFY(body.findChild<ArtifactCardStack*>());
         QVERIFY(testing_kit::showAt(&body, QSize(600, 300)));
     }
     QStringList seen;
@@ -201,7 +201,7 @@ void AnswerBodyTest::artifactsGoThroughTheHookElseAPlainList()
     };
     AssistantAnswerBody hooked(message, false, std::nullopt);
     QVERIFY(hooked.findChild<QWidget*>(QStringLiteral("hookedStack")));
-    QVERIFY(!hooked.findChild<QWidget*>(QStringLiteral("answerArtifacts")));
+    QVERIFY(!hooked.findChild<ArtifactCardStack*>());
     QVERIFY(seen.contains(QStringLiteral("Q3.pptx")));
 }
 

@@ -1,5 +1,8 @@
 #include "widgets/chat/assistant_answer_body.h"
 
+#include "widgets/chat/artifact_message_card.h"
+#include "widgets/chat/viz_markdown.h"
+
 #include "theme/active_theme.h"
 #include "theme/animated_value.h"
 #include "theme/app_icons.h"
@@ -37,26 +40,6 @@ bool answerHasReceipts(const Message& message)
 {
     const auto receipts = message.executionReceipts();
     return receipts && !receipts->isEmpty();
-}
-
-// Until the artifact cards are plugged in: the files, one line each.
-QWidget* answerPlainArtifacts(const QList<BoundArtifact>& artifacts)
-{
-    auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("answerArtifacts"));
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(OrloSpacing::kXs);
-    for (const BoundArtifact& artifact : artifacts) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(OrloSpacing::kSm);
-        row->addWidget(new ChatRowGlyph(QChar(kAnswerFileGlyph), 14, [](const QWidget* w) { return AppTheme::txtSecondary(w); }));
-        auto* name = new ChatRowLabel(artifact.fileName.isEmpty() ? artifact.artifactId : artifact.fileName,
-                                      { .size = 13, .weight = 500 }, [](const QWidget* w) { return AppTheme::txtSecondary(w); });
-        row->addWidget(name, 1);
-        column->addLayout(row);
-    }
-    return list;
 }
 
 } // namespace
@@ -184,7 +167,7 @@ void AssistantAnswerBody::setMessage(const Message& message, bool pending, std::
     // body is not rebuilt for every token.
     if (content_ && message.id == message_.id && pending == pending_ && statusMessage == statusMessage_
         && message.metadata == message_.metadata && !message.content.isEmpty() && !message_.content.isEmpty()
-        && !answerHasCardData(message) && !answerHasCardData(message_)) {
+        && !answerHasCardData(message) && !answerHasCardData(message_) && !message.content.contains(QLatin1String("viz:"))) {
         auto* markdown = content_->findChild<QLabel*>(QStringLiteral("answerMarkdown"));
         const QList<CopyMessageButton*> copies = content_->findChildren<CopyMessageButton*>();
         const bool copyShownBefore = !message_.content.trimmed().isEmpty();
@@ -301,8 +284,13 @@ QWidget* AssistantAnswerBody::buildAnswer()
     if (answerHasCardData(message_)) {
         column->addWidget(new ContentMessageCard(text, answerCardMetadata(message_), message_.createdAt));
     } else {
-        QLabel* markdown = chatMarkdownLabel(text, AppTheme::bodyMedium().withSize(16).font(), AppTheme::txtBody(this));
-        markdown->setObjectName(QStringLiteral("answerMarkdown"));
+        // Fenced data visuals become their views; text without one is a single markdown label.
+        const QFont font = AppTheme::bodyMedium().withSize(16).font();
+        const QColor ink = AppTheme::txtBody(this);
+        QWidget* markdown = buildVizMarkdown(text, [font, ink](const QString& run) { return chatMarkdownLabel(run, font, ink); },
+                                             vizLinkHandler(this));
+        if (qobject_cast<QLabel*>(markdown))
+            markdown->setObjectName(QStringLiteral("answerMarkdown"));
         column->addWidget(markdown);
     }
     const QList<ExecutionReceipt> receipts = message_.executionReceipts().value_or(QList<ExecutionReceipt>());
@@ -314,7 +302,7 @@ QWidget* AssistantAnswerBody::buildAnswer()
         QWidget* stack = nullptr;
         if (const auto& factory = AnswerBodyHooks::instance().artifactStack)
             stack = factory(message_, artifacts, nullptr);
-        column->addWidget(stack ? stack : answerPlainArtifacts(artifacts));
+        column->addWidget(stack ? stack : new ArtifactCardStack(artifacts));
     }
     auto* effect = new QGraphicsOpacityEffect(answer);
     effect->setOpacity(entrance_->value());

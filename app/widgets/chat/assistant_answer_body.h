@@ -46,7 +46,7 @@ QString turnFailedNoteText(const Message& message);
 QString answerDisplayText(const Message& message);
 
 struct AnswerBodyHooks {
-    // The artifact cards of an answer; empty: a plain list of the files.
+    // The artifact cards of an answer; empty: the artifact card stack.
     std::function<QWidget*(const Message& message, const QList<BoundArtifact>& artifacts, QWidget* parent)> artifactStack;
     static AnswerBodyHooks& instance();
 };

@@ -1,5 +1,15 @@
 #include "widgets/chat/chat_row_hooks.h"
 
+#include "models/chat/chat_payload_kind.h"
+#include "services/chat/chat_service.h"
+#include "widgets/chat/assistant_answer_body.h"
+#include "widgets/chat/chat_warning_banner.h"
+#include "widgets/chat/interim_reasoning_view.h"
+#include "widgets/chat/resolved_interrupt_bar.h"
+#include "widgets/chat/screen_snapshot_accordion.h"
+#include "widgets/chat/setup_session_context_accordion.h"
+#include "widgets/chat/user_message_bubble.h"
+
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
@@ -75,68 +85,40 @@ QWidget* chatRowHooksInterruptText(const ChatRowContext& row)
     return holder;
 }
 
-// "Trying again…" after the refresh glyph, both in the secondary text colour.
-class ChatRowHooksRetryRow : public QWidget {
-public:
-    ChatRowHooksRetryRow()
-    {
-        setObjectName(QStringLiteral("chatRetryRow"));
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 2, 0, 2);
-        layout->setSpacing(6);
-        auto* glyph = new ThemedLabel(QString(QChar(0xE145)), [](const QWidget*) {
-            TextStyle style;
-            style.family = AppIcons::glyphFont(14).family();
-            style.size = 14;
-            return style;
-        }, [](const QWidget* c) { return AppTheme::txtSecondary(c); });
-        layout->addWidget(glyph);
-        layout->addWidget(new ThemedLabel(QStringLiteral("Trying again…"), [](const QWidget*) { return AppTheme::bodySmall().withSize(12); },
-                                          [](const QWidget* c) { return AppTheme::txtSecondary(c); }));
-        layout->addStretch(1);
-    }
-};
-
 ChatRowHooks chatRowHooksMakeDefaults()
 {
     ChatRowHooks hooks;
-    hooks.retryRow = [](const ChatRowContext&) -> QWidget* { return new ChatRowHooksRetryRow; };
+    hooks.retryRow = [](const ChatRowContext&) -> QWidget* { return new InterruptRetryingRow; };
     hooks.resolvedInterrupt = [](const ChatRowContext& row) -> QWidget* {
-        auto* label = chatRowHooksText(row.message.content, [](const QWidget* c) { return AppTheme::txtSecondary(c); });
-        label->setObjectName(QStringLiteral("chatResolvedRow"));
-        return label;
+        ResolvedBarHost host;
+        host.chat = row.chat;
+        if (row.chat) {
+            host.sendRetryResponse = [chat = QPointer<ChatService>(row.chat)](const QString& interruptId) {
+                [](QPointer<ChatService> service, QString id) -> QCoro::Task<> {
+                    if (service)
+                        co_await service->sendRetryResponse(std::move(id));
+                }(chat, interruptId);
+            };
+        }
+        return new ResolvedInterruptBar(row.message, std::move(host));
     };
     hooks.userBubble = [](const ChatRowContext& row) -> QWidget* {
-        QString text = row.message.content;
-        if (row.message.attachments && !row.message.attachments->isEmpty()) {
-            QStringList names;
-            for (const Attachment& attachment : *row.message.attachments)
-                names.append(attachment.fileName);
-            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("📎 ") + names.join(QStringLiteral(", "));
+        UserBubbleHost host;
+        host.chat = row.chat;
+        host.signedInUserId = row.host.signedInUserId.value_or(QString());
+        host.conversationId = row.host.conversationId;
+        if (row.chat) {
+            host.editAndResume = [chat = QPointer<ChatService>(row.chat)](QString messageId, QString text) -> QCoro::Task<bool> {
+                if (!chat)
+                    co_return false;
+                const bool resumed = co_await chat->editAndResume(std::move(messageId), std::move(text));
+                co_return resumed;
+            };
         }
-        if (text.isEmpty())
-            return chatRowHooksEmpty();
-        ThemedLabel* label = chatRowHooksText(text, [](const QWidget* c) { return AppTheme::chatUserTextClr(c); });
-        // As wide as its longest line, up to a reading width; wraps beyond it.
-        int widest = 0;
-        for (const QString& line : text.split(QLatin1Char('\n')))
-            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line) + 2);
-        label->setMinimumWidth(std::min(widest, kChatRowHooksBubbleReadingWidth));
-        auto* box = new ChatRowHooksBox(label, true, OrloRadius::kLg);
-        box->setObjectName(QStringLiteral("chatUserRow"));
-        return box;
+        return new UserMessageRow(row.message, std::move(host));
     };
     hooks.answerBody = [](const ChatRowContext& row) -> QWidget* {
-        if (row.message.content.isEmpty()) {
-            if (!row.statusMessage || row.statusMessage->isEmpty())
-                return chatRowHooksEmpty();
-            auto* status = chatRowHooksText(*row.statusMessage, [](const QWidget* c) { return AppTheme::txtSecondary(c); });
-            status->setObjectName(QStringLiteral("chatAnswerStatus"));
-            return status;
-        }
-        auto* label = chatRowHooksText(row.message.content, [](const QWidget* c) { return AppTheme::txtPrimary(c); }, Qt::MarkdownText);
-        label->setObjectName(QStringLiteral("chatAnswerRow"));
-        return label;
+        return new AssistantAnswerBody(row.message, row.message.status == Status::PENDING, row.statusMessage);
     };
     hooks.approvalCard = chatRowHooksInterruptText;
     hooks.multiItemCard = chatRowHooksInterruptText;
@@ -145,17 +127,7 @@ ChatRowHooks chatRowHooksMakeDefaults()
     hooks.strategyDraftCard = chatRowHooksInterruptText;
     hooks.hitlCard = chatRowHooksInterruptText;
     hooks.reasoning = [](const ChatRowContext& row) -> QWidget* {
-        QStringList parts;
-        for (const ThinkingRound& round : row.message.thinkingRounds()) {
-            for (const ThinkingStep& step : round.steps)
-                parts.append(step.message);
-        }
-        const QString heading = row.message.thinkingDurationLabel().value_or(QStringLiteral("Reasoning"));
-        auto* label = chatRowHooksText(parts.isEmpty() ? heading : heading + QStringLiteral(" · ") + parts.join(QStringLiteral(" · ")),
-                                       [](const QWidget* c) { return AppTheme::txtSecondary(c); }, Qt::PlainText,
-                                       [](const QWidget*) { return AppTheme::bodySmall(); });
-        label->setObjectName(QStringLiteral("chatReasoningRow"));
-        return label;
+        return makeReasoningView(ReasoningViewInputs::of(row.message, false, std::nullopt));
     };
     hooks.pendingApprovalGroup = [](const QList<Message>& members, const ChatRowHooks::MemberBuilder& build) -> QWidget* {
         auto* group = new QWidget;
@@ -167,25 +139,10 @@ ChatRowHooks chatRowHooksMakeDefaults()
             layout->addWidget(build(member));
         return group;
     };
-    hooks.snapshotAccordion = [](const ScreenSnapshot& snapshot) -> QWidget* {
-        const QString title = snapshot.page && !snapshot.page->title.isEmpty() ? snapshot.page->title : snapshot.source;
-        auto* label = chatRowHooksText(QStringLiteral("Started from %1 · %2 modules").arg(title).arg(snapshot.modules.size()),
-                                       [](const QWidget* c) { return AppTheme::txtSecondary(c); }, Qt::PlainText,
-                                       [](const QWidget*) { return AppTheme::bodySmall(); });
-        label->setObjectName(QStringLiteral("chatSnapshotRow"));
-        return label;
-    };
-    hooks.setupAccordion = [](const SetupSessionContext& context) -> QWidget* {
-        auto* label = chatRowHooksText(QStringLiteral("Setup session: %1").arg(context.goalName.value_or(context.kind)),
-                                       [](const QWidget* c) { return AppTheme::txtSecondary(c); }, Qt::PlainText,
-                                       [](const QWidget*) { return AppTheme::bodySmall(); });
-        label->setObjectName(QStringLiteral("chatSetupRow"));
-        return label;
-    };
-    hooks.knownPayloadKind = [](const QString& wire) {
-        return wire == QLatin1String("ask-v2") || wire == QLatin1String("question-card-v1")
-            || wire == QLatin1String("strategy-draft-v1") || wire == QLatin1String("strategy-draft-v2");
-    };
+    hooks.snapshotAccordion = [](const ScreenSnapshot& snapshot) -> QWidget* { return new ScreenSnapshotAccordion(snapshot); };
+    hooks.setupAccordion = [](const SetupSessionContext& context) -> QWidget* { return new SetupSessionContextAccordion(context); };
+    hooks.knownPayloadKind = [](const QString& wire) { return fromWire<ChatPayloadKind>(wire).has_value(); };
+    hooks.warningBanner = [](bool startedNew, int) -> QWidget* { return new ChatWarningBanner(startedNew); };
     return hooks;
 }
 

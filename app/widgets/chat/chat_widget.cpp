@@ -1,4 +1,8 @@
 #include "widgets/chat/chat_widget.h"
+#include "widgets/chat/assistant_answer_body.h"
+#include "state/floating_composer_metrics.h"
+#include "theme/ui/responsive/responsive_utils.h"
+#include "widgets/interrupts/payload_kind_registry.h"
 
 #include "config/brand_config.h"
 #include "services/auth/auth_service.h"
@@ -20,7 +24,7 @@
 #include "toolkit/log_categories.h"
 #include "toolkit/router.h"
 #include "utils/friendly_error.h"
-#include "widgets/chat/chat_artifact_panel_calls.h"
+#include "shell/artifact_panel_calls.h"
 #include "widgets/chat/chat_message_bubble_builder.h"
 #include "widgets/chat/conversation_view.h"
 
@@ -210,18 +214,13 @@ private:
     bool shown_ = false;
 };
 
-ChatArtifactPanelCalls& ChatArtifactPanelCalls::instance()
-{
-    static ChatArtifactPanelCalls calls;
-    return calls;
-}
-
 ChatWidget::ChatWidget(ChatWidgetConfig config, QWidget* parent)
     : QWidget(parent)
     , config_(std::move(config))
     , clock_(config_.clock ? config_.clock : &Clock::system())
 {
     setObjectName(QStringLiteral("chatWidget"));
+    registerDefaultPayloadKinds();
     startedNew_ = !config_.conversationId;
     lastRefresh_ = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
     lastActive_ = clock_->now();
@@ -233,7 +232,9 @@ ChatWidget::ChatWidget(ChatWidgetConfig config, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (const auto& banner = ChatRowHooks::instance().warningBanner) {
+    const auto& banner = ChatRowHooks::instance().warningBanner ? ChatRowHooks::instance().warningBanner
+                                                                : ChatRowHooks::defaults().warningBanner;
+    if (banner) {
         if (QWidget* view = banner(startedNew_, 30)) {
             if (config_.maxContentWidth)
                 view->setMaximumWidth(*config_.maxContentWidth);
@@ -256,6 +257,18 @@ ChatWidget::ChatWidget(ChatWidgetConfig config, QWidget* parent)
             return label;
         }
         return buildRow(*row.source, index, total, status);
+    };
+    params.messageUpdater = [](QWidget* content, const ConversationMessage& row, int, int, const std::optional<QString>& status) {
+        // An answer being streamed keeps its body: the new text goes into the shown one.
+        if (!row.source || chatBubbleKindOf(*row.source) != ChatBubbleKind::answerBody)
+            return false;
+        auto* body = qobject_cast<AssistantAnswerBody*>(content);
+        if (!body)
+            body = content->findChild<AssistantAnswerBody*>();
+        if (!body || body->message().id != row.source->id)
+            return false;
+        body->setMessage(*row.source, row.source->status == Status::PENDING, status);
+        return true;
     };
     params.rowKey = [this](const ConversationMessage& row, int index, int) -> ConversationViewRowKey {
         if (!row.source)
@@ -313,6 +326,7 @@ ChatWidget::ChatWidget(ChatWidgetConfig config, QWidget* parent)
     connect(scrollAnimation_, &QAbstractAnimation::finished, this, [this] { view_->scrollBar()->setValue(view_->scrollBar()->maximum()); });
 
     connect(chat_, &ChangeNotifier::changed, this, &ChatWidget::onServiceChanged);
+    connect(&FloatingComposerMetrics::instance(), &ChangeNotifier::changed, this, &ChatWidget::applyBottomInset);
     connect(&chat_->artifactsArrived(), &ChangeNotifier::changed, this, &ChatWidget::onArtifactsArrived);
     connect(&chat_->artifactPreOpen(), &ChangeNotifier::changed, this, &ChatWidget::onArtifactPreOpen);
     connect(view_->scrollBar(), &QScrollBar::valueChanged, this, &ChatWidget::onScroll);
@@ -325,8 +339,8 @@ ChatWidget::ChatWidget(ChatWidgetConfig config, QWidget* parent)
     FrameScheduler::afterFrame(this, [self] {
         if (!self)
             return;
-        auto& panel = ChatArtifactPanelCalls::instance();
-        if (self->config_.primary && panel.known())
+        auto& panel = ArtifactPanelCalls::instance();
+        if (self->config_.primary && panel.chatBodyKnown())
             panel.setActiveConversation(self->config_.conversationId);
         if (!self->composer_) {
             if (self->config_.composerSession)
@@ -481,8 +495,8 @@ void ChatWidget::setConversationId(const std::optional<QString>& conversationId)
     config_.conversationId = conversationId;
     ++refreshGeneration_;
     refreshTimer_.stop();
-    if (config_.primary && ChatArtifactPanelCalls::instance().known())
-        ChatArtifactPanelCalls::instance().setActiveConversation(conversationId);
+    if (config_.primary && ArtifactPanelCalls::instance().chatBodyKnown())
+        ArtifactPanelCalls::instance().setActiveConversation(conversationId);
     // The service follows: a body keyed by its conversation never shows one id while its service holds another.
     runSetUp(++setUpGeneration_);
     attachComposer();
@@ -514,8 +528,8 @@ QCoro::Task<> ChatWidget::runSetUp(quint64 setUpGeneration)
     startRefreshChain();
     if (!chat_->messages().isEmpty())
         scrollToBottom();
-    auto& panel = ChatArtifactPanelCalls::instance();
-    if (config_.primary && panel.known()) {
+    auto& panel = ArtifactPanelCalls::instance();
+    if (config_.primary && panel.chatBodyKnown()) {
         const QList<BoundArtifact> open = chat_->openArtifacts();
         if (panel.hydrateBindings)
             panel.hydrateBindings(id, open);
@@ -527,7 +541,7 @@ QCoro::Task<> ChatWidget::runSetUp(quint64 setUpGeneration)
                     break;
                 }
             }
-            panel.openFromBoundArtifact(*chosen, config_.conversationId);
+            panel.openFromBoundArtifact(this, *chosen, config_.conversationId);
         }
     }
     emit setUpFinished();
@@ -553,8 +567,8 @@ QCoro::Task<> ChatWidget::sendInitial(bool withSnapshot, quint64 setUpGeneration
     ChatSendOptions options;
     options.attachments = config_.initialAttachments;
     options.screenSnapshot = snapshot;
-    auto& panel = ChatArtifactPanelCalls::instance();
-    if (panel.known() && panel.openArtifact) {
+    auto& panel = ArtifactPanelCalls::instance();
+    if (panel.chatBodyKnown() && panel.openArtifact) {
         if (const auto open = panel.openArtifact(); open && open->backendArtifactId) {
             options.activeArtifactId = open->backendArtifactId;
             options.activeArtifactFingerprint = open->contentFingerprint;
@@ -699,8 +713,8 @@ void ChatWidget::scrollToBottom()
 
 void ChatWidget::onArtifactPreOpen()
 {
-    auto& panel = ChatArtifactPanelCalls::instance();
-    if (!config_.primary || !panel.known() || !panel.beginLoading)
+    auto& panel = ArtifactPanelCalls::instance();
+    if (!config_.primary || !panel.chatBodyKnown() || !panel.beginLoading)
         return;
     if (const auto& signal = chat_->artifactPreOpen().value())
         panel.beginLoading(signal->fileName);
@@ -708,9 +722,9 @@ void ChatWidget::onArtifactPreOpen()
 
 void ChatWidget::onArtifactsArrived()
 {
-    auto& panel = ChatArtifactPanelCalls::instance();
+    auto& panel = ArtifactPanelCalls::instance();
     const QList<BoundArtifact> arrived = chat_->artifactsArrived().value();
-    if (arrived.isEmpty() || !panel.known())
+    if (arrived.isEmpty() || !panel.chatBodyKnown())
         return;
     const std::optional<QString> id = currentConversationId();
     const auto noteImages = [&] {
@@ -723,7 +737,7 @@ void ChatWidget::onArtifactsArrived()
         noteImages();
         return;
     }
-    if (id && panel.activeConversationId && !panel.activeConversationId())
+    if (id && panel.conversationId && !panel.conversationId())
         panel.setActiveConversation(id);
     noteImages();
     const std::optional<ChatPanelOpenArtifact> open = panel.openArtifact ? panel.openArtifact() : std::nullopt;
@@ -756,14 +770,14 @@ void ChatWidget::onArtifactsArrived()
                 showInfo(this, QStringLiteral("Updated by Orlo"));
         }
         if (panel.openFromBoundArtifact)
-            panel.openFromBoundArtifact(*chosen, id);
+            panel.openFromBoundArtifact(this, *chosen, id);
     }
     bump();
 }
 
 QCoro::Task<> ChatWidget::pickFromLibrary()
 {
-    auto& panel = ChatArtifactPanelCalls::instance();
+    auto& panel = ArtifactPanelCalls::instance();
     if (!panel.pickDocument)
         co_return;
     QPointer<ChatWidget> self(this);
@@ -830,8 +844,8 @@ void ChatWidget::showEvent(QShowEvent* event)
             return;
         if (self->composer_ && self->composer_->chatService() && self->composer_->chatService() != self->chat_)
             return; // another chat took the composer meanwhile
-        if (self->config_.primary && ChatArtifactPanelCalls::instance().known())
-            ChatArtifactPanelCalls::instance().setActiveConversation(self->config_.conversationId);
+        if (self->config_.primary && ArtifactPanelCalls::instance().chatBodyKnown())
+            ArtifactPanelCalls::instance().setActiveConversation(self->config_.conversationId);
         self->attachComposer();
     });
 }
@@ -842,9 +856,9 @@ void ChatWidget::hideEvent(QHideEvent* event)
     if (event->spontaneous())
         return;
     deactivated_ = true;
-    auto& panel = ChatArtifactPanelCalls::instance();
+    auto& panel = ArtifactPanelCalls::instance();
     const auto id = currentConversationId();
-    if (config_.primary && panel.known() && id && panel.activeConversationId && panel.activeConversationId() == id)
+    if (config_.primary && panel.chatBodyKnown() && id && panel.conversationId && panel.conversationId() == id)
         panel.setActiveConversation(std::nullopt);
     detachComposer();
 }
@@ -853,6 +867,21 @@ void ChatWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeScrollButton();
+    applyBottomInset();
+}
+
+// Below the expanded layout the floating composer covers the transcript's foot: the last row clears its
+// measured height plus 40; otherwise the conversation view keeps its own inset.
+void ChatWidget::applyBottomInset()
+{
+    const double composer = FloatingComposerMetrics::instance().height();
+    const std::optional<int> inset = !ResponsiveUtils::isExpanded(this) && composer > 0
+        ? std::optional<int>(qRound(composer + kComposerClearance))
+        : std::nullopt;
+    if (inset == bottomInset_)
+        return;
+    bottomInset_ = inset;
+    view_->setBottomPadding(inset);
 }
 
 void ChatWidget::placeScrollButton()

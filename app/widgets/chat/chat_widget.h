@@ -60,6 +60,7 @@ class ChatWidget : public QWidget {
     Q_OBJECT
 public:
     static constexpr qint64 kAutoSendDelayMs = 100;
+    static constexpr int kComposerClearance = 40;
     static constexpr qint64 kRefreshIntervalMs = 30000;
     static constexpr qint64 kRefreshMinGapMs = 10000;
     static constexpr int kLoadOlderThreshold = 100;
@@ -109,6 +110,7 @@ private:
     void scheduleRefresh(quint64 generation);
     void onServiceChanged();
     void onScroll();
+    void applyBottomInset();
     void updateScrollButton();
     void onArtifactsArrived();
     void onArtifactPreOpen();
@@ -135,6 +137,7 @@ private:
     bool deactivated_ = false;
     std::optional<QString> lastPollingStatus_;
     std::optional<QString> shownError_; // the error code the error view words
+    std::optional<int> bottomInset_;     // the inset handed to the view; none: its own
     QDateTime lastRefresh_;
     std::optional<QDateTime> lastActive_;
     std::optional<Qt::ApplicationState> lifecycle_;

@@ -448,6 +448,15 @@ bool ConversationView::updateRowsInPlace(QList<ConversationMessage>& messages, c
                 || (slot.first == (index == 0) && slot.last == (index == total - 1) && slot.status == status
                     && conversationViewSameMessage(*slot.message, message))))
             continue;
+        auto* current = static_cast<ConversationViewRow*>(slot.widget);
+        if (sameKey && params_.messageUpdater && slot.first == (index == 0) && slot.last == (index == total - 1)
+            && params_.messageUpdater(current->content(), message, index, total, status)) {
+            slot.status = status;
+            slot.message = std::move(message);
+            current->dirty = true;
+            column_->scheduleRelayout();
+            continue;
+        }
         slot.widget->hide();
         slot.widget->deleteLater();
         slot.key = wanted;

@@ -40,10 +40,15 @@ struct ConversationViewParams {
     using MessageBuilder = std::function<QWidget*(const ConversationMessage& message, int index, int total,
                                                   const std::optional<QString>& statusMessage)>;
     using RowKey = std::function<ConversationViewRowKey(const ConversationMessage& message, int index, int total)>;
+    // Brings a row built for the same key up to date in place (a streamed chunk into an answer); false:
+    // the row is built anew.
+    using MessageUpdater = std::function<bool(QWidget* content, const ConversationMessage& message, int index, int total,
+                                              const std::optional<QString>& statusMessage)>;
 
     ConversationDataSource* dataSource = nullptr;
     MessageBuilder messageBuilder;
     RowKey rowKey;                                  // none: the message id, rebuilt on change
+    MessageUpdater messageUpdater;                  // none: a changed row is rebuilt
     std::function<QWidget*(const HitlInterruptCell& cell)> cellBuilder;
     std::function<QWidget*(const ScreenSnapshot& snapshot)> snapshotRow;
     std::function<QWidget*(const SetupSessionContext& context)> setupRow;
