@@ -21,6 +21,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcChat)        // "quenby.chat": conversations, strea
 Q_DECLARE_LOGGING_CATEGORY(lcConfig)      // "quenby.config": brand, version, modules, local store
 Q_DECLARE_LOGGING_CATEGORY(lcDiagnostics) // "quenby.diagnostics": crash reports, diagnostics events
 Q_DECLARE_LOGGING_CATEGORY(lcDictation)   // "quenby.dictation": dictation, its socket and the microphone
+Q_DECLARE_LOGGING_CATEGORY(lcHitl)        // "quenby.hitl": interrupt cards, their answers and drafts
 Q_DECLARE_LOGGING_CATEGORY(lcHttp)        // "quenby.http": requests, answers, token refresh
 Q_DECLARE_LOGGING_CATEGORY(lcLog)         // "quenby.log": the file log itself (upload, write failures)
 Q_DECLARE_LOGGING_CATEGORY(lcNotify)      // "quenby.notify": notifications
