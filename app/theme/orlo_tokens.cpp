@@ -92,6 +92,12 @@ const std::array<OrloColorEntry, static_cast<size_t>(OrloColor::count)>& OrloTok
         { OrloColor::consoleError, "consoleError", 0xFFEF5350, 0xFFEF5350 },
         { OrloColor::consoleInfoMessage, "consoleInfoMessage", 0xFF00FF00, 0xFF00FF00 },
         { OrloColor::consoleSelection, "consoleSelection", 0xFF1B3A1B, 0xFF1B3A1B },
+        { OrloColor::composerIdleStart, "composerIdleStart", 0xFFBDBDBD, 0xFFBDBDBD },
+        { OrloColor::composerIdleEnd, "composerIdleEnd", 0xFF9E9E9E, 0xFF9E9E9E },
+        { OrloColor::fileTypeImage, "fileTypeImage", 0xFF2196F3, 0xFF64B5F6 },
+        { OrloColor::fileTypeVideo, "fileTypeVideo", 0xFF9C27B0, 0xFFBA68C8 },
+        { OrloColor::fileTypeDocument, "fileTypeDocument", 0xFF757575, 0xFFBDBDBD },
+        { OrloColor::fileTypeAudio, "fileTypeAudio", 0xFFFF9800, 0xFFFFB74D },
     } };
     return table;
 }

@@ -64,6 +64,12 @@ enum class OrloColor {
     consoleError, // the console's error entries
     consoleInfoMessage, // the console's info messages
     consoleSelection, // the console's selected row
+    composerIdleStart, // an input bar's action button with nothing it can do: the gradient's start
+    composerIdleEnd, // the same gradient's end
+    fileTypeImage, // an attachment tile's glyph for pictures
+    fileTypeVideo, // an attachment tile's glyph for video
+    fileTypeDocument, // an attachment tile's glyph for documents
+    fileTypeAudio, // an attachment tile's glyph for audio
     count
 };
 

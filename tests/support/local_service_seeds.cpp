@@ -15,6 +15,7 @@ std::span<const LocalSeed> localSeeds()
         {"scope", seedScope},
         {"onboarding-walker", seedOnboardingWalker},
         {"dictation", seedDictation},
+        {"uploads", seedUploads},
     };
     return seeds;
 }

@@ -71,3 +71,5 @@ void seedScope(StandInService& service, LocalHost host);
 void seedOnboardingWalker(StandInService& service, LocalHost host);
 // The transcription socket of dictation on the assistant host (seed_dictation.h).
 void seedDictation(StandInService& service, LocalHost host);
+// Uploads, duplicate documents and their clone and reprocess calls on the general API host (seed_uploads.h).
+void seedUploads(StandInService& service, LocalHost host);
