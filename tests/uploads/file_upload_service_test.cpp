@@ -4,6 +4,7 @@
 #include "local_service_seeds.h"
 #include "seed_uploads.h"
 
+#include "services/http/api_http_client.h"
 #include "services/uploads/duplicate_resolution.h"
 #include "services/uploads/file_upload_service.h"
 
@@ -19,6 +20,13 @@ namespace {
 QJsonValue uploadsTestJson(const char* text)
 {
     return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().first();
+}
+
+// QCoro::waitFor needs a result it can default-construct.
+QCoro::Task<std::optional<ApiResult<Attachment>>> uploadsTestResolve(DuplicateResolutionChoice choice, Attachment attachment)
+{
+    ApiResult<Attachment> result = co_await resolveDuplicateUpload(choice, std::move(attachment));
+    co_return result;
 }
 
 } // namespace
@@ -45,36 +53,36 @@ private slots:
         QTest::addColumn<QString>("detail"); // the url, the duplicate's id or the error message
 
         QTest::newRow("list: first record, the rest ignored")
-            << QByteArray(R"([{"id":"s1","url":"https://f/1"},{"id":"s2","url":"https://f/2"}])") << "success" << "s1" << "https://f/1";
+            << QByteArray("[{\"id\":\"s1\",\"url\":\"https://f/1\"},{\"id\":\"s2\",\"url\":\"https://f/2\"}]") << "success" << "s1" << "https://f/1";
         QTest::newRow("list whose first record has no address")
-            << QByteArray(R"([{"id":"s1"},{"id":"s2","url":"https://f/2"}])") << "error" << "local" << "Upload failed: No URL returned";
+            << QByteArray("[{\"id\":\"s1\"},{\"id\":\"s2\",\"url\":\"https://f/2\"}]") << "error" << "local" << "Upload failed: No URL returned";
         QTest::newRow("data object with url and id")
-            << QByteArray(R"({"data":{"id":"s9","url":"https://f/9"}})") << "success" << "s9" << "https://f/9";
+            << QByteArray("{\"data\":{\"id\":\"s9\",\"url\":\"https://f/9\"}}") << "success" << "s9" << "https://f/9";
         QTest::newRow("data object without id keeps the own id")
-            << QByteArray(R"({"data":{"url":"https://f/9"}})") << "success" << "local" << "https://f/9";
+            << QByteArray("{\"data\":{\"url\":\"https://f/9\"}}") << "success" << "local" << "https://f/9";
         QTest::newRow("bucket and path make the storage address")
-            << QByteArray(R"({"data":{"bucketName":"b","path":"p/x.pdf"}})") << "success" << "local"
+            << QByteArray("{\"data\":{\"bucketName\":\"b\",\"path\":\"p/x.pdf\"}}") << "success" << "local"
             << FileUploadService::storageBaseUrl() + "b/p/x.pdf";
         QTest::newRow("data.successful first record")
-            << QByteArray(R"({"data":{"successful":[{"id":"s3","url":"https://f/3"}],"duplicates":[]}})") << "success" << "s3" << "https://f/3";
+            << QByteArray("{\"data\":{\"successful\":[{\"id\":\"s3\",\"url\":\"https://f/3\"}],\"duplicates\":[]}}") << "success" << "s3" << "https://f/3";
         QTest::newRow("empty files, valid duplicate")
-            << QByteArray(R"({"files":[],"duplicates":[{"existing":{"id":"d1","fileName":"a.pdf","fetchUrl":"https://f/d1"}}]})")
+            << QByteArray("{\"files\":[],\"duplicates\":[{\"existing\":{\"id\":\"d1\",\"fileName\":\"a.pdf\",\"fetchUrl\":\"https://f/d1\"}}]}")
             << "duplicate" << "local" << "d1";
         QTest::newRow("data.duplicates")
-            << QByteArray(R"({"data":{"successful":[],"duplicates":[{"existing":{"id":"d2","fetchUrl":"https://f/d2"}}]}})")
+            << QByteArray("{\"data\":{\"successful\":[],\"duplicates\":[{\"existing\":{\"id\":\"d2\",\"fetchUrl\":\"https://f/d2\"}}]}}")
             << "duplicate" << "local" << "d2";
         QTest::newRow("duplicate with empty fetchUrl is no match")
-            << QByteArray(R"({"duplicates":[{"existing":{"id":"d1","fetchUrl":""}}],"data":{"url":"https://f/x"}})")
+            << QByteArray("{\"duplicates\":[{\"existing\":{\"id\":\"d1\",\"fetchUrl\":\"\"}}],\"data\":{\"url\":\"https://f/x\"}}")
             << "error" << "local" << "Upload failed: No URL returned";
         QTest::newRow("files record without address wins over a usable data")
-            << QByteArray(R"({"files":[{"id":"s1"}],"data":{"url":"https://f/x","id":"s2"}})") << "error" << "local"
+            << QByteArray("{\"files\":[{\"id\":\"s1\"}],\"data\":{\"url\":\"https://f/x\",\"id\":\"s2\"}}") << "error" << "local"
             << "Upload failed: No URL returned";
         QTest::newRow("record that is not an object")
-            << QByteArray(R"({"files":["https://f/1"]})") << "error" << "local" << "Upload failed: the file record is not an object";
+            << QByteArray("{\"files\":[\"https://f/1\"]}") << "error" << "local" << "Upload failed: the file record is not an object";
         QTest::newRow("url that is not text")
-            << QByteArray(R"({"data":{"url":7}})") << "error" << "local" << "Upload failed: the file record's url is not text";
+            << QByteArray("{\"data\":{\"url\":7}}") << "error" << "local" << "Upload failed: the file record's url is not text";
         QTest::newRow("a bare string body")
-            << QByteArray(R"("ok")") << "error" << "local" << "Upload failed: No URL returned";
+            << QByteArray("\"ok\"") << "error" << "local" << "Upload failed: No URL returned";
     }
     void readsTheAnswer()
     {
@@ -133,7 +141,7 @@ private slots:
         QCOMPARE(parts[0].contentType, QByteArray("application/octet-stream"));
         QCOMPARE(parts[0].body.size(), FileUploadService::kMaxFileBytes);
         QCOMPARE(parts[1].body, QByteArray("DOCUMENT"));
-        QCOMPARE(parts[2].body, QByteArray(R"({"tags":[]})"));
+        QCOMPARE(parts[2].body, QByteArray("{\"tags\":[]}"));
         QCOMPARE(parts[4].body, QByteArray("read it"));
 
         const int before = int(fx_->service.requests().size());
@@ -206,12 +214,12 @@ private slots:
     void matchReadsAnyValueAsText()
     {
         const ExistingDocumentMatch match = ExistingDocumentMatch::fromJson(
-            uploadsTestJson(R"({"id":42,"fileName":null,"fetchUrl":"https://f/42","processingStatus":"FAILED"})").toObject());
+            uploadsTestJson("{\"id\":42,\"fileName\":null,\"fetchUrl\":\"https://f/42\",\"processingStatus\":\"FAILED\"}").toObject());
         QCOMPARE(match.id, QStringLiteral("42"));
         QCOMPARE(match.fileName, QString());
         QVERIFY(match.isValid());
         QVERIFY(match.earlierReadFailed());
-        QVERIFY(!ExistingDocumentMatch::fromJson(uploadsTestJson(R"({"id":"x"})").toObject()).earlierReadFailed());
+        QVERIFY(!ExistingDocumentMatch::fromJson(uploadsTestJson("{\"id\":\"x\"}").toObject()).earlierReadFailed());
     }
 
     // ---- resolving a duplicate ----
@@ -241,7 +249,7 @@ private slots:
         QFETCH(QString, expectedName);
         QFETCH(QString, requestPath);
         const ApiResult<Attachment> result
-            = fx_->run(resolveDuplicateUpload(DuplicateResolutionChoice(choice), duplicateOf(matchId)));
+            = resolve(DuplicateResolutionChoice(choice), duplicateOf(matchId));
         QVERIFY(result.ok());
         QCOMPARE(result.value().id, expectedId);
         QCOMPARE(result.value().fileName, expectedName);
@@ -262,7 +270,7 @@ private slots:
             reply.sendData(QJsonObject {{QStringLiteral("id"), QStringLiteral("c1")}});
         });
         const ApiResult<Attachment> result
-            = fx_->run(resolveDuplicateUpload(DuplicateResolutionChoice::addSeparately, duplicateOf(QStringLiteral("d"))));
+            = resolve(DuplicateResolutionChoice::addSeparately, duplicateOf(QStringLiteral("d")));
         QVERIFY(result.ok());
         QCOMPARE(result.value().id, QStringLiteral("c1"));
         QCOMPARE(result.value().url.value_or(QString()), QStringLiteral("https://f/existing"));
@@ -270,14 +278,12 @@ private slots:
 
     void failedCloneIsAnError()
     {
-        const ApiResult<Attachment> failed = fx_->run(
-            resolveDuplicateUpload(DuplicateResolutionChoice::addSeparately, duplicateOf(QStringLiteral("broken-1"))));
+        const ApiResult<Attachment> failed = resolve(DuplicateResolutionChoice::addSeparately, duplicateOf(QStringLiteral("broken-1")));
         QVERIFY(!failed.ok());
         fx_->service.route("POST", "/documents/:id/clone", [](const StandInRequest&, StandInReply& reply) {
             reply.sendJson(QJsonObject {{QStringLiteral("status"), QStringLiteral("success")}});
         });
-        const ApiResult<Attachment> empty = fx_->run(
-            resolveDuplicateUpload(DuplicateResolutionChoice::addSeparately, duplicateOf(QStringLiteral("d"))));
+        const ApiResult<Attachment> empty = resolve(DuplicateResolutionChoice::addSeparately, duplicateOf(QStringLiteral("d")));
         QVERIFY(!empty.ok());
     }
 
@@ -294,6 +300,11 @@ private:
     Attachment upload(const Attachment& attachment, FileUploadOptions options = {})
     {
         return fx_->run(FileUploadService::instance().uploadFile(attachment, std::move(options)));
+    }
+
+    ApiResult<Attachment> resolve(DuplicateResolutionChoice choice, const Attachment& attachment)
+    {
+        return *fx_->run(uploadsTestResolve(choice, attachment));
     }
 
     static Attachment duplicateOf(const QString& id)
