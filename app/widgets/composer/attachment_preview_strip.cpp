@@ -242,6 +242,7 @@ AttachmentPreviewStrip::AttachmentPreviewStrip(Style style, QWidget* parent)
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(OrloSpacing::kSm - 4);
     setWidget(row_);
+    row_->setAutoFillBackground(false); // setWidget turns it on
 }
 
 void AttachmentPreviewStrip::setAttachments(const QList<Attachment>& attachments)

@@ -19,7 +19,7 @@ ComposerTextField::ComposerTextField(TextEditingController* controller, FocusNod
     setFrameShape(QFrame::NoFrame);
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -99,7 +99,9 @@ int ComposerTextField::contentHeight() const
 
 void ComposerTextField::updateHeight()
 {
-    const int height = std::min(contentHeight(), maxHeight_);
+    const int content = contentHeight();
+    const int height = std::min(content, maxHeight_);
+    setVerticalScrollBarPolicy(content > maxHeight_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (this->height() != height || minimumHeight() != height)
         setFixedHeight(height);
 }
