@@ -97,6 +97,12 @@ const std::array<OrloColorEntry, static_cast<size_t>(OrloColor::count)>& OrloTok
         { OrloColor::fileTypeAmber, "fileTypeAmber", 0xFFBF7B3F, 0xFFBF7B3F },
         { OrloColor::fileTypeRed, "fileTypeRed", 0xFFC05746, 0xFFC05746 },
         { OrloColor::fileTypeGreen, "fileTypeGreen", 0xFF5B9A6B, 0xFF5B9A6B },
+        { OrloColor::composerIdleStart, "composerIdleStart", 0xFFBDBDBD, 0xFFBDBDBD },
+        { OrloColor::composerIdleEnd, "composerIdleEnd", 0xFF9E9E9E, 0xFF9E9E9E },
+        { OrloColor::fileTypeImage, "fileTypeImage", 0xFF2196F3, 0xFF64B5F6 },
+        { OrloColor::fileTypeVideo, "fileTypeVideo", 0xFF9C27B0, 0xFFBA68C8 },
+        { OrloColor::fileTypeDocument, "fileTypeDocument", 0xFF757575, 0xFFBDBDBD },
+        { OrloColor::fileTypeAudio, "fileTypeAudio", 0xFFFF9800, 0xFFFFB74D },
     } };
     return table;
 }

@@ -69,6 +69,12 @@ enum class OrloColor {
     fileTypeAmber, // a file preview's glyph: audio, slide decks
     fileTypeRed, // a file preview's glyph: PDF documents
     fileTypeGreen, // a file preview's glyph: spreadsheets
+    composerIdleStart, // an input bar's action button with nothing it can do: the gradient's start
+    composerIdleEnd, // the same gradient's end
+    fileTypeImage, // an attachment tile's glyph for pictures
+    fileTypeVideo, // an attachment tile's glyph for video
+    fileTypeDocument, // an attachment tile's glyph for documents
+    fileTypeAudio, // an attachment tile's glyph for audio
     count
 };
 

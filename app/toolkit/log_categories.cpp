@@ -3,6 +3,7 @@
 // Debug messages are on by default; QT_LOGGING_RULES or QLoggingCategory::setFilterRules turn them off.
 Q_LOGGING_CATEGORY(lcAuth, "quenby.auth")
 Q_LOGGING_CATEGORY(lcChat, "quenby.chat")
+Q_LOGGING_CATEGORY(lcComposer, "quenby.composer")
 Q_LOGGING_CATEGORY(lcConfig, "quenby.config")
 Q_LOGGING_CATEGORY(lcDiagnostics, "quenby.diagnostics")
 Q_LOGGING_CATEGORY(lcDictation, "quenby.dictation")
@@ -18,3 +19,4 @@ Q_LOGGING_CATEGORY(lcStore, "quenby.store")
 Q_LOGGING_CATEGORY(lcToolkit, "quenby.toolkit")
 Q_LOGGING_CATEGORY(lcUi, "quenby.ui")
 Q_LOGGING_CATEGORY(lcUpdate, "quenby.update")
+Q_LOGGING_CATEGORY(lcUploads, "quenby.uploads")

@@ -18,6 +18,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcAuth)        // "quenby.auth": sign-in, tokens, sign-out
 Q_DECLARE_LOGGING_CATEGORY(lcChat)        // "quenby.chat": conversations, streaming, link previews
+Q_DECLARE_LOGGING_CATEGORY(lcComposer)    // "quenby.composer": input bars, drop region, duplicate prompt
 Q_DECLARE_LOGGING_CATEGORY(lcConfig)      // "quenby.config": brand, version, modules, local store
 Q_DECLARE_LOGGING_CATEGORY(lcDiagnostics) // "quenby.diagnostics": crash reports, diagnostics events
 Q_DECLARE_LOGGING_CATEGORY(lcDictation)   // "quenby.dictation": dictation, its socket and the microphone
@@ -33,3 +34,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcStore)       // "quenby.store": secure storage and 
 Q_DECLARE_LOGGING_CATEGORY(lcToolkit)     // "quenby.toolkit": timers, channels, frames, caught errors
 Q_DECLARE_LOGGING_CATEGORY(lcUi)          // "quenby.ui": pages and kit controls
 Q_DECLARE_LOGGING_CATEGORY(lcUpdate)      // "quenby.update": the updater
+Q_DECLARE_LOGGING_CATEGORY(lcUploads)     // "quenby.uploads": file uploads and duplicate resolution

@@ -19,6 +19,7 @@ std::span<const LocalSeed> localSeeds()
         {"chat-composer", seedChatComposer},
         {"chat-recovery", seedChatRecovery},
         {"chat-answers", seedChatAnswers},
+        {"uploads", seedUploads},
     };
     return seeds;
 }

@@ -80,3 +80,5 @@ void seedChatComposer(StandInService& service, LocalHost host);
 void seedChatRecovery(StandInService& service, LocalHost host);
 // The commit of a conversation's setup session on the general API host (seed_chat_answers.h).
 void seedChatAnswers(StandInService& service, LocalHost host);
+// Uploads, duplicate documents and their clone and reprocess calls on the general API host (seed_uploads.h).
+void seedUploads(StandInService& service, LocalHost host);

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -91,6 +92,14 @@ HttpBody::HttpBody(const OrderedJsonArray& array)
     , bytes(array.toJson())
     , contentType("application/json")
 {
+}
+
+HttpBody HttpBody::multipart(std::function<QHttpMultiPart*()> open)
+{
+    HttpBody body;
+    body.present = true;
+    body.openMultipart = std::move(open);
+    return body;
 }
 
 HttpBody HttpBody::raw(QByteArray bytes, QByteArray contentType)
@@ -307,7 +316,10 @@ QCoro::Task<HttpResponse> HttpClient::request(QByteArray method, QString path, H
     request.sendTimeoutMs = options.sendTimeoutMs;
     request.receiveTimeoutMs = options.receiveTimeoutMs;
     request.maxResponseBytes = options.maxResponseBytes;
-    if (body.present) {
+    request.onUploadProgress = std::move(options.onUploadProgress);
+    if (body.present && body.openMultipart) {
+        request.openMultipart = std::move(body.openMultipart);
+    } else if (body.present) {
         request.body = std::move(body.bytes);
         if (!body.contentType.isEmpty())
             request.addHeaderIfAbsent("Content-Type", body.contentType);
@@ -443,14 +455,27 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         networkRequest.setRawHeader(name, value);
     applyRedirectPolicy(networkRequest, request.headers);
 
-    QNetworkReply* reply = request.body ? network()->sendCustomRequest(networkRequest, request.method, *request.body)
-                                        : network()->sendCustomRequest(networkRequest, request.method);
+    QNetworkReply* reply = nullptr;
+    if (request.openMultipart) {
+        QHttpMultiPart* form = request.openMultipart();
+        if (!form)
+            co_return HttpResponse::failure(std::move(request), HttpErrorKind::Unknown,
+                                            QStringLiteral("The request body could not be read"));
+        reply = network()->sendCustomRequest(networkRequest, request.method, form);
+        form->setParent(reply);
+    } else {
+        reply = request.body ? network()->sendCustomRequest(networkRequest, request.method, *request.body)
+                             : network()->sendCustomRequest(networkRequest, request.method);
+    }
     Watchdog watchdog(clock_, reply, request.connectTimeoutMs.value_or(connectTimeoutMs_),
                                 request.sendTimeoutMs.value_or(sendTimeoutMs_),
                                 request.receiveTimeoutMs.value_or(receiveTimeoutMs_));
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&watchdog](qint64 sent, qint64 total) {
-        watchdog.arm(sent < total ? HttpErrorKind::SendTimeout : HttpErrorKind::ReceiveTimeout);
-    });
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                     [&watchdog, &request](qint64 sent, qint64 total) {
+                         watchdog.arm(sent < total ? HttpErrorKind::SendTimeout : HttpErrorKind::ReceiveTimeout);
+                         if (request.onUploadProgress)
+                             request.onUploadProgress(sent, total);
+                     });
     QObject::connect(reply, &QNetworkReply::requestSent, reply,
                      [&watchdog] { watchdog.arm(HttpErrorKind::ReceiveTimeout); });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,

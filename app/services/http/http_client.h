@@ -33,12 +33,14 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class Clock;
+class QHttpMultiPart;
 class OrderedJsonArray;
 class OrderedJsonObject;
 class QNetworkAccessManager;
@@ -92,10 +94,15 @@ struct HttpBody {
     HttpBody(const OrderedJsonObject& object);
     HttpBody(const OrderedJsonArray& array);
     static HttpBody raw(QByteArray bytes, QByteArray contentType);
+    // A multipart form whose parts may stream from files. `open` builds it anew for every send (a retry
+    // after a token refresh sends it again); it returns nullptr when the form cannot be built, which
+    // fails the request. The boundary and content type come from the form.
+    static HttpBody multipart(std::function<QHttpMultiPart*()> open);
 
     bool present = false;
     QByteArray bytes;
     QByteArray contentType;
+    std::function<QHttpMultiPart*()> openMultipart;
 };
 
 // What a caller may add to a request.
@@ -109,6 +116,8 @@ struct HttpRequestOptions {
     std::optional<qint64> receiveTimeoutMs;
     // Unset: the client's cap on the answer's size (setMaxResponseBytes); 0 means no cap.
     std::optional<qint64> maxResponseBytes;
+    // Called while the body goes out with the bytes sent and the total (0 or less when unknown).
+    std::function<void(qint64 sent, qint64 total)> onUploadProgress;
 };
 
 struct HttpRequest {
@@ -117,6 +126,9 @@ struct HttpRequest {
     QString path;
     QueryItems query;
     std::optional<QByteArray> body;
+    // A streamed multipart body (HttpBody::multipart), used in place of `body`.
+    std::function<QHttpMultiPart*()> openMultipart;
+    std::function<void(qint64 sent, qint64 total)> onUploadProgress;
     HttpHeaders headers;
     HttpRequestExtras extras;
     std::optional<qint64> connectTimeoutMs;
