@@ -10,11 +10,17 @@
 // only); `refreshVendorLink` is `refreshArtifactVendorLink` (GET of the refresh address, "url" of the answer's
 // data, nothing on any failure, no toast).
 //
-// Tests: `tests/chat_artifacts/` (the default vendor link refresh against the stand-in service).
+// The conversation-artifacts refresh counter (`conversationArtifactsRefresh()`): whoever changes a conversation's
+// bound files calls `bumpConversationArtifactsRefresh(id)` (none: every conversation); views that list a
+// conversation's files reload on each tick for their conversation or for none.
+//
+// Tests: `tests/chat_artifacts/` (the default vendor link refresh against the stand-in service),
+// `tests/conversation_refs/` (the refresh ticks).
 #pragma once
 
 #include "models/bound_artifact.h"
 #include "toolkit/change_notifier.h"
+#include "toolkit/value_notifier.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -23,6 +29,14 @@
 #include <optional>
 
 class QWidget;
+
+// One tick of the conversation-artifacts refresh counter: the count so far and the conversation whose files
+// changed last (none: any).
+struct ConversationArtifactsTick {
+    int count = 0;
+    std::optional<QString> conversationId;
+    friend bool operator==(const ConversationArtifactsTick&, const ConversationArtifactsTick&) = default;
+};
 
 struct ArtifactPanelCalls {
     using Conversation = std::optional<QString>;
@@ -49,6 +63,11 @@ struct ArtifactPanelCalls {
     // panel listen to it.
     static ChangeNotifier& changes();
     static void notifyChanged() { changes().notifyListeners(); }
+
+    // The refresh counter; every bump notifies.
+    static ValueNotifier<ConversationArtifactsTick>& conversationArtifactsRefresh();
+    // Remembers `conversationId` and adds one to the counter.
+    static void bumpConversationArtifactsRefresh(std::optional<QString> conversationId);
 };
 
 // GET of `refreshUrl` through the application's HTTP client (no error toast): the non-empty text "url" of

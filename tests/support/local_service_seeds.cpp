@@ -16,6 +16,7 @@ std::span<const LocalSeed> localSeeds()
         {"onboarding-walker", seedOnboardingWalker},
         {"dictation", seedDictation},
         {"chat-composer", seedChatComposer},
+        {"conversation-refs", seedConversationRefs},
     };
     return seeds;
 }

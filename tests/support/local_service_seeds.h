@@ -73,3 +73,5 @@ void seedOnboardingWalker(StandInService& service, LocalHost host);
 void seedDictation(StandInService& service, LocalHost host);
 // Reply drafts of messaging threads (draft, regenerate) and the starter prompts on the general API host.
 void seedChatComposer(StandInService& service, LocalHost host);
+// The files and references of conversations on the general API host (seed_conversation_refs.h).
+void seedConversationRefs(StandInService& service, LocalHost host);
