@@ -81,6 +81,18 @@ ChangeNotifier& ArtifactPanelCalls::changes()
     return notifier;
 }
 
+ValueNotifier<ConversationArtifactsTick>& ArtifactPanelCalls::conversationArtifactsRefresh()
+{
+    static ValueNotifier<ConversationArtifactsTick> counter;
+    return counter;
+}
+
+void ArtifactPanelCalls::bumpConversationArtifactsRefresh(std::optional<QString> conversationId)
+{
+    ValueNotifier<ConversationArtifactsTick>& counter = conversationArtifactsRefresh();
+    counter.setValue({ counter.value().count + 1, std::move(conversationId) });
+}
+
 QCoro::Task<std::optional<QString>> refreshArtifactVendorLink(QString refreshUrl)
 {
     HttpRequestOptions options;

@@ -15,11 +15,17 @@
 // body reads the panel only when it is true. `pickDocument` opens the library's document picker and gives
 // the picked document (none when the user closed it); `openFromUrl` throws on failure.
 //
-// Tests: `tests/chat_artifacts/` (the default vendor link refresh against the stand-in service).
+// The conversation-artifacts refresh counter (`conversationArtifactsRefresh()`): whoever changes a conversation's
+// bound files calls `bumpConversationArtifactsRefresh(id)` (none: every conversation); views that list a
+// conversation's files reload on each tick for their conversation or for none.
+//
+// Tests: `tests/chat_artifacts/` (the default vendor link refresh against the stand-in service),
+// `tests/conversation_refs/` (the refresh ticks).
 #pragma once
 
 #include "models/bound_artifact.h"
 #include "toolkit/change_notifier.h"
+#include "toolkit/value_notifier.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -36,6 +42,14 @@ struct ChatPanelOpenArtifact {
     QString format;                         // "markdown", "csv", ...
     bool hasUnsavedChanges = false;         // an editable buffer with unsaved changes
     std::optional<QString> contentFingerprint;
+};
+
+// One tick of the conversation-artifacts refresh counter: the count so far and the conversation whose files
+// changed last (none: any).
+struct ConversationArtifactsTick {
+    int count = 0;
+    std::optional<QString> conversationId;
+    friend bool operator==(const ConversationArtifactsTick&, const ConversationArtifactsTick&) = default;
 };
 
 struct ArtifactPanelCalls {
@@ -62,7 +76,6 @@ struct ArtifactPanelCalls {
     std::function<void(const QString& fileName)> beginLoading;
     std::function<void(const QString& message)> cancelLoading;
     std::function<void(const BoundArtifact& artifact, const QString& conversationId)> noteIncomingImageArtifact;
-    std::function<void(const QString& conversationId)> bumpConversationArtifactsRefresh;
     std::function<void(const QString& conversationId, const BoundArtifact& document)> bindToConversation;
     std::function<QCoro::Task<>(QString url, QString fileName, std::optional<QString> formatHint,
                                 std::optional<QString> backendArtifactId, std::optional<QString> conversationId)> openFromUrl;
@@ -78,6 +91,11 @@ struct ArtifactPanelCalls {
     // panel listen to it.
     static ChangeNotifier& changes();
     static void notifyChanged() { changes().notifyListeners(); }
+
+    // The refresh counter; every bump notifies.
+    static ValueNotifier<ConversationArtifactsTick>& conversationArtifactsRefresh();
+    // Remembers `conversationId` and adds one to the counter.
+    static void bumpConversationArtifactsRefresh(std::optional<QString> conversationId);
 };
 
 // GET of `refreshUrl` through the application's HTTP client (no error toast): the non-empty text "url" of

@@ -20,6 +20,7 @@ std::span<const LocalSeed> localSeeds()
         {"chat-recovery", seedChatRecovery},
         {"chat-answers", seedChatAnswers},
         {"uploads", seedUploads},
+        {"conversation-refs", seedConversationRefs},
     };
     return seeds;
 }

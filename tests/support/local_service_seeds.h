@@ -82,3 +82,5 @@ void seedChatRecovery(StandInService& service, LocalHost host);
 void seedChatAnswers(StandInService& service, LocalHost host);
 // Uploads, duplicate documents and their clone and reprocess calls on the general API host (seed_uploads.h).
 void seedUploads(StandInService& service, LocalHost host);
+// The files and references of conversations on the general API host (seed_conversation_refs.h).
+void seedConversationRefs(StandInService& service, LocalHost host);

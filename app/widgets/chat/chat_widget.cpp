@@ -754,8 +754,8 @@ void ChatWidget::onArtifactsArrived()
         }
     }
     const auto bump = [&] {
-        if (id && !id->isEmpty() && panel.bumpConversationArtifactsRefresh)
-            panel.bumpConversationArtifactsRefresh(*id);
+        if (id && !id->isEmpty())
+            ArtifactPanelCalls::bumpConversationArtifactsRefresh(*id);
     };
     if (chosen) {
         if (open && open->backendArtifactId
