@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(view->rowOf(QStringLiteral("demo-m115"))->objectName(), QStringLiteral("chatPendingApprovalGroup"));
         QCOMPARE(view->rowOf(QStringLiteral("demo-m116"))->height(), 0);
         QCOMPARE(view->rowOf(QStringLiteral("demo-m117"))->height(), 0);
-        QCOMPARE(view->rowOf(QStringLiteral("demo-m113"))->objectName(), QStringLiteral("chatRetryRow"));
+        QCOMPARE(view->rowOf(QStringLiteral("demo-m113"))->objectName(), QStringLiteral("interruptRetryingRow"));
         QCOMPARE(view->rowOf(QStringLiteral("demo-m118"))->objectName(), QStringLiteral("chatUserBubbleRow"));
         QCOMPARE(view->rowOf(QStringLiteral("demo-m120"))->objectName(), QStringLiteral("chatAnswerBubbleRow"));
         // The progress note of turn 53 takes no room.

@@ -687,9 +687,10 @@ QCoro::Task<> ChatWidget::loadOlder()
         QScrollBar* bar = self->view_->scrollBar();
         self->scrollAnimation_->stop();
         const std::optional<int> bottom = anchor ? self->view_->rowBottom(anchor->first) : std::nullopt;
-        if (bottom)
+        if (bottom) {
             bar->setValue(*bottom - (anchor->second - offset));
-        else
+            self->view_->holdRow(anchor->first);
+        } else
             bar->setValue(offset + (bar->maximum() - maximum));
         emit self->olderPageHeld();
     });

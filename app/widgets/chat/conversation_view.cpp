@@ -176,10 +176,21 @@ public:
     std::optional<int> maxContentWidth;
     int bottomPadding = ConversationView::kDefaultBottomPadding;
 
+    // The scroll bar whose position the column keeps steady while rows above the viewport change height.
+    QScrollBar* scrollBar = nullptr;
+
+    // Keeps `row` where it is now (by its bottom edge) through later layouts, until the reader scrolls.
+    void hold(ConversationViewRow* row)
+    {
+        held_ = row && scrollBar ? Anchor { row, row->geometry().bottom() + 1 - scrollBar->value() } : Anchor {};
+    }
+    void releaseHold() { held_ = {}; }
+
     void setRows(QList<ConversationViewRow*> rows)
     {
+        const Anchor anchor = anchorAmong(rows);
         rows_ = std::move(rows);
-        relayout();
+        layoutRows(anchor);
     }
     const QList<ConversationViewRow*>& rows() const { return rows_; }
 
@@ -199,7 +210,36 @@ public:
         relayout();
     }
 
-    void relayout()
+    void relayout() { layoutRows(anchorAmong(rows_)); }
+
+private:
+    // The first row reaching into the viewport and how far its bottom edge is below the viewport's top. Rows
+    // above it may change height (an older page, a row that settles its size); the row then stays where the
+    // reader sees it, as long as the reader is not at the end of the transcript (that sticks to the end).
+    struct Anchor {
+        ConversationViewRow* row = nullptr;
+        int bottomOffset = 0;
+    };
+
+    Anchor anchorAmong(const QList<ConversationViewRow*>& kept) const
+    {
+        if (!scrollBar || !isVisible())
+            return {};
+        if (held_.row && kept.contains(held_.row))
+            return held_;
+        if (scrollBar->value() >= scrollBar->maximum())
+            return {};
+        const int top = scrollBar->value();
+        for (ConversationViewRow* row : rows_) {
+            if (row->isHidden() || row->geometry().bottom() + 1 <= top)
+                continue;
+            if (kept.contains(row))
+                return { row, row->geometry().bottom() + 1 - top };
+        }
+        return {};
+    }
+
+    void layoutRows(const Anchor& anchor)
     {
         scheduled_ = false;
         const int width = std::max(0, viewportWidth_);
@@ -210,6 +250,9 @@ public:
         int y = ConversationView::kInset;
         for (ConversationViewRow* row : rows_) {
             if (row->dirty || row->measuredWidth != contentWidth) {
+                // Measured polished: a row's fonts and styles settle at polish, and a height taken before
+                // would change once the row is shown, moving everything below it.
+                row->ensurePolished();
                 row->measuredHeight = row->hasHeightForWidth() ? row->heightForWidth(contentWidth) : row->sizeHint().height();
                 row->measuredHeight = std::max(row->measuredHeight, row->minimumSizeHint().height());
                 if (row->measuredHeight < 0)
@@ -225,6 +268,11 @@ public:
         const QSize size(width, y + bottomPadding);
         if (this->size() != size)
             resize(size);
+        if (anchor.row && rows_.contains(anchor.row)) {
+            const int wanted = anchor.row->geometry().bottom() + 1 - anchor.bottomOffset;
+            if (wanted != scrollBar->value())
+                scrollBar->setValue(wanted);
+        }
     }
 
 protected:
@@ -239,6 +287,7 @@ protected:
     }
 
 private:
+    Anchor held_;
     QList<ConversationViewRow*> rows_;
     int viewportWidth_ = 0;
     bool scheduled_ = false;
@@ -316,6 +365,9 @@ ConversationView::ConversationView(ConversationViewParams params, QWidget* paren
     column_->bottomPadding = params_.bottomPadding.value_or(kDefaultBottomPadding);
     column_->setAutoFillBackground(false);
     scroll_->setWidget(column_);
+    column_->scrollBar = scroll_->verticalScrollBar();
+    // A move of the reader's own (wheel, keys, the bar) ends a hold.
+    connect(scroll_->verticalScrollBar(), &QAbstractSlider::actionTriggered, column_, [column = column_] { column->releaseHold(); });
     new ConversationViewWidthWatch(scroll_->viewport(), column_);
 
     stack_->addWidget(loadingView_);
@@ -621,6 +673,17 @@ std::optional<std::pair<QString, int>> ConversationView::firstVisibleRow() const
             return std::pair(slot.messageId, bottom);
     }
     return std::nullopt;
+}
+
+void ConversationView::holdRow(const QString& messageId)
+{
+    for (const Slot& slot : slots_) {
+        if (slot.message && slot.messageId == messageId) {
+            column_->hold(static_cast<ConversationViewRow*>(slot.widget));
+            return;
+        }
+    }
+    column_->releaseHold();
 }
 
 std::optional<int> ConversationView::rowBottom(const QString& messageId) const

@@ -78,6 +78,9 @@ public:
     // True while refresh() runs (a scroll offset moved now was moved by the rows, not by the user).
     bool isRefreshing() const { return refreshing_; }
     void setBottomPadding(std::optional<int> padding);
+    // Keeps the message's row where it is on screen while rows around it settle their sizes, until the
+    // reader scrolls.
+    void holdRow(const QString& messageId);
     void setMaxContentWidth(std::optional<int> width);
 
     // The shown row of a message, for tests and the owner's anchoring; null when not shown.
