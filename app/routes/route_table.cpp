@@ -1,6 +1,7 @@
 #include "routes/route_table.h"
 
 #include "routes/app_router.h"
+#include "routes/conversation_route.h"
 #include "routes/route_redirects.h"
 #include "pages/account/account_deletion_page.h"
 #include "pages/settings/settings_page.h"
@@ -205,7 +206,7 @@ std::vector<Route> shellRoutes(const Env& env)
             .withRedirect(guard(env, "/team")),
         page("/calendar", pending("CalendarPage", "Calendar"), kFade).withRedirect(guard(env, "/calendar")),
         page("/content", pending("ContentPage", "Content"), kFade).withRedirect(guard(env, "/content")),
-        page("/conversation/:id", pending("ConversationDetailPage", "Chat")),
+        page("/conversation/:id", [](const RouteState& s) { return conversationRoutePage(s); }),
         page("/profile", pending("ProfilePage", "Personalize"), kFade),
         page("/profile/research-context", pending("ResearchContextRoute", "About You"), kFade),
         page("/profile/playbooks", pending("PlaybooksSetupPage", "What I know about you"), kFade),

@@ -42,14 +42,15 @@ private slots:
         QTest::addColumn<QString>("messageType");
         QTest::addColumn<bool>("pendingInterrupt");
         QTest::addColumn<QString>("role");
-        QTest::newRow("bare interrupt type") << QByteArray("{\"type\":\"interrupt\"}") << "interrupt" << true << "assistant";
-        QTest::newRow("messageType used only without type") << QByteArray("{\"type\":\"TEXT\",\"messageType\":\"interrupt\"}") << "TEXT" << false << "assistant";
+        QTest::newRow("bare interrupt type") << QByteArray("{\"type\":\"interrupt\"}") << "interrupt" << true << "user";
+        QTest::newRow("messageType used only without type") << QByteArray("{\"type\":\"TEXT\",\"messageType\":\"interrupt\"}") << "TEXT" << false << "user";
         QTest::newRow("retrying interrupt is not pending")
-            << QByteArray("{\"messageType\":\"interrupt\",\"metadata\":{\"retrying\":true}}") << "interrupt" << false << "assistant";
+            << QByteArray("{\"messageType\":\"interrupt\",\"metadata\":{\"retrying\":true}}") << "interrupt" << false << "user";
         QTest::newRow("settled interrupt is not pending")
-            << QByteArray("{\"type\":\"interrupt\",\"metadata\":{\"interruptStatus\":\"RESOLVED\"}}") << "interrupt" << false << "assistant";
-        QTest::newRow("top-level assistant role reads inbound") << QByteArray("{\"role\":\"assistant\"}") << "" << false << "user";
-        QTest::newRow("unknown direction reads outbound") << QByteArray("{\"direction\":\"SIDEWAYS\"}") << "" << false << "assistant";
+            << QByteArray("{\"type\":\"interrupt\",\"metadata\":{\"interruptStatus\":\"RESOLVED\"}}") << "interrupt" << false << "user";
+        QTest::newRow("top-level assistant role reads inbound") << QByteArray("{\"role\":\"assistant\"}") << "" << false << "assistant";
+        QTest::newRow("top-level user role reads outbound") << QByteArray("{\"role\":\"user\"}") << "" << false << "user";
+        QTest::newRow("unknown direction reads outbound") << QByteArray("{\"direction\":\"SIDEWAYS\"}") << "" << false << "user";
     }
     void messageReading()
     {

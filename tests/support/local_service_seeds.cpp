@@ -11,6 +11,7 @@ std::span<const LocalSeed> localSeeds()
         {"account-deletion", seedAccountDeletion},
         {"menu-counts", seedMenuCounts},
         {"conversations", seedConversations},
+        {"chat-demo", seedChatDemo},
         {"sign-in-pages", seedSignInPages},
         {"scope", seedScope},
         {"onboarding-walker", seedOnboardingWalker},

@@ -63,6 +63,8 @@ void seedAccountDeletion(StandInService& service, LocalHost host);
 void seedMenuCounts(StandInService& service, LocalHost host);
 // The assistant conversations: the paged list (source filter, title search) and delete.
 void seedConversations(StandInService& service, LocalHost host);
+// The demo chat: "demo-conversation" (120 messages of every row kind) and streamed turns (seed_chat_demo.h).
+void seedChatDemo(StandInService& service, LocalHost host);
 // Password reset, the e-mail code of a temporary account and the contact lead (seed_sign_in_pages.h).
 void seedSignInPages(StandInService& service, LocalHost host);
 // The dashboard picks and the operated subjects on the general API host (seed_scope.h).

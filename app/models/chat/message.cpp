@@ -216,7 +216,8 @@ QString Message::role() const
     const QJsonValue role = meta(QStringLiteral("role"));
     if (role.isString())
         return role.toString();
-    return direction == MessageDirection::OUTBOUND ? QStringLiteral("assistant") : QStringLiteral("user");
+    // The record's own "role" was read into the direction: "user" is OUTBOUND, anything else INBOUND.
+    return direction == MessageDirection::OUTBOUND ? QStringLiteral("user") : QStringLiteral("assistant");
 }
 
 bool Message::isInterrupt() const { return messageType == QStringLiteral("interrupt"); }

@@ -85,7 +85,8 @@ struct Message {
     // A copy with each given value replaced; nothing given keeps the old value (no field can be cleared).
     Message copyWith(const Changes& changes) const;
 
-    // Metadata "role", else "assistant" for OUTBOUND and "user" for INBOUND.
+    // Metadata "role", else the record's "role" as read into the direction: "user" for OUTBOUND, "assistant"
+    // for INBOUND.
     QString role() const;
     bool isInterrupt() const;
     bool isPendingInterrupt() const;
