@@ -42,6 +42,12 @@ struct BoundArtifact {
 
     friend bool operator==(const BoundArtifact&, const BoundArtifact&) = default;
 
+    // An image the chat shows as it is: kind "image", no recipe file behind it, a non-empty download link.
+    bool isPlainImage() const
+    {
+        return kind == QLatin1String("image") && !recipeFileId && downloadUrl && !downloadUrl->isEmpty();
+    }
+
     // "artifactId", "kind", "fileName", "role" always, then each optional field that is set, in the
     // order of the fields above.
     OrderedJsonObject toJson() const;

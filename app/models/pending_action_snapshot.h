@@ -14,6 +14,16 @@ struct PendingActionSnapshot {
     QJsonObject payload;
     std::optional<QString> rejectionReason;
     bool retryable = false; // a FAILED row that may be tried again
+    bool changedLocally = false; // a decision shown before the server confirmed it
+
+    // A copy with another status, marked as changed locally.
+    PendingActionSnapshot copyWith(const QString& newStatus) const
+    {
+        PendingActionSnapshot copy = *this;
+        copy.status = newStatus;
+        copy.changedLocally = true;
+        return copy;
+    }
 
     // Lenient: "id" and "status" in string form, "createdAt" ISO-8601 (now when absent or unreadable),
     // "payload" when a map, "rejectionReason" when a string, "retryable" when true. Never fails.

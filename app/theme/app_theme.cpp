@@ -1,4 +1,5 @@
 #include "theme/app_theme.h"
+#include "theme/chart_palette.h"
 
 #include "theme/active_theme.h"
 #include "theme/app_fonts.h"
@@ -284,4 +285,24 @@ int AppTheme::darkWeightFor(bool dark, int weight)
     if (weight < 600)
         return weight;
     return std::clamp(weight - 100, 100, 900);
+}
+
+// ---- chart series palettes
+
+QList<QColor> ChartPalette::series(bool dark, int seriesCount)
+{
+    static const QList<QRgb> smallLight { 0xFFC2410C, 0xFF1D4ED8, 0xFF047857 };
+    static const QList<QRgb> smallDark { 0xFFE2670F, 0xFF3B82F6, 0xFF059669 };
+    static const QList<QRgb> largeLight { 0xFFC2410C, 0xFFB45309, 0xFFBE123C, 0xFF475569, 0xFF0F766E, 0xFF1D4ED8 };
+    static const QList<QRgb> largeDark { 0xFFE2670F, 0xFFD97706, 0xFFE11D48, 0xFF94A3B8, 0xFF14B8A6, 0xFF3B82F6 };
+    const QList<QRgb>& values = seriesCount <= 3 ? (dark ? smallDark : smallLight) : (dark ? largeDark : largeLight);
+    QList<QColor> colors;
+    for (QRgb value : values)
+        colors.append(QColor::fromRgba(value));
+    return colors;
+}
+
+QList<QColor> ChartPalette::series(const QWidget* context, int seriesCount)
+{
+    return series(AppTheme::isDark(context), seriesCount);
 }

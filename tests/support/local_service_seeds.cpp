@@ -17,6 +17,7 @@ std::span<const LocalSeed> localSeeds()
         {"onboarding-walker", seedOnboardingWalker},
         {"dictation", seedDictation},
         {"chat-composer", seedChatComposer},
+        {"chat-recovery", seedChatRecovery},
     };
     return seeds;
 }

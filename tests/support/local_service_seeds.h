@@ -75,3 +75,6 @@ void seedOnboardingWalker(StandInService& service, LocalHost host);
 void seedDictation(StandInService& service, LocalHost host);
 // Reply drafts of messaging threads (draft, regenerate) and the starter prompts on the general API host.
 void seedChatComposer(StandInService& service, LocalHost host);
+// Run status and stop on the assistant host; truncate, a thread's reply drafts with approve and reject,
+// and a document's conversations on the general API host.
+void seedChatRecovery(StandInService& service, LocalHost host);

@@ -199,20 +199,6 @@ QCoro::Task<std::optional<HttpHeaders>> ChatService::authHeadersForRespond()
     co_return headers;
 }
 
-ChatService::ErrorDescription ChatService::describeError(const QString& code)
-{
-    if (code == QLatin1String("session_not_found"))
-        return { QStringLiteral("This conversation isn't available any more."),
-                 QStringLiteral("It may have been replaced or cleared. Start a new chat and I will pick up from there."),
-                 false };
-    if (code == QLatin1String("load_failed"))
-        return { QStringLiteral("I couldn't load this conversation."), QStringLiteral("Try again in a moment."), true };
-    if (code == QLatin1String("stream_failed"))
-        return { QStringLiteral("I lost the connection while answering."),
-                 QStringLiteral("Try again and I will pick up where I left off."), true };
-    return { QStringLiteral("I couldn't send that."), QStringLiteral("Try again in a moment."), true };
-}
-
 QCoro::Task<bool> ChatService::sendMessage(QString text, SendOptions options)
 {
     const bool opened = co_await sendMessageStreamed(std::move(text), std::move(options));
@@ -315,6 +301,8 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, SendOptions opt
         co_return false;
     }
     if (generation != generation_) // switched to another conversation meanwhile: nothing of this turn stays
+        co_return false;
+    if (stopRequested_) // stopped while the token was read: the turn is not posted
         co_return false;
 
     OrderedJsonObject body;
@@ -539,6 +527,7 @@ QCoro::Task<> ChatService::initializeConversation(QString conversationId)
     if (isStreaming_)
         finishStreaming();
     stopPolling();
+    stopRunStatusPoll();
     conversationId_ = conversationId;
     firstTurnAbout.reset();
     lastFailedSend_.reset();
@@ -547,7 +536,10 @@ QCoro::Task<> ChatService::initializeConversation(QString conversationId)
     cancelReasoningNotifyThrottle();
     isLoadingOlder_ = false; // an older page of the previous conversation is dropped when it comes
     // The history is not emptied: the first page replaces it, and a failed load leaves it on show.
+    QPointer<ChatService> self(this);
     co_await loadMessages(true);
+    if (self)
+        co_await checkRunStatusAndRehydrate();
 }
 
 void ChatService::initializeNewChat(std::optional<ScreenSnapshot> seedSnapshot)
@@ -559,6 +551,7 @@ void ChatService::initializeNewChat(std::optional<ScreenSnapshot> seedSnapshot)
     if (isStreaming_)
         finishStreaming();
     stopPolling();
+    stopRunStatusPoll();
     conversationId_.reset();
     messages_.clear();
     turnStates_.clear();
@@ -595,6 +588,7 @@ void ChatService::dispose()
     ++generation_;
     cancelStream();
     stopPolling();
+    stopRunStatusPoll();
     cancelReasoningNotifyThrottle();
     turnStates_.clear();
 }

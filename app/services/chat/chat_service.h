@@ -28,6 +28,7 @@
 #include "services/sse_event_reader.h"
 #include "toolkit/clock.h"
 #include "toolkit/value_notifier.h"
+#include "utils/friendly_error.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -60,12 +61,6 @@ class ChatService : public ChangeNotifier {
     Q_OBJECT
 public:
     using SendOptions = ChatSendOptions;
-    // The chat surface's wording of an error code.
-    struct ErrorDescription {
-        QString title;
-        QString body;
-        bool canRetry = false;
-    };
 
     static constexpr qint64 kReasoningNotifyIntervalMs = 80;
     static constexpr qint64 kInterruptLifetimeMs = 12LL * 60 * 60 * 1000;
@@ -129,7 +124,6 @@ public:
     // Stops the stream, polling and timers; later changes no longer notify. The destructor calls it.
     void dispose();
 
-    static ErrorDescription describeError(const QString& code);
     // The assistant host's respond address.
     static QString respondUri();
     // "Authorization" (a fresh access token), the delegation headers and the trace headers; nothing
@@ -297,4 +291,54 @@ private:
 
     ValueNotifier<QList<BoundArtifact>> artifactsArrived_;
     ValueNotifier<std::optional<ArtifactPreOpenSignal>> artifactPreOpen_;
+
+    // ---- Run recovery, stop and edit-and-resume (chat_service_recovery.cpp) ----
+public:
+    // What the assistant host says of a conversation's run.
+    enum class RunStatus { active, inactive, unknown };
+    static constexpr qint64 kRunStatusIntervalMs = 2500;
+    static constexpr qint64 kRunStatusTimeoutMs = 5000;
+    static constexpr qint64 kStopTimeoutMs = 3000;
+    // pollingStatus while a stop the server did not confirm may still let the run answer.
+    static inline const QString kStopUnconfirmedStatus =
+        QStringLiteral("I couldn't confirm the stop. The answer may still arrive; I'll refresh when it's done.");
+
+    // Stops the turn in flight, or the run found on the server: the partial answer stays (ACTIVE,
+    // metadata stoppedByUser) or goes when empty. The server is asked to stop without waiting; when it
+    // refuses or cannot be reached, the run may still write, so pollingStatus warns and the run status is
+    // watched until it reads inactive, then page 1 is reloaded. Nothing happens while nothing streams.
+    QCoro::Task<> stopGeneration();
+    // stopGeneration for the floating composer's stop control; does nothing once this service is gone.
+    std::function<void()> stopGenerationCallback();
+    // Truncates the conversation at a sent user message on the server, cuts the history locally (approval
+    // cards stay) and sends the trimmed text as a new turn. True when the new turn's stream opened; false
+    // for a blank text, a turn in flight or no conversation (nothing changes), or a failed truncation
+    // (error() says why, the history stays).
+    QCoro::Task<bool> editAndResume(QString messageId, QString text);
+    // Whether a message offers edit: the user's own (by role, OUTBOUND without one), stored (no "temp-"
+    // id), not blank, while no turn is sent or streams.
+    bool offersEdit(const Message& message) const;
+    static bool offersEdit(const Message& message, bool turnInFlight);
+    // Wording of error(): the four codes exactly, else generic for blanks and code-like text, else the
+    // trimmed text itself without an action.
+    static FriendlyError describeError(const std::optional<QString>& code);
+    // GET address of a conversation's run status on the assistant host (the id is one path segment).
+    static QString runStatusUri(const QString& conversationId);
+    // Whether the run-status watch runs (after a rehydration or an unconfirmed stop).
+    bool isWatchingRunStatus() const { return runStatusTimer_.isActive(); }
+
+private:
+    enum class RunWatch { rehydrated, unconfirmedStop };
+    // Last step of initializeConversation: marks the conversation as answering when its run is active.
+    QCoro::Task<> checkRunStatusAndRehydrate();
+    QCoro::Task<RunStatus> fetchRunStatus(QString conversationId);
+    void startRunStatusPoll(const QString& conversationId, RunWatch watch);
+    void stopRunStatusPoll();
+    QCoro::Task<> runStatusTick(QString conversationId, quint64 poll, RunWatch watch);
+    QCoro::Task<> sendStopRequest(QString conversationId, quint64 generation);
+    void appendRehydratePlaceholder();
+
+    ClockTimer runStatusTimer_;
+    quint64 runStatusPoll_ = 0; // moves with every start and stop: answers of an ended poll are dropped
+    // ---- end of run recovery ----
 };

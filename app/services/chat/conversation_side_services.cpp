@@ -1,7 +1,10 @@
 #include "services/chat/conversation_side_services.h"
 
 #include "services/chat/conversation_service.h"
+#include "services/chat/pending_action_api_error.h"
 #include "services/http/api_http_client.h"
+#include "services/http/http_failure.h"
+#include "services/service_state_error.h"
 #include "toolkit/completer.h"
 #include "toolkit/log_categories.h"
 #include "utils/url_helpers.h"
@@ -10,6 +13,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +56,23 @@ QCoro::Task<QList<BoundArtifact>> ConversationArtifactService::list(QString conv
     if (!artifacts)
         co_return sideServicesArtifactsFailed(conversationId, error);
     co_return *artifacts;
+}
+
+QCoro::Task<QStringList> ConversationArtifactService::conversationsForDocument(QString documentId)
+{
+    const QString path = QStringLiteral("/documents/") + url::pathSegment(documentId) + QStringLiteral("/conversations");
+    const HttpResponse response = co_await ApiHttpClient::http().get(ApiHttpClient::url(path), sideServicesQuietOptions());
+    HttpFailure::throwIfFailed(response);
+    const QJsonValue body = response.data();
+    if (!body.isObject() || !body.toObject().value(QStringLiteral("data")).isArray())
+        throw ServiceStateError(QStringLiteral("Document conversations response missing data."));
+    QStringList ids;
+    for (const QJsonValue& entry : body.toObject().value(QStringLiteral("data")).toArray()) {
+        const QJsonValue id = entry.toObject().value(QStringLiteral("conversationId"));
+        if (entry.isObject() && id.isString())
+            ids.append(id.toString());
+    }
+    co_return ids;
 }
 
 struct PendingActionsForThreadService::Flight {
@@ -129,17 +151,90 @@ void PendingActionsForThreadService::upsertSnapshot(const PendingActionSnapshot&
         return;
     if (snapshot.status == QLatin1String("PENDING"))
         loaded_ = true;
+    replaceSnapshot(snapshot);
+}
+
+void PendingActionsForThreadService::replaceSnapshot(const PendingActionSnapshot& snapshot)
+{
+    if (disposed_)
+        return;
+    QList<PendingActionSnapshot> next;
+    next.reserve(items_.size() + 1);
     bool replaced = false;
-    for (PendingActionSnapshot& item : items_) {
+    for (const PendingActionSnapshot& item : items_) {
         if (item.id == snapshot.id) {
-            item = snapshot;
+            next.append(snapshot);
             replaced = true;
-            break;
+        } else {
+            next.append(item);
         }
     }
     if (!replaced)
-        items_.append(snapshot);
+        next.append(snapshot);
+    items_ = next;
     notifyListeners();
+}
+
+std::function<void()> PendingActionsForThreadService::disposeCallback()
+{
+    QPointer<PendingActionsForThreadService> self(this);
+    return [self] {
+        if (self)
+            self->dispose();
+    };
+}
+
+QCoro::Task<> PendingActionsForThreadService::approve(QString id)
+{
+    co_await decide(std::move(id), true, std::nullopt);
+}
+
+QCoro::Task<> PendingActionsForThreadService::decline(QString id, std::optional<QString> reason)
+{
+    co_await decide(std::move(id), false, std::move(reason));
+}
+
+QCoro::Task<> PendingActionsForThreadService::decide(QString id, bool approving, std::optional<QString> reason)
+{
+    if (disposed_ || actionsInFlight_.contains(id))
+        co_return;
+    const auto found = std::find_if(items_.cbegin(), items_.cend(), [&](const PendingActionSnapshot& item) { return item.id == id; });
+    if (found == items_.cend())
+        co_return;
+    const PendingActionSnapshot previous = *found;
+    actionsInFlight_.insert(id);
+    replaceSnapshot(previous.copyWith(approving ? QStringLiteral("APPROVED") : QStringLiteral("REJECTED")));
+
+    QPointer<PendingActionsForThreadService> self(this);
+    const QString path = QStringLiteral("/pending-actions/") + url::pathSegment(id)
+        + (approving ? QStringLiteral("/approve") : QStringLiteral("/reject"));
+    QJsonObject body;
+    if (!approving && reason)
+        body.insert(QStringLiteral("reason"), *reason);
+    HttpResponse response;
+    if (approving)
+        response = co_await ApiHttpClient::http().post(ApiHttpClient::url(path), HttpBody(), sideServicesQuietOptions());
+    else
+        response = co_await ApiHttpClient::http().post(ApiHttpClient::url(path), body, sideServicesQuietOptions());
+    if (!self)
+        co_return;
+    if (response.isSuccess()) {
+        if (!disposed_)
+            co_await refresh();
+        if (self)
+            actionsInFlight_.remove(id);
+        co_return;
+    }
+    actionsInFlight_.remove(id);
+    const HttpFailure failure(response);
+    if (disposed_)
+        throw failure;
+    replaceSnapshot(previous);
+    if (approving)
+        QCoro::connect(refresh(), this, [] {});
+    const QString verb = approving ? QStringLiteral("approve") : QStringLiteral("decline");
+    qCDebug(lcChat).noquote() << QStringLiteral("[PendingActionsForThreadService] %1 failed: ").arg(verb) + QString::fromUtf8(failure.what());
+    throw PendingActionApiError::fromHttpError(failure, QStringLiteral("Could not %1 the draft").arg(verb));
 }
 
 struct StarterPromptsStore::Flight {

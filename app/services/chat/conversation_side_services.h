@@ -1,6 +1,7 @@
-// Small services beside the assistant turn: the artifacts bound to a conversation, the reply actions
-// of one messaging thread, and the starter prompts of the home screen. Their requests pass
-// suppressErrorToast: failures go to the debug console, never to the global toast.
+// Small services beside the assistant turn: the artifacts bound to a conversation and the conversations
+// of a library document, the reply actions of one messaging thread, and the starter prompts of the home
+// screen. Their requests pass suppressErrorToast: failures go to the debug console, never to the global
+// toast; approve and decline of a thread's draft throw PendingActionApiError for the page to word.
 #pragma once
 
 #include "models/bound_artifact.h"
@@ -13,6 +14,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -24,9 +26,16 @@ class ConversationArtifactService {
 public:
     // GET /conversations/<id>/artifacts: "artifacts", else "data"."artifacts"; empty on any failure.
     static QCoro::Task<QList<BoundArtifact>> list(QString conversationId);
+    // GET /documents/<id>/conversations: the string `conversationId` of every object in "data", in order.
+    // Throws HttpFailure when the request fails, ServiceStateError ("Document conversations response
+    // missing data.") when "data" is no list.
+    static QCoro::Task<QStringList> conversationsForDocument(QString documentId);
 };
 
-// The recent direct-message reply actions of one messaging thread.
+// The recent direct-message reply actions of one messaging thread. Approve and decline change the draft
+// at once (APPROVED / REJECTED, marked as changed locally) and put the earlier one back when the server
+// refuses; a second decision on a draft whose first is on its way is ignored. After dispose nothing
+// changes or notifies.
 class PendingActionsForThreadService : public ChangeNotifier {
     Q_OBJECT
 public:
@@ -41,10 +50,20 @@ public:
     QCoro::Task<> refresh();
     // Replaces the item with the same id in place, or appends it; a PENDING one marks the service loaded.
     void upsertSnapshot(const PendingActionSnapshot& snapshot);
+    // POST /pending-actions/<id>/approve, then a refresh. Nothing for an unknown id or one being decided.
+    // Throws PendingActionApiError ("Could not approve the draft") on refusal; once disposed, the
+    // HttpFailure itself.
+    QCoro::Task<> approve(QString id);
+    // POST /pending-actions/<id>/reject with {reason} or {}; as approve, without a refresh after a refusal.
+    QCoro::Task<> decline(QString id, std::optional<QString> reason = std::nullopt);
+    bool isDeciding(const QString& id) const { return actionsInFlight_.contains(id); }
     void dispose();
+    std::function<void()> disposeCallback();
 
 private:
     QCoro::Task<> runRefresh();
+    QCoro::Task<> decide(QString id, bool approving, std::optional<QString> reason);
+    void replaceSnapshot(const PendingActionSnapshot& snapshot);
 
     QString platform_;
     QString threadId_;

@@ -1,4 +1,5 @@
 #include "widgets/chat/content_message_card.h"
+#include "widgets/chat/viz_markdown.h"
 
 #include "theme/active_theme.h"
 #include "theme/animated_value.h"
@@ -382,7 +383,7 @@ bool contentHasLink(const QString& markdown)
 
 // Markdown as the conversation shows it (no inset, plain document styling), links opened through the card.
 // Tab reaches the links of text that has any; Enter opens the focused one.
-QLabel* contentMarkdown(const QString& markdown, QWidget* context, qreal size, const QColor& color)
+QLabel* contentMarkdownLabel(const QString& markdown, QWidget* context, qreal size, const QColor& color)
 {
     auto* label = new KeyboardLinkLabel;
     label->setTextFormat(Qt::MarkdownText);
@@ -397,6 +398,14 @@ QLabel* contentMarkdown(const QString& markdown, QWidget* context, qreal size, c
     contentSetTextColor(label, color);
     QObject::connect(label, &QLabel::linkActivated, label, [](const QString& link) { content_card::launch(link); });
     return label;
+}
+
+// The markdown view of the transcript: fenced data visuals become their views, the runs between them labels.
+QWidget* contentMarkdown(const QString& markdown, QWidget* context, qreal size, const QColor& color)
+{
+    return buildVizMarkdown(markdown,
+        [context, size, color](const QString& run) { return contentMarkdownLabel(run, context, size, color); },
+        vizLinkHandler(context));
 }
 
 // Plain text at a line height of 1.55.

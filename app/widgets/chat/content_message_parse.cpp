@@ -282,11 +282,22 @@ std::optional<ReplyContextText> replyContextText(const QJsonObject& context)
     return ReplyContextText { author, text };
 }
 
+bool isExternallyLaunchable(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https")
+        || scheme == QLatin1StringView("mailto");
+}
+
 void launch(const QString& link)
 {
     const auto url = parseWebAddress(withUtmSource(link));
     if (!url)
         return;
+    if (!isExternallyLaunchable(*url)) {
+        qCDebug(lcChat).noquote() << QStringLiteral("[ContentMessage] refused to launch a link of scheme ") + url->scheme();
+        return;
+    }
     try {
         UrlLauncher::open(*url);
     } catch (...) {

@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -100,7 +101,10 @@ struct ReplyContextText {
     QString text;
 };
 std::optional<ReplyContextText> replyContextText(const QJsonObject& context);
-// Opens a link in the browser after tagging it; fails silently.
+// Opens a link in the browser after tagging it; fails silently. Only http, https and mailto links leave
+// the application; any other scheme (file, javascript, custom handlers) is refused and logged.
 void launch(const QString& link);
+// True for the schemes a transcript link may be handed to the system with.
+bool isExternallyLaunchable(const QUrl& url);
 
 } // namespace content_card

@@ -1,4 +1,5 @@
 #include "widgets/chat/link_cards.h"
+#include "widgets/chat/content_message_parse.h"
 
 #include "platform/url_launcher.h"
 #include "services/chat/link_preview_service.h"
@@ -72,7 +73,7 @@ void chatLinkPushInApp(QWidget* context, const QString& href, const QString& fai
 void chatLinkLaunch(const QString& url, const QString& tag)
 {
     const std::optional<QUrl> parsed = parseWebAddress(url);
-    if (!parsed) {
+    if (!parsed || !content_card::isExternallyLaunchable(*parsed)) {
         qCDebug(lcChat).noquote() << QStringLiteral("[%1] cannot launch ").arg(tag) + url;
         return;
     }
@@ -585,9 +586,7 @@ void PlainLinkView::activate()
         return;
     }
     try {
-        const std::optional<QUrl> parsed = parseWebAddress(withUtmSource(href_));
-        if (parsed)
-            UrlLauncher::open(*parsed);
+        content_card::launch(href_);
     } catch (...) {
         qCDebug(lcChat).noquote() << (router ? QStringLiteral("[PlainLinkView] launch failed for ") + href_ + QStringLiteral(": ")
                             : QStringLiteral("[EntityLinkCard fallback] launch failed: "))

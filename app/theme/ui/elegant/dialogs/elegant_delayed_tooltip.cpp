@@ -7,14 +7,14 @@
 #include <QToolTip>
 #include <QWidget>
 
-ElegantDelayedTooltip::ElegantDelayedTooltip(QWidget* target, TextAt textAt)
+ElegantDelayedTooltip::ElegantDelayedTooltip(QWidget* target, TextAt textAt, int delayMs)
     : QObject(target)
     , target_(target)
     , textAt_(std::move(textAt))
     , timer_(new QTimer(this))
 {
     timer_->setSingleShot(true);
-    timer_->setInterval(kDelayMs);
+    timer_->setInterval(delayMs);
     connect(timer_, &QTimer::timeout, this, [this] {
         if (!target_ || pending_.isEmpty())
             return;

@@ -22,9 +22,9 @@ public:
     static constexpr int kDelayMs = 500;
 
     // `textAt` gives the tooltip for a pointer position in `target` (empty: none there). The helper is a
-    // child of `target` and watches it.
+    // child of `target` and watches it. `delayMs` is how long the pointer rests before it shows.
     using TextAt = std::function<QString(QPoint position)>;
-    ElegantDelayedTooltip(QWidget* target, TextAt textAt);
+    ElegantDelayedTooltip(QWidget* target, TextAt textAt, int delayMs = kDelayMs);
 
     // The text waiting for its delay (empty when none) and the text shown last (empty once hidden).
     QString pendingText() const;
