@@ -78,3 +78,5 @@ void seedChatComposer(StandInService& service, LocalHost host);
 // Run status and stop on the assistant host; truncate, a thread's reply drafts with approve and reject,
 // and a document's conversations on the general API host.
 void seedChatRecovery(StandInService& service, LocalHost host);
+// The direct-message inboxes: accounts, Messenger, Instagram and WhatsApp threads (seed_messaging.h).
+void seedMessaging(StandInService& service, LocalHost host);

@@ -110,12 +110,12 @@ std::optional<SocialDMMessage> SocialDMMessage::fromJson(const QJsonObject& json
     }
     QList<SocialParticipant> to;
     socialConversationReadParticipants(reader, u"to", to);
-    const std::optional<bool> unsupported = reader.optBool(u"unsupported");
     if (!reader.ok()) {
         socialConversationFail(reader, error);
         return std::nullopt;
     }
-    message.unsupported = unsupported.value_or(false);
+    // Only the JSON value true counts; any other value is simply not a mark.
+    message.unsupported = json.value(QStringLiteral("unsupported")) == QJsonValue(true);
     const json::IsoTimestamp parsed = json::IsoTimestamp::parse(message.createdTime);
     message.createdAt = parsed.isValid() ? parsed.utc : readAt;
     return message;
