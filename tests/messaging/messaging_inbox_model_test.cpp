@@ -265,7 +265,7 @@ private slots:
     {
         QFETCH(QString, updated);
         QFETCH(QString, shown);
-        const QDateTime now(QDate(2026, 3, 20), QTime(12, 0), QTimeZone::UTC);
+        const QDateTime now(QDate(2026, 3, 20), QTime(12, 0), Qt::UTC);
         QCOMPARE(MessagingInboxModel::relativeTime(updated, now).value_or(QStringLiteral("<none>")), shown);
         QVERIFY(!MessagingInboxModel::relativeTime(std::nullopt, now));
     }

@@ -105,7 +105,7 @@ private slots:
 
     void messageFields()
     {
-        const QDateTime readAt = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, QTimeZone::UTC);
+        const QDateTime readAt = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC);
         const auto response = SocialMessagesResponse::fromJson(
             messagingModelsJson(R"({"data":[
                 {"id":"m1","message":"Hello","created_time":"2026-03-05T10:00:00+0000","from":{"id":"c","name":"Dana","email":"d@x"},
@@ -118,7 +118,7 @@ private slots:
         const SocialDMMessage& first = response->data.at(0);
         QCOMPARE(first.message, std::optional<QString>(QStringLiteral("Hello")));
         QCOMPARE(first.from->name, QStringLiteral("Dana"));
-        QCOMPARE(first.createdAt, QDateTime(QDate(2026, 3, 5), QTime(10, 0), QTimeZone::UTC));
+        QCOMPARE(first.createdAt, QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::UTC));
         QVERIFY(!first.unsupported);
         // A time that does not parse places the message at the moment of reading.
         QCOMPARE(response->data.at(1).createdTime, QStringLiteral("yesterday"));

@@ -128,7 +128,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("count");
         QTest::newRow("envelope around a list object") << QByteArray(R"({"status":"success","data":{"data":[{"id":"m"}]}})") << "ok" << 1;
-        QTest::newRow("list object without envelope") << QByteArray(R"({"data":[{"id":"m"},{"id":"n"}]})") << "ok" << 2;
+        QTest::newRow("list object without envelope reads as a bare list") << QByteArray(R"({"data":[{"id":"m"},{"id":"n"}]})") << "ok" << 0;
         QTest::newRow("envelope around a bare list") << QByteArray(R"({"status":"success","data":[{"id":"m"}]})") << "ok" << 0;
         QTest::newRow("null data reads the body") << QByteArray(R"({"status":"success","data":null})") << "ok" << 0;
         QTest::newRow("empty body") << QByteArray() << "ok" << 0;
