@@ -92,6 +92,11 @@ const std::array<OrloColorEntry, static_cast<size_t>(OrloColor::count)>& OrloTok
         { OrloColor::consoleError, "consoleError", 0xFFEF5350, 0xFFEF5350 },
         { OrloColor::consoleInfoMessage, "consoleInfoMessage", 0xFF00FF00, 0xFF00FF00 },
         { OrloColor::consoleSelection, "consoleSelection", 0xFF1B3A1B, 0xFF1B3A1B },
+        { OrloColor::fileTypeBlue, "fileTypeBlue", 0xFF5B8FB9, 0xFF5B8FB9 },
+        { OrloColor::fileTypePurple, "fileTypePurple", 0xFF8B6CAE, 0xFF8B6CAE },
+        { OrloColor::fileTypeAmber, "fileTypeAmber", 0xFFBF7B3F, 0xFFBF7B3F },
+        { OrloColor::fileTypeRed, "fileTypeRed", 0xFFC05746, 0xFFC05746 },
+        { OrloColor::fileTypeGreen, "fileTypeGreen", 0xFF5B9A6B, 0xFF5B9A6B },
     } };
     return table;
 }

@@ -64,6 +64,11 @@ enum class OrloColor {
     consoleError, // the console's error entries
     consoleInfoMessage, // the console's info messages
     consoleSelection, // the console's selected row
+    fileTypeBlue, // a file preview's glyph: images, word-processor documents
+    fileTypePurple, // a file preview's glyph: video
+    fileTypeAmber, // a file preview's glyph: audio, slide decks
+    fileTypeRed, // a file preview's glyph: PDF documents
+    fileTypeGreen, // a file preview's glyph: spreadsheets
     count
 };
 

@@ -42,14 +42,19 @@ private slots:
         QTest::addColumn<QString>("messageType");
         QTest::addColumn<bool>("pendingInterrupt");
         QTest::addColumn<QString>("role");
+        // Role: metadata "role", else the record's "role", else the direction (the user's messages go OUTBOUND).
         QTest::newRow("bare interrupt type") << QByteArray("{\"type\":\"interrupt\"}") << "interrupt" << true << "user";
         QTest::newRow("messageType used only without type") << QByteArray("{\"type\":\"TEXT\",\"messageType\":\"interrupt\"}") << "TEXT" << false << "user";
         QTest::newRow("retrying interrupt is not pending")
             << QByteArray("{\"messageType\":\"interrupt\",\"metadata\":{\"retrying\":true}}") << "interrupt" << false << "user";
         QTest::newRow("settled interrupt is not pending")
-            << QByteArray("{\"type\":\"interrupt\",\"metadata\":{\"interruptStatus\":\"RESOLVED\"}}") << "interrupt" << false << "user";
-        QTest::newRow("top-level assistant role reads inbound") << QByteArray("{\"role\":\"assistant\"}") << "" << false << "assistant";
-        QTest::newRow("top-level user role reads outbound") << QByteArray("{\"role\":\"user\"}") << "" << false << "user";
+            << QByteArray("{\"type\":\"interrupt\",\"direction\":\"INBOUND\",\"metadata\":{\"interruptStatus\":\"RESOLVED\"}}") << "interrupt" << false << "assistant";
+        QTest::newRow("top-level assistant role is the assistant's") << QByteArray("{\"role\":\"assistant\"}") << "" << false << "assistant";
+        QTest::newRow("top-level user role is the user's") << QByteArray("{\"role\":\"user\"}") << "" << false << "user";
+        QTest::newRow("record role wins over the direction") << QByteArray("{\"role\":\"user\",\"direction\":\"INBOUND\"}") << "" << false << "user";
+        QTest::newRow("metadata role wins over the record's")
+            << QByteArray("{\"role\":\"user\",\"metadata\":{\"role\":\"assistant\"}}") << "" << false << "assistant";
+        QTest::newRow("inbound without a role is the assistant's") << QByteArray("{\"direction\":\"INBOUND\"}") << "" << false << "assistant";
         QTest::newRow("unknown direction reads outbound") << QByteArray("{\"direction\":\"SIDEWAYS\"}") << "" << false << "user";
     }
     void messageReading()

@@ -174,9 +174,9 @@ private slots:
         auto body = fixture_->open({ .conversationId = id });
         QVERIFY(testing_kit::showAt(body.get(), QSize(800, 600)));
         QTRY_COMPARE(body->conversationView()->showing(), ConversationView::Showing::error);
-        QCOMPARE(chatBodyLabelText(body.get(), QStringLiteral("chatErrorTitle")), title);
+        QTRY_COMPARE(chatBodyLabelText(body.get(), QStringLiteral("chatErrorTitle")), title);
+        QTRY_VERIFY(chatBodyErrorAction(body.get()));
         CleanButton* button = chatBodyErrorAction(body.get());
-        QVERIFY(button);
         QCOMPARE(button->params().text, action);
         if (action == QLatin1String("Try again")) {
             testing_kit::click(button);
@@ -218,6 +218,32 @@ private slots:
         QCOMPARE(body->conversationView()->rowIds().size(), 2);
     }
 
+    void existingConversationSendsItsQueryOnlyWithoutUserMessages_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("transcript with the user's messages") << QString::fromLatin1(kChatDemoConversationId) << false;
+        QTest::newRow("conversation without messages") << QStringLiteral("conv-7") << true;
+    }
+    void existingConversationSendsItsQueryOnlyWithoutUserMessages()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, sends);
+        auto body = fixture_->open({ .conversationId = id, .initialQuery = QStringLiteral("Summarise this") });
+        QSignalSpy ready(body.get(), &ChatWidget::setUpFinished);
+        QVERIFY(testing_kit::showAt(body.get(), QSize(800, 600)));
+        QVERIFY(ready.count() > 0 || ready.wait(5000));
+        testing_kit::drainEvents();
+        fixture_->fx.clock.advance(ChatWidget::kAutoSendDelayMs);
+        if (sends) {
+            QVERIFY(fixture_->fx.service.waitForRequest("POST", "/conversation/respond"));
+            QCOMPARE(fixture_->fx.service.lastRequest("POST", "/conversation/respond")->json().toObject().value("conversationId").toString(), id);
+        } else {
+            testing_kit::drainEvents();
+            QVERIFY(fixture_->fx.service.requestsTo("POST", "/conversation/respond").isEmpty());
+        }
+    }
+
     void anotherConversationIdMovesTheServiceAndTheComposer()
     {
         FloatingComposerSession composer;
@@ -255,7 +281,7 @@ private slots:
         QTRY_COMPARE(fixture_->requestsFor(path), loaded + 1);
         QCOMPARE(fixture_->fx.service.lastRequest("GET", path)->queryItem("page"), QStringLiteral("1"));
 
-        // Scrolled 500 px up: the next tick leaves the transcript alone.
+        // Scrolled 500 px up: the next tick leaves the transcript alone; the one after, back at the bottom, refreshes.
         QScrollBar* bar = body->conversationView()->scrollBar();
         testing_kit::settleAnimations();
         bar->setValue(bar->maximum() - 500);
@@ -263,6 +289,9 @@ private slots:
         fixture_->fx.clock.advance(30000);
         testing_kit::drainEvents();
         QCOMPARE(fixture_->requestsFor(path), loaded + 1);
+        bar->setValue(bar->maximum());
+        fixture_->fx.clock.advance(30000);
+        QTRY_COMPARE(fixture_->requestsFor(path), loaded + 2);
     }
 
 private:

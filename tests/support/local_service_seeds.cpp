@@ -18,6 +18,7 @@ std::span<const LocalSeed> localSeeds()
         {"dictation", seedDictation},
         {"chat-composer", seedChatComposer},
         {"chat-recovery", seedChatRecovery},
+        {"chat-answers", seedChatAnswers},
         {"messaging", seedMessaging},
     };
     return seeds;

@@ -78,5 +78,7 @@ void seedChatComposer(StandInService& service, LocalHost host);
 // Run status and stop on the assistant host; truncate, a thread's reply drafts with approve and reject,
 // and a document's conversations on the general API host.
 void seedChatRecovery(StandInService& service, LocalHost host);
+// The commit of a conversation's setup session on the general API host (seed_chat_answers.h).
+void seedChatAnswers(StandInService& service, LocalHost host);
 // The direct-message inboxes: accounts, Messenger, Instagram and WhatsApp threads (seed_messaging.h).
 void seedMessaging(StandInService& service, LocalHost host);

@@ -5,6 +5,8 @@
 // chunks. A turn that starts a new chat is kept, so the conversation it creates can be loaded afterwards.
 #include "local_service_seeds.h"
 #include "seed_chat_demo.h"
+
+#include "seed_chat_answers.h"
 #include "stand_in_service.h"
 
 #include <QDateTime>
@@ -273,9 +275,9 @@ void seedChatDemo(StandInService& service, LocalHost host)
     auto turns = std::make_shared<int>(0);
     service.route("POST", "/conversation/respond", [turns](const StandInRequest& request, StandInReply& reply) {
         const QJsonObject body = request.json().toObject();
-        if (body.contains(QStringLiteral("resumeEvent"))) {
-            // Answers to interrupts: the interrupt stand-in answers these bodies here. Until then the turn
-            // below answers them as a short follow-up.
+        if (isInterruptAnswerBody(body)) {
+            writeInterruptAnswerFollowUp(reply, body);
+            return;
         }
         const int turn = ++*turns;
         QString conversationId = body.value(QStringLiteral("conversationId")).toString();

@@ -86,6 +86,9 @@ std::optional<Message> Message::fromJson(const QJsonObject& json, QString* error
     else if (json.value(QStringLiteral("messageType")).isString())
         m.messageType = json.value(QStringLiteral("messageType")).toString();
 
+    const QJsonValue recordRole = json.value(QStringLiteral("role"));
+    if (recordRole.isString())
+        m.recordRole = recordRole.toString();
     if (auto direction = r.optString(u"direction")) {
         m.direction = fromWire<MessageDirection>(*direction).value_or(MessageDirection::OUTBOUND);
     } else {
@@ -179,6 +182,7 @@ OrderedJsonObject Message::toJson() const
     }
     json.insertIf(QStringLiteral("sentBy"), sentBy);
     json.insertIf(QStringLiteral("senderName"), senderName);
+    json.insertIf(QStringLiteral("role"), recordRole);
     return json;
 }
 
@@ -216,7 +220,8 @@ QString Message::role() const
     const QJsonValue role = meta(QStringLiteral("role"));
     if (role.isString())
         return role.toString();
-    // The record's own "role" was read into the direction: "user" is OUTBOUND, anything else INBOUND.
+    if (recordRole)
+        return *recordRole;
     return direction == MessageDirection::OUTBOUND ? QStringLiteral("user") : QStringLiteral("assistant");
 }
 

@@ -61,14 +61,15 @@ struct Message {
     std::optional<QList<Attachment>> attachments;
     std::optional<QString> sentBy;
     std::optional<QString> senderName;
+    std::optional<QString> recordRole; // the record's top-level "role" text, when it has one
 
     // Strict where a key is present: a mistyped "type", "direction", "status", text field, timestamp,
     // "attachments" or metadata "interruptId" fails the read (nothing returned, `error` names the field).
     // Missing keys take their defaults; missing times are the local clock's now.
     static std::optional<Message> fromJson(const QJsonObject& json, QString* error = nullptr);
     // id, conversationId, content, type, direction, metadata (null when absent), status, createdAt,
-    // updatedAt, messageType, interruptId (both null when absent), then reasoning, attachments, sentBy and
-    // senderName when present.
+    // updatedAt, messageType, interruptId (both null when absent), then reasoning, attachments, sentBy,
+    // senderName and the record's "role" when present.
     OrderedJsonObject toJson() const;
 
     struct Changes {
@@ -85,8 +86,8 @@ struct Message {
     // A copy with each given value replaced; nothing given keeps the old value (no field can be cleared).
     Message copyWith(const Changes& changes) const;
 
-    // Metadata "role", else the record's "role" as read into the direction: "user" for OUTBOUND, "assistant"
-    // for INBOUND.
+    // Who wrote the message: metadata "role", else the record's top-level "role", else the direction
+    // ("user" for OUTBOUND, "assistant" for INBOUND: the user's own messages go out).
     QString role() const;
     bool isInterrupt() const;
     bool isPendingInterrupt() const;

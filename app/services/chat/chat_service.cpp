@@ -118,6 +118,12 @@ void ChatService::setDesktopContextProvider(std::function<std::optional<QJsonObj
     chatServiceDesktopContextProvider() = std::move(provider);
 }
 
+std::optional<ScreenPageInfo> ChatService::currentPageInfo()
+{
+    const auto& provider = chatServicePageInfoProvider();
+    return provider ? provider() : std::nullopt;
+}
+
 void ChatService::setClock(Clock* clock) { clock_ = clock ? clock : &Clock::system(); }
 
 void ChatService::notify()

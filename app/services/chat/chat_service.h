@@ -17,6 +17,8 @@
 #include "models/artifact_pre_open_signal.h"
 #include "models/attachment.h"
 #include "models/bound_artifact.h"
+#include "models/chat/chat_payload_kind.h"
+#include "models/chat/chat_resume_event.h"
 #include "models/chat/conversation.h"
 #include "models/conversation_about.h"
 #include "models/screen_page_info.h"
@@ -43,6 +45,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -55,6 +58,18 @@ struct ChatSendOptions {
     std::optional<QString> activeArtifactId = std::nullopt;
     std::optional<QString> activeArtifactFingerprint = std::nullopt;
     QStringList attachedArtifactIds = {};
+};
+
+// What an interrupt answer carries besides its event (ChatService::sendInterruptResponse).
+struct ChatAnswerOptions {
+    std::optional<QString> resumeAddress = std::nullopt; // sent only when not empty
+    std::optional<QString> operatorNote = std::nullopt;  // sent trimmed, only when not blank
+};
+
+// How ChatService::refreshAfterCardDecision looks for the assistant's follow-up.
+struct ChatCardDecisionRefresh {
+    std::optional<QSet<QString>> knownMessageIds = std::nullopt; // default: the ids shown now
+    bool poll = false;
 };
 
 class ChatService : public ChangeNotifier {
@@ -143,6 +158,69 @@ public:
     // "approve", "reject" or "mixed" for a multi-item decisions payload; nothing for other content.
     static std::optional<QString> multiItemOutcome(const QString& content);
     static std::optional<QString> collapseMultiItemDecisions(const QList<std::optional<QString>>& decisions);
+
+    // ---- Interrupt answers (chat_service_answers.cpp) ----
+    // An answer is a turn of its own on the respond endpoint (empty history, `isInterruptResponse`, the
+    // interrupt id and, when given, the resume event). Once the server accepted it (status 200) the
+    // interrupt is resolved locally and the resolution is kept as an overlay over later reloads that
+    // still say PENDING. Each answer returns true when its stream is open; false, with nothing posted,
+    // while a turn runs, and false with error() "send_failed" when the post failed (the interrupt stays
+    // pending). A stream that fails after it opened sets "stream_failed" and keeps the resolution.
+public:
+    using AnswerOptions = ChatAnswerOptions;
+    using CardDecisionRefresh = ChatCardDecisionRefresh;
+    struct OptimisticResolution {
+        std::optional<ChatInterruptResolutionKind> kind;
+        std::optional<QJsonObject> payload;
+    };
+    static constexpr qint64 kCardPollIntervalMs = 5000;
+    static constexpr int kCardPollMaxReloads = 36;
+
+    // `action` "APPROVE", "REJECT", "RETRY" or any other text (sent as the command as it is).
+    QCoro::Task<bool> sendInterruptResponse(QString interruptId, QString action, ChatResumeEventPtr resumeEvent = nullptr,
+                                            AnswerOptions options = {});
+    QCoro::Task<bool> sendRetryResponse(QString interruptId);
+    QCoro::Task<bool> sendQuestionResponse(QString interruptId, QuestionCardAnswer answer);
+    // `answers`: the ask card's answers as JSON, by step id.
+    QCoro::Task<bool> sendAskAnswers(QString interruptId, QJsonObject answers);
+    QCoro::Task<bool> refineProposal(QString interruptId, QString instructions);
+    // Commits the conversation's setup session on the general host, then approves the draft. Without a
+    // conversation, or when the commit fails, error() holds the words to show and nothing is answered.
+    QCoro::Task<bool> finalizeStrategyDraft(QString interruptId);
+    // The outcome the transcript shows at once for an answer, from the resume event's kind (the action
+    // only without an event).
+    static OptimisticResolution deriveOptimisticResolution(const QString& action, const std::optional<QJsonObject>& payload,
+                                                           const std::optional<QString>& payloadKind,
+                                                           const ChatResumeEventPtr& resumeEvent);
+    // "HITL_ACTION::APPROVE", "HITL_ACTION::REJECT" and "HITL_ACTION::RETRY" for those actions, any other
+    // action as it is.
+    static QString commandForAction(const QString& action);
+    // Reloads after a card was decided outside the stream; with `poll`, keeps reloading every 5 s (at most
+    // 36 times, stopping on another conversation or disposal) until the assistant's follow-up arrives: a
+    // new message that is no interrupt and whose role is not "user". A second poll under the same key
+    // replaces the first.
+    QCoro::Task<> refreshAfterCardDecision(QString cardKey, CardDecisionRefresh options = {});
+
+private:
+    struct CardPoller;
+    QCoro::Task<bool> sendInterruptAnswer(QString command, QString interruptId, QString action, ChatResumeEventPtr resumeEvent,
+                                          AnswerOptions options);
+    void failInterruptAnswer(const QString& placeholderId, const QString& reason);
+    void resolveInterruptOptimistically(const QString& interruptId, const QString& action, const ChatResumeEventPtr& resumeEvent);
+    void onAnswerStreamReadyRead();
+    void onAnswerStreamFinished();
+    void answerTurnEnded();
+    bool hasFollowUp(const QSet<QString>& knownIds) const;
+    void onCardPollTick(const QString& cardKey, const std::weak_ptr<CardPoller>& weakPoller);
+    QCoro::Task<> cardPollReload(QString cardKey, std::shared_ptr<CardPoller> poller);
+    void stopCardPoller(const QString& cardKey, CardPoller* poller);
+    // The page on top, from the process-wide page-info provider.
+    static std::optional<ScreenPageInfo> currentPageInfo();
+
+    QHash<QString, std::shared_ptr<CardPoller>> cardPollers_;
+
+public:
+    // ---- end of interrupt answers ----
 
     // Joining of reasoning text.
     static QString joinReasoningChunk(const QString& previous, const QString& next, bool directConcat,

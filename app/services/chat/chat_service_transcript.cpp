@@ -116,7 +116,16 @@ QList<Message> ChatService::processInterrupts(const QList<Message>& messages)
             for (auto it = overlay.begin(); it != overlay.end(); ++it)
                 metadata.insert(it.key(), it.value());
         } else if (!absent && !pending) {
-            optimisticResolutions_.remove(id);
+            // The server's own outcome ends the local one; a status the overlay itself laid over a
+            // shown message (read again when the history is normalised) does not.
+            const auto overlay = optimisticResolutions_.constFind(id);
+            if (overlay != optimisticResolutions_.cend()) {
+                bool carried = true;
+                for (auto it = overlay->begin(); it != overlay->end() && carried; ++it)
+                    carried = metadata.value(it.key()) == it.value();
+                if (!carried)
+                    optimisticResolutions_.erase(overlay);
+            }
         } else if (pending && metadata.value(QStringLiteral("retrying")) != QJsonValue(true)) {
             std::optional<QDateTime> deadline;
             if (metadata.value(QStringLiteral("expiresAt")).isString())
@@ -219,11 +228,12 @@ QCoro::Task<> ChatService::loadMessages(bool includeArtifacts, bool skipIfStream
 
 QCoro::Task<> ChatService::reloadAfterInterruptTurn(std::optional<QString> keepError)
 {
+    QPointer<ChatService> self(this); // the chat surface may close while the page loads
     if (currentPage_ < 2)
         co_await loadMessages(false, true);
     else
         co_await mergeNewestPage();
-    if (keepError && !disposed_)
+    if (keepError && self && !disposed_)
         setError(*keepError);
 }
 

@@ -395,6 +395,9 @@ QWidget* ChatWidget::buildRow(const Message& message, int index, int total, cons
 
 void ChatWidget::refreshErrorView()
 {
+    if (chat_->error() == shownError_)
+        return;
+    shownError_ = chat_->error();
     auto* layout = static_cast<QVBoxLayout*>(errorView_->layout());
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (item->widget())
@@ -404,7 +407,7 @@ void ChatWidget::refreshErrorView()
     const auto error = chat_->error();
     if (!error)
         return;
-    const ChatService::ErrorDescription description = ChatService::describeError(*error);
+    const FriendlyError description = ChatService::describeError(*error);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(6);
     layout->addStretch(1);
@@ -413,7 +416,7 @@ void ChatWidget::refreshErrorView()
     title->setObjectName(QStringLiteral("chatErrorTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    auto* body = new ThemedLabel(description.body, [](const QWidget*) { return AppTheme::bodyLarge(); },
+    auto* body = new ThemedLabel(description.message, [](const QWidget*) { return AppTheme::bodyLarge(); },
                                  [](const QWidget* c) { return AppTheme::txtSecondary(c); });
     body->setObjectName(QStringLiteral("chatErrorMessage"));
     body->setAlignment(Qt::AlignCenter);
@@ -422,7 +425,7 @@ void ChatWidget::refreshErrorView()
     layout->addWidget(body);
     QPointer<ChatWidget> self(this);
     CleanButton* action = nullptr;
-    if (description.canRetry) {
+    if (description.cta == FriendlyErrorCta::retry) {
         action = new CleanButton({ .onPressed = [self] {
                                       if (self)
                                           [](QPointer<ChatService> chat) -> QCoro::Task<> {
@@ -446,8 +449,11 @@ void ChatWidget::refreshErrorView()
         action->setObjectName(QStringLiteral("chatErrorAction"));
         layout->addSpacing(16 - 6);
         layout->addWidget(action, 0, Qt::AlignHCenter);
+        action->show();
     }
     layout->addStretch(1);
+    title->show();
+    body->show();
 }
 
 std::optional<QString> ChatWidget::currentConversationId() const

@@ -134,6 +134,7 @@ private:
     bool attachedOnce_ = false;
     bool deactivated_ = false;
     std::optional<QString> lastPollingStatus_;
+    std::optional<QString> shownError_; // the error code the error view words
     QDateTime lastRefresh_;
     std::optional<QDateTime> lastActive_;
     std::optional<Qt::ApplicationState> lifecycle_;

@@ -1,6 +1,8 @@
 #include "widgets/chat/content_message_card.h"
 #include "widgets/chat/viz_markdown.h"
 
+#include "widgets/chat/chat_markdown.h"
+
 #include "theme/active_theme.h"
 #include "theme/animated_value.h"
 #include "theme/app_icons.h"
@@ -367,37 +369,11 @@ private:
     QString asset_;
 };
 
-// Whether the markdown holds a link.
-bool contentHasLink(const QString& markdown)
-{
-    QTextDocument document;
-    document.setMarkdown(markdown);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            if (fragment.fragment().charFormat().isAnchor())
-                return true;
-        }
-    }
-    return false;
-}
-
-// Markdown as the conversation shows it (no inset, plain document styling), links opened through the card.
-// Tab reaches the links of text that has any; Enter opens the focused one.
+// Markdown as the conversation shows it (no inset, plain document styling), through the transcript's one
+// markdown view.
 QLabel* contentMarkdownLabel(const QString& markdown, QWidget* context, qreal size, const QColor& color)
 {
-    auto* label = new KeyboardLinkLabel;
-    label->setTextFormat(Qt::MarkdownText);
-    label->setText(markdown);
-    label->setWordWrap(true);
-    label->setOpenExternalLinks(false);
-    Qt::TextInteractionFlags interaction = Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse;
-    if (contentHasLink(markdown))
-        interaction |= Qt::LinksAccessibleByKeyboard;
-    label->setTextInteractionFlags(interaction);
-    label->setFont(contentFont(context, size));
-    contentSetTextColor(label, color);
-    QObject::connect(label, &QLabel::linkActivated, label, [](const QString& link) { content_card::launch(link); });
-    return label;
+    return chatMarkdownLabel(markdown, contentFont(context, size), color);
 }
 
 // The markdown view of the transcript: fenced data visuals become their views, the runs between them labels.
