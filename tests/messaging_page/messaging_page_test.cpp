@@ -6,7 +6,7 @@
 #include "pages/messaging/messaging_conversation_tile.h"
 #include "pages/messaging/messaging_page.h"
 #include "routed_app_window.h"
-#include "theme/ui/elegant/buttons/primary_button.h"
+#include "theme/primary_button.h"
 #include "theme/ui/elegant/surfaces/command_deck.h"
 #include "theme/ui/elegant/surfaces/elegant_empty_state.h"
 #include "theme/ui/elegant/surfaces/friendly_error_view.h"

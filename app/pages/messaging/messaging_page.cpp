@@ -171,7 +171,7 @@ ElegantCommandDeckParams MessagingPage::deckParams() const
                                         .tooltip = QStringLiteral("Refresh"),
                                         .onTap = [model] {
                                             if (model)
-                                                QCoro::connect(model->loadAccounts(true), model, [] {});
+                                                QCoro::connect(model->loadAccounts(true), model.data(), [] {});
                                         } } };
     return params;
 }
@@ -196,7 +196,7 @@ QWidget* MessagingPage::buildState()
         QPointer<MessagingInboxModel> model = model_;
         return new FriendlyErrorView(model_->error(), QStringLiteral("your messaging accounts"), [model] {
             if (model)
-                QCoro::connect(model->loadAccounts(true), model, [] {});
+                QCoro::connect(model->loadAccounts(true), model.data(), [] {});
         });
     }
     const QList<SocialConversation> shown = model_->displayedConversations();
