@@ -9,6 +9,7 @@
 #include "theme/primary_button.h"
 #include "theme/ui/elegant/surfaces/command_deck.h"
 #include "theme/ui/elegant/surfaces/elegant_empty_state.h"
+#include "theme/ui/responsive/width_band.h"
 #include "theme/ui/elegant/surfaces/friendly_error_view.h"
 #include "toolkit/router.h"
 #include "view_models/messaging/messaging_inbox_model.h"
@@ -74,8 +75,9 @@ private slots:
         QTRY_COMPARE(page->tiles().size(), 2);
         page->searchController().setValue(QString());
         page->model()->togglePlatform(QStringLiteral("INSTAGRAM"));
-        QTRY_COMPARE(page->tiles().size(), 2);
-        QVERIFY(!page->tiles().first()->params().platformIcon);
+        QTRY_VERIFY(!page->tiles().isEmpty() && !page->tiles().first()->params().platformIcon);
+        QCOMPARE(page->tiles().size(), 2);
+        QCOMPARE(page->tiles().first()->params().displayName, QStringLiteral("sam.loves.latte"));
         QCOMPARE(page->deck()->params().filters.at(0).label, QStringLiteral("Instagram"));
         QVERIFY(page->deck()->params().filtersActive);
 
