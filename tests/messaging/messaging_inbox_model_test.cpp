@@ -290,6 +290,17 @@ private slots:
                                 { "lastMessage", "Thanks for the birthday cake!" }, { "unread", 0 } }));
     }
 
+    // Without a cache of the caller's the model keeps its own.
+    void ownCacheWithoutOne()
+    {
+        MessagingInboxModel model(&fx_->clock, nullptr);
+        fx_->run(model.loadAccounts());
+        QCOMPARE(model.conversations().size(), 6);
+        model.togglePlatform(QStringLiteral("FACEBOOK"));
+        QCOMPARE(fx_->service.requestsTo("GET", kInboxListPath).size(), qsizetype(2)); // served from its cache
+        QCOMPARE(model.conversations().size(), 2);
+    }
+
     // A failed account load is the page's error (no toast) and loads no conversations; a retry recovers.
     void accountFailureAndRetry()
     {

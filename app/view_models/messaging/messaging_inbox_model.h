@@ -153,8 +153,8 @@ private:
     static QString cacheKey(const SMAccount& account);
 
     Clock* clock_;
+    MessagingConversationCache ownCache_; // made before cache_ points at it
     QPointer<MessagingConversationCache> cache_;
-    MessagingConversationCache ownCache_;
     bool loading_ = true;
     std::exception_ptr error_;
     QList<SMAccount> accounts_;
