@@ -12,6 +12,7 @@
 #include "pages/auth/reset_password_page.h"
 #include "pages/common/not_available_page.h"
 #include "pages/debug/fcm_debug_page.h"
+#include "pages/messaging/messaging_page.h"
 #include "pages/common/not_found_page.h"
 #include "pages/common/studio_missing_artifact_page.h"
 #include "toolkit/error_hooks.h"
@@ -351,7 +352,7 @@ std::vector<Route> shellRoutes(const Env& env)
         to("/broadcast/:broadcastId", "/broadcast/activity"),
         page("/your-activity", pending("YourActivityPage", "Social Accounts")),
         page("/your-activity/:platform/:platformUserId", pending("AccountDetailPage")),
-        page("/messaging", pending("MessagingPage", "Messaging")),
+        page("/messaging", [](const RouteState&) { return new MessagingPage; }),
         page("/emails", pending("EmailsPage", "Emails")),
         page("/emails/:threadKey", pending("EmailThreadPage", "Email")),
         page("/messaging/:conversationId", pending("ConversationMessagesPage")),

@@ -491,3 +491,5 @@ void FloatingComposerSession::detach(const void* owner)
         notifySafely();
     }
 }
+
+ChatService* FloatingComposerSession::chatService() const { return chat_; }

@@ -153,7 +153,7 @@ public:
                 LibraryPicker picker = nullptr, const std::optional<QString>& route = std::nullopt);
     // A chat service or a capabilities object (by identity); anything else is ignored.
     void detach(const void* owner);
-    ChatService* chatService() const { return chat_; }
+    ChatService* chatService() const;
     std::optional<QString> conversationId() const { return conversationId_; }
     std::optional<QString> ownerRoute() const { return ownerRoute_; }
 

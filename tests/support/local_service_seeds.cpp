@@ -21,6 +21,7 @@ std::span<const LocalSeed> localSeeds()
         {"chat-answers", seedChatAnswers},
         {"uploads", seedUploads},
         {"conversation-refs", seedConversationRefs},
+        {"messaging", seedMessaging},
     };
     return seeds;
 }

@@ -84,3 +84,5 @@ void seedChatAnswers(StandInService& service, LocalHost host);
 void seedUploads(StandInService& service, LocalHost host);
 // The files and references of conversations on the general API host (seed_conversation_refs.h).
 void seedConversationRefs(StandInService& service, LocalHost host);
+// The direct-message inboxes: accounts, Messenger, Instagram and WhatsApp threads (seed_messaging.h).
+void seedMessaging(StandInService& service, LocalHost host);
