@@ -152,3 +152,20 @@ QString Attachment::extension() const
     const qsizetype dot = fileName.lastIndexOf(u'.');
     return dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
 }
+
+QString uploadStatusLogName(UploadStatus status)
+{
+    switch (status) {
+    case UploadStatus::pending:
+        return QStringLiteral("UploadStatus.pending");
+    case UploadStatus::uploading:
+        return QStringLiteral("UploadStatus.uploading");
+    case UploadStatus::success:
+        return QStringLiteral("UploadStatus.success");
+    case UploadStatus::error:
+        return QStringLiteral("UploadStatus.error");
+    case UploadStatus::duplicate:
+        return QStringLiteral("UploadStatus.duplicate");
+    }
+    return {};
+}

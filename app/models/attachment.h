@@ -33,6 +33,8 @@ enum class UploadStatus {
     error,
     duplicate,
 };
+// "UploadStatus.pending" and so on, as console lines name a status.
+QString uploadStatusLogName(UploadStatus status);
 
 struct Attachment {
     QString id; // local until uploaded, the server's afterwards

@@ -44,8 +44,9 @@ private slots:
     {
         MessagingPage* page = openPage();
         QTRY_COMPARE(page->stateName(), QStringLiteral("list"));
+        // Each account's threads join the list as they arrive.
+        QTRY_COMPARE(page->tiles().size(), 6);
         const QList<MessagingConversationTile*> tiles = page->tiles();
-        QCOMPARE(tiles.size(), 6);
         QCOMPARE(tiles.first()->params().displayName, QStringLiteral("Dana Whitfield"));
         QCOMPARE(tiles.first()->params().accountLabel, std::optional<QString>(QStringLiteral("Harbour Lane Coffee")));
         QCOMPARE(tiles.first()->params().unreadCount, 2);

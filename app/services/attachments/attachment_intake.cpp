@@ -26,23 +26,6 @@ namespace AttachmentIntake {
 
 namespace {
 
-QString statusName(UploadStatus status)
-{
-    switch (status) {
-    case UploadStatus::pending:
-        return QStringLiteral("UploadStatus.pending");
-    case UploadStatus::uploading:
-        return QStringLiteral("UploadStatus.uploading");
-    case UploadStatus::success:
-        return QStringLiteral("UploadStatus.success");
-    case UploadStatus::error:
-        return QStringLiteral("UploadStatus.error");
-    case UploadStatus::duplicate:
-        return QStringLiteral("UploadStatus.duplicate");
-    }
-    return {};
-}
-
 // The file's length, or nothing with `error` set when it cannot be read.
 std::optional<qint64> readLength(const QString& path, QString* error)
 {
@@ -142,7 +125,7 @@ QCoro::Task<void> addFiles(QList<AttachmentIntakeFile> files, QString logTag, At
             QCoro::Task<Attachment> uploading = upload(current, std::move(onProgress));
             Attachment uploaded = co_await std::move(uploading);
             qCDebug(lcChat).noquote() << QStringLiteral("[%1] Upload complete \"%2\" status=%3 url=%4")
-                                             .arg(logTag, file.name, statusName(uploaded.uploadStatus),
+                                             .arg(logTag, file.name, uploadStatusLogName(uploaded.uploadStatus),
                                                   uploaded.url.value_or(QStringLiteral("null")));
             writer->update(stagedId, uploaded);
             if (uploaded.uploadStatus == UploadStatus::duplicate && callbacks.onDuplicate)

@@ -1,4 +1,5 @@
 #include "services/chat/chat_service.h"
+#include "services/chat/chat_reply_waits.h"
 
 #include "services/auth/auth_service.h"
 #include "services/http/api_http_client.h"
@@ -66,8 +67,10 @@ QString chatServiceBodySummary(const OrderedJsonObject& body, const QJsonObject&
     return QStringLiteral("{") + parts.join(QStringLiteral(", ")) + QStringLiteral("}");
 }
 
-// Waits until the answer's status line and headers are in, or the reply finished.
-QCoro::Task<> chatServiceWaitForHeaders(QNetworkReply* reply)
+
+} // namespace
+
+QCoro::Task<> chatReplyHeaders(QNetworkReply* reply)
 {
     if (reply->isFinished() || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         co_return;
@@ -79,7 +82,7 @@ QCoro::Task<> chatServiceWaitForHeaders(QNetworkReply* reply)
     co_await arrived.wait();
 }
 
-QCoro::Task<> chatServiceWaitForFinished(QNetworkReply* reply)
+QCoro::Task<> chatReplyFinished(QNetworkReply* reply)
 {
     if (reply->isFinished())
         co_return;
@@ -89,8 +92,6 @@ QCoro::Task<> chatServiceWaitForFinished(QNetworkReply* reply)
     QObject::connect(reply, &QObject::destroyed, guard.get(), [done] { done.complete(false); });
     co_await done.wait();
 }
-
-} // namespace
 
 ChatService::ChatService(QObject* parent)
     : ChangeNotifier(parent)
@@ -373,7 +374,7 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, SendOptions opt
     client_ = new QNetworkAccessManager(this);
     QNetworkReply* reply = client_->post(request, bytes);
     streamReply_ = reply;
-    co_await chatServiceWaitForHeaders(reply);
+    co_await chatReplyHeaders(reply);
     if (!self || disposed_ || generation != generation_ || streamReply_ != reply)
         co_return false;
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -383,7 +384,7 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, SendOptions opt
     }
     const int status = statusAttribute.toInt();
     if (status != 200) {
-        co_await chatServiceWaitForFinished(reply);
+        co_await chatReplyFinished(reply);
         if (!self || disposed_ || generation != generation_ || streamReply_ != reply)
             co_return false;
         const QString answer = QString::fromUtf8(reply->readAll());

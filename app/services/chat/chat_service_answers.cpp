@@ -5,6 +5,7 @@
 // An answer streams back like a user turn; its stream is read by the same chunk handler. Every await is
 // followed by a check of the service (gone, disposed, another conversation) before anything changes.
 #include "services/chat/chat_service.h"
+#include "services/chat/chat_reply_waits.h"
 
 #include "services/http/api_http_client.h"
 #include "services/log_redaction.h"
@@ -45,29 +46,6 @@ QString chatAnswersCommitFailedText()
     return QStringLiteral("I couldn't finish setting up this plan. Please try again.");
 }
 
-// Waits until the answer's status line and headers are in, or the reply finished or went away.
-QCoro::Task<> chatAnswersWaitForHeaders(QNetworkReply* reply)
-{
-    if (reply->isFinished() || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        co_return;
-    Completer<bool> arrived;
-    auto guard = std::make_unique<QObject>();
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, guard.get(), [arrived] { arrived.complete(true); });
-    QObject::connect(reply, &QNetworkReply::finished, guard.get(), [arrived] { arrived.complete(true); });
-    QObject::connect(reply, &QObject::destroyed, guard.get(), [arrived] { arrived.complete(false); });
-    co_await arrived.wait();
-}
-
-QCoro::Task<> chatAnswersWaitForFinished(QNetworkReply* reply)
-{
-    if (reply->isFinished())
-        co_return;
-    Completer<bool> done;
-    auto guard = std::make_unique<QObject>();
-    QObject::connect(reply, &QNetworkReply::finished, guard.get(), [done] { done.complete(true); });
-    QObject::connect(reply, &QObject::destroyed, guard.get(), [done] { done.complete(false); });
-    co_await done.wait();
-}
 
 // The multi-item outcome of an answer: the decisions of a multi-item event, else of a multi-item JSON
 // text given as the action.
@@ -200,7 +178,7 @@ QCoro::Task<bool> ChatService::finalizeStrategyDraft(QString interruptId)
     // A client of its own, closed with this request: the answer stream's client is not touched.
     auto* client = new QNetworkAccessManager(this);
     QNetworkReply* reply = client->post(request, QByteArrayLiteral("{}"));
-    co_await chatAnswersWaitForFinished(reply);
+    co_await chatReplyFinished(reply);
     if (!self) {
         co_return false;
     }
@@ -299,7 +277,7 @@ QCoro::Task<bool> ChatService::sendInterruptAnswer(QString command, QString inte
     client_ = new QNetworkAccessManager(this);
     QNetworkReply* reply = client_->post(request, body.toJson());
     streamReply_ = reply;
-    co_await chatAnswersWaitForHeaders(reply);
+    co_await chatReplyHeaders(reply);
     if (!self || disposed_ || generation != generation_ || streamReply_ != reply)
         co_return false;
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -309,7 +287,7 @@ QCoro::Task<bool> ChatService::sendInterruptAnswer(QString command, QString inte
     }
     const int status = statusAttribute.toInt();
     if (status != 200) {
-        co_await chatAnswersWaitForFinished(reply);
+        co_await chatReplyFinished(reply);
         if (!self || disposed_ || generation != generation_ || streamReply_ != reply)
             co_return false;
         const QString answer = QString::fromUtf8(reply->readAll());

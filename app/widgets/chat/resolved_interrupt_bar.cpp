@@ -69,19 +69,19 @@ QStringList resolvedTexts(const QJsonValue& value)
     return texts;
 }
 
-bool resolvedOwnerEnding(std::optional<ResolvedOutcome> outcome)
+bool resolvedOwnerEnding(std::optional<ChatInterruptResolutionKind> outcome)
 {
     if (!outcome)
         return true;
     switch (*outcome) {
-    case ResolvedOutcome::answered:
-    case ResolvedOutcome::skipped:
-    case ResolvedOutcome::approved:
-    case ResolvedOutcome::declined:
-    case ResolvedOutcome::acknowledged:
-    case ResolvedOutcome::refined:
-    case ResolvedOutcome::finalized:
-    case ResolvedOutcome::failed: return true;
+    case ChatInterruptResolutionKind::answered:
+    case ChatInterruptResolutionKind::skipped:
+    case ChatInterruptResolutionKind::approved:
+    case ChatInterruptResolutionKind::declined:
+    case ChatInterruptResolutionKind::acknowledged:
+    case ChatInterruptResolutionKind::refined:
+    case ChatInterruptResolutionKind::finalized:
+    case ChatInterruptResolutionKind::failed: return true;
     default: return false;
     }
 }
@@ -330,30 +330,6 @@ private:
 
 // ---- decisions ----
 
-std::optional<ResolvedOutcome> resolvedOutcomeFromWire(const QJsonValue& wire)
-{
-    if (!wire.isString())
-        return std::nullopt;
-    static const QHash<QString, ResolvedOutcome> outcomes {
-        { QStringLiteral("answered"), ResolvedOutcome::answered },
-        { QStringLiteral("skipped"), ResolvedOutcome::skipped },
-        { QStringLiteral("approved"), ResolvedOutcome::approved },
-        { QStringLiteral("declined"), ResolvedOutcome::declined },
-        { QStringLiteral("acknowledged"), ResolvedOutcome::acknowledged },
-        { QStringLiteral("refined"), ResolvedOutcome::refined },
-        { QStringLiteral("finalized"), ResolvedOutcome::finalized },
-        { QStringLiteral("refining"), ResolvedOutcome::refining },
-        { QStringLiteral("expired"), ResolvedOutcome::expired },
-        { QStringLiteral("superseded"), ResolvedOutcome::superseded },
-        { QStringLiteral("blocked"), ResolvedOutcome::blocked },
-        { QStringLiteral("failed"), ResolvedOutcome::failed },
-    };
-    const auto it = outcomes.constFind(wire.toString());
-    if (it == outcomes.cend())
-        return std::nullopt;
-    return *it;
-}
-
 QString resolvedInterruptStatus(const Message& message)
 {
     return resolvedMetaText(message, QStringLiteral("interruptStatus"));
@@ -380,7 +356,7 @@ QList<ResolvedFailedItem> resolvedFailedItems(const QJsonValue& resolutionPayloa
 ResolvedBarLook resolvedBarLook(const Message& message)
 {
     using Ink = ResolvedBarLook::Ink;
-    const auto outcome = resolvedOutcomeFromWire(message.meta(QStringLiteral("resolutionKind")));
+    const auto outcome = chatInterruptResolutionKindOf(message.meta(QStringLiteral("resolutionKind")));
     const QJsonValue payload = message.meta(QStringLiteral("resolutionPayload"));
     if (!outcome) {
         if (resolvedInterruptStatus(message) == QLatin1String("EXPIRED"))
@@ -388,31 +364,31 @@ ResolvedBarLook resolvedBarLook(const Message& message)
         return { QStringLiteral("Resolved"), QChar(0xE06C), Ink::secondary };
     }
     switch (*outcome) {
-    case ResolvedOutcome::answered: return { QStringLiteral("Answered"), QChar(0xE06C), Ink::primary };
-    case ResolvedOutcome::skipped: return { QStringLiteral("Skipped"), QChar(0xE160), Ink::secondary };
-    case ResolvedOutcome::approved:
+    case ChatInterruptResolutionKind::answered: return { QStringLiteral("Answered"), QChar(0xE06C), Ink::primary };
+    case ChatInterruptResolutionKind::skipped: return { QStringLiteral("Skipped"), QChar(0xE160), Ink::secondary };
+    case ChatInterruptResolutionKind::approved:
         if (!resolvedFailedItems(payload).isEmpty())
             return { QStringLiteral("Partly done"), QChar(0xE193), Ink::warning, true };
         return { QStringLiteral("Approved"), QChar(0xE06C), Ink::primary };
-    case ResolvedOutcome::declined: return { QStringLiteral("Declined"), QChar(0xE1B2), Ink::secondary };
-    case ResolvedOutcome::acknowledged: return { QStringLiteral("Done"), QChar(0xE06C), Ink::secondary };
-    case ResolvedOutcome::refined: return { QStringLiteral("Refined"), QChar(0xE1F9), Ink::secondary };
-    case ResolvedOutcome::finalized: return { QStringLiteral("Finalized"), QChar(0xE06C), Ink::primary };
-    case ResolvedOutcome::refining: return { QStringLiteral("Refining"), QChar(0xE1F9), Ink::warning };
-    case ResolvedOutcome::expired: return { QStringLiteral("Expired"), QChar(0xE087), Ink::secondary };
-    case ResolvedOutcome::superseded: return { QStringLiteral("No longer needed"), QChar(0xE087), Ink::secondary };
-    case ResolvedOutcome::blocked:
+    case ChatInterruptResolutionKind::declined: return { QStringLiteral("Declined"), QChar(0xE1B2), Ink::secondary };
+    case ChatInterruptResolutionKind::acknowledged: return { QStringLiteral("Done"), QChar(0xE06C), Ink::secondary };
+    case ChatInterruptResolutionKind::refined: return { QStringLiteral("Refined"), QChar(0xE1F9), Ink::secondary };
+    case ChatInterruptResolutionKind::finalized: return { QStringLiteral("Finalized"), QChar(0xE06C), Ink::primary };
+    case ChatInterruptResolutionKind::refining: return { QStringLiteral("Refining"), QChar(0xE1F9), Ink::warning };
+    case ChatInterruptResolutionKind::expired: return { QStringLiteral("Expired"), QChar(0xE087), Ink::secondary };
+    case ChatInterruptResolutionKind::superseded: return { QStringLiteral("No longer needed"), QChar(0xE087), Ink::secondary };
+    case ChatInterruptResolutionKind::blocked:
         if (payload.toObject().value(QStringLiteral("reason")).toString() == QLatin1String("needs_answer"))
             return { QStringLiteral("Paused for your answer"), QChar(0xE087), Ink::secondary };
         return { QStringLiteral("Couldn't go ahead"), QChar(0xE051), Ink::secondary };
-    case ResolvedOutcome::failed: return { QStringLiteral("Couldn't finish"), QChar(0xE077), Ink::error, true };
+    case ChatInterruptResolutionKind::failed: return { QStringLiteral("Couldn't finish"), QChar(0xE077), Ink::error, true };
     }
     return { QStringLiteral("Resolved"), QChar(0xE06C), Ink::secondary };
 }
 
 std::optional<QString> resolvedBarSummary(const Message& message, const ResolvedBarHooks& hooks)
 {
-    const auto outcome = resolvedOutcomeFromWire(message.meta(QStringLiteral("resolutionKind")));
+    const auto outcome = chatInterruptResolutionKindOf(message.meta(QStringLiteral("resolutionKind")));
     const QJsonValue payload = message.meta(QStringLiteral("resolutionPayload"));
     const QString kind = resolvedPayloadKind(message);
     const auto nonEmpty = [](std::optional<QString> text) -> std::optional<QString> {
@@ -420,7 +396,7 @@ std::optional<QString> resolvedBarSummary(const Message& message, const Resolved
             return std::nullopt;
         return text;
     };
-    if (kind == QLatin1String("ask-v2") && outcome == ResolvedOutcome::answered && payload.isObject()) {
+    if (kind == QLatin1String("ask-v2") && outcome == ChatInterruptResolutionKind::answered && payload.isObject()) {
         if (!hooks.askSummary)
             return std::nullopt;
         const auto receipt = nonEmpty(hooks.askSummary(message, payload.toObject()));
@@ -428,15 +404,15 @@ std::optional<QString> resolvedBarSummary(const Message& message, const Resolved
             return std::nullopt;
         return receipt;
     }
-    if (kind == QLatin1String("question-card-v1") && outcome == ResolvedOutcome::answered && payload.isObject())
+    if (kind == QLatin1String("question-card-v1") && outcome == ChatInterruptResolutionKind::answered && payload.isObject())
         return hooks.questionSummary ? nonEmpty(hooks.questionSummary(message, payload.toObject())) : std::nullopt;
-    if (outcome == ResolvedOutcome::failed) {
+    if (outcome == ChatInterruptResolutionKind::failed) {
         const QJsonValue reason = payload.toObject().value(QStringLiteral("reason"));
         if (reason.isString() && !reason.toString().trimmed().isEmpty())
             return reason.toString().trimmed();
         return QStringLiteral("Something went wrong on my side.");
     }
-    if (outcome == ResolvedOutcome::approved) {
+    if (outcome == ChatInterruptResolutionKind::approved) {
         const QList<ResolvedFailedItem> failed = resolvedFailedItems(payload);
         if (!failed.isEmpty()) {
             QStringList lines;
@@ -449,7 +425,7 @@ std::optional<QString> resolvedBarSummary(const Message& message, const Resolved
         }
     }
     if ((kind == QLatin1String("strategy-draft-v1") || kind == QLatin1String("strategy-draft-v2"))
-        && outcome == ResolvedOutcome::refining && payload.isObject()) {
+        && outcome == ChatInterruptResolutionKind::refining && payload.isObject()) {
         const QJsonValue note = payload.toObject().value(QStringLiteral("refinementNote"));
         if (note.isString() && !note.toString().trimmed().isEmpty())
             return QStringLiteral("\"") + note.toString().trimmed() + QStringLiteral("\"");
@@ -484,7 +460,7 @@ std::optional<QString> resolvedEndedByLine(const Message& message)
     const QJsonValue by = message.meta(QStringLiteral("resolvedBy"));
     if (!by.isString())
         return std::nullopt;
-    const auto outcome = resolvedOutcomeFromWire(message.meta(QStringLiteral("resolutionKind")));
+    const auto outcome = chatInterruptResolutionKindOf(message.meta(QStringLiteral("resolutionKind")));
     if (!resolvedOwnerEnding(outcome))
         return std::nullopt;
     const ResolvedBarLook look = resolvedBarLook(message);
@@ -561,7 +537,7 @@ std::optional<QString> resolvedQuote(const Message& message)
 
 bool resolvedCanRetry(const Message& message)
 {
-    if (resolvedOutcomeFromWire(message.meta(QStringLiteral("resolutionKind"))) != ResolvedOutcome::failed)
+    if (chatInterruptResolutionKindOf(message.meta(QStringLiteral("resolutionKind"))) != ChatInterruptResolutionKind::failed)
         return false;
     if (resolvedInterruptStatus(message) != QLatin1String("RESOLVED"))
         return false;
@@ -684,10 +660,10 @@ QWidget* ResolvedInterruptBar::buildDetails()
     };
 
     const bool expired = resolvedInterruptStatus(message_) == QLatin1String("EXPIRED");
-    const auto outcome = resolvedOutcomeFromWire(message_.meta(QStringLiteral("resolutionKind")));
+    const auto outcome = chatInterruptResolutionKindOf(message_.meta(QStringLiteral("resolutionKind")));
     const ResolvedBarLook look = resolvedBarLook(message_);
     if (expired) {
-        addLine(new ChatRowLabel(outcome == ResolvedOutcome::superseded ? QStringLiteral("Closed because the conversation had moved on")
+        addLine(new ChatRowLabel(outcome == ChatInterruptResolutionKind::superseded ? QStringLiteral("Closed because the conversation had moved on")
                                                                         : QStringLiteral("Action expired (no response)"),
                                  { .size = 12 }, secondary),
                 "resolvedExpiredLine", 0);

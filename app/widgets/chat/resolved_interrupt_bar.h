@@ -19,6 +19,8 @@
 // Tests: `tests/chat_rows/`; gallery `chat_rows_gallery.cpp`.
 #pragma once
 
+#include "models/chat/chat_payload_kind.h"
+
 #include "models/chat/message.h"
 #include "theme/pressable_widget.h"
 
@@ -36,22 +38,6 @@ class ChatService;
 class QGraphicsOpacityEffect;
 class TextActionButton;
 
-// The outcomes of a request, by their wire names.
-enum class ResolvedOutcome {
-    answered,
-    skipped,
-    approved,
-    declined,
-    acknowledged,
-    refined,
-    finalized,
-    refining,
-    expired,
-    superseded,
-    blocked,
-    failed,
-};
-std::optional<ResolvedOutcome> resolvedOutcomeFromWire(const QJsonValue& wire);
 
 // How the bar draws an outcome.
 struct ResolvedBarLook {

@@ -26,23 +26,6 @@ constexpr int kDesktopFieldMaxHeight = 150;
 constexpr int kDesktopBoxRadius = 16;
 enum class DesktopAttachAction { upload, pickFromLibrary };
 
-QString desktopStatusName(UploadStatus status)
-{
-    switch (status) {
-    case UploadStatus::pending:
-        return QStringLiteral("UploadStatus.pending");
-    case UploadStatus::uploading:
-        return QStringLiteral("UploadStatus.uploading");
-    case UploadStatus::success:
-        return QStringLiteral("UploadStatus.success");
-    case UploadStatus::error:
-        return QStringLiteral("UploadStatus.error");
-    case UploadStatus::duplicate:
-        return QStringLiteral("UploadStatus.duplicate");
-    }
-    return {};
-}
-
 } // namespace
 
 DesktopInputBar::DesktopInputBar(ComposerInputBarParams params, QWidget* parent)
@@ -158,7 +141,7 @@ void DesktopInputBar::logBeforeSend()
     for (const Attachment& attachment : staged) {
         const bool uploaded = attachment.uploadStatus == UploadStatus::success && attachment.url;
         qCDebug(lcComposer).noquote() << QStringLiteral("[DesktopInputBar] Attachment \"%1\" status=%2, url=%3, isUploaded=%4")
-                                             .arg(attachment.fileName, desktopStatusName(attachment.uploadStatus),
+                                             .arg(attachment.fileName, uploadStatusLogName(attachment.uploadStatus),
                                                   attachment.url.value_or(QStringLiteral("null")),
                                                   uploaded ? QStringLiteral("true") : QStringLiteral("false"));
     }
