@@ -67,7 +67,7 @@ private slots:
         QTest::addColumn<bool>("readable");
         QTest::addColumn<QString>("destination");
         QTest::newRow("empty payload") << QByteArray("{}") << false << "A new sheet in Orlo";
-        QTest::newRow("spec a list, destination a text")
+        QTest::newRow("form a list, destination a text")
             << QByteArray("{'spec': [], 'destination': 'Sheet', 'accessScope': 'x', 'kindOptions': {}}") << false
             << "A new sheet in Orlo";
         QTest::newRow("title a number") << QByteArray("{'spec': {'title': 1, 'fields': []}}") << false << "A new sheet in Orlo";
@@ -154,10 +154,10 @@ private slots:
             << QByteArray("{'spec': {'title': 'T', 'fields': []}, 'kind': 'survey', 'kindOptions': [{'kind': 'quiz', 'label': 'Quiz'}], 'access': 'TEAM'}")
             << QByteArray("{'kind': 'Quiz', 'access': 'EVERYONE'}")
             << QByteArray("{'spec': {'title': 'T', 'fields': []}, 'kind': 'survey', 'kindOptions': [{'kind': 'quiz', 'label': 'Quiz'}], 'access': 'TEAM'}");
-        QTest::newRow("no spec gives a spec with the title and no questions")
+        QTest::newRow("no form gives a form with the title and no questions")
             << QByteArray("{'mode': 'new'}") << QByteArray("{'title': 'Sign-up', 'access': 'TEAM'}")
             << QByteArray("{'mode': 'new', 'spec': {'title': 'Sign-up', 'fields': []}, 'access': 'TEAM'}");
-        QTest::newRow("no spec and no title")
+        QTest::newRow("no form and no title")
             << QByteArray("{}") << QByteArray("{}") << QByteArray("{'spec': {'fields': []}}");
     }
     void withEditsAppliesWhatTheUserChanged()

@@ -28,29 +28,29 @@ std::optional<QString> formProposalAccessOf(const QString& text)
 
 } // namespace
 
-QJsonObject FormProposalPayloadV1::spec() const
+QJsonObject FormProposalPayloadV1::form() const
 {
     return json::readObject(raw_, u"spec");
 }
 
 QString FormProposalPayloadV1::title() const
 {
-    return json::readString(spec(), u"title");
+    return json::readString(form(), u"title");
 }
 
 std::optional<QString> FormProposalPayloadV1::intro() const
 {
-    return json::optString(spec(), u"intro");
+    return json::optString(form(), u"intro");
 }
 
 QList<QJsonObject> FormProposalPayloadV1::fields() const
 {
-    return formProposalObjectsOf(spec().value(QStringLiteral("fields")));
+    return formProposalObjectsOf(form().value(QStringLiteral("fields")));
 }
 
 bool FormProposalPayloadV1::isReadable() const
 {
-    const QJsonObject s = spec();
+    const QJsonObject s = form();
     return s.value(QStringLiteral("title")).isString() && s.value(QStringLiteral("fields")).isArray();
 }
 
@@ -124,11 +124,11 @@ QJsonObject FormProposalPayloadV1::withEdits(const QString& chosenAccess, const 
     }
 
     QJsonObject payload = raw_;
-    QJsonObject editedSpec = spec();
+    QJsonObject editedForm = form();
     if (const QString title = editedTitle.trimmed(); !title.isEmpty())
-        editedSpec.insert(QStringLiteral("title"), title);
-    editedSpec.insert(QStringLiteral("fields"), editedFields);
-    payload.insert(QStringLiteral("spec"), editedSpec);
+        editedForm.insert(QStringLiteral("title"), title);
+    editedForm.insert(QStringLiteral("fields"), editedFields);
+    payload.insert(QStringLiteral("spec"), editedForm);
 
     for (const FormKindOption& option : kindOptions()) {
         if (option.kind == chosenKind) {

@@ -7,7 +7,7 @@
 // withEdits, so a wider reading than the assistant proposed would open the form to everyone.
 //
 // withEdits builds the payload the confirm answer sends: the user's labels, options, required flags,
-// title, kind and access applied to copies; every other key of the payload, its spec and its questions is
+// title, kind and access applied to copies; every other key of the payload, its form and its questions is
 // kept. (Objects here keep their keys sorted, as the payload map already does when it arrives.)
 #pragma once
 
@@ -38,15 +38,15 @@ public:
 
     const QJsonObject& raw() const { return raw_; }
 
-    // "spec" when it is an object, else an empty object.
-    QJsonObject spec() const;
-    // spec.title; "" when missing.
+    // The proposed form (the payload's form object), else an empty object.
+    QJsonObject form() const;
+    // The form's title; "" when missing.
     QString title() const;
-    // spec.intro when it is text.
+    // The form's intro when it is text.
     std::optional<QString> intro() const;
-    // The questions: the objects of spec.fields, in order.
+    // The questions: the objects of the form's fields, in order.
     QList<QJsonObject> fields() const;
-    // True when spec.title is text and spec.fields a list.
+    // True when the form's title is text and its fields a list.
     bool isReadable() const;
     // "kind"; "" when missing.
     QString kind() const;
@@ -66,7 +66,7 @@ public:
     // A copy of the payload with the user's edits:
     // - per question (by its "id"): a label that is not blank sets "label" (trimmed); a flag given for the
     //   id sets "required", false included; a non-empty option list sets "options";
-    // - a title that is not blank sets spec.title (trimmed); spec.fields is the edited question list;
+    // - a title that is not blank sets the form's title (trimmed); its fields are the edited question list;
     // - `chosenKind` sets "kind" only when it is exactly one of kindOptions();
     // - `chosenAccess` sets "access" only when it is "TEAM" or "ANYONE" (any letter case; written in
     //   capitals); otherwise the proposed value stays.
