@@ -70,6 +70,22 @@ QString chatServiceBodySummary(const OrderedJsonObject& body, const QJsonObject&
 
 } // namespace
 
+QNetworkRequest chatRespondRequest(const QString& uri, const HttpHeaders& auth, const std::optional<QString>& conversationId)
+{
+    QNetworkRequest request { QUrl(uri) };
+    for (const auto& [name, value] : auth)
+        request.setRawHeader(name, value);
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("Accept", "text/event-stream");
+    request.setRawHeader("Accept-Encoding", "identity");
+    if (conversationId)
+        request.setRawHeader("x-conversation-id", conversationId->toUtf8());
+    request.setTransferTimeout(0);
+    // A redirect to another origin fails the send rather than carry the token there.
+    HttpClient::applyRedirectPolicy(request, auth);
+    return request;
+}
+
 QCoro::Task<> chatReplyHeaders(QNetworkReply* reply)
 {
     if (reply->isFinished() || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
@@ -356,18 +372,7 @@ QCoro::Task<bool> ChatService::sendMessageStreamed(QString text, SendOptions opt
     qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Sending request to ") + respondUri() + QStringLiteral(" with body: ")
                    + chatServiceBodySummary(body, QJsonDocument::fromJson(bytes).object());
 
-    QNetworkRequest request { QUrl(respondUri()) };
-    for (const auto& [name, value] : *auth)
-        request.setRawHeader(name, value);
-    request.setRawHeader("Content-Type", "application/json");
-    request.setRawHeader("Accept", "text/event-stream");
-    request.setRawHeader("Accept-Encoding", "identity");
-    if (conversationId_)
-        request.setRawHeader("x-conversation-id", conversationId_->toUtf8());
-    request.setTransferTimeout(0);
-    // The shared client's rule: the bearer token (and the body) never follow a redirect to another
-    // origin; such a redirect fails the send.
-    HttpClient::applyRedirectPolicy(request, *auth);
+    const QNetworkRequest request = chatRespondRequest(respondUri(), *auth, conversationId_);
 
     if (client_)
         client_->deleteLater();

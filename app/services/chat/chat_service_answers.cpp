@@ -261,16 +261,7 @@ QCoro::Task<bool> ChatService::sendInterruptAnswer(QString command, QString inte
     }
     qCDebug(lcChat).noquote() << QStringLiteral("[ChatService] Sending interrupt response to ") + respondUri();
 
-    QNetworkRequest request { QUrl(respondUri()) };
-    for (const auto& [name, value] : *auth)
-        request.setRawHeader(name, value);
-    request.setRawHeader("Content-Type", "application/json");
-    request.setRawHeader("Accept", "text/event-stream");
-    request.setRawHeader("Accept-Encoding", "identity");
-    if (conversationId_)
-        request.setRawHeader("x-conversation-id", conversationId_->toUtf8());
-    request.setTransferTimeout(0);
-    HttpClient::applyRedirectPolicy(request, *auth);
+    const QNetworkRequest request = chatRespondRequest(respondUri(), *auth, conversationId_);
 
     if (client_)
         client_->deleteLater();

@@ -10,37 +10,19 @@
 #include "widgets/chat/setup_session_context_accordion.h"
 #include "widgets/chat/user_message_bubble.h"
 
-#include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
 #include "theme/ui/elegant/text/themed_label.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kChatRowHooksBubbleReadingWidth = 460;
-
-// A word-wrapped label of the body style.
-ThemedLabel* chatRowHooksText(const QString& text, ThemedLabel::ColorToken color, Qt::TextFormat format = Qt::PlainText,
-                              ThemedLabel::StyleToken style = [](const QWidget*) { return AppTheme::bodyMedium(); })
-{
-    auto* label = new ThemedLabel(text, std::move(style), std::move(color));
-    label->setTextFormat(format);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
-// A rounded box with a fill and an optional hairline, holding one child.
+// A card with a hairline, holding one child.
 class ChatRowHooksBox : public QWidget {
 public:
-    ChatRowHooksBox(QWidget* child, bool userFill, qreal radius)
-        : userFill_(userFill)
-        , radius_(radius)
+    explicit ChatRowHooksBox(QWidget* child)
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(OrloSpacing::kLg, OrloSpacing::kMd, OrloSpacing::kLg, OrloSpacing::kMd);
@@ -52,31 +34,22 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(userFill_ ? QPen(Qt::NoPen) : QPen(AppTheme::bdrMedium(this), 1));
-        painter.setBrush(userFill_ ? AppTheme::chatBubbleUser(this) : AppTheme::bgCard(this));
-        painter.drawRoundedRect(box, radius_, radius_);
+        painter.setPen(QPen(AppTheme::bdrMedium(this), 1));
+        painter.setBrush(AppTheme::bgCard(this));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrloRadius::kMd, OrloRadius::kMd);
     }
-
-private:
-    bool userFill_;
-    qreal radius_;
 };
-
-QWidget* chatRowHooksEmpty()
-{
-    auto* empty = new QWidget;
-    empty->setFixedSize(0, 0);
-    return empty;
-}
 
 // The plain stand-in of an interrupt card: the request's text (its header for a multi-item request).
 QWidget* chatRowHooksInterruptText(const ChatRowContext& row)
 {
     const QString text = row.message.multiItemHeader().value_or(row.message.content);
-    auto* box = new ChatRowHooksBox(chatRowHooksText(text.isEmpty() ? QStringLiteral("Orlo needs your answer.") : text,
-                                                     [](const QWidget* c) { return AppTheme::txtPrimary(c); }),
-                                    false, OrloRadius::kMd);
+    auto* label = new ThemedLabel(text.isEmpty() ? QStringLiteral("Orlo needs your answer.") : text,
+                                  [](const QWidget*) { return AppTheme::bodyMedium(); },
+                                  [](const QWidget* c) { return AppTheme::txtPrimary(c); });
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* box = new ChatRowHooksBox(label);
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("chatInterruptRow"));
     auto* layout = new QVBoxLayout(holder);
