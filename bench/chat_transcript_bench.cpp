@@ -67,6 +67,9 @@ ConversationViewParams benchParams(BenchTranscriptSource* source)
     params.messageBuilder = [](const ConversationMessage& row, int index, int total, const std::optional<QString>& status) {
         return ChatMessageBubbleBuilder({}).buildMessageBubble(*row.source, index, total, status);
     };
+    params.messageUpdater = [](QWidget* content, const ConversationMessage& row, int, int, const std::optional<QString>& status) {
+        return row.source && ChatMessageBubbleBuilder::updateMessageBubble(content, *row.source, status);
+    };
     params.rowKey = [](const ConversationMessage& row, int, int) {
         const ChatRowKey key = ChatMessageBubbleBuilder::rowKey(*row.source);
         return ConversationViewRowKey { key.key, key.keepsState };
@@ -99,6 +102,8 @@ double benchChunkNs(int count, int chunks)
         source.list.last().content += QStringLiteral("tok%1 ").arg(i % 10);
         source.notifyListeners();
         QApplication::processEvents();
+        // No event loop runs here, so rows a change replaced are deleted by hand, as the loop would.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         view.scrollBar()->setValue(view.scrollBar()->maximum());
         view.repaint(); // paints what the window shows, as a frame would
     }

@@ -1,5 +1,7 @@
 #include "widgets/chat/chat_message_bubble_builder.h"
 
+#include "widgets/chat/assistant_answer_body.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -181,4 +183,17 @@ QWidget* ChatMessageBubbleBuilder::buildMessageBubble(const Message& message, in
     layout->addWidget(bubbleBuilderFactory(&ChatRowHooks::reasoning)(row));
     layout->addWidget(view);
     return column;
+}
+
+bool ChatMessageBubbleBuilder::updateMessageBubble(QWidget* content, const Message& message, const std::optional<QString>& statusMessage)
+{
+    if (!content || chatBubbleKindOf(message) != ChatBubbleKind::answerBody)
+        return false;
+    auto* body = qobject_cast<AssistantAnswerBody*>(content);
+    if (!body)
+        body = content->findChild<AssistantAnswerBody*>();
+    if (!body || body->message().id != message.id)
+        return false;
+    body->setMessage(message, message.status == Status::PENDING, statusMessage);
+    return true;
 }

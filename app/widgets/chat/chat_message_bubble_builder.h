@@ -63,6 +63,9 @@ public:
     QWidget* buildMessageBubble(const Message& message, int index, int total,
                                 const std::optional<QString>& statusMessage = std::nullopt) const;
     static ChatRowKey rowKey(const Message& message);
+    // Brings a shown row up to date in place when it can (an answer being streamed keeps its body and
+    // takes the new text); false: the row must be built anew.
+    static bool updateMessageBubble(QWidget* content, const Message& message, const std::optional<QString>& statusMessage);
 
     const ChatBubbleHostConfig& host() const { return host_; }
 

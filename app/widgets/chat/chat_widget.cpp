@@ -1,5 +1,4 @@
 #include "widgets/chat/chat_widget.h"
-#include "widgets/chat/assistant_answer_body.h"
 #include "state/floating_composer_metrics.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "widgets/interrupts/payload_kind_registry.h"
@@ -260,15 +259,7 @@ ChatWidget::ChatWidget(ChatWidgetConfig config, QWidget* parent)
     };
     params.messageUpdater = [](QWidget* content, const ConversationMessage& row, int, int, const std::optional<QString>& status) {
         // An answer being streamed keeps its body: the new text goes into the shown one.
-        if (!row.source || chatBubbleKindOf(*row.source) != ChatBubbleKind::answerBody)
-            return false;
-        auto* body = qobject_cast<AssistantAnswerBody*>(content);
-        if (!body)
-            body = content->findChild<AssistantAnswerBody*>();
-        if (!body || body->message().id != row.source->id)
-            return false;
-        body->setMessage(*row.source, row.source->status == Status::PENDING, status);
-        return true;
+        return row.source && ChatMessageBubbleBuilder::updateMessageBubble(content, *row.source, status);
     };
     params.rowKey = [this](const ConversationMessage& row, int index, int) -> ConversationViewRowKey {
         if (!row.source)
