@@ -4,6 +4,8 @@
 
 #include <QCoroSignal>
 #include <QDebug>
+#include <QFileInfo>
+#include <QProcessEnvironment>
 
 #include <qt6keychain/keychain.h>
 
@@ -45,14 +47,46 @@ bool KeychainSecureStoreBackend::switchToMemoryOn(QKeychain::Job* job)
     noStore = noStore && !storeWorked_;
     if (!noStore)
         return false;
-    if (!inMemory_) {
-        inMemory_ = true;
-        const QString reason = job->errorString();
-        qCWarning(lcStore).noquote()
-            << QStringLiteral("[SecureStorage] No secure store on this machine; keeping secrets in memory for this session: ") + reason;
-        emit unavailable(reason);
-    }
+    useMemory(job->errorString());
     return true;
+}
+
+void KeychainSecureStoreBackend::useMemory(const QString& reason)
+{
+    if (inMemory_)
+        return;
+    inMemory_ = true;
+    qCWarning(lcStore).noquote()
+        << QStringLiteral("[SecureStorage] No secure store on this machine; keeping secrets in memory for this session: ") + reason;
+    emit unavailable(reason);
+}
+
+std::optional<QString> KeychainSecureStoreBackend::unreachableBusReason(const QProcessEnvironment& environment)
+{
+#if defined(Q_OS_LINUX)
+    if (!environment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).isEmpty())
+        return std::nullopt;
+    const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus")))
+        return std::nullopt;
+    if (!environment.value(QStringLiteral("DISPLAY")).isEmpty())
+        return std::nullopt; // a bus may be started on the display
+    return QStringLiteral("no D-Bus session bus (no address, no bus socket, no display)");
+#else
+    Q_UNUSED(environment);
+    return std::nullopt;
+#endif
+}
+
+void KeychainSecureStoreBackend::checkBusOnce()
+{
+    if (busChecked_)
+        return;
+    busChecked_ = true;
+    if (inMemory_ || storeWorked_)
+        return;
+    if (const auto reason = unreachableBusReason(QProcessEnvironment::systemEnvironment()))
+        useMemory(*reason);
 }
 
 QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::finish(QKeychain::Job* job)
@@ -76,6 +110,7 @@ QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::finish(QKeychain::Job*
 
 QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::read(QString key)
 {
+    checkBusOnce();
     if (inMemory_) {
         SecureStoreReply fromMemory = co_await memory_.read(key);
         co_return fromMemory;
@@ -97,6 +132,7 @@ QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::read(QString key)
 
 QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::write(QString key, QString value)
 {
+    checkBusOnce();
     writtenKeys_.insert(key);
     if (inMemory_) {
         SecureStoreReply fromMemory = co_await memory_.write(key, value);
@@ -116,6 +152,7 @@ QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::write(QString key, QSt
 
 QCoro::Task<SecureStoreReply> KeychainSecureStoreBackend::remove(QString key)
 {
+    checkBusOnce();
     if (inMemory_) {
         SecureStoreReply fromMemory = co_await memory_.remove(key);
         co_return fromMemory;

@@ -10,6 +10,10 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+
+class QProcessEnvironment;
+
 namespace QKeychain {
 class Job;
 }
@@ -26,6 +30,12 @@ public:
 
     bool isUsingMemory() const { return inMemory_; }
 
+    // Why no session bus can be reached with this environment (so no Secret Service either: no address,
+    // no bus socket in the runtime folder, no display to start one on); none when one may be there or
+    // the platform has no bus. The first operation then keeps to memory at once instead of waiting for
+    // the store's own failure.
+    static std::optional<QString> unreachableBusReason(const QProcessEnvironment& environment);
+
     QCoro::Task<SecureStoreReply> read(QString key) override;
     QCoro::Task<SecureStoreReply> write(QString key, QString value) override;
     QCoro::Task<SecureStoreReply> remove(QString key) override;
@@ -35,10 +45,14 @@ private:
     QCoro::Task<SecureStoreReply> finish(QKeychain::Job* job);
     // Whether a job's failure means there is no secure store to talk to at all.
     bool switchToMemoryOn(QKeychain::Job* job);
+    // Before the first operation: memory at once when no bus can be reached.
+    void checkBusOnce();
+    void useMemory(const QString& reason);
 
     QString service_;
     bool inMemory_ = false;
     bool storeWorked_ = false;
+    bool busChecked_ = false;
     MemorySecureStoreBackend memory_;
     QSet<QString> writtenKeys_;
 };

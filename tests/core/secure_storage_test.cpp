@@ -6,7 +6,10 @@
 #include "services/secure_storage.h"
 #include "toolkit/fake_clock.h"
 
+#include <QFile>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 class SecureStorageTest : public QObject {
@@ -101,6 +104,39 @@ private slots:
         QVERIFY(QCoro::waitFor(storage.deleteAll()).ok);
         QCOMPARE(QCoro::waitFor(storage.read(QStringLiteral("access_token"))).value, std::nullopt);
         QCOMPARE(told.count(), 1);
+    }
+
+    // Whether a session bus may be reachable is read from the environment; only where none can be does
+    // the store skip straight to memory.
+    void seesWhetherABusCanBeReached_data()
+    {
+        QTest::addColumn<QStringList>("variables");
+        QTest::addColumn<bool>("unreachable");
+        QTest::newRow("nothing") << QStringList {} << true;
+        QTest::newRow("bus address") << QStringList { QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/x") } << false;
+        QTest::newRow("display to start one on") << QStringList { QStringLiteral("DISPLAY=:0") } << false;
+        QTest::newRow("runtime folder without a bus") << QStringList { QStringLiteral("XDG_RUNTIME_DIR=/nonexistent-run") } << true;
+        QTest::newRow("empty address") << QStringList { QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") } << true;
+    }
+    void seesWhetherABusCanBeReached()
+    {
+#if !defined(Q_OS_LINUX)
+        QSKIP("only Linux reaches its secure store over a session bus");
+#endif
+        QFETCH(QStringList, variables);
+        QFETCH(bool, unreachable);
+        QProcessEnvironment environment(QProcessEnvironment::InheritFromParent);
+        environment.clear();
+        for (const QString& variable : variables)
+            environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+        QCOMPARE(KeychainSecureStoreBackend::unreachableBusReason(environment).has_value(), unreachable);
+
+        QTemporaryDir runtime;
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        QFile bus(runtime.filePath(QStringLiteral("bus")));
+        QVERIFY(bus.open(QIODevice::WriteOnly));
+        bus.close();
+        QVERIFY(!KeychainSecureStoreBackend::unreachableBusReason(environment)); // the bus socket is there
     }
 };
 
