@@ -219,20 +219,20 @@ private slots:
 
     void posterLinesAndTheirChanges()
     {
-        const auto slots = media_proposal::posterCopySlotsOf(itemsMap(
+        const auto lines = media_proposal::posterCopySlotsOf(itemsMap(
             R"({"poster":{"copySlots":[{"id":"h","role":"headline","text":"Spring sale"},{"id":"x","role":"body"},{"id":"c","role":"caption","text":"On now"},{"id":"k","role":"kicker","text":"New"}]}})"));
-        QCOMPARE(slots.size(), 3);
-        QCOMPARE(media_proposal::copySlotLabel(slots.at(0).role), QStringLiteral("Headline"));
-        QCOMPARE(media_proposal::copySlotMaxLines(slots.at(0).role), 3);
-        QCOMPARE(media_proposal::copySlotLabel(slots.at(1).role), QStringLiteral("caption"));
-        QCOMPARE(media_proposal::copySlotMaxLines(slots.at(1).role), 2);
-        QCOMPARE(media_proposal::copySlotLabel(slots.at(2).role), QStringLiteral("Small line above"));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(media_proposal::copySlotLabel(lines.at(0).role), QStringLiteral("Headline"));
+        QCOMPARE(media_proposal::copySlotMaxLines(lines.at(0).role), 3);
+        QCOMPARE(media_proposal::copySlotLabel(lines.at(1).role), QStringLiteral("caption"));
+        QCOMPARE(media_proposal::copySlotMaxLines(lines.at(1).role), 2);
+        QCOMPARE(media_proposal::copySlotLabel(lines.at(2).role), QStringLiteral("Small line above"));
         // A changed line is sent trimmed; one typed back to its text, or emptied, is not sent.
-        const auto edits = media_proposal::recomposeCopyEdits(slots, { QStringLiteral("  Summer sale  "), QStringLiteral(" On now"), QStringLiteral("  ") });
+        const auto edits = media_proposal::recomposeCopyEdits(lines, { QStringLiteral("  Summer sale  "), QStringLiteral(" On now"), QStringLiteral("  ") });
         QCOMPARE(edits.size(), 1);
         QCOMPARE(edits.first().first, QStringLiteral("h"));
         QCOMPARE(edits.first().second, QStringLiteral("Summer sale"));
-        QVERIFY(media_proposal::recomposeCopyEdits(slots, { QStringLiteral("Spring sale"), QString(), QStringLiteral("New") }).isEmpty());
+        QVERIFY(media_proposal::recomposeCopyEdits(lines, { QStringLiteral("Spring sale"), QString(), QStringLiteral("New") }).isEmpty());
     }
 };
 

@@ -120,22 +120,22 @@ bool hasRenderedPoster(const Message& message)
     const QJsonValue delivered = poster.toObject().value(QStringLiteral("delivered"));
     if (delivered.isBool())
         return delivered.toBool();
-    const QJsonValue slots = poster.toObject().value(QStringLiteral("copySlots"));
-    return slots.isArray() && !slots.toArray().isEmpty();
+    const QJsonValue copySlots = poster.toObject().value(QStringLiteral("copySlots"));
+    return copySlots.isArray() && !copySlots.toArray().isEmpty();
 }
 
 QList<PosterCopySlot> posterCopySlotsOf(const QJsonObject& payload)
 {
-    QList<PosterCopySlot> slots;
+    QList<PosterCopySlot> copySlots;
     const QJsonArray list = payload.value(QStringLiteral("poster")).toObject().value(QStringLiteral("copySlots")).toArray();
     for (const QJsonValue& value : list) {
         const QJsonObject slot = value.toObject();
         if (!value.isObject() || !mediaHasTexts(slot, { "id", "role", "text" }))
             continue;
-        slots.append({ slot.value(QStringLiteral("id")).toString(), slot.value(QStringLiteral("role")).toString(),
+        copySlots.append({ slot.value(QStringLiteral("id")).toString(), slot.value(QStringLiteral("role")).toString(),
                        slot.value(QStringLiteral("text")).toString() });
     }
-    return slots;
+    return copySlots;
 }
 
 QString copySlotLabel(const QString& role)
@@ -157,13 +157,13 @@ int copySlotMaxLines(const QString& role)
     return role == QLatin1String("headline") || role == QLatin1String("quote") ? 3 : 2;
 }
 
-QList<std::pair<QString, QString>> recomposeCopyEdits(const QList<PosterCopySlot>& slots, const QStringList& texts)
+QList<std::pair<QString, QString>> recomposeCopyEdits(const QList<PosterCopySlot>& copySlots, const QStringList& texts)
 {
     QList<std::pair<QString, QString>> edits;
-    for (qsizetype i = 0; i < slots.size() && i < texts.size(); ++i) {
+    for (qsizetype i = 0; i < copySlots.size() && i < texts.size(); ++i) {
         const QString text = texts.at(i).trimmed();
-        if (!text.isEmpty() && text != slots.at(i).text)
-            edits.append({ slots.at(i).id, text });
+        if (!text.isEmpty() && text != copySlots.at(i).text)
+            edits.append({ copySlots.at(i).id, text });
     }
     return edits;
 }

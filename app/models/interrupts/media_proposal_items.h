@@ -75,7 +75,7 @@ struct PosterCopySlot {
     QString role;
     QString text;
 };
-// The slots of a payload's "poster" whose "id", "role" and "text" are all text, in order.
+// The copySlots of a payload's "poster" whose "id", "role" and "text" are all text, in order.
 QList<PosterCopySlot> posterCopySlotsOf(const QJsonObject& payload);
 // The label of a slot's field by its role; an unknown role is shown as itself.
 QString copySlotLabel(const QString& role);
@@ -83,6 +83,6 @@ QString copySlotLabel(const QString& role);
 int copySlotMaxLines(const QString& role);
 // The changed lines by slot id, in slot order: each field's trimmed text when it is not empty and
 // differs from its slot's text. `texts` holds one text per slot.
-QList<std::pair<QString, QString>> recomposeCopyEdits(const QList<PosterCopySlot>& slots, const QStringList& texts);
+QList<std::pair<QString, QString>> recomposeCopyEdits(const QList<PosterCopySlot>& copySlots, const QStringList& texts);
 
 } // namespace media_proposal

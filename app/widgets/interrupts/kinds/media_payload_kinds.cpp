@@ -117,7 +117,7 @@ std::function<QWidget*(const MediaProposalItem&, const ProposalCardKeyPtr&)> med
 }
 
 // The body of the recompose dialog: the explanation, then one field per line, each on its own controller.
-QWidget* mediaRecomposeBody(const QList<media_proposal::PosterCopySlot>& slots,
+QWidget* mediaRecomposeBody(const QList<media_proposal::PosterCopySlot>& copySlots,
                             const std::vector<std::unique_ptr<TextEditingController>>& controllers)
 {
     auto* body = new QWidget;
@@ -130,16 +130,16 @@ QWidget* mediaRecomposeBody(const QList<media_proposal::PosterCopySlot>& slots,
                                  [](const QWidget* context) { return AppTheme::txtPrimary(context); }, body);
     line->setWordWrap(true);
     layout->addWidget(line);
-    for (qsizetype i = 0; i < slots.size(); ++i) {
+    for (qsizetype i = 0; i < copySlots.size(); ++i) {
         ElegantTextFieldParams params;
         params.controller = controllers.at(size_t(i)).get();
-        params.label = media_proposal::copySlotLabel(slots.at(i).role);
-        params.maxLines = media_proposal::copySlotMaxLines(slots.at(i).role);
+        params.label = media_proposal::copySlotLabel(copySlots.at(i).role);
+        params.maxLines = media_proposal::copySlotMaxLines(copySlots.at(i).role);
         params.minLines = 1;
         params.textCapitalization = ElegantCapitalization::sentences;
         params.autofocus = i == 0;
         auto* field = new ElegantTextField(params, body);
-        field->setObjectName(QStringLiteral("recomposeField_") + slots.at(i).id);
+        field->setObjectName(QStringLiteral("recomposeField_") + copySlots.at(i).id);
         layout->addWidget(field);
     }
     return body;
@@ -307,31 +307,31 @@ QCoro::Task<ChatResumeEventPtr> composeImageProposalRecomposeEvent(QWidget* cont
     const QString proposalId = proposalIdOf(message);
     const auto* state = std::any_cast<ImageProposalState>(&controller.state);
     if (!state || state->items.isEmpty() || state->keys.isEmpty())
-        co_return nullptr;
+        co_return ChatResumeEventPtr();
     const QJsonObject first = mediaEditedOr(state->keys.first(), state->items.first().payload);
-    const QList<media_proposal::PosterCopySlot> slots = media_proposal::posterCopySlotsOf(first);
-    if (slots.isEmpty())
-        co_return nullptr;
+    const QList<media_proposal::PosterCopySlot> copySlots = media_proposal::posterCopySlotsOf(first);
+    if (copySlots.isEmpty())
+        co_return ChatResumeEventPtr();
 
     // The fields' controllers are ours, released on every path; the dialog owns and deletes the fields.
     std::vector<std::unique_ptr<TextEditingController>> controllers;
-    for (const media_proposal::PosterCopySlot& slot : slots)
+    for (const media_proposal::PosterCopySlot& slot : copySlots)
         controllers.push_back(std::make_unique<TextEditingController>(slot.text));
     ElegantConfirmOptions options;
-    options.bodyWidget = mediaRecomposeBody(slots, controllers);
+    options.bodyWidget = mediaRecomposeBody(copySlots, controllers);
     options.cancelLabel = QStringLiteral("Cancel");
     const QString confirmLabel = QStringLiteral("Lay it out again");
     const QString title = QStringLiteral("Change the words");
     const std::optional<bool> answer = co_await showElegantConfirm(confirmLabel, context, title, options);
     if (!answer.value_or(false))
-        co_return nullptr;
+        co_return ChatResumeEventPtr();
     QStringList texts;
     for (const auto& field : controllers)
         texts.append(field->text());
-    RecomposeEditsV1 edits { media_proposal::recomposeCopyEdits(slots, texts) };
+    RecomposeEditsV1 edits { media_proposal::recomposeCopyEdits(copySlots, texts) };
     if (edits.copy.isEmpty())
-        co_return nullptr;
-    co_return std::make_shared<RecomposeProposalEventV1>(proposalId, std::move(edits));
+        co_return ChatResumeEventPtr();
+    co_return ChatResumeEventPtr(std::make_shared<RecomposeProposalEventV1>(proposalId, std::move(edits)));
 }
 
 } // namespace media_payload_kinds
