@@ -3,6 +3,7 @@
 // (edited cards, cards gone, batches with dropped rows, another kind's state).
 #include "test_registry.h"
 
+#include "models/interrupts/proposal_payload.h"
 #include "widgets/interrupts/kinds/entity_payload_kinds.h"
 #include "widgets/interrupts/kinds/media_payload_kinds.h"
 #include "widgets/interrupts/kinds/prerequisite_payload_kinds.h"
@@ -214,6 +215,7 @@ private slots:
         QCOMPARE(body->layout()->count(), 2);
         QCOMPARE(body->layout()->spacing(), proposal_kind_views::kCardGap);
         QCOMPARE(factories.built.first()->heading, QStringLiteral("Here's what I drafted for you"));
+        factories.built.at(0)->edited = QJsonObject { { "name", "A" } };
         factories.built.at(1)->edited = QJsonObject { { "name", "C edited" } };
         QCOMPARE(kindsBytes(composeGoalProposalConfirmEvent(nullptr, message, controller)),
                  QByteArray(R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"A"},{"name":"C edited"}]})"));
@@ -493,6 +495,8 @@ private slots:
         HitlPayloadController controller;
         const Message message = kindsMessage(R"({"proposalId":"p","creativeBrief":"b","subject":"s","poster":{"copySlots":[{"id":"h","role":"headline","text":"Spring sale"},{"id":"c","role":"cta","text":"Come by"}]}})");
         std::unique_ptr<QWidget> body(renderImageProposalBody(&window, message, controller));
+        // The lines come from what the card on screen holds now.
+        factories.built.last()->edited = proposal_payload::payloadOf(message).toObject();
         auto task = composeImageProposalRecomposeEvent(&window, message, controller);
         ElegantConfirmDialog* dialog = nullptr;
         QTRY_VERIFY((dialog = window.findChild<ElegantConfirmDialog*>()) != nullptr);

@@ -253,7 +253,7 @@ private slots:
     void routineTitleAndRows()
     {
         const auto routine = [](const char* json) { return *RoutineProposalItem::read(itemsMap(json)); };
-        const RoutineProposalItem birthday = routine(R"({"proposalIndexId":"1","spec":{"name":"Ann's birthday","clockCron":"0 0 1 1 *","cadenceLabel":"Every year"}})");
+        const RoutineProposalItem birthday = routine(R"({"proposalIndexId":"1","spec":{"name":"Lease renewal","clockCron":"0 0 1 1 *","cadenceLabel":"Every year"}})");
         const RoutineProposalItem weekly = routine(R"({"proposalIndexId":"2","spec":{"name":"Stock check","clockCron":"0 9 * * 1","cadenceLabel":""}})");
         const RoutineProposalItem adjust = routine(
             R"({"proposalIndexId":"3","disposition":"adjust-existing","existingRoutineName":"  ","adjustmentNote":" Move to Friday ","spec":{"name":"Payroll","cadenceLabel":"Weekly"}})");
