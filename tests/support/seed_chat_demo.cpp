@@ -7,6 +7,7 @@
 #include "seed_chat_demo.h"
 
 #include "seed_chat_answers.h"
+#include "seed_chat_demo_proposals.h"
 #include "stand_in_service.h"
 
 #include <QDateTime>
@@ -285,7 +286,7 @@ void seedChatDemo(StandInService& service, LocalHost host)
             conversationId = QStringLiteral("demo-chat-%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(turn);
         const QString command = body.value(QStringLiteral("command")).toString();
         const QString userMessageId = QStringLiteral("%1-u%2").arg(conversationId).arg(turn);
-        const QByteArray stream = chatDemoTurn(conversationId, userMessageId, command, turn);
+        const QByteArray stream = chatDemoProposalTurn(conversationId, userMessageId, command, turn).value_or(chatDemoTurn(conversationId, userMessageId, command, turn));
 
         if (conversationId != QLatin1String(kChatDemoConversationId)) {
             QJsonArray& stored = (*chatDemoStarted())[conversationId];

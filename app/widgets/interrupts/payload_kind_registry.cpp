@@ -1,5 +1,9 @@
 #include "widgets/interrupts/payload_kind_registry.h"
 
+#include "widgets/interrupts/kinds/entity_payload_kinds.h"
+#include "widgets/interrupts/kinds/media_payload_kinds.h"
+#include "widgets/interrupts/kinds/prerequisite_payload_kinds.h"
+
 bool PayloadKindEntry::offersRefine(const Message& message) const
 {
     return refineEvent && (!refineAvailable || refineAvailable(message));
@@ -29,6 +33,7 @@ void PayloadKindRegistry::registerKind(ChatPayloadKind kind, PayloadKindEntry::R
     entry->secondaryEvent = std::move(options.secondaryEvent);
     entry->secondaryLabel = options.secondaryLabel.value_or(QString::fromLatin1(PayloadKindEntry::kDefaultSecondaryLabel));
     entry->secondaryAvailable = std::move(options.secondaryAvailable);
+    entry->available = std::move(options.available);
     for (auto& [registered, stored] : entries_) {
         if (registered == kind) {
             stored = std::move(entry);
@@ -42,7 +47,7 @@ std::shared_ptr<const PayloadKindEntry> PayloadKindRegistry::lookup(ChatPayloadK
 {
     for (const auto& [registered, entry] : entries_) {
         if (registered == kind)
-            return entry;
+            return !entry->available || entry->available() ? entry : nullptr;
     }
     return nullptr;
 }
@@ -67,4 +72,7 @@ void registerDefaultPayloadKinds()
         return;
     registered = true;
     // The cards of the built-in kinds register here, in the order the host expects them.
+    registerEntityPayloadKinds(PayloadKindRegistry::instance());
+    registerPrerequisitePayloadKinds(PayloadKindRegistry::instance());
+    registerMediaPayloadKinds(PayloadKindRegistry::instance());
 }

@@ -60,6 +60,9 @@ struct PayloadKindEntry {
     ComposeSecondaryEvent secondaryEvent;  // empty: no second action
     QString secondaryLabel;
     MessagePredicate secondaryAvailable;   // empty: always available
+    // Whether the kind's card can be built now (its card lands later); while false, lookup() answers
+    // nothing for the kind, so the host shows its unhandled line. Empty: always.
+    std::function<bool()> available;
 
     // Whether the refine (second) action shows for this interrupt; asked again on every rebuild.
     bool offersRefine(const Message& message) const;
@@ -75,6 +78,7 @@ struct PayloadKindOptions {
     PayloadKindEntry::ComposeSecondaryEvent secondaryEvent = {};
     std::optional<QString> secondaryLabel = std::nullopt;
     PayloadKindEntry::MessagePredicate secondaryAvailable = {};
+    std::function<bool()> available = {};
 };
 
 class PayloadKindRegistry {
@@ -84,7 +88,7 @@ public:
     // Stores an entry for `kind`, replacing an earlier one (which keeps its place in the order).
     void registerKind(ChatPayloadKind kind, PayloadKindEntry::RenderBody renderBody,
                       PayloadKindEntry::ComposeEvent composeConfirmEvent, PayloadKindOptions options = {});
-    // The entry of a kind; nothing when none is registered.
+    // The entry of a kind; nothing when none is registered or its card cannot be built yet.
     std::shared_ptr<const PayloadKindEntry> lookup(ChatPayloadKind kind) const;
     // Registered kinds in the order of their first registration.
     QList<ChatPayloadKind> kinds() const;

@@ -1,0 +1,72 @@
+// Demo proposals of the chat demo: "Propose a goal", "Make a poster image", "Plan the projects", "Set up
+// check-ins", "Connect my mailbox" or "Draft a deck" ends the turn with a pending interrupt of a
+// proposal or prerequisite kind, with a payload like the assistant's.
+#include "seed_chat_demo_proposals.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QByteArray demoProposalSse(const QJsonObject& chunk)
+{
+    return "data: " + QJsonDocument(chunk).toJson(QJsonDocument::Compact) + "\n\n";
+}
+
+struct DemoProposal {
+    const char* word;
+    const char* kind;
+    const char* text;
+    QJsonValue payload;
+};
+
+QList<DemoProposal> demoProposals()
+{
+    const QJsonObject poster { { "family", "announcement" }, { "composition", "centred" }, { "mood", "bright" }, { "treatment", "photo" },
+                               { "copySlots", QJsonArray { QJsonObject { { "id", "h1" }, { "role", "headline" }, { "text", "Spring sale" } },
+                                                           QJsonObject { { "id", "c1" }, { "role", "cta" }, { "text", "This weekend only" } } } } };
+    return {
+        { "goal", "goal-proposal-v1", "Shall I track these two goals?",
+          QJsonArray { QJsonObject { { "spec", QJsonObject { { "name", "Grow weekly sales" }, { "anchorSubjectId", "self" },
+                                                             { "metricName", "Sales" }, { "targetValue", 12000 } } } },
+                       QJsonObject { { "spec", QJsonObject { { "name", "Answer reviews within a day" }, { "anchorSubjectId", "self" } } },
+                                     { "existingGoalName", "Reply to reviews" } } } },
+        { "image", "image-proposal-v1", "Here's the poster I'd make.",
+          QJsonObject { { "proposalId", "img-demo-1" }, { "creativeBrief", "A bright spring sale poster" }, { "subject", "Flowers in the shop window" },
+                        { "creativeDepth", "branded" }, { "poster", poster } } },
+        { "projects", "project-proposal-v1", "Two projects to start?",
+          QJsonArray { QJsonObject { { "proposalIndexId", "p1" }, { "spec", QJsonObject { { "name", "Web shop" }, { "brief", "Sell the spring range online." } } } },
+                       QJsonObject { { "proposalIndexId", "p2" }, { "spec", QJsonObject { { "name", "Loyalty card" }, { "brief", "A stamp card for regulars." } } } } } },
+        { "check-in", "routine-proposal-v1", "Shall I keep an eye on these dates?",
+          QJsonArray { QJsonObject { { "proposalIndexId", "r1" }, { "spec", QJsonObject { { "name", "Lease renewal" }, { "clockCron", "0 0 1 1 *" }, { "cadenceLabel", "Every year" } } } },
+                       QJsonObject { { "proposalIndexId", "r2" }, { "disposition", "adjust-existing" }, { "existingRoutineName", "Stock count" },
+                                     { "adjustmentNote", "Move it to Friday" }, { "spec", QJsonObject { { "name", "Stock count" }, { "clockCron", "0 9 * * 5" } } } } } },
+        { "connect", "connection-prerequisite-v1", "I need your mailbox first.",
+          QJsonObject { { "provider", "gmail" }, { "channelLabel", "Mail" } } },
+        { "deck", "presentation-proposal-v1", "Here's the deck I drafted.",
+          QJsonObject { { "proposalIndexId", "deck-1" }, { "spec", QJsonObject { { "title", "Spring plan" } } }, { "slideCount", 8 } } },
+    };
+}
+
+} // namespace
+
+std::optional<QByteArray> chatDemoProposalTurn(const QString& conversationId, const QString& userMessageId, const QString& command,
+                                               int turn)
+{
+    const QString words = command.toLower();
+    for (const DemoProposal& proposal : demoProposals()) {
+        if (!words.contains(QLatin1String(proposal.word)))
+            continue;
+        const QString interruptId = QStringLiteral("demo-proposal-%1-%2").arg(turn).arg(QLatin1String(proposal.word));
+        QByteArray body;
+        body += demoProposalSse({ { "type", "meta" }, { "conversationId", conversationId }, { "userMessageId", userMessageId } });
+        body += demoProposalSse({ { "text", QString::fromUtf8(proposal.text) },
+                                  { "metadata", QJsonObject { { "type", "interrupt" }, { "interruptStatus", "PENDING" },
+                                                              { "interruptId", interruptId }, { "payloadKind", proposal.kind },
+                                                              { "payload", proposal.payload } } } });
+        body += "data: [DONE]\n\n";
+        return body;
+    }
+    return std::nullopt;
+}
