@@ -40,6 +40,15 @@ ThemedLabel* multiItemLabel(const QString& text, TextStyle (*style)(), QColor (*
     return label;
 }
 
+// The text of a link button, in the accent (a label inside a button would take the button's text role).
+ThemedLabel* multiItemLinkLabel(const QString& text, int weight)
+{
+    auto* label = new ThemedLabel(text, [weight](const QWidget*) { return AppTheme::labelMedium().withWeight(weight); },
+                                  [](const QWidget* c) { return AppTheme::accentText(c, AppTheme::accent()); });
+    label->setForegroundRole(QPalette::WindowText);
+    return label;
+}
+
 // The warning mark of the edit refusal notice.
 class MultiItemWarningGlyph : public QWidget {
 public:
@@ -321,8 +330,7 @@ QWidget* MultiItemHitlCard::buildBanner()
     auto* link = new TextActionButton({ .onPressed = [this] { openReviewFile(); } });
     link->setObjectName(QStringLiteral("multiItemReviewLink"));
     const QString linkText = QStringLiteral("Review all %1 posts").arg(total);
-    link->setChild(new ThemedLabel(linkText, [](const QWidget*) { return AppTheme::labelMedium().withWeight(600); },
-                                   [](const QWidget* c) { return AppTheme::accentText(c, AppTheme::accent()); }));
+    link->setChild(multiItemLinkLabel(linkText, 600));
     link->setAccessibleName(linkText);
     row->addWidget(link);
     return banner;
@@ -414,8 +422,7 @@ QWidget* MultiItemHitlCard::buildItem(int index, const MultiItemEntry& entry)
         auto* link = new TextActionButton({ .onPressed = [this, id] { toggleExpanded(id); },
                                             .padding = QMargins(0, OrloSpacing::kXxs, 0, OrloSpacing::kXxs) });
         const QString text = open ? QStringLiteral("Hide details") : QStringLiteral("Show details");
-        link->setChild(new ThemedLabel(text, [](const QWidget*) { return AppTheme::labelMedium(); },
-                                       [](const QWidget* c) { return AppTheme::accentText(c, AppTheme::accent()); }));
+        link->setChild(multiItemLinkLabel(text, 500));
         link->setAccessibleName(text);
         link->setObjectName(QStringLiteral("multiItemDetails:%1").arg(index));
         column->addWidget(link, 0, Qt::AlignLeft);
