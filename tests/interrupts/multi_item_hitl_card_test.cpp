@@ -3,6 +3,7 @@
 // review-file banner of narrow and wide windows; a review file that fails to open.
 #include "api_session_fixture.h"
 #include "event_helpers.h"
+#include "log_capture.h"
 #include "seed_chat_answers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
@@ -185,9 +186,11 @@ private slots:
         MultiItemHitlCard card(params);
         QVERIFY(testing_kit::showAt(&card, QSize(1000, 900)));
         QVERIFY(card.showsReviewBanner());
+        LogCapture log(QStringLiteral("quenby.hitl"));
         testing_kit::click(card.findChild<QWidget*>(QStringLiteral("multiItemReviewLink")));
         QTRY_COMPARE(cancelled.size(), 1);
         QCOMPARE(opened, QStringLiteral("https://files.example/review.csv|Broadcast review|csv"));
+        QVERIFY(log.texts().contains(QStringLiteral("[MultiItemHitlCard] _openCsvInPanel failed: std::runtime_error: link expired")));
     }
 };
 

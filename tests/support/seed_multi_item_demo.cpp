@@ -92,7 +92,9 @@ bool answerMultiItemDemo(const QJsonObject& body, StandInReply& reply)
         multiItemDemoStream(reply, body, QStringLiteral("Next: step %1.").arg(next), multiItemDemoRunMember(next));
         return true;
     }
-    if (body.value(QStringLiteral("isInterruptResponse")) == QJsonValue(true))
+    // Only inside a conversation the client already has (the demo conversation): a new chat gets the plain
+    // demo turn, which also makes its conversation loadable.
+    if (body.value(QStringLiteral("isInterruptResponse")) == QJsonValue(true) || body.value(QStringLiteral("conversationId")).toString().isEmpty())
         return false;
     const QString command = body.value(QStringLiteral("command")).toString().toLower();
     if (command.contains(QLatin1String("in a row"))) {

@@ -1,5 +1,5 @@
 // Interrupts of the demo chat's respond endpoint that ask for several decisions (seed_chat_demo.cpp hands
-// every respond request here first):
+// every respond request here first). Inside an open conversation (such as the demo conversation):
 // - a turn whose words mention "items" stops with a multi-item interrupt (three items: posts with a review
 //   file, a reply with an editable time, a change described by a four-slot card);
 // - a turn that mentions "ask me" stops with an "ask-v2" question;

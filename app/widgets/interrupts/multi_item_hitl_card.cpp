@@ -29,6 +29,13 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+#if defined(__GNUG__)
+#include <cxxabi.h>
+#endif
+
 namespace {
 
 constexpr int kMultiItemPillHeight = 26;
@@ -38,6 +45,19 @@ ThemedLabel* multiItemLabel(const QString& text, TextStyle (*style)(), QColor (*
     auto* label = new ThemedLabel(text, [style](const QWidget*) { return style(); }, [color](const QWidget* c) { return color(c); });
     label->setWordWrap(wrap);
     return label;
+}
+
+// The type of a caught error, readable where the compiler lets us demangle it.
+QString multiItemErrorType(const std::exception& error)
+{
+    const char* mangled = typeid(error).name();
+#if defined(__GNUG__)
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    if (status == 0 && readable)
+        return QString::fromUtf8(readable.get());
+#endif
+    return QString::fromUtf8(mangled);
 }
 
 // The text of a link button, in the accent (a label inside a button would take the button's text role).
@@ -350,9 +370,12 @@ void MultiItemHitlCard::openReviewFile()
                 throw std::runtime_error("the artifact panel is not available");
             co_await panel.openFromUrl(address, QStringLiteral("Broadcast review"), QStringLiteral("csv"), std::nullopt, std::nullopt);
         } catch (const std::exception& error) {
-            qCDebug(lcHitl).noquote() << QStringLiteral("[MultiItemHitlCard] _openCsvInPanel failed: ")
-                    + exceptionText(std::current_exception());
+            qCDebug(lcHitl).noquote() << QStringLiteral("[MultiItemHitlCard] _openCsvInPanel failed: ") + multiItemErrorType(error)
+                    + QStringLiteral(": ") + exceptionText(std::current_exception());
             failure = friendlyErrorMessage(error);
+        } catch (...) {
+            qCDebug(lcHitl).noquote() << QStringLiteral("[MultiItemHitlCard] _openCsvInPanel failed: ") + exceptionText(std::current_exception());
+            failure = friendlyErrorMessage(std::current_exception());
         }
         if (!failure)
             co_return;
