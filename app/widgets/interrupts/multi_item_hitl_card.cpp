@@ -3,6 +3,7 @@
 #include "models/chat/message.h"
 #include "services/chat/chat_service.h"
 #include "shell/artifact_panel_calls.h"
+#include "theme/active_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/clean_button.h"
@@ -233,9 +234,11 @@ MultiItemHitlCard::MultiItemHitlCard(MultiItemHitlCardParams params, QWidget* pa
         column->addWidget(line);
     }
     if (!params_.header.trimmed().isEmpty()) {
-        QLabel* header = chatMarkdownLabel(params_.header, AppTheme::bodyLarge().font(), AppTheme::txtPrimary(this));
-        header->setObjectName(QStringLiteral("multiItemHeader"));
-        column->addWidget(header);
+        header_ = new QWidget;
+        auto* holder = new QVBoxLayout(header_);
+        holder->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(header_);
+        rebuildHeader();
     }
     if (params_.editRefused && !params_.editRefused->trimmed().isEmpty())
         column->addWidget(multiItemRefusalNotice(params_.editRefused->trimmed()));
@@ -274,6 +277,25 @@ MultiItemHitlCard::MultiItemHitlCard(MultiItemHitlCardParams params, QWidget* pa
 
     rebuildItems();
     refreshSubmit();
+    // The markdown views take their colours when made.
+    connect(&ActiveTheme::instance(), &ChangeNotifier::changed, this, [this] {
+        rebuildHeader();
+        rebuildItems();
+    });
+}
+
+void MultiItemHitlCard::rebuildHeader()
+{
+    if (!header_)
+        return;
+    while (QLayoutItem* item = header_->layout()->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    QLabel* header = chatMarkdownLabel(params_.header, AppTheme::bodyLarge().font(), AppTheme::txtPrimary(this));
+    header->setObjectName(QStringLiteral("multiItemHeader"));
+    header_->layout()->addWidget(header);
 }
 
 void MultiItemHitlCard::setDecision(const QString& id, const QString& decision)

@@ -98,6 +98,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void rebuildHeader();
     void rebuildItems();
     void refreshSubmit();
     void refreshBanner();
@@ -113,6 +114,7 @@ private:
     QHash<QString, TextEditingController*> feedback_;
     bool bannerShown_ = false;
     QVBoxLayout* itemsColumn_ = nullptr;
+    QWidget* header_ = nullptr;
     QWidget* items_ = nullptr;
     QWidget* banner_ = nullptr;
     CleanButton* submit_ = nullptr;
