@@ -5,7 +5,9 @@
 #include "models/chat/message.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
+#include "theme/ui/elegant/fields/elegant_select.h"
 #include "theme/ui/elegant/fields/elegant_text_field.h"
+#include "toolkit/widgets/overlay_host.h"
 #include "widgets/chat/chat_message_bubble_builder.h"
 #include "widgets/interrupts/ask_card_message.h"
 #include "widgets/interrupts/multi_item_hitl_card.h"
@@ -65,7 +67,7 @@ Message hitlGalleryMember(int index, const char* state)
 {
     return hitlGalleryMessage(QStringLiteral(R"({"id":"g%1","content":"Step %1 of the weekly posts","type":"interrupt",
         "direction":"INBOUND","createdAt":"2026-03-05T15:0%1:00Z","metadata":{"type":"interrupt","interruptId":"run-%1",%2,
-        "headline":"Step %1: the weekly post for %3",
+        "headline":"Post for %3",
         "items":[{"id":"mon","summary":"Monday's post"},{"id":"wed","summary":"Wednesday's post","defaultAction":"approve"}]}})")
                                   .arg(index)
                                   .arg(QLatin1String(state), QStringList { "the shop", "the café", "the harbour", "the school", "the market" }.at(index - 1))
@@ -146,6 +148,27 @@ void HitlCardsGalleryTest::gallery()
             members.append(hitlGalleryMember(i, i == 1 ? R"("interruptStatus":"RESOLVED","resolutionKind":"declined")" : R"("interruptStatus":"PENDING")"));
         column->addWidget(new PendingApprovalGroup(members, member));
     });
+
+    {
+        // The select with its menu open.
+        HitlCardsGalleryGround ground;
+        auto* column = new QVBoxLayout(&ground);
+        column->setContentsMargins(24, 24, 24, 24);
+        QList<Message> members;
+        for (int i = 1; i <= 5; ++i)
+            members.append(hitlGalleryMember(i, i <= 2 ? R"("interruptStatus":"RESOLVED","resolutionKind":"approved")" : R"("interruptStatus":"PENDING")"));
+        auto* group = new PendingApprovalGroup(members, member);
+        column->addWidget(group);
+        column->addStretch(1);
+        QVERIFY(testing_kit::showAt(&ground, QSize(720, 560)));
+        group->select()->open();
+        motion.settle();
+        QVERIFY(testing_kit::drainEvents());
+        motion.settle();
+        testing_kit::saveShot(&ground, QStringLiteral("hitl_group_select_open") + suffix);
+        while (OverlayHost::of(&ground)->dismissTop()) { }
+        QVERIFY(testing_kit::drainEvents());
+    }
 
     shoot(QStringLiteral("hitl_ask_message"), 640, [](QVBoxLayout* column) {
         column->addWidget(new AskCardMessage(hitlGalleryMessage(R"({"id":"q1","content":"How much can you spend?","type":"interrupt",
