@@ -14,7 +14,25 @@
 #include "widgets/interrupts/multi_item_hitl_card.h"
 #include "widgets/interrupts/pending_approval_group.h"
 
+#include "theme/ui/elegant/fields/elegant_segmented_control.h"
+
+#include <QJsonArray>
 #include <QTest>
+
+#include <memory>
+
+namespace {
+
+QJsonObject transcriptRunMember(const QString& id, const QJsonObject& state)
+{
+    QJsonObject metadata { { "type", "interrupt" }, { "interruptId", id } };
+    for (auto it = state.begin(); it != state.end(); ++it)
+        metadata.insert(it.key(), it.value());
+    return { { "id", id }, { "conversationId", "c2" }, { "content", "Approve " + id }, { "type", "interrupt" }, { "direction", "INBOUND" },
+             { "metadata", metadata }, { "createdAt", QDateTime::currentDateTimeUtc().addSecs(-60).toString(Qt::ISODateWithMs) } };
+}
+
+} // namespace
 
 class PendingApprovalTranscriptTest : public QObject {
     Q_OBJECT
@@ -51,6 +69,39 @@ private slots:
         QVERIFY(qobject_cast<MultiItemHitlCard*>(group->memberView(2)) || group->memberView(2)->findChild<MultiItemHitlCard*>());
         QVERIFY(group->memberView(2)->isVisibleTo(group));
         QTRY_VERIFY(!body.chatService()->isStreaming());
+    }
+
+    void aReloadThatOnlyChangesAResolutionRedrawsTheGroup()
+    {
+        ApiSessionFixture fx;
+        fx.writeSecure(QString::fromLatin1(AuthService::kAccessTokenKey), QStringLiteral("access-1"));
+        fx.writeSecure(QString::fromLatin1(AuthService::kRefreshTokenKey), QStringLiteral("refresh-1"));
+        fx.writeSecure(QString::fromLatin1(AuthService::kTokenExpiresAtKey), QString::number(QDateTime::currentMSecsSinceEpoch() + 3600 * 1000));
+        auto messages = std::make_shared<QJsonArray>(QJsonArray {
+            transcriptRunMember("r1", { { "interruptStatus", "PENDING" } }),
+            transcriptRunMember("r2", { { "interruptStatus", "RESOLVED" }, { "resolutionKind", "refining" } }) });
+        fx.service.route("GET", "/conversations/:id", [messages](const StandInRequest& request, StandInReply& reply) {
+            reply.sendData(QJsonObject { { "id", request.param("id") }, { "title", "Run" }, { "messages", *messages },
+                                         { "totalMessages", messages->size() } });
+        });
+        ChatWidgetConfig config;
+        config.conversationId = QStringLiteral("c2");
+        config.clock = &fx.clock;
+        ChatWidget body(config);
+        QVERIFY(testing_kit::showAt(&body, QSize(900, 700)));
+        ConversationView* view = body.conversationView();
+        QTRY_COMPARE(view->showing(), ConversationView::Showing::rows);
+        auto* group = qobject_cast<PendingApprovalGroup*>(view->rowOf(QStringLiteral("r1")));
+        QVERIFY(group);
+        QCOMPARE(group->segments()->params().options.at(1).label, QStringLiteral("2"));
+
+        // The second member is still resolved, now done: the same status with another resolution.
+        (*messages)[1] = transcriptRunMember("r2", { { "interruptStatus", "RESOLVED" }, { "resolutionKind", "approved" } });
+        QCoro::waitFor(body.chatService()->loadMessages());
+        QTRY_VERIFY(qobject_cast<PendingApprovalGroup*>(view->rowOf(QStringLiteral("r1"))) != group);
+        group = qobject_cast<PendingApprovalGroup*>(view->rowOf(QStringLiteral("r1")));
+        QVERIFY(group);
+        QCOMPARE(group->segments()->params().options.at(1).label, QStringLiteral("2 ✓"));
     }
 };
 
