@@ -8,6 +8,7 @@
 
 #include "seed_chat_answers.h"
 #include "seed_chat_demo_proposals.h"
+#include "seed_multi_item_demo.h"
 #include "stand_in_service.h"
 
 #include <QDateTime>
@@ -276,6 +277,8 @@ void seedChatDemo(StandInService& service, LocalHost host)
     auto turns = std::make_shared<int>(0);
     service.route("POST", "/conversation/respond", [turns](const StandInRequest& request, StandInReply& reply) {
         const QJsonObject body = request.json().toObject();
+        if (answerMultiItemDemo(body, reply))
+            return;
         if (isInterruptAnswerBody(body)) {
             writeInterruptAnswerFollowUp(reply, body);
             return;

@@ -9,6 +9,9 @@
 #include "widgets/chat/screen_snapshot_accordion.h"
 #include "widgets/chat/setup_session_context_accordion.h"
 #include "widgets/chat/user_message_bubble.h"
+#include "widgets/interrupts/ask_card_message.h"
+#include "widgets/interrupts/multi_item_hitl_card.h"
+#include "widgets/interrupts/pending_approval_group.h"
 
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
@@ -116,6 +119,14 @@ ChatRowHooks chatRowHooksMakeDefaults()
     hooks.setupAccordion = [](const SetupSessionContext& context) -> QWidget* { return new SetupSessionContextAccordion(context); };
     hooks.knownPayloadKind = [](const QString& wire) { return fromWire<ChatPayloadKind>(wire).has_value(); };
     hooks.warningBanner = [](bool startedNew, int) -> QWidget* { return new ChatWarningBanner(startedNew); };
+    // Rows B and D and runs of adjacent interrupts.
+    hooks.multiItemCard = [](const ChatRowContext& row) -> QWidget* {
+        return new MultiItemHitlCard(MultiItemHitlCardParams::fromMessage(row.message, row.chat));
+    };
+    hooks.askCard = [](const ChatRowContext& row) -> QWidget* { return new AskCardMessage(row.message, row.chat); };
+    hooks.pendingApprovalGroup = [](const QList<Message>& members, const ChatRowHooks::MemberBuilder& build) -> QWidget* {
+        return new PendingApprovalGroup(members, build, PendingApprovalRunMemory::shared().runFor(members));
+    };
     return hooks;
 }
 
