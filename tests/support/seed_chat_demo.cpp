@@ -7,6 +7,7 @@
 #include "seed_chat_demo.h"
 
 #include "seed_chat_answers.h"
+#include "seed_hitl_cards.h"
 #include "stand_in_service.h"
 
 #include <QDateTime>
@@ -279,6 +280,8 @@ void seedChatDemo(StandInService& service, LocalHost host)
             writeInterruptAnswerFollowUp(reply, body);
             return;
         }
+        if (chatDemoStreamHitlTurn(reply, body))
+            return;
         const int turn = ++*turns;
         QString conversationId = body.value(QStringLiteral("conversationId")).toString();
         if (conversationId.isEmpty())

@@ -9,6 +9,7 @@
 #include "widgets/chat/screen_snapshot_accordion.h"
 #include "widgets/chat/setup_session_context_accordion.h"
 #include "widgets/chat/user_message_bubble.h"
+#include "widgets/interrupts/hitl_interrupt_card.h"
 
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
@@ -58,6 +59,18 @@ QWidget* chatRowHooksInterruptText(const ChatRowContext& row)
     return holder;
 }
 
+// Row F: the interrupt card host. Every kind the client knows reaches it, registered or not (a kind
+// without a registry entry shows the host's unhandled line); an unknown kind goes to rows B and C.
+bool chatRowHooksKnownPayloadKind(const QString& wire) { return fromWire<ChatPayloadKind>(wire).has_value(); }
+
+QWidget* chatRowHooksHitlCard(const ChatRowContext& row)
+{
+    const auto kind = row.payloadKind ? fromWire<ChatPayloadKind>(*row.payloadKind) : std::nullopt;
+    if (!kind)
+        return chatRowHooksInterruptText(row);
+    return new HITLInterruptCard(row.message, *kind, row.chat);
+}
+
 ChatRowHooks chatRowHooksMakeDefaults()
 {
     ChatRowHooks hooks;
@@ -98,7 +111,7 @@ ChatRowHooks chatRowHooksMakeDefaults()
     hooks.interruptApproval = chatRowHooksInterruptText;
     hooks.askCard = chatRowHooksInterruptText;
     hooks.strategyDraftCard = chatRowHooksInterruptText;
-    hooks.hitlCard = chatRowHooksInterruptText;
+    hooks.hitlCard = chatRowHooksHitlCard;
     hooks.reasoning = [](const ChatRowContext& row) -> QWidget* {
         return makeReasoningView(ReasoningViewInputs::of(row.message, false, std::nullopt));
     };
@@ -114,7 +127,7 @@ ChatRowHooks chatRowHooksMakeDefaults()
     };
     hooks.snapshotAccordion = [](const ScreenSnapshot& snapshot) -> QWidget* { return new ScreenSnapshotAccordion(snapshot); };
     hooks.setupAccordion = [](const SetupSessionContext& context) -> QWidget* { return new SetupSessionContextAccordion(context); };
-    hooks.knownPayloadKind = [](const QString& wire) { return fromWire<ChatPayloadKind>(wire).has_value(); };
+    hooks.knownPayloadKind = chatRowHooksKnownPayloadKind;
     hooks.warningBanner = [](bool startedNew, int) -> QWidget* { return new ChatWarningBanner(startedNew); };
     return hooks;
 }

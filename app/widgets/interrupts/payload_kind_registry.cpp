@@ -1,5 +1,7 @@
 #include "widgets/interrupts/payload_kind_registry.h"
 
+#include "widgets/interrupts/broadcast_batch_approval_kind.h"
+
 bool PayloadKindEntry::offersRefine(const Message& message) const
 {
     return refineEvent && (!refineAvailable || refineAvailable(message));
@@ -66,5 +68,8 @@ void registerDefaultPayloadKinds()
     if (registered)
         return;
     registered = true;
-    // The cards of the built-in kinds register here, in the order the host expects them.
+    auto& registry = PayloadKindRegistry::instance();
+    // One call per family of kinds; each family registers its kinds in its own file.
+
+    registerBroadcastPayloadKinds(registry);
 }
