@@ -211,8 +211,8 @@ private slots:
         QVERIFY(fixture_->service.waitForRequest("POST", "/conversation/respond"));
         const QJsonObject body = QJsonDocument::fromJson(fixture_->service.lastRequest("POST", "/conversation/respond")->body).object();
         QCOMPARE(body.value("command").toString(), QStringLiteral("HITL_ACTION::APPROVE"));
-        QCOMPARE(QJsonDocument(body.value("resumeEvent").toObject()).toJson(QJsonDocument::Compact),
-                 QByteArray(R"({"kind":"release-broadcast-v1","proposalId":"i1","sagaId":"saga-9","scope":"remainder"})"));
+        QVERIFY(fixture_->service.lastRequest("POST", "/conversation/respond")->body.endsWith(
+            R"("resumeEvent":{"kind":"release-broadcast-v1","proposalId":"i1","sagaId":"saga-9","scope":"remainder"}})"));
     }
 
     void draftSurvivesARestartForADay()
@@ -426,8 +426,9 @@ private slots:
         QVERIFY(fixture_->service.waitForRequest("POST", "/conversation/respond"));
         const QJsonObject body = QJsonDocument::fromJson(fixture_->service.lastRequest("POST", "/conversation/respond")->body).object();
         QCOMPARE(body.value("command").toString(), QStringLiteral("HITL_ACTION::REJECT"));
-        QCOMPARE(QJsonDocument(body.value("resumeEvent").toObject()).toJson(QJsonDocument::Compact),
-                 QByteArray(R"({"kind":"refine-proposal-v1","proposalId":"i1","instructions":"Aim at new customers"})"));
+        QVERIFY2(fixture_->service.lastRequest("POST", "/conversation/respond")->body.endsWith(
+                     R"("resumeEvent":{"kind":"refine-proposal-v1","proposalId":"i1","instructions":"Aim at new customers"}})"),
+                 fixture_->service.lastRequest("POST", "/conversation/respond")->body.constData());
     }
 
     void transcriptRowBuildsTheHost()
@@ -440,7 +441,7 @@ private slots:
         const ChatRowContext row { message, chat_.get(), host, 0, 1, std::nullopt, QStringLiteral("i1"), QStringLiteral("magazine-issue-proposal-v1") };
         std::unique_ptr<QWidget> built(rows.hitlCard(row));
         auto* card = qobject_cast<HITLInterruptCard*>(built.get());
-        QVERIFY(card);
+        QVERIFY2(card, qPrintable(built->objectName()));
         QCOMPARE(card->situation(), HITLInterruptCard::Situation::unhandled);
     }
 
