@@ -3,6 +3,7 @@
 // streams, where the connect actions go, refinement, and the reasons under the body.
 #include "api_session_fixture.h"
 #include "event_helpers.h"
+#include "local_service_seeds.h"
 #include "routed_app_window.h"
 #include "seed_chat_answers.h"
 #include "test_registry.h"
@@ -443,6 +444,27 @@ private slots:
         auto* card = qobject_cast<HITLInterruptCard*>(built.get());
         QVERIFY2(card, qPrintable(built->objectName()));
         QCOMPARE(card->situation(), HITLInterruptCard::Situation::unhandled);
+    }
+
+    void demoChatStreamsBroadcastBatches_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("situation");
+        QTest::newRow("a post to send") << "Post the opening-day reminder" << int(HITLInterruptCard::Situation::singlePostBroadcast);
+        QTest::newRow("a campaign to review") << "Plan the spring campaign" << int(HITLInterruptCard::Situation::reviewInGrid);
+    }
+    void demoChatStreamsBroadcastBatches()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, situation);
+        seedChatDemo(fixture_->service, LocalHost::Assistant);
+        QVERIFY(QCoro::waitFor(chat_->sendMessageStreamed(command)));
+        QTRY_VERIFY(!chat_->isStreaming());
+        const Message last = chat_->messages().last();
+        QVERIFY(last.isPendingInterrupt());
+        QCOMPARE(last.meta(QStringLiteral("payloadKind")).toString(), QStringLiteral("broadcast-batch-approval-v1"));
+        auto card = makeCard(last);
+        QCOMPARE(int(card->situation()), situation);
     }
 
     void reasonsExplainWhatIsShown_data()

@@ -102,7 +102,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(OrloSpacing::kXs, OrloSpacing::kXs, OrloSpacing::kXs, OrloSpacing::kXs);
         row->setSpacing(OrloSpacing::kSm);
-        row->addSpacing(14);
+        row->addSpacing(18);
         row->addWidget(text, 1);
     }
 
