@@ -12,6 +12,7 @@
 #include "services/chat/chat_service.h"
 #include "services/secure_storage.h"
 #include "state/app_lifecycle.h"
+#include "theme/toast.h"
 #include "theme/ui/elegant/buttons/text_action_button.h"
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "toolkit/fake_clock.h"
@@ -383,8 +384,21 @@ private slots:
         QVERIFY(fixture_->service.requestsTo("POST", "/conversation/respond").isEmpty());
     }
 
-    void inPlaceConnectionSavesThePlan()
+    void inPlaceConnection_data()
     {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("connected: the plan is saved") << int(InPlaceConnectResult::success) << true << "";
+        QTest::newRow("cancelled: nothing happens") << int(InPlaceConnectResult::cancelled) << false << "";
+        QTest::newRow("failed: the user is told") << int(InPlaceConnectResult::failed) << false << "Couldn't connect";
+    }
+    void inPlaceConnection()
+    {
+        QFETCH(int, result);
+        QFETCH(bool, saved);
+        QFETCH(QString, toast);
+        ToastQueue::instance().reset();
         const Message message = hitlCardMessage(QStringLiteral("connection-prerequisite-v1"), hitlCardJson(R"({"provider":"LinkedIn"})"));
         QVERIFY(loadConversation(message));
         auto finished = std::make_shared<Completer<InPlaceConnectResult>>();
@@ -394,8 +408,8 @@ private slots:
             return HitlConnectTarget { QStringLiteral("linkedin"), std::nullopt };
         };
         HitlCardHooks::instance().runInPlaceConnect = [finished](QWidget*, HitlConnectTarget) -> QCoro::Task<InPlaceConnectResult> {
-            const InPlaceConnectResult result = co_await finished->wait();
-            co_return result;
+            const InPlaceConnectResult outcome = co_await finished->wait();
+            co_return outcome;
         };
         auto card = makeCard(message);
         testing_kit::click(hitlCardPill(*card, QStringLiteral("Connect now")));
@@ -403,12 +417,22 @@ private slots:
         QCOMPARE(card->followUpText(), QStringLiteral("Finishing the connection in your browser. Come back when done."));
         QVERIFY(!hitlCardPill(*card, QStringLiteral("Save for later"))->canPress());
         QCOMPARE(asked, QStringList { "LinkedIn" });
-        finished->complete(InPlaceConnectResult::success);
-        QVERIFY(fixture_->service.waitForRequest("POST", "/conversation/respond"));
-        const QJsonObject body = QJsonDocument::fromJson(fixture_->service.lastRequest("POST", "/conversation/respond")->body).object();
-        QCOMPARE(body.value("resumeEvent").toObject().value("kind").toString(), QStringLiteral("confirm-prerequisite-v1"));
-        QTRY_VERIFY(!card->isSubmitting());
-        QVERIFY(!card->isConnecting());
+        finished->complete(InPlaceConnectResult(result));
+        QTRY_VERIFY(!card->isConnecting());
+        if (saved) {
+            QVERIFY(fixture_->service.waitForRequest("POST", "/conversation/respond"));
+            const QJsonObject body = QJsonDocument::fromJson(fixture_->service.lastRequest("POST", "/conversation/respond")->body).object();
+            QCOMPARE(body.value("resumeEvent").toObject().value("kind").toString(), QStringLiteral("confirm-prerequisite-v1"));
+            QTRY_VERIFY(!card->isSubmitting());
+        }
+        QVERIFY(testing_kit::drainEvents());
+        QCOMPARE(fixture_->service.requestsTo("POST", "/conversation/respond").size(), saved ? 1 : 0);
+        QStringList titles;
+        for (const auto& item : ToastQueue::instance().items())
+            titles << item->title;
+        QCOMPARE(titles, toast.isEmpty() ? QStringList() : QStringList { toast });
+        QVERIFY(hitlCardPill(*card, QStringLiteral("Connect now"))->canPress());
+        ToastQueue::instance().reset();
     }
 
     void refineAsksFirst()
