@@ -157,6 +157,19 @@ private slots:
         QVERIFY(broadcastPlaceholderGlyph("video") != broadcastPlaceholderGlyph("image"));
     }
 
+    void longPostIsCutAtSixLines()
+    {
+        const QString words = QStringLiteral("Fresh bread every morning. ").repeated(40);
+        HitlPayloadController controller;
+        std::unique_ptr<QWidget> body(renderBroadcastBatchApprovalBody(nullptr, broadcastTestMessage(QStringLiteral(
+            R"({"sagaId":"s","title":"T","totalPosts":1,"reviewState":"X","singleItemPreview":{"platform":"x","text":"%1"}})").arg(words)), controller));
+        QVERIFY(testing_kit::showAt(body.get(), QSize(360, 600)));
+        auto* text = body->findChild<QLabel*>("broadcastPreviewText");
+        QVERIFY(text->text().endsWith(QChar(0x2026)));
+        QVERIFY(text->text().size() < words.size());
+        QVERIFY(text->heightForWidth(text->width()) < 7 * text->fontMetrics().lineSpacing()); // six lines, not seven
+    }
+
     void unreadablePayloadApologises()
     {
         HitlPayloadController controller;

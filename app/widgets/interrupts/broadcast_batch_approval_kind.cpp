@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -30,6 +31,36 @@ QString broadcastInterruptIdOf(const Message& message) { return message.interrup
 QString broadcastSagaIdOf(const Message& message)
 {
     return broadcast_batch::sagaIdOf(message.meta(QStringLiteral("payload"))).value_or(QString());
+}
+
+// `text` wrapped at `width`, kept to `lines` lines: the last kept line ends with an ellipsis when text is left over.
+QString broadcastClampLines(const QString& text, const QFont& font, int width, int lines)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int count = 0;
+    int lastStart = 0;
+    bool more = false;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (count == lines) {
+            more = true;
+            break;
+        }
+        lastStart = line.textStart();
+        ++count;
+    }
+    layout.endLayout();
+    if (!more)
+        return text;
+    const QString last = text.mid(lastStart).simplified();
+    return text.left(lastStart) + QFontMetrics(font).elidedText(last, Qt::ElideRight, width);
 }
 
 // The provider's icon, tinted in the secondary text colour; only built when the lookup has one.
@@ -84,8 +115,10 @@ public:
             text->setObjectName(QStringLiteral("broadcastPreviewText"));
             text->setWordWrap(true);
             text->setTextFormat(Qt::PlainText);
-            text->setMaximumHeight(text->fontMetrics().lineSpacing() * kBroadcastPreviewLines);
+            text->setMinimumWidth(1);
             column->addWidget(text);
+            postText_ = preview.text;
+            postLabel_ = text;
         }
         if (!preview.media.isEmpty()) {
             auto* strip = new QHBoxLayout;
@@ -111,11 +144,17 @@ protected:
         QWidget::resizeEvent(event);
         // One line, cut with an ellipsis.
         headerLabel_->setText(headerLabel_->fontMetrics().elidedText(headerText_, Qt::ElideRight, std::max(1, headerLabel_->width())));
+        // At most six lines, the last one cut with an ellipsis.
+        if (postLabel_)
+            postLabel_->setText(broadcastClampLines(postText_, postLabel_->font(), std::max(1, postLabel_->contentsRect().width()),
+                                                    kBroadcastPreviewLines));
     }
 
 private:
     QString headerText_;
     ChatRowLabel* headerLabel_ = nullptr;
+    QString postText_;
+    ChatRowLabel* postLabel_ = nullptr;
 };
 
 // Paints the play sign of a video chip over its picture.
