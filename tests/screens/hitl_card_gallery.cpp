@@ -145,9 +145,11 @@ void HitlCardGalleryTest::gallery()
     shoot(QStringLiteral("hitl_card_connect"), [&](QVBoxLayout* column) {
         column->addWidget(new HITLInterruptCard(hitlGalleryMessage(QStringLiteral("c1"), QStringLiteral("connection-prerequisite-v1"),
             R"({"title":"Connect LinkedIn to post the launch","provider":"linkedin"})"), ChatPayloadKind::connectionPrerequisiteV1, &idle, environment));
-        column->addWidget(new HITLInterruptCard(hitlGalleryMessage(QStringLiteral("c2"), QStringLiteral("connection-prerequisite-v1"),
+        auto* chosen = new HITLInterruptCard(hitlGalleryMessage(QStringLiteral("c2"), QStringLiteral("connection-prerequisite-v1"),
             R"({"title":"Pick the mailbox I should send from","provider":"google","action":"choose_default"})"),
-            ChatPayloadKind::connectionPrerequisiteV1, &idle, environment));
+            ChatPayloadKind::connectionPrerequisiteV1, &idle, environment);
+        chosen->connectNow(); // after "Open Defaults": the follow-up line
+        column->addWidget(chosen);
         column->addWidget(new HITLInterruptCard(hitlGalleryMessage(QStringLiteral("u1"), QStringLiteral("magazine-issue-proposal-v1"), "{}"),
                                                 ChatPayloadKind::magazineIssueProposalV1, &idle, environment));
     });
