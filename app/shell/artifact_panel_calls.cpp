@@ -49,6 +49,9 @@ ArtifactPanelCalls artifactPanelCallsDefaults()
     calls.refreshSignedUrl = artifactPanelCallsNoLink;
     calls.openFromBoundArtifact = artifactPanelCallsOpenOutside;
     calls.refreshVendorLink = refreshArtifactVendorLink;
+    calls.openSagaReview = [](const QString&, const QString& interruptId, const QString& sagaId, const QString&) {
+        qCInfo(lcChat).noquote() << QStringLiteral("[ArtifactPanelCalls] no review grid yet for batch %1 (interrupt %2)").arg(sagaId, interruptId);
+    };
     return calls;
 }
 

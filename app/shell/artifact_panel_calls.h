@@ -82,6 +82,10 @@ struct ArtifactPanelCalls {
     std::function<std::optional<ChatPanelOpenArtifact>()> openArtifact;
     std::function<int()> loadGeneration;
     std::function<QCoro::Task<std::optional<BoundArtifact>>(QWidget* context)> pickDocument;
+    // Opens a broadcast batch's review grid under `title`; the grid answers the batch's interrupt itself.
+    // Until the panel fills it in, the call is only logged.
+    std::function<void(const QString& conversationId, const QString& interruptId, const QString& sagaId,
+                       const QString& title)> openSagaReview;
     bool chatBodyKnown() const { return bool(setActiveConversation); }
 
     static ArtifactPanelCalls& instance();

@@ -37,11 +37,16 @@ private slots:
     void kindsWithoutAnEntryAreNoError()
     {
         registerDefaultPayloadKinds();
-        registerDefaultPayloadKinds();
         auto& registry = PayloadKindRegistry::instance();
-        // No card has registered yet: every kind answers "none", the host shows its unhandled line.
+        const auto broadcast = registry.lookup(ChatPayloadKind::broadcastBatchApprovalV1);
+        QVERIFY(broadcast);
+        const qsizetype count = registry.kinds().size();
+        // A second call changes nothing: the entries are not made again.
+        registerDefaultPayloadKinds();
+        QCOMPARE(registry.kinds().size(), count);
+        QCOMPARE(registry.lookup(ChatPayloadKind::broadcastBatchApprovalV1), broadcast);
+        // A kind nobody registered answers "none"; the host shows its unhandled line.
         QVERIFY(!registry.lookup(ChatPayloadKind::magazineIssueProposalV1));
-        QVERIFY(!registry.lookup(ChatPayloadKind::goalProposalV1));
     }
 
     void registrationFillsTheDefaults_data()

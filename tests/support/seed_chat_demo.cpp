@@ -9,6 +9,7 @@
 #include "seed_chat_answers.h"
 #include "seed_chat_demo_proposals.h"
 #include "seed_multi_item_demo.h"
+#include "seed_hitl_cards.h"
 #include "stand_in_service.h"
 
 #include <QDateTime>
@@ -283,6 +284,8 @@ void seedChatDemo(StandInService& service, LocalHost host)
             writeInterruptAnswerFollowUp(reply, body);
             return;
         }
+        if (chatDemoStreamHitlTurn(reply, body))
+            return;
         const int turn = ++*turns;
         QString conversationId = body.value(QStringLiteral("conversationId")).toString();
         if (conversationId.isEmpty())

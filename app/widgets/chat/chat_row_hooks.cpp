@@ -12,6 +12,7 @@
 #include "widgets/interrupts/ask_card_message.h"
 #include "widgets/interrupts/multi_item_hitl_card.h"
 #include "widgets/interrupts/pending_approval_group.h"
+#include "widgets/interrupts/hitl_interrupt_card.h"
 
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
@@ -61,6 +62,18 @@ QWidget* chatRowHooksInterruptText(const ChatRowContext& row)
     return holder;
 }
 
+// Row F: the interrupt card host. Every kind the client knows reaches it, registered or not (a kind
+// without a registry entry shows the host's unhandled line); an unknown kind goes to rows B and C.
+bool chatRowHooksKnownPayloadKind(const QString& wire) { return fromWire<ChatPayloadKind>(wire).has_value(); }
+
+QWidget* chatRowHooksHitlCard(const ChatRowContext& row)
+{
+    const auto kind = row.payloadKind ? fromWire<ChatPayloadKind>(*row.payloadKind) : std::nullopt;
+    if (!kind)
+        return chatRowHooksInterruptText(row);
+    return new HITLInterruptCard(row.message, *kind, row.chat);
+}
+
 ChatRowHooks chatRowHooksMakeDefaults()
 {
     ChatRowHooks hooks;
@@ -101,7 +114,7 @@ ChatRowHooks chatRowHooksMakeDefaults()
     hooks.interruptApproval = chatRowHooksInterruptText;
     hooks.askCard = chatRowHooksInterruptText;
     hooks.strategyDraftCard = chatRowHooksInterruptText;
-    hooks.hitlCard = chatRowHooksInterruptText;
+    hooks.hitlCard = chatRowHooksHitlCard;
     hooks.reasoning = [](const ChatRowContext& row) -> QWidget* {
         return makeReasoningView(ReasoningViewInputs::of(row.message, false, std::nullopt));
     };
@@ -117,7 +130,7 @@ ChatRowHooks chatRowHooksMakeDefaults()
     };
     hooks.snapshotAccordion = [](const ScreenSnapshot& snapshot) -> QWidget* { return new ScreenSnapshotAccordion(snapshot); };
     hooks.setupAccordion = [](const SetupSessionContext& context) -> QWidget* { return new SetupSessionContextAccordion(context); };
-    hooks.knownPayloadKind = [](const QString& wire) { return fromWire<ChatPayloadKind>(wire).has_value(); };
+    hooks.knownPayloadKind = chatRowHooksKnownPayloadKind;
     hooks.warningBanner = [](bool startedNew, int) -> QWidget* { return new ChatWarningBanner(startedNew); };
     // Rows B and D and runs of adjacent interrupts.
     hooks.multiItemCard = [](const ChatRowContext& row) -> QWidget* {

@@ -3,6 +3,7 @@
 #include "widgets/interrupts/kinds/entity_payload_kinds.h"
 #include "widgets/interrupts/kinds/media_payload_kinds.h"
 #include "widgets/interrupts/kinds/prerequisite_payload_kinds.h"
+#include "widgets/interrupts/broadcast_batch_approval_kind.h"
 
 bool PayloadKindEntry::offersRefine(const Message& message) const
 {
@@ -71,8 +72,10 @@ void registerDefaultPayloadKinds()
     if (registered)
         return;
     registered = true;
-    // The cards of the built-in kinds register here, in the order the host expects them.
-    registerEntityPayloadKinds(PayloadKindRegistry::instance());
-    registerPrerequisitePayloadKinds(PayloadKindRegistry::instance());
-    registerMediaPayloadKinds(PayloadKindRegistry::instance());
+    auto& registry = PayloadKindRegistry::instance();
+    // One call per family of kinds; each family registers its kinds in its own file.
+    registerEntityPayloadKinds(registry);
+    registerPrerequisitePayloadKinds(registry);
+    registerMediaPayloadKinds(registry);
+    registerBroadcastPayloadKinds(registry);
 }

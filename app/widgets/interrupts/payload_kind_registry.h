@@ -102,6 +102,7 @@ private:
 };
 
 // Fills the registry with the built-in kinds; only the first call has an effect. The chat view calls
-// it when it is first shown. Each kind's card adds its registration here when it is built; until then
-// its interrupts show the host's unhandled line.
+// it when it is first shown. Each family of kinds has one registration function of its own
+// (`registerBroadcastPayloadKinds(registry)` in broadcast_batch_approval_kind.h, ...), called from here
+// once per family; a kind nobody registered shows the host's unhandled line.
 void registerDefaultPayloadKinds();
