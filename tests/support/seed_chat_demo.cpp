@@ -6,6 +6,7 @@
 #include "local_service_seeds.h"
 #include "seed_chat_demo.h"
 
+#include "seed_approvals.h"
 #include "seed_chat_answers.h"
 #include "stand_in_service.h"
 
@@ -279,6 +280,8 @@ void seedChatDemo(StandInService& service, LocalHost host)
             writeInterruptAnswerFollowUp(reply, body);
             return;
         }
+        if (writeApprovalDemoTurn(reply, body))
+            return;
         const int turn = ++*turns;
         QString conversationId = body.value(QStringLiteral("conversationId")).toString();
         if (conversationId.isEmpty())

@@ -3,6 +3,7 @@
 #include "models/chat/chat_payload_kind.h"
 #include "services/chat/chat_service.h"
 #include "widgets/chat/assistant_answer_body.h"
+#include "widgets/chat/chat_approval_card.h"
 #include "widgets/chat/chat_warning_banner.h"
 #include "widgets/chat/interim_reasoning_view.h"
 #include "widgets/chat/resolved_interrupt_bar.h"
@@ -116,6 +117,9 @@ ChatRowHooks chatRowHooksMakeDefaults()
     hooks.setupAccordion = [](const SetupSessionContext& context) -> QWidget* { return new SetupSessionContextAccordion(context); };
     hooks.knownPayloadKind = [](const QString& wire) { return fromWire<ChatPayloadKind>(wire).has_value(); };
     hooks.warningBanner = [](bool startedNew, int) -> QWidget* { return new ChatWarningBanner(startedNew); };
+    // Rows A and C: the pending action behind an approval message or a kind-less interrupt.
+    hooks.approvalCard = &ChatApprovalCard::forApprovalMessage;
+    hooks.interruptApproval = &ChatApprovalCard::forInterrupt;
     return hooks;
 }
 
