@@ -12,7 +12,6 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QTest>
-#include <QUrlQuery>
 
 namespace {
 
@@ -32,11 +31,6 @@ struct ApprovalCardRecorder {
     ~ApprovalCardRecorder() { ApprovalCardHook::factory() = nullptr; }
 };
 
-struct ApprovalDecision {
-    bool poll = false;
-    std::optional<QSet<QString>> knownIds;
-};
-
 Message approvalInterrupt(const QString& interruptId, const QString& conversationId = QStringLiteral("demo-conversation"))
 {
     Message message;
@@ -54,6 +48,10 @@ Message approvalInterrupt(const QString& interruptId, const QString& conversatio
 class ChatApprovalCardTest : public QObject {
     Q_OBJECT
 private:
+    struct ApprovalDecision {
+        bool poll = false;
+        std::optional<QSet<QString>> knownIds;
+    };
     std::unique_ptr<ApiSessionFixture> fx_;
     int answered_ = 0;
     QList<ApprovalDecision> decisions_;
@@ -121,9 +119,9 @@ private slots:
         QCOMPARE(fx_->clock.elapsedMs() - started, 3000);
 
         // One query per lookup, the ids as sent; a background read shows no error toast for the misses.
-        const QUrlQuery query(QUrl(QString::fromLatin1(fx_->service.lastRequest("GET", "/pending-actions/by-interrupt")->target)).query());
-        QCOMPARE(query.queryItemValue(QStringLiteral("interruptId"), QUrl::FullyDecoded), interruptId);
-        QCOMPARE(query.queryItemValue(QStringLiteral("conversationId"), QUrl::FullyDecoded), QStringLiteral("demo-conversation"));
+        const StandInRequest last = *fx_->service.lastRequest("GET", "/pending-actions/by-interrupt");
+        QCOMPARE(last.queryItem(QStringLiteral("interruptId")), interruptId);
+        QCOMPARE(last.queryItem(QStringLiteral("conversationId")), QStringLiteral("demo-conversation"));
         QVERIFY(fx_->sink.notices.isEmpty());
 
         QCOMPARE(review.built.size(), 1);
