@@ -2,6 +2,8 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
+#include "theme/clean_button.h"
+#include "theme/primary_button.h"
 #include "theme/ui/elegant/buttons/elegant_row_action.h"
 #include "widgets/chat/chat_interrupt_card.h"
 #include "widgets/pending_action/card_editor_hooks.h"
@@ -110,6 +112,12 @@ private slots:
         card->choose(card->inputs().card->choices.first());
         QCOMPARE(rig.sent.size(), 1);
         QCOMPARE(rig.sent.at(0).event, QByteArray(R"({"kind":"approve-with-edits-v1","proposalId":"int-1","edits":{"__choice":"later"}})"));
+
+        // An invalid field holds the choices too.
+        rig.fieldsChanged(QStringLiteral("to"), std::nullopt);
+        QVERIFY(!card->choiceButtons().first()->isEnabledAction());
+        card->choose(card->inputs().card->choices.first());
+        QCOMPARE(rig.sent.size(), 1);
     }
 
     void anInvalidValueHoldsApproveAndChoicesButNotDecline()
@@ -123,15 +131,15 @@ private slots:
         QVERIFY(card->findChild<QWidget*>(QStringLiteral("editRefusalNotice")));
 
         rig.timesChanged(QStringLiteral("start"), std::nullopt);
-        QVERIFY(!card->approveButton()->isEnabledAction());
-        QVERIFY(card->declineButton()->isEnabledAction());
+        QVERIFY(!card->approveButton()->isEnabledButton());
+        QVERIFY(card->declineButton()->isEnabledButton());
         testing_kit::click(card->approveButton());
         card->approve();
         QVERIFY(rig.sent.isEmpty());
 
         // Valid again, at the same instant in another offset: approve sends no event.
         rig.timesChanged(QStringLiteral("start"), QStringLiteral("2026-03-02T11:00:00+01:00"));
-        QVERIFY(card->approveButton()->isEnabledAction());
+        QVERIFY(card->approveButton()->isEnabledButton());
         testing_kit::click(card->approveButton());
         QCOMPARE(rig.sent.size(), 1);
         QVERIFY(rig.sent.at(0).event.isEmpty());

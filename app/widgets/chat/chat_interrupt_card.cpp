@@ -1,6 +1,8 @@
 #include "widgets/chat/chat_interrupt_card.h"
 
 #include "theme/app_theme.h"
+#include "theme/clean_button.h"
+#include "theme/primary_button.h"
 #include "theme/orlo_tokens.h"
 #include "theme/ui/elegant/buttons/elegant_row_action.h"
 #include "theme/ui/elegant/surfaces/elegant_hitl_card.h"
@@ -17,6 +19,40 @@
 #include <memory>
 
 namespace {
+
+constexpr int kChatInterruptCardButtonHeight = 40;
+
+// Two buttons of equal width side by side, filling the row.
+class ChatInterruptCardActions : public QWidget {
+public:
+    ChatInterruptCardActions(QWidget* first, QWidget* second)
+        : first_(first)
+        , second_(second)
+    {
+        first_->setParent(this);
+        second_->setParent(this);
+        setFixedHeight(kChatInterruptCardButtonHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        return { first_->sizeHint().width() + OrloSpacing::kMd + second_->sizeHint().width(), kChatInterruptCardButtonHeight };
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        // Placed by hand: the buttons size themselves to their text whenever their settings change.
+        const int half = (width() - OrloSpacing::kMd) / 2;
+        first_->setGeometry(0, 0, half, kChatInterruptCardButtonHeight);
+        second_->setGeometry(width() - half, 0, half, kChatInterruptCardButtonHeight);
+    }
+
+private:
+    QWidget* first_;
+    QWidget* second_;
+};
 
 // The thin separator above the actions, in the approval card's separator colour.
 class ChatInterruptCardSeparator : public QWidget {
@@ -108,27 +144,26 @@ ChatInterruptCard::ChatInterruptCard(ChatInterruptCardInputs inputs, QWidget* pa
             auto* button = ElegantRowAction::quiet(params);
             button->setObjectName(QStringLiteral("chatInterruptChoice-") + choice.id);
             choiceButtons_.append(button);
-            column->addWidget(button);
+            column->addWidget(button, 0, Qt::AlignLeft);
         }
     }
 
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(OrloSpacing::kMd);
-    ElegantRowActionParams approveParams;
-    approveParams.label = QStringLiteral("Approve");
-    approve_ = ElegantRowAction::primary(approveParams);
+    PrimaryButtonParams approveParams;
+    approveParams.text = QStringLiteral("Approve");
+    approveParams.height = kChatInterruptCardButtonHeight;
+    approve_ = new PrimaryButton(approveParams);
     approve_->setObjectName(QStringLiteral("chatInterruptApprove"));
-    ElegantRowActionParams declineParams;
-    declineParams.label = QStringLiteral("Decline");
+    CleanButtonParams declineParams;
+    declineParams.text = QStringLiteral("Decline");
+    declineParams.variant = CleanButtonVariant::outline;
+    declineParams.height = kChatInterruptCardButtonHeight;
     declineParams.onPressed = [self] {
         if (self)
             self->decline();
     };
-    decline_ = ElegantRowAction::quiet(declineParams);
+    decline_ = new CleanButton(declineParams);
     decline_->setObjectName(QStringLiteral("chatInterruptDecline"));
-    actions->addWidget(approve_, 1);
-    actions->addWidget(decline_, 1);
-    column->addLayout(actions);
+    column->addWidget(new ChatInterruptCardActions(approve_, decline_));
 
     auto* frame = new ElegantHitlCard(body, QMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg));
     auto* outer = new QVBoxLayout(this);
@@ -154,7 +189,7 @@ void ChatInterruptCard::refreshActions()
 {
     const bool valid = edits().has_value();
     const QPointer<ChatInterruptCard> self(this);
-    ElegantRowActionParams approve = approve_->params();
+    PrimaryButtonParams approve = approve_->params();
     approve.onPressed = valid ? std::function<void()>([self] {
         if (self)
             self->approve();

@@ -29,8 +29,9 @@
 #include <functional>
 #include <optional>
 
+class CleanButton;
 class ElegantRowAction;
-class QVBoxLayout;
+class PrimaryButton;
 
 struct ChatInterruptCardInputs {
     // Sends the answer (interrupt id, "APPROVE" or "REJECT", the event or nullptr).
@@ -65,8 +66,8 @@ public:
     void choose(const CardChoiceV1& choice);
     void decline();
 
-    ElegantRowAction* approveButton() const { return approve_; }
-    ElegantRowAction* declineButton() const { return decline_; }
+    PrimaryButton* approveButton() const { return approve_; }
+    CleanButton* declineButton() const { return decline_; }
     QList<ElegantRowAction*> choiceButtons() const { return choiceButtons_; }
 
 private:
@@ -74,7 +75,7 @@ private:
 
     ChatInterruptCardInputs inputs_;
     EditsMap typed_;
-    ElegantRowAction* approve_ = nullptr;
-    ElegantRowAction* decline_ = nullptr;
+    PrimaryButton* approve_ = nullptr;
+    CleanButton* decline_ = nullptr;
     QList<ElegantRowAction*> choiceButtons_;
 };
