@@ -5,6 +5,8 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
+#include "services/auth/auth_service.h"
+#include "services/chat/chat_service.h"
 #include "widgets/chat/chat_approval_card.h"
 #include "widgets/chat/chat_interrupt_card.h"
 #include "widgets/pending_action/approval_card_hook.h"
@@ -130,6 +132,35 @@ private slots:
         QCOMPARE(review.built.first().alreadyInConversation, std::optional<QString>(QStringLiteral("demo-conversation")));
         QTRY_VERIFY(card.findChild<QWidget*>(QStringLiteral("testReview")));
         QTRY_VERIFY(!card.findChild<QLabel*>(QStringLiteral("chatApprovalPreparing")));
+    }
+
+    // A turn asking for an approval streams a kind-less interrupt whose pending action the lookup finds.
+    void theDemoStreamAsksForAnApproval()
+    {
+        ApprovalCardRecorder review;
+        seedLocalService(fx_->service, LocalHost::Assistant);
+        fx_->writeSecure(QString::fromLatin1(AuthService::kAccessTokenKey), QStringLiteral("access-1"));
+        fx_->writeSecure(QString::fromLatin1(AuthService::kRefreshTokenKey), QStringLiteral("refresh-1"));
+        fx_->writeSecure(QString::fromLatin1(AuthService::kTokenExpiresAtKey), QString::number(QDateTime::currentMSecsSinceEpoch() + 3600 * 1000));
+        ChatService chat;
+        chat.setClock(&fx_->clock);
+        chat.sendMessageStreamed(QStringLiteral("Show me an approval"));
+        QTRY_VERIFY(!chat.isStreaming() && !chat.isSending() && !chat.messages().isEmpty()
+                    && chat.messages().last().messageType == QLatin1String("interrupt"));
+        const Message interrupt = chat.messages().last();
+        QVERIFY(interrupt.isPendingInterrupt());
+        QVERIFY(!interrupt.metadata->contains(u"payloadKind"));
+        QVERIFY(!interrupt.conversationId.isEmpty());
+        QVERIFY(interrupt.interruptId->startsWith(QLatin1String(kApprovalDemoInterruptPrefix)));
+        const ChatInterruptCardInputs editable = ChatInterruptCardInputs::fromMessage(interrupt, {});
+        QVERIFY(editable.card.has_value());
+        QCOMPARE(editable.card->fields.size(), 2);
+
+        ChatApprovalCard card(inputsFor(interrupt));
+        QVERIFY(answerThenWait(1, 1000));
+        QVERIFY(answerThenWait(2, 2000));
+        QTRY_COMPARE(card.phase(), ChatApprovalCard::Phase::card);
+        QCOMPARE(review.built.size(), 1);
     }
 
     void fiveMissesShowTheFallback()

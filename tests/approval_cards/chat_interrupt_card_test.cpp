@@ -86,6 +86,9 @@ private slots:
         rig.fieldsChanged(QStringLiteral("day"), QStringLiteral("2026-03-06"));
         rig.fieldsChanged(QStringLiteral("day"), QStringLiteral("2026-03-05T00:00:00Z"));
         rig.fieldsChanged(QStringLiteral("to"), QStringLiteral("b@x.example"));
+        // Approve and Decline share the row in equal halves, also after Approve was refreshed.
+        QCOMPARE(card->approveButton()->width(), card->declineButton()->width());
+        QVERIFY(card->approveButton()->width() > card->width() / 3);
         testing_kit::click(card->approveButton());
         QCOMPARE(rig.sent.size(), 2);
         QCOMPARE(rig.sent.at(1).event,

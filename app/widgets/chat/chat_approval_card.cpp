@@ -52,6 +52,27 @@ ChatApprovalCardInputs::Decide chatApprovalDecide(QPointer<ChatService> chat, QS
     };
 }
 
+// The transcript keeps the card across reloads of its message: the card follows the chat itself, so a
+// newer version of the message (one that names its pending action) reaches it.
+ChatApprovalCard* chatApprovalFollow(ChatApprovalCard* card, const ChatRowContext& row)
+{
+    if (!row.chat)
+        return card;
+    const QPointer<ChatService> chat(row.chat);
+    const QString id = row.message.id;
+    QObject::connect(row.chat, &ChatService::changed, card, [card, chat, id] {
+        if (!chat || card->phase() != ChatApprovalCard::Phase::finding)
+            return;
+        for (const Message& message : chat->messages()) {
+            if (message.id == id) {
+                card->updateMessage(message);
+                return;
+            }
+        }
+    });
+    return card;
+}
+
 ChatApprovalCardInputs chatApprovalInputs(const ChatRowContext& row)
 {
     ChatApprovalCardInputs inputs;
@@ -67,7 +88,7 @@ QWidget* ChatApprovalCard::forApprovalMessage(const ChatRowContext& row)
 {
     ChatApprovalCardInputs inputs = chatApprovalInputs(row);
     inputs.decide = chatApprovalDecide(row.chat, rowIdOfApprovalMessage(row.message).value_or(row.message.id), false);
-    return new ChatApprovalCard(std::move(inputs));
+    return chatApprovalFollow(new ChatApprovalCard(std::move(inputs)), row);
 }
 
 QWidget* ChatApprovalCard::forInterrupt(const ChatRowContext& row)
@@ -87,7 +108,7 @@ QWidget* ChatApprovalCard::forInterrupt(const ChatRowContext& row)
             }(chat, id, command, event);
         }));
     };
-    return new ChatApprovalCard(std::move(inputs));
+    return chatApprovalFollow(new ChatApprovalCard(std::move(inputs)), row);
 }
 
 ChatApprovalCard::ChatApprovalCard(ChatApprovalCardInputs inputs, QWidget* parent)

@@ -71,7 +71,8 @@ public:
     // The key the transcript gives the card.
     static QString keyFor(const Message& message);
     // The transcript's rows: an approval message (empty fallback, refresh without polling) and an
-    // interrupt without a kind or items (the editable card as fallback, refresh by interrupt id).
+    // interrupt without a kind or items (the editable card as fallback, refresh by interrupt id). The
+    // transcript keeps these across reloads, so they follow the chat for newer versions of their message.
     static QWidget* forApprovalMessage(const ChatRowContext& row);
     static QWidget* forInterrupt(const ChatRowContext& row);
 
