@@ -86,3 +86,5 @@ void seedUploads(StandInService& service, LocalHost host);
 void seedConversationRefs(StandInService& service, LocalHost host);
 // The direct-message inboxes: accounts, Messenger, Instagram and WhatsApp threads (seed_messaging.h).
 void seedMessaging(StandInService& service, LocalHost host);
+// Pending actions behind the chat approval cards (seed_approvals.cpp).
+void seedApprovals(StandInService& service, LocalHost host);

@@ -6,6 +6,7 @@
 #include "local_service_seeds.h"
 #include "seed_chat_demo.h"
 
+#include "seed_approvals.h"
 #include "seed_chat_answers.h"
 #include "seed_chat_demo_proposals.h"
 #include "seed_multi_item_demo.h"
@@ -285,6 +286,8 @@ void seedChatDemo(StandInService& service, LocalHost host)
             return;
         }
         if (chatDemoStreamHitlTurn(reply, body))
+            return;
+        if (writeApprovalDemoTurn(reply, body))
             return;
         const int turn = ++*turns;
         QString conversationId = body.value(QStringLiteral("conversationId")).toString();

@@ -3,6 +3,7 @@
 #include "models/chat/chat_payload_kind.h"
 #include "services/chat/chat_service.h"
 #include "widgets/chat/assistant_answer_body.h"
+#include "widgets/chat/chat_approval_card.h"
 #include "widgets/chat/chat_warning_banner.h"
 #include "widgets/chat/interim_reasoning_view.h"
 #include "widgets/chat/resolved_interrupt_bar.h"
@@ -140,6 +141,9 @@ ChatRowHooks chatRowHooksMakeDefaults()
     hooks.pendingApprovalGroup = [](const QList<Message>& members, const ChatRowHooks::MemberBuilder& build) -> QWidget* {
         return new PendingApprovalGroup(members, build, PendingApprovalRunMemory::shared().runFor(members));
     };
+    // Rows A and C: the pending action behind an approval message or a kind-less interrupt.
+    hooks.approvalCard = &ChatApprovalCard::forApprovalMessage;
+    hooks.interruptApproval = &ChatApprovalCard::forInterrupt;
     return hooks;
 }
 
