@@ -3,6 +3,7 @@
 #include "models/ask/question_card_date_time_v1.h"
 #include "models/pending_action/card_edits.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
