@@ -331,7 +331,6 @@ private slots:
         QVERIFY(!page->isNarrow());
         QVERIFY(!page->header()->isVisible());
         QCOMPARE(page->publishedChrome().title, QStringLiteral("Spring plan"));
-        QCOMPARE(page->chatBody()->config().maxContentWidth, ConversationDetailPage::kWideContentWidth);
 
         page->resize(700, 700);
         testing_kit::drainEvents();

@@ -263,7 +263,8 @@ private slots:
         DmCardSource source;
         const QDateTime at(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC);
         source.rows = { { QStringLiteral("m1"), at, QStringLiteral("Are you open Saturday?"), {}, std::nullopt } };
-        source.cells = { { QStringLiteral("pa-1"), at, { { "snapshot", QJsonObject { { "id", "pa-1" }, { "status", "PENDING" } } } } } };
+        source.cells = { { QStringLiteral("pa-1"), at, { { "snapshot", QJsonObject { { "id", "pa-1" }, { "status", "PENDING" } } }, { "dimmed", true } } },
+            { QStringLiteral("other"), at.addSecs(1), { { "note", "not a draft" } } } };
         ConversationViewParams params;
         params.dataSource = &source;
         params.messageBuilder = [](const ConversationMessage& message, int, int, const std::optional<QString>&) {
@@ -271,9 +272,7 @@ private slots:
             label->setObjectName(QStringLiteral("messageRow"));
             return label;
         };
-        params.cellBuilder = [](const HitlInterruptCell& cell) {
-            return new DmReplyHitlCard(PendingActionSnapshot::fromJson(cell.payload.value("snapshot").toObject()), {}, {});
-        };
+        params.cellBuilder = [](const HitlInterruptCell& cell) -> QWidget* { return DmReplyHitlCard::forCell(cell, {}, {}); };
         ConversationView view(params);
         QVERIFY(testing_kit::showAt(&view, QSize(600, 500)));
         view.refresh();
@@ -283,6 +282,8 @@ private slots:
         QVERIFY(message && card);
         QVERIFY(message->mapTo(&view, QPoint()).y() < card->mapTo(&view, QPoint()).y());
         QVERIFY(card->isPendingForm());
+        QVERIFY(card->isDimmed());
+        QCOMPARE(view.findChildren<DmReplyHitlCard*>().size(), 1);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "widgets/conversation/dm_reply_hitl_card.h"
 
+#include "services/messaging/messaging_thread_conversation_data_source.h"
 #include "theme/animated_value.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
@@ -153,6 +154,15 @@ DmReplyHitlCard::DmReplyHitlCard(PendingActionSnapshot snapshot, Action approve,
         buildPending();
     else
         buildResolved();
+}
+
+DmReplyHitlCard* DmReplyHitlCard::forCell(const HitlInterruptCell& cell, Action approve, Action decline, QWidget* parent)
+{
+    const std::optional<PendingActionSnapshot> snapshot = MessagingThreadConversationDataSource::snapshotOf(cell);
+    if (!snapshot)
+        return nullptr;
+    const bool dimmed = cell.payload.value(QLatin1StringView("dimmed")).toBool();
+    return new DmReplyHitlCard(*snapshot, std::move(approve), std::move(decline), dimmed, parent);
 }
 
 bool DmReplyHitlCard::showsPendingForm(const PendingActionSnapshot& snapshot)

@@ -13,10 +13,14 @@
 // - Resolved: one compact row, the status glyph and label (`statusVisual`), that expands to the proposed text
 //   (at most five lines) when there is one.
 //
+// A thread page builds one per cell of its transcript with `forCell` and turns the pills into the source's
+// `handleHitlAction` (approve / reject).
+//
 // Tests: tests/conversation_refs/dm_reply_hitl_card_test.cpp; shots in the conversation page gallery.
 #pragma once
 
 #include "models/pending_action_snapshot.h"
+#include "services/chat/conversation_data_source.h"
 #include "theme/orlo_tokens.h"
 #include "theme/pressable_widget.h"
 
@@ -75,6 +79,10 @@ public:
 
     DmReplyHitlCard(PendingActionSnapshot snapshot, Action approve, Action decline, bool dimmed = false,
         QWidget* parent = nullptr);
+
+    // The card of a thread transcript's cell (its "snapshot" and "dimmed"); null for a cell that carries no
+    // draft.
+    static DmReplyHitlCard* forCell(const HitlInterruptCell& cell, Action approve, Action decline, QWidget* parent = nullptr);
 
     // Pure decisions of the card.
     static bool showsPendingForm(const PendingActionSnapshot& snapshot);
