@@ -322,6 +322,27 @@ private slots:
         QCOMPARE(page->referenceStrip()->cards().first()->reference().kind, QStringLiteral("sheet_proposal"));
     }
 
+    void anotherConversationIdStartsOverWithoutTheRecord()
+    {
+        auto page = fixture_->open({ .conversationId = QStringLiteral("conv-2") });
+        QSignalSpy record(page.get(), &ConversationDetailPage::recordLoaded);
+        QSignalSpy references(page.get(), &ConversationDetailPage::referencesLoaded);
+        QVERIFY(testing_kit::showAt(page.get(), QSize(600, 700)));
+        QVERIFY(record.count() > 0 || record.wait(5000));
+        QCOMPARE(page->title(), QStringLiteral("Budget for the spring campaign"));
+        QVERIFY(references.count() > 0 || references.wait(5000));
+        QVERIFY(page->references().isEmpty());
+
+        references.clear();
+        page->setConversationId(kDemoConversationId);
+        QCOMPARE(page->title(), QStringLiteral("Chat"));
+        QVERIFY(!page->record());
+        QCOMPARE(page->filesIcon()->conversationId(), kDemoConversationId);
+        QVERIFY(references.wait(5000));
+        QCOMPARE(page->referenceStrip()->cards().size(), 1);
+        QTRY_COMPARE(page->chatBody()->chatService()->conversationId(), kDemoConversationId);
+    }
+
     void wideLayoutPublishesTheTitleInsteadOfTheHeader()
     {
         auto page = fixture_->open({ .conversationId = kDemoConversationId });
