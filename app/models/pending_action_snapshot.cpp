@@ -20,3 +20,44 @@ PendingActionSnapshot PendingActionSnapshot::fromJson(const QJsonObject& json)
     snapshot.retryable = json::readBool(json, u"retryable");
     return snapshot;
 }
+
+QString PendingActionSnapshot::draftText() const
+{
+    return json::readString(payload, u"draftText");
+}
+
+QString PendingActionSnapshot::recipientDisplay() const
+{
+    for (const char16_t* key : { u"contactDisplay", u"contactPhone" }) {
+        const QString value = json::readString(payload, key);
+        if (!value.trimmed().isEmpty())
+            return value;
+    }
+    return QStringLiteral("this contact");
+}
+
+QString PendingActionSnapshot::channelDisplay() const
+{
+    const QString channel = json::readString(payload, u"channel");
+    if (!channel.trimmed().isEmpty())
+        return channel;
+    const QString platform = json::readString(payload, u"platform").toLower();
+    if (platform == QLatin1String("whatsapp"))
+        return QStringLiteral("WhatsApp");
+    if (platform == QLatin1String("instagram"))
+        return QStringLiteral("Instagram DM");
+    if (platform == QLatin1String("facebook") || platform == QLatin1String("messenger"))
+        return QStringLiteral("Messenger");
+    return QStringLiteral("this channel");
+}
+
+std::optional<PendingActionOutcome> PendingActionOutcome::tryParse(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    PendingActionOutcome outcome;
+    const QString line = json::readString(value.toObject(), u"line").trimmed();
+    if (!line.isEmpty())
+        outcome.line = line;
+    return outcome;
+}

@@ -356,7 +356,7 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/emails", pending("EmailsPage", "Emails")),
         page("/emails/:threadKey", pending("EmailThreadPage", "Email")),
         page("/messaging/:conversationId", pending("ConversationMessagesPage")),
-        page("/chat", pending("ConversationDetailPage", "Chat")),
+        page("/chat", [](const RouteState&) { return new ConversationDetailPage(ConversationPageParams {}); }),
         page("/associates", pending("AssociatesPage", "Associates"), kFade),
         page("/my-leaders", pending("MyLeadersPage", "My Leaders")),
         page("/my-orlo-card", pending("MyOrloCardPage", "My Orlo Card")),

@@ -8,18 +8,36 @@ QList<TranscriptEntry> interleaveTranscript(const QList<ConversationMessage>& me
 {
     QList<TranscriptEntry> entries;
     entries.reserve(messages.size() + cells.size());
+    const auto messagesInOrder = std::is_sorted(messages.begin(), messages.end(),
+        [](const ConversationMessage& a, const ConversationMessage& b) { return a.createdAt < b.createdAt; });
+    const auto cellsInOrder = std::is_sorted(cells.begin(), cells.end(),
+        [](const HitlInterruptCell& a, const HitlInterruptCell& b) { return a.createdAt < b.createdAt; });
+    if (messagesInOrder && cellsInOrder) {
+        // The common case (both lists sorted by time): one linear merge, a message before a cell of the same
+        // time, which is what the sort below gives too.
+        const int cellBase = int(messages.size());
+        qsizetype m = 0;
+        qsizetype c = 0;
+        while (m < messages.size() || c < cells.size()) {
+            if (c == cells.size() || (m < messages.size() && !(cells.at(c).createdAt < messages.at(m).createdAt))) {
+                entries.append({ messages.at(m).createdAt, int(m), int(m), -1 });
+                ++m;
+            } else {
+                entries.append({ cells.at(c).createdAt, cellBase + int(c), -1, int(c) });
+                ++c;
+            }
+        }
+        return entries;
+    }
     for (int i = 0; i < messages.size(); ++i)
         entries.append({ messages.at(i).createdAt, i, i, -1 });
     for (int i = 0; i < cells.size(); ++i)
         entries.append({ cells.at(i).createdAt, int(messages.size()) + i, -1, i });
-    // Already in order in the common case (a chat transcript sorted by time): skip the sort.
-    const auto before = [](const TranscriptEntry& a, const TranscriptEntry& b) {
+    std::stable_sort(entries.begin(), entries.end(), [](const TranscriptEntry& a, const TranscriptEntry& b) {
         if (a.time != b.time)
             return a.time < b.time;
         return a.sequence < b.sequence;
-    };
-    if (!std::is_sorted(entries.begin(), entries.end(), before))
-        std::stable_sort(entries.begin(), entries.end(), before);
+    });
     return entries;
 }
 

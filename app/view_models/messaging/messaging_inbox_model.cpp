@@ -223,9 +223,18 @@ QString MessagingInboxModel::contextSummary(const QList<SocialConversation>& con
 
 QList<SocialConversation> MessagingInboxModel::sortedNewestFirst(QList<SocialConversation> conversations)
 {
-    std::stable_sort(conversations.begin(), conversations.end(),
-                     [](const SocialConversation& a, const SocialConversation& b) { return updatedAt(a) > updatedAt(b); });
-    return conversations;
+    // Each time is read once (reading it in every comparison made the merge of a few thousand threads take
+    // a good part of a second).
+    QList<std::pair<qint64, qsizetype>> order;
+    order.reserve(conversations.size());
+    for (qsizetype i = 0; i < conversations.size(); ++i)
+        order.append({ updatedAt(conversations.at(i)).toMSecsSinceEpoch(), i });
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QList<SocialConversation> sorted;
+    sorted.reserve(conversations.size());
+    for (const auto& entry : order)
+        sorted.append(std::move(conversations[entry.second]));
+    return sorted;
 }
 
 // ---- loading --------------------------------------------------------------------------------------
