@@ -14,8 +14,12 @@
 #include "toolkit/modal_presence.h"
 #include "toolkit/route.h"
 #include "toolkit/router.h"
+#include "toolkit/widgets/router_view.h"
+#include "shell/desktop_shell.h"
+#include "theme/ui/responsive/composer_clearance.h"
 #include "widgets/chat/floating_composer_host.h"
 #include "widgets/composer/composer.h"
+#include "widgets/composer/attachment_preview_strip.h"
 #include "widgets/composer/composer_input_bar.h"
 
 #include <QJsonObject>
@@ -245,6 +249,10 @@ private slots:
         host_->controller()->setText(QStringLiteral("keep it short"));
         staging_->add(hostTestUploaded(QStringLiteral("menu")));
         testing_kit::drainEvents();
+        // The file staged while the bar is on screen shows its tile.
+        QWidget* tile = host_->composer()->inputBar()->previews()->tileFor(staging_->attachments().first().id);
+        QVERIFY(tile && tile->isVisible());
+        QVERIFY(tile->parentWidget()->width() >= tile->width());
         QVERIFY(host_->handleComposerSend(QStringLiteral("keep it short"), staging_->attachments()));
         QVERIFY(fx_->session.service.waitForRequest("POST", "/pending-actions/threads/+1 555 0100/draft"));
         QCOMPARE(fx_->session.service.lastRequest("POST")->json().toObject().value("guidance").toString(), QStringLiteral("keep it short"));
@@ -279,6 +287,39 @@ private slots:
         testing_kit::drainEvents();
         QCOMPARE(host_->controller()->text(), QStringLiteral("general"));
         QCOMPARE(host_->currentTargetKey(), QStringLiteral("orlo"));
+    }
+
+    // Pages keep room under their content: 160 until the composer was measured, then its height less the
+    // fade band plus 40; nothing on wide layouts or where the composer never shows.
+    void pagesKeepClearanceForTheComposer()
+    {
+        installFloatingComposerHost();
+        RouterConfig config;
+        config.initialLocation = QStringLiteral("/");
+        for (const char* path : { "/", "/switching" })
+            config.routes.push_back(Route::page(QString::fromLatin1(path), [](const RouteState&) -> QWidget* { return new QLabel; }));
+        auto* router = new Router(config, window_.get());
+        auto* view = new RouterView(router, window_.get());
+        view->setTransitionDuration(0);
+        auto* layout = new QVBoxLayout(window_.get());
+        layout->addWidget(view);
+        QVERIFY(testing_kit::showAt(window_.get(), QSize(700, 600)));
+        testing_kit::drainEvents();
+        const auto clearance = [this] { return ComposerClearance::instance().of(window_->findChild<QLabel*>()); };
+        FloatingComposerMetrics::instance().setHeight(0);
+        QCOMPARE(clearance(), 160);
+        FloatingComposerMetrics::instance().setHeight(128);
+        QCOMPARE(clearance(), 140);
+        window_->resize(1000, 600);
+        testing_kit::drainEvents();
+        QCOMPARE(clearance(), 0);
+        window_->resize(700, 600);
+        router->go(QStringLiteral("/switching"));
+        testing_kit::drainEvents();
+        QCOMPARE(clearance(), 0);
+        FloatingComposerMetrics::instance().setHeight(0);
+        FloatingComposerHooks::instance() = {};
+        ComposerClearance::instance().setRule({});
     }
 
 private:

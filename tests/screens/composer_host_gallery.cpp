@@ -102,6 +102,8 @@ private slots:
             }
             testing_kit::drainEvents();
             testing_kit::settleAnimations();
+            testing_kit::drainEvents();
+            testing_kit::settleAnimations();
             testing_kit::saveShot(&page, QString::fromLatin1(shot.name) + suffix);
         }
     }

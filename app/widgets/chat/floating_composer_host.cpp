@@ -140,7 +140,11 @@ FloatingComposerHost::FloatingComposerHost(FloatingComposerHostParams params, QW
     content_ = new QVBoxLayout(column);
     content_->setContentsMargins(0, 0, 0, 0);
     content_->setSpacing(0);
-    row->addWidget(column, 1, Qt::AlignHCenter);
+    // Centred, as wide as the pane allows up to the maximum.
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row->addStretch(1);
+    row->addWidget(column, 1000);
+    row->addStretch(1);
     band->addLayout(row);
 
     ComposerParams initial;
