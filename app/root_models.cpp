@@ -1,5 +1,6 @@
 #include "root_models.h"
 
+#include "services/attachments/attachment_staging_controller.h"
 #include "state/active_screen_context.h"
 #include "state/floating_composer_session.h"
 #include "state/theme_provider.h"
@@ -36,7 +37,7 @@ const std::vector<RootModelSlot>& rootModelSlots()
         rootModelNotBuilt("DashboardConfigViewModel"),
         rootModelNotBuilt("AdsViewModel"),
         rootModel<FloatingComposerSession>("FloatingComposerSession"),
-        rootModelNotBuilt("AttachmentStagingController"),
+        rootModel<AttachmentStagingController>("AttachmentStagingController"),
         rootModelNotBuilt("DocumentUploadQueue"),
         rootModel<ActiveScreenContext>("ActiveScreenContext"),
     };

@@ -305,7 +305,12 @@ DesktopShellV2::DesktopShellV2(QWidget* navigator, QWidget* parent)
     paneContent_->setObjectName(QStringLiteral("shellMainPaneContent"));
     paneContent_->installEventFilter(this);
     navigator_->setParent(paneContent_);
-    zoom_ = new ZoomScope(paneContent_, mainPane_);
+    QWidget* paneRoot = paneContent_;
+    if (FloatingComposerHooks::instance().dropRegionFactory) {
+        if (QWidget* region = FloatingComposerHooks::instance().dropRegionFactory(paneContent_, nullptr))
+            paneRoot = region;
+    }
+    zoom_ = new ZoomScope(paneRoot, mainPane_);
     contentRow->addWidget(mainPane_, 1);
     panelSlot_ = new QWidget;
     panelSlot_->setObjectName(QStringLiteral("shellArtifactPanelSlot"));
@@ -565,5 +570,7 @@ bool DesktopShellV2::eventFilter(QObject* watched, QEvent* event)
         zoom_->setGeometry(mainPane_->rect());
     else if ((watched == paneContent_ || watched == middleBox_) && event->type() == QEvent::Resize)
         layoutMainPane();
+    else if (watched == paneContent_ && event->type() == QEvent::LayoutRequest && composer_)
+        layoutMainPane(); // the composer's height changed
     return QWidget::eventFilter(watched, event);
 }

@@ -54,6 +54,8 @@ struct FloatingComposerHooks {
     std::function<QWidget*(QWidget* parent)> hostFactory;
     // A modal dialog is open (the page then loses the composer's padding).
     std::function<bool()> modalOpen;
+    // Wraps the main pane's content (page and composer) in the target for dropped files; none: no target.
+    std::function<QWidget*(QWidget* content, QWidget* parent)> dropRegionFactory;
     static FloatingComposerHooks& instance();
 };
 

@@ -2,6 +2,7 @@
 
 #include "startup/first_frame.h"
 #include "theme/toast.h"
+#include "widgets/chat/floating_composer_host.h"
 
 #include "config/floating_composer_route_policy.h"
 #include "services/auth/auth_service.h"
@@ -78,6 +79,7 @@ StartupServices StartupServices::standard()
             ElegantTilePictures::clearCache();
         };
         SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().reset(); };
+        installFloatingComposerHost();
         // The narrow page intro offers "Ask Orlo" where a composer is there to ask: a host is built and
         // the route's policy always shows it.
         PageIntroPhoneLine::setComposerAlwaysRule([](const QString& route) {

@@ -155,6 +155,7 @@ public:
     void detach(const void* owner);
     ChatService* chatService() const;
     std::optional<QString> conversationId() const { return conversationId_; }
+    LibraryPicker libraryPicker() const { return picker_; }
     std::optional<QString> ownerRoute() const { return ownerRoute_; }
 
 private:

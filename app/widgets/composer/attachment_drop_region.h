@@ -39,6 +39,8 @@ public:
     ~AttachmentDropRegion() override;
 
     void setEnabledForDrops(bool enabled);
+    // Where dropped files are staged (the floating composer hands its controller over once it has it).
+    void setStaging(AttachmentStagingController* staging) { staging_ = staging; }
     void setComposerShown(bool shown);
     // The floating composer's measured height (0 until measured).
     void setComposerHeightSource(std::function<qreal()> source) { composerHeight_ = std::move(source); }

@@ -266,6 +266,8 @@ void AttachmentPreviewStrip::setAttachments(const QList<Attachment>& attachments
             },
             row_);
         tile->setObjectName(id);
+        // Shown now, so the row's size below counts it when the strip is already on screen.
+        tile->show();
         layout_->addWidget(tile);
     }
     row_->adjustSize();
