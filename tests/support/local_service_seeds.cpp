@@ -22,6 +22,7 @@ std::span<const LocalSeed> localSeeds()
         {"uploads", seedUploads},
         {"conversation-refs", seedConversationRefs},
         {"messaging", seedMessaging},
+        {"strategy", seedStrategy},
     };
     return seeds;
 }

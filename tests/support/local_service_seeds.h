@@ -86,3 +86,5 @@ void seedUploads(StandInService& service, LocalHost host);
 void seedConversationRefs(StandInService& service, LocalHost host);
 // The direct-message inboxes: accounts, Messenger, Instagram and WhatsApp threads (seed_messaging.h).
 void seedMessaging(StandInService& service, LocalHost host);
+// Input-stream cadence changes and the library's available documents on the general API host (seed_strategy.h).
+void seedStrategy(StandInService& service, LocalHost host);

@@ -7,6 +7,7 @@
 #include "seed_chat_demo.h"
 
 #include "seed_chat_answers.h"
+#include "seed_strategy.h"
 #include "stand_in_service.h"
 
 #include <QDateTime>
@@ -279,6 +280,8 @@ void seedChatDemo(StandInService& service, LocalHost host)
             writeInterruptAnswerFollowUp(reply, body);
             return;
         }
+        if (strategyDemoTurn(reply, body))
+            return;
         const int turn = ++*turns;
         QString conversationId = body.value(QStringLiteral("conversationId")).toString();
         if (conversationId.isEmpty())

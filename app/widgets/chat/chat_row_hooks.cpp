@@ -8,6 +8,7 @@
 #include "widgets/chat/resolved_interrupt_bar.h"
 #include "widgets/chat/screen_snapshot_accordion.h"
 #include "widgets/chat/setup_session_context_accordion.h"
+#include "widgets/chat/strategy_draft_card_message.h"
 #include "widgets/chat/user_message_bubble.h"
 
 #include "theme/app_theme.h"
@@ -97,7 +98,9 @@ ChatRowHooks chatRowHooksMakeDefaults()
     hooks.multiItemCard = chatRowHooksInterruptText;
     hooks.interruptApproval = chatRowHooksInterruptText;
     hooks.askCard = chatRowHooksInterruptText;
-    hooks.strategyDraftCard = chatRowHooksInterruptText;
+    hooks.strategyDraftCard = [](const ChatRowContext& row) -> QWidget* {
+        return new StrategyDraftCardMessage(row.message, row.chat);
+    };
     hooks.hitlCard = chatRowHooksInterruptText;
     hooks.reasoning = [](const ChatRowContext& row) -> QWidget* {
         return makeReasoningView(ReasoningViewInputs::of(row.message, false, std::nullopt));
