@@ -94,7 +94,7 @@ private slots:
                 testing_kit::click(sheet->chips().at(1));
             testing_kit::settleAnimations();
             QVERIFY(testing_kit::drainEvents());
-            testing_kit::saveShot(&window, QStringLiteral(audio ? "document_picker_audio" : "document_picker") + theme);
+            testing_kit::saveShot(&window, QString::fromLatin1(audio ? "document_picker_audio" : "document_picker") + theme);
         }
     }
 };

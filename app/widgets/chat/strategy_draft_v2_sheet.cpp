@@ -172,6 +172,8 @@ StrategyDraftV2Sheet::StrategyDraftV2Sheet(StrategyDraftPayloadV2 draft, bool bu
     , onFinalize_(std::move(onFinalize))
     , onRefine_(std::move(onRefine))
     , refine_(new TextActionButton)
+    , refineLabel_(new ThemedLabel(QStringLiteral("Tweak something"), [](const QWidget*) { return AppTheme::buttonLabel(); },
+                                   [](const QWidget* c) { return AppTheme::txtSecondary(c); }))
     , finalize_(new PrimaryButton)
 {
     setObjectName(QStringLiteral("strategyDraftSheet"));
@@ -271,9 +273,7 @@ StrategyDraftV2Sheet::StrategyDraftV2Sheet(StrategyDraftPayloadV2 draft, bool bu
     auto* actions = new QHBoxLayout;
     actions->setSpacing(OrloSpacing::kSm);
     actions->addStretch(1);
-    auto* refineLabel = new ThemedLabel(QStringLiteral("Tweak something"), [](const QWidget*) { return AppTheme::buttonLabel(); },
-                                        [](const QWidget* c) { return AppTheme::txtSecondary(c); });
-    refine_->setChild(refineLabel);
+    refine_->setChild(refineLabel_);
     refine_->setAccessibleName(QStringLiteral("Tweak something"));
     refine_->setObjectName(QStringLiteral("strategyRefine"));
     actions->addWidget(refine_);
@@ -313,6 +313,11 @@ void StrategyDraftV2Sheet::refreshActions()
     TextActionButtonParams refine = refine_->params();
     refine.onPressed = busy_ || !onRefine_ ? std::function<void()>() : onRefine_;
     refine_->setParams(refine);
+    // A disabled answer reads lighter.
+    if (busy_)
+        refineLabel_->setColorToken([](const QWidget* c) { return AppTheme::txtTertiary(c); });
+    else
+        refineLabel_->setColorToken([](const QWidget* c) { return AppTheme::txtSecondary(c); });
     PrimaryButtonParams finalize;
     finalize.text = QStringLiteral("Lock it in");
     finalize.onPressed = busy_ || !onFinalize_ ? std::function<void()>() : onFinalize_;

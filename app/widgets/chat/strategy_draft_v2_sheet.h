@@ -21,6 +21,7 @@
 class PrimaryButton;
 class SourceCadenceRow;
 class TextActionButton;
+class ThemedLabel;
 
 class StrategyDraftV2Sheet : public QWidget {
     Q_OBJECT
@@ -54,5 +55,6 @@ private:
     QStringList sectionTitles_;
     QStringList routineLines_;
     TextActionButton* refine_;
+    ThemedLabel* refineLabel_;
     PrimaryButton* finalize_;
 };
