@@ -273,6 +273,8 @@ StrategyDraftV2Sheet::StrategyDraftV2Sheet(StrategyDraftPayloadV2 draft, bool bu
     auto* actions = new QHBoxLayout;
     actions->setSpacing(OrloSpacing::kSm);
     actions->addStretch(1);
+    // Inside a button a label would paint with the button's text role; it keeps its own colour.
+    refineLabel_->setForegroundRole(QPalette::WindowText);
     refine_->setChild(refineLabel_);
     refine_->setAccessibleName(QStringLiteral("Tweak something"));
     refine_->setObjectName(QStringLiteral("strategyRefine"));
