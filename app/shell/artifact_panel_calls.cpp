@@ -6,11 +6,14 @@
 #include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
 #include "widgets/chat/content_message_parse.h"
+#include "widgets/composer/document_picker_sheet.h"
 
 #include <QDebug>
 #include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -39,6 +42,14 @@ QCoro::Task<> artifactPanelCallsOpenOutside(QWidget* context, BoundArtifact arti
     content_card::launch(url);
 }
 
+// The library's document picker: the picked document, nothing when the user closed it.
+QCoro::Task<std::optional<BoundArtifact>> artifactPanelCallsPickDocument(QWidget* context)
+{
+    auto picked = std::make_shared<std::optional<BoundArtifact>>();
+    co_await DocumentPickerSheet::show(context, [picked](const BoundArtifact& artifact) { *picked = artifact; });
+    co_return *picked;
+}
+
 ArtifactPanelCalls artifactPanelCallsDefaults()
 {
     ArtifactPanelCalls calls;
@@ -52,6 +63,7 @@ ArtifactPanelCalls artifactPanelCallsDefaults()
     calls.openSagaReview = [](const QString&, const QString& interruptId, const QString& sagaId, const QString&) {
         qCInfo(lcChat).noquote() << QStringLiteral("[ArtifactPanelCalls] no review grid yet for batch %1 (interrupt %2)").arg(sagaId, interruptId);
     };
+    calls.pickDocument = artifactPanelCallsPickDocument;
     return calls;
 }
 

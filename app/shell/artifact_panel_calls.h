@@ -10,10 +10,11 @@
 // only); `refreshVendorLink` is `refreshArtifactVendorLink` (GET of the refresh address, "url" of the answer's
 // data, nothing on any failure, no toast).
 //
-// A chat body's steps (binding the panel to its conversation, hydrating bindings, loading indicators,
-// picking a document) are empty until the panel is built; `chatBodyKnown()` is false until then and a chat
-// body reads the panel only when it is true. `pickDocument` opens the library's document picker and gives
-// the picked document (none when the user closed it); `openFromUrl` throws on failure.
+// A chat body's steps (binding the panel to its conversation, hydrating bindings, loading indicators)
+// are empty until the panel is built; `chatBodyKnown()` is false until then and a chat body reads the
+// panel only when it is true. `pickDocument` opens the library's document picker (`DocumentPickerSheet`,
+// by default) and gives the picked document (none when the user closed it); `openFromUrl` throws on
+// failure.
 //
 // The conversation-artifacts refresh counter (`conversationArtifactsRefresh()`): whoever changes a conversation's
 // bound files calls `bumpConversationArtifactsRefresh(id)` (none: every conversation); views that list a

@@ -23,6 +23,7 @@ std::span<const LocalSeed> localSeeds()
         {"conversation-refs", seedConversationRefs},
         {"messaging", seedMessaging},
         {"approvals", seedApprovals},
+        {"strategy", seedStrategy},
     };
     return seeds;
 }

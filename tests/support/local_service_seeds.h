@@ -88,3 +88,5 @@ void seedConversationRefs(StandInService& service, LocalHost host);
 void seedMessaging(StandInService& service, LocalHost host);
 // Pending actions behind the chat approval cards (seed_approvals.cpp).
 void seedApprovals(StandInService& service, LocalHost host);
+// Input-stream cadence changes and the library's available documents on the general API host (seed_strategy.h).
+void seedStrategy(StandInService& service, LocalHost host);

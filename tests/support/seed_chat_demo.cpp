@@ -11,6 +11,7 @@
 #include "seed_chat_demo_proposals.h"
 #include "seed_multi_item_demo.h"
 #include "seed_hitl_cards.h"
+#include "seed_strategy.h"
 #include "stand_in_service.h"
 
 #include <QDateTime>
@@ -288,6 +289,8 @@ void seedChatDemo(StandInService& service, LocalHost host)
         if (chatDemoStreamHitlTurn(reply, body))
             return;
         if (writeApprovalDemoTurn(reply, body))
+            return;
+        if (strategyDemoTurn(reply, body))
             return;
         const int turn = ++*turns;
         QString conversationId = body.value(QStringLiteral("conversationId")).toString();

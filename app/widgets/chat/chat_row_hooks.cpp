@@ -9,6 +9,7 @@
 #include "widgets/chat/resolved_interrupt_bar.h"
 #include "widgets/chat/screen_snapshot_accordion.h"
 #include "widgets/chat/setup_session_context_accordion.h"
+#include "widgets/chat/strategy_draft_card_message.h"
 #include "widgets/chat/user_message_bubble.h"
 #include "widgets/interrupts/ask_card_message.h"
 #include "widgets/interrupts/multi_item_hitl_card.h"
@@ -110,30 +111,10 @@ ChatRowHooks chatRowHooksMakeDefaults()
     hooks.answerBody = [](const ChatRowContext& row) -> QWidget* {
         return new AssistantAnswerBody(row.message, row.message.status == Status::PENDING, row.statusMessage);
     };
-    hooks.approvalCard = chatRowHooksInterruptText;
-    hooks.multiItemCard = chatRowHooksInterruptText;
-    hooks.interruptApproval = chatRowHooksInterruptText;
-    hooks.askCard = chatRowHooksInterruptText;
-    hooks.strategyDraftCard = chatRowHooksInterruptText;
-    hooks.hitlCard = chatRowHooksHitlCard;
-    hooks.reasoning = [](const ChatRowContext& row) -> QWidget* {
-        return makeReasoningView(ReasoningViewInputs::of(row.message, false, std::nullopt));
-    };
-    hooks.pendingApprovalGroup = [](const QList<Message>& members, const ChatRowHooks::MemberBuilder& build) -> QWidget* {
-        auto* group = new QWidget;
-        group->setObjectName(QStringLiteral("chatPendingApprovalGroup"));
-        auto* layout = new QVBoxLayout(group);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(OrloSpacing::kMd);
-        for (const Message& member : members)
-            layout->addWidget(build(member));
-        return group;
-    };
-    hooks.snapshotAccordion = [](const ScreenSnapshot& snapshot) -> QWidget* { return new ScreenSnapshotAccordion(snapshot); };
-    hooks.setupAccordion = [](const SetupSessionContext& context) -> QWidget* { return new SetupSessionContextAccordion(context); };
-    hooks.knownPayloadKind = chatRowHooksKnownPayloadKind;
-    hooks.warningBanner = [](bool startedNew, int) -> QWidget* { return new ChatWarningBanner(startedNew); };
-    // Rows B and D and runs of adjacent interrupts.
+    // Rows A and C: the pending action behind an approval message or a kind-less interrupt.
+    hooks.approvalCard = &ChatApprovalCard::forApprovalMessage;
+    hooks.interruptApproval = &ChatApprovalCard::forInterrupt;
+    // Row B, row D and runs of adjacent interrupts.
     hooks.multiItemCard = [](const ChatRowContext& row) -> QWidget* {
         return new MultiItemHitlCard(MultiItemHitlCardParams::fromMessage(row.message, row.chat));
     };
@@ -141,9 +122,19 @@ ChatRowHooks chatRowHooksMakeDefaults()
     hooks.pendingApprovalGroup = [](const QList<Message>& members, const ChatRowHooks::MemberBuilder& build) -> QWidget* {
         return new PendingApprovalGroup(members, build, PendingApprovalRunMemory::shared().runFor(members));
     };
-    // Rows A and C: the pending action behind an approval message or a kind-less interrupt.
-    hooks.approvalCard = &ChatApprovalCard::forApprovalMessage;
-    hooks.interruptApproval = &ChatApprovalCard::forInterrupt;
+    // Row E: a strategy draft.
+    hooks.strategyDraftCard = [](const ChatRowContext& row) -> QWidget* {
+        return new StrategyDraftCardMessage(row.message, row.chat);
+    };
+    // Row F: the interrupt card host.
+    hooks.hitlCard = chatRowHooksHitlCard;
+    hooks.reasoning = [](const ChatRowContext& row) -> QWidget* {
+        return makeReasoningView(ReasoningViewInputs::of(row.message, false, std::nullopt));
+    };
+    hooks.snapshotAccordion = [](const ScreenSnapshot& snapshot) -> QWidget* { return new ScreenSnapshotAccordion(snapshot); };
+    hooks.setupAccordion = [](const SetupSessionContext& context) -> QWidget* { return new SetupSessionContextAccordion(context); };
+    hooks.knownPayloadKind = chatRowHooksKnownPayloadKind;
+    hooks.warningBanner = [](bool startedNew, int) -> QWidget* { return new ChatWarningBanner(startedNew); };
     return hooks;
 }
 

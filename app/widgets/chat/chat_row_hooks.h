@@ -1,7 +1,7 @@
 // The one registry of the views a transcript row can show. `ChatMessageBubbleBuilder` decides which kind
 // of row a message gets; it builds that row through the factory registered here for the kind. Every
-// factory has a plain default (a themed label with the message's text, a row with an interrupt's text),
-// so a transcript always shows something, and a row view is wired in by assigning one member at start-up:
+// member has a default (`ChatRowHooks::defaults()`: the transcript's own rows and cards), so a transcript
+// always shows something; a row view is replaced by assigning one member, as galleries and tests do:
 //
 //     ChatRowHooks::instance().userBubble = [](const ChatRowContext& row) { return new UserBubble(...); };
 //
