@@ -63,7 +63,8 @@ if(QUENBY_LLD)
   endif()
 endif()
 
-add_compile_options(-Wall -Wextra)
+# Designated initializers leave the members they do not name at their defaults on purpose.
+add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
 # __FILE__ (test macros, log contexts) relative to the source root, so that the same code compiled in
 # another folder gives the same output and hits the compiler cache.
 add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/= -fmacro-prefix-map=${CMAKE_BINARY_DIR}/=)

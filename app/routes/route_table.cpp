@@ -12,6 +12,7 @@
 #include "pages/auth/reset_password_page.h"
 #include "pages/common/not_available_page.h"
 #include "pages/debug/fcm_debug_page.h"
+#include "pages/messaging/conversation_messages_page.h"
 #include "pages/messaging/messaging_page.h"
 #include "pages/common/not_found_page.h"
 #include "pages/common/studio_missing_artifact_page.h"
@@ -355,8 +356,8 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/messaging", [](const RouteState&) { return new MessagingPage; }),
         page("/emails", pending("EmailsPage", "Emails")),
         page("/emails/:threadKey", pending("EmailThreadPage", "Email")),
-        page("/messaging/:conversationId", pending("ConversationMessagesPage")),
         page("/chat", [](const RouteState&) { return new ConversationDetailPage(ConversationPageParams {}); }),
+        page("/messaging/:conversationId", [](const RouteState& s) { return new ConversationMessagesPage(ConversationMessagesPageParams::fromRoute(s)); }),
         page("/associates", pending("AssociatesPage", "Associates"), kFade),
         page("/my-leaders", pending("MyLeadersPage", "My Leaders")),
         page("/my-orlo-card", pending("MyOrloCardPage", "My Orlo Card")),

@@ -1,14 +1,19 @@
 #include "shell/artifact_panel_calls.h"
 
+#include "services/chat/conversation_side_services.h"
 #include "services/http/api_http_client.h"
 #include "services/http/api_result.h"
+#include "services/http/http_failure.h"
+#include "utils/url_helpers.h"
 #include "theme/ui/elegant/media/inline_image.h"
 #include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
 #include "widgets/chat/content_message_parse.h"
 #include "widgets/composer/document_picker_sheet.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QHash>
 #include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
@@ -50,6 +55,52 @@ QCoro::Task<std::optional<BoundArtifact>> artifactPanelCallsPickDocument(QWidget
     co_return *picked;
 }
 
+// Without the panel: the bindings of each conversation asked for, as the server lists them. A conversation is
+// listed when first asked for and again on every refresh tick for it (or for none); only the answer of the
+// latest listing of a conversation is kept.
+struct ArtifactPanelCallsBindings {
+    QHash<QString, QList<BoundArtifact>> files;
+    QHash<QString, int> generations;
+    QMetaObject::Connection ticks;
+};
+
+ArtifactPanelCallsBindings& artifactPanelCallsBindings()
+{
+    static ArtifactPanelCallsBindings store;
+    return store;
+}
+
+void artifactPanelCallsList(const QString& conversationId)
+{
+    const int generation = ++artifactPanelCallsBindings().generations[conversationId];
+    QCoro::connect(ConversationArtifactService::list(conversationId), qApp, [conversationId, generation](const QList<BoundArtifact>& files) {
+        ArtifactPanelCallsBindings& store = artifactPanelCallsBindings();
+        if (store.generations.value(conversationId) != generation)
+            return;
+        if (store.files.value(conversationId) == files && store.files.contains(conversationId))
+            return;
+        store.files.insert(conversationId, files);
+        ArtifactPanelCalls::notifyChanged();
+    });
+}
+
+QList<BoundArtifact> artifactPanelCallsBoundFor(const QString& conversationId)
+{
+    ArtifactPanelCallsBindings& store = artifactPanelCallsBindings();
+    if (!store.ticks) {
+        store.ticks = QObject::connect(&ArtifactPanelCalls::conversationArtifactsRefresh(), &ChangeNotifier::changed, qApp, [] {
+            const std::optional<QString> changed = ArtifactPanelCalls::conversationArtifactsRefresh().value().conversationId;
+            for (const QString& id : artifactPanelCallsBindings().generations.keys()) {
+                if (!changed || *changed == id)
+                    artifactPanelCallsList(id);
+            }
+        });
+    }
+    if (!store.generations.contains(conversationId))
+        artifactPanelCallsList(conversationId);
+    return store.files.value(conversationId);
+}
+
 ArtifactPanelCalls artifactPanelCallsDefaults()
 {
     ArtifactPanelCalls calls;
@@ -64,6 +115,16 @@ ArtifactPanelCalls artifactPanelCallsDefaults()
         qCInfo(lcChat).noquote() << QStringLiteral("[ArtifactPanelCalls] no review grid yet for batch %1 (interrupt %2)").arg(sagaId, interruptId);
     };
     calls.pickDocument = artifactPanelCallsPickDocument;
+    calls.boundFor = artifactPanelCallsBoundFor;
+    calls.unbindFromConversation = [](const QString& conversationId, const QString& artifactId) {
+        ArtifactPanelCallsBindings& store = artifactPanelCallsBindings();
+        if (store.files.contains(conversationId)) {
+            store.files[conversationId].removeIf([&](const BoundArtifact& a) { return a.artifactId == artifactId; });
+            ArtifactPanelCalls::notifyChanged();
+        }
+        QCoro::connect(unbindConversationArtifact(conversationId, artifactId), qApp,
+            [conversationId] { ArtifactPanelCalls::bumpConversationArtifactsRefresh(conversationId); });
+    };
     return calls;
 }
 
@@ -87,6 +148,9 @@ ArtifactPanelCalls& ArtifactPanelCalls::instance()
 
 void ArtifactPanelCalls::reset()
 {
+    ArtifactPanelCallsBindings& store = artifactPanelCallsBindings();
+    QObject::disconnect(store.ticks);
+    store = {};
     instance() = artifactPanelCallsDefaults();
 }
 
@@ -124,4 +188,19 @@ QCoro::Task<std::optional<QString>> refreshArtifactVendorLink(QString refreshUrl
                 + exceptionText(std::current_exception());
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<> unbindConversationArtifact(QString conversationId, QString artifactId)
+{
+    HttpRequestOptions options;
+    options.extras.suppressErrorToast = true;
+    const QString path = QStringLiteral("/conversations/") + url::pathSegment(conversationId) + QStringLiteral("/artifacts/")
+        + url::pathSegment(artifactId);
+    try {
+        const HttpResponse response = co_await ApiHttpClient::http().del(ApiHttpClient::url(path), {}, std::move(options));
+        HttpFailure::throwIfFailed(response);
+    } catch (...) {
+        qCDebug(lcChat).noquote() << QStringLiteral("[ArtifactIO] unbindArtifact failed (non-fatal): ")
+                + exceptionText(std::current_exception());
+    }
 }

@@ -20,6 +20,14 @@
 // bound files calls `bumpConversationArtifactsRefresh(id)` (none: every conversation); views that list a
 // conversation's files reload on each tick for their conversation or for none.
 //
+// Bindings: `boundFor(conversationId)` lists the artifacts bound to a conversation and
+// `unbindFromConversation(conversationId, artifactId)` detaches one; the panel calls `notifyChanged()` whenever
+// bindings change. Until the panel fills them, `boundFor` gives the bindings the server lists for the
+// conversation (`ConversationArtifactService::list`, asked for on the first call and again on every refresh
+// tick for it; none until the answer comes, then a `notifyChanged()`), and `unbindFromConversation` drops the
+// binding there at once, asks the server to drop it (`unbindConversationArtifact`) and then bumps the refresh
+// counter for the conversation.
+//
 // Tests: `tests/chat_artifacts/` (the default vendor link refresh against the stand-in service),
 // `tests/conversation_refs/` (the refresh ticks).
 #pragma once
@@ -87,6 +95,9 @@ struct ArtifactPanelCalls {
     // Until the panel fills it in, the call is only logged.
     std::function<void(const QString& conversationId, const QString& interruptId, const QString& sagaId,
                        const QString& title)> openSagaReview;
+    // The artifacts bound to a conversation, and detaching one of them.
+    std::function<QList<BoundArtifact>(const QString& conversationId)> boundFor;
+    std::function<void(const QString& conversationId, const QString& artifactId)> unbindFromConversation;
     bool chatBodyKnown() const { return bool(setActiveConversation); }
 
     static ArtifactPanelCalls& instance();
@@ -106,3 +117,7 @@ struct ArtifactPanelCalls {
 // GET of `refreshUrl` through the application's HTTP client (no error toast): the non-empty text "url" of
 // the answer's data; nothing on any failure (logged).
 QCoro::Task<std::optional<QString>> refreshArtifactVendorLink(QString refreshUrl);
+
+// DELETE /conversations/<conversationId>/artifacts/<artifactId> through the application's HTTP client (no error
+// toast); a failure is only logged ("[ArtifactIO] unbindArtifact failed (non-fatal): ...").
+QCoro::Task<> unbindConversationArtifact(QString conversationId, QString artifactId);

@@ -3,6 +3,11 @@
 #include "startup/first_frame.h"
 #include "theme/toast.h"
 #include "widgets/chat/floating_composer_host.h"
+#include "widgets/composer/bound_artifact_chip_strip.h"
+#include "widgets/composer/composer.h"
+#include "widgets/conversation/dm_reply_hitl_card.h"
+#include "pages/messaging/conversation_messages_page.h"
+#include "services/messaging/messaging_thread_conversation_data_source.h"
 
 #include "config/floating_composer_route_policy.h"
 #include "services/auth/auth_service.h"
@@ -30,6 +35,8 @@
 #include "utils/operator_zone.h"
 #include "widgets/auth/web_sign_in_window.h"
 #include "widgets/page_intro/page_intro_phone_line.h"
+
+#include <QPointer>
 
 StartupServices& StartupServices::current()
 {
@@ -80,6 +87,18 @@ StartupServices StartupServices::standard()
         };
         SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().reset(); };
         installFloatingComposerHost();
+        ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
+            return new BoundArtifactChipStrip(conversationId, parent);
+        };
+        ConversationMessagesPage::draftCardFactory() = [](const HitlInterruptCell& cell, MessagingThreadConversationDataSource* source) -> QWidget* {
+            const QPointer<MessagingThreadConversationDataSource> guarded(source);
+            const QString cellId = cell.id;
+            const auto answer = [guarded, cellId](HitlAction action) {
+                if (guarded)
+                    ErrorHooks::guardDetached(guarded->handleHitlAction(cellId, action));
+            };
+            return DmReplyHitlCard::forCell(cell, [answer] { answer(HitlAction::approve); }, [answer] { answer(HitlAction::reject); });
+        };
         // The narrow page intro offers "Ask Orlo" where a composer is there to ask: a host is built and
         // the route's policy always shows it.
         PageIntroPhoneLine::setComposerAlwaysRule([](const QString& route) {

@@ -8,6 +8,9 @@
 // - GET /whatsapp/messaging/conversations?limit, GET .../:phone/messages, POST .../:phone/reply: the
 //   same for WhatsApp, threads keyed by phone number. The thread of seed_messaging::kClosedWhatsAppThread
 //   refuses replies with 422, "outcome": "window_closed".
+// - GET /connections/vendor-accounts: the vendor catalogue ({"vendors": [...]}) with the "meta" vendor, whose
+//   one login connection carries the page's Messenger product (on) and the Instagram account's direct
+//   messages (off: seed_messaging::kMessagesOffProduct), so Instagram threads offer "You" alone.
 // Times are relative to the moment the service started; unknown threads answer 404.
 #include "seed_messaging.h"
 
@@ -124,6 +127,25 @@ QJsonArray seedMessagingAccounts(const QString& category)
     };
 }
 
+QJsonObject seedMessagingVendorCatalogue()
+{
+    const QString login = QStringLiteral("conn-meta-harbour");
+    const QJsonObject facebookCard { { "key", "meta_facebook" },
+                                     { "surfaces", QJsonArray { QJsonObject { { "product", "meta_messenger" } } } },
+                                     { "items", QJsonArray { QJsonObject { { "id", QStringLiteral("page:") + seed_messaging::kPageId },
+                                                                           { "loginConnectionId", login } } } } };
+    const QJsonObject instagramCard { { "key", "meta_instagram" },
+                                      { "surfaces", QJsonArray { QJsonObject {}, QJsonObject { { "product", seed_messaging::kMessagesOffProduct } } } },
+                                      { "items", QJsonArray { QJsonObject { { "id", QStringLiteral("ig:") + seed_messaging::kIgAccountId },
+                                                                            { "loginConnectionId", login } } } } };
+    const QJsonObject account { { "connectionIds", QJsonArray { login } },
+                                { "products", QJsonArray { QJsonObject { { "key", "meta_messenger" }, { "state", "on" } },
+                                                           QJsonObject { { "key", seed_messaging::kMessagesOffProduct }, { "state", "off" } } } } };
+    const QJsonObject meta { { "key", "meta" }, { "productCards", QJsonArray { facebookCard, instagramCard } },
+                             { "accounts", QJsonArray { account } } };
+    return QJsonObject { { "vendors", QJsonArray { meta } } };
+}
+
 SeedMessagingThread* seedMessagingFind(SeedMessagingState& state, const QString& platform, const QString& id)
 {
     for (SeedMessagingThread& thread : state.threads) {
@@ -206,6 +228,9 @@ void seedMessaging(StandInService& service, LocalHost host)
     });
     service.route("GET", "/whatsapp/messaging/conversations/:phone/messages", [state](const StandInRequest& request, StandInReply& reply) {
         seedMessagingMessages(*state, QStringLiteral("whatsapp"), request.param("phone"), reply);
+    });
+    service.route("GET", "/connections/vendor-accounts", [](const StandInRequest&, StandInReply& reply) {
+        reply.sendData(seedMessagingVendorCatalogue());
     });
     service.route("POST", "/whatsapp/messaging/conversations/:phone/reply", [state](const StandInRequest& request, StandInReply& reply) {
         seedMessagingReply(*state, QStringLiteral("whatsapp"), request.param("phone"), request.json().toObject().value("message").toString(), reply);
