@@ -25,6 +25,8 @@
 #include "services/dashboard/area_freshness_bus.h"
 #include "services/shell/menu_counts_bus.h"
 #include "services/auth/sign_out_sweep.h"
+#include "services/connections/vendor_accounts_service.h"
+#include "view_models/interrupts/pending_approval_run.h"
 #include "services/update/update_service.h"
 #include "services/user_service.h"
 #include "toolkit/error_hooks.h"
@@ -86,6 +88,8 @@ StartupServices StartupServices::standard()
             ElegantTilePictures::clearCache();
         };
         SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().reset(); };
+        SignOutSweep::hooks().dropVendorCatalogue = &VendorAccountsService::clear;
+        SignOutSweep::hooks().forgetPendingApprovalRuns = [] { PendingApprovalRunMemory::shared().clear(); };
         installFloatingComposerHost();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);

@@ -121,7 +121,7 @@ private:
     {
         ErrorHooks::guardDetached(showDuplicateUploadPrompt(window_.get(), attachment, staging_));
         DuplicateUploadCard* card = nullptr;
-        QTest::qWaitFor([&] { return (card = window_->findChild<DuplicateUploadCard*>()) != nullptr; });
+        (void)QTest::qWaitFor([&] { return (card = window_->findChild<DuplicateUploadCard*>()) != nullptr; });
         testing_kit::settleAnimations();
         return card;
     }

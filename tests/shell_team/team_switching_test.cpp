@@ -190,7 +190,7 @@ private:
     TeamSwitchingPage* switchingPage() const
     {
         TeamSwitchingPage* page = nullptr;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             for (TeamSwitchingPage* candidate : window_->findChildren<TeamSwitchingPage*>()) {
                 if (candidate->isVisible())
                     page = candidate;

@@ -111,7 +111,7 @@ QByteArray floodTestExchange(quint16 port, const QByteArray& target)
     QSignalSpy ended(&socket, &QTcpSocket::disconnected);
     QSignalSpy failed(&socket, &QTcpSocket::errorOccurred);
     socket.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
-    QTest::qWaitFor([&] { return !ended.isEmpty() || !failed.isEmpty(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !ended.isEmpty() || !failed.isEmpty(); }, 5000);
     return answer + socket.readAll();
 }
 

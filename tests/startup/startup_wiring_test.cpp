@@ -9,6 +9,8 @@
 #include "startup/startup_notices.h"
 #include "startup/startup_sequence.h"
 #include "startup/startup_services.h"
+#include "services/connections/vendor_accounts_service.h"
+#include "view_models/interrupts/pending_approval_run.h"
 #include "test_registry.h"
 #include "theme/active_theme.h"
 #include "toolkit/image_loader.h"
@@ -95,8 +97,9 @@ private slots:
         shots(QStringLiteral("startup-signed-in"));
     }
 
-    // Pictures one user saw do not outlive the session: signing out empties the shared picture caches.
-    void signOutEmptiesThePictureCaches()
+    // What one user saw does not outlive the session: signing out empties the shared picture caches, the
+    // vendor catalogue and the transcript's runs of pending approvals.
+    void signOutForgetsWhatTheUserSaw()
     {
         QImage served(16, 16, QImage::Format_RGB32);
         served.fill(Qt::darkGreen);
@@ -107,6 +110,7 @@ private slots:
         fx_->service.routeData("GET", "/auth/me", wiringTestSession());
         fx_->service.route("POST", "/auth/logout", [](const StandInRequest&, StandInReply& reply) { reply.sendData(QJsonObject {}); });
         fx_->service.route("GET", "/avatars/:name", [png](const StandInRequest&, StandInReply& reply) { reply.send(200, png, "image/png"); });
+        fx_->service.routeData("GET", "/connections/vendor-accounts", QJsonObject { { "vendors", QJsonArray { QJsonObject { { "key", "meta" } } } } });
         fx_->storeTokens(QStringLiteral("t1"), QStringLiteral("r1"), 3600 * 1000);
         storeUser();
         start();
@@ -117,11 +121,19 @@ private slots:
         ElegantTilePictures::load(tile, this, {});
         QTRY_VERIFY(loaded);
         QTRY_VERIFY(ElegantTilePictures::cached(tile).has_value());
+        fx_->run(VendorAccountsService::fetchVendorList());
+        QVERIFY(VendorAccountsService::lastFetched().has_value());
+        Message member;
+        member.id = QStringLiteral("m1");
+        const std::shared_ptr<PendingApprovalRun> run = PendingApprovalRunMemory::shared().runFor({ member });
+        QCOMPARE(PendingApprovalRunMemory::shared().runFor({ member }), run);
 
         QVERIFY(fx_->run(AuthService::instance().signOut(QStringLiteral("test"))));
         QVERIFY(!ImageLoader::instance().cached(avatar).has_value());
         QVERIFY(!ImageLoader::instance().cached(tile).has_value());
         QVERIFY(!ElegantTilePictures::cached(tile).has_value());
+        QVERIFY(!VendorAccountsService::lastFetched().has_value());
+        QVERIFY(PendingApprovalRunMemory::shared().runFor({ member }) != run);
     }
 
     void noTokensStartsOnTheSignInPage()

@@ -63,6 +63,7 @@ void sweepResetSingletons()
     sweepRun(hooks.dropContentFeedHasNextPage);
     sweepRun(hooks.dropInboxOriginatingPage);
     sweepRun(hooks.clearPendingSourceOpen);
+    sweepRun(hooks.forgetPendingApprovalRuns);
     ReturnLocation::clear();
     ApiHttpClient::resetDeletionRoute();
     DiagnosticsEventsClient::resetForSignOut();

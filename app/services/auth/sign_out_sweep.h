@@ -14,7 +14,7 @@
 // "dashboard", "desktop-context", "prefs", "secure", "images", then `AppRestart::restart()` and, after the next
 // frame, drops toasts without a stack and wipes the preferences again. State it cannot reach directly is reset
 // through `SignOutSweep::hooks()` (one `std::function` per feature: menu counts, area freshness, section colours,
-// vendor catalogue, feed flag, inbox origin, pending source open, dashboard need judgment, desktop-context queue,
+// vendor catalogue, feed flag, inbox origin, pending source open, pending approval runs, dashboard need judgment, desktop-context queue,
 // image cache): install yours with one line where your feature is wired. The dashboard orchestrator is reset
 // through `WidgetOrchestratorPort::resetForSignOut()` (override it). `Preferences::deviceLevelKeys()` lists the
 // eleven keys that survive.
@@ -39,6 +39,8 @@ public:
         std::function<void()> dropContentFeedHasNextPage;
         std::function<void()> dropInboxOriginatingPage;
         std::function<void()> clearPendingSourceOpen;
+        // Forgets the transcript's runs of pending approvals (their messages included).
+        std::function<void()> forgetPendingApprovalRuns;
         // Clears the dashboard's persisted need judgment and signals the signed-out state.
         std::function<void()> clearDashboardNeedJudgment;
         // Disables the desktop-context capture unless it is unavailable or disabled, then clears its

@@ -75,6 +75,8 @@ public:
     std::shared_ptr<PendingApprovalRun> runFor(const QList<Message>& members);
     // The memory the transcript's groups share.
     static PendingApprovalRunMemory& shared();
+    // Forgets every run (at sign-out).
+    void clear() { runs_.clear(); }
 
 private:
     QList<std::shared_ptr<PendingApprovalRun>> runs_; // newest last
