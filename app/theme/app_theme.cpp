@@ -253,6 +253,16 @@ TextStyle AppTheme::labelMedium() { return appThemeStyle(14, 400, 0.2, 1.4); }
 TextStyle AppTheme::labelSmall() { return appThemeStyle(12, 300, 0.6, 1.4); }
 TextStyle AppTheme::caption() { return appThemeStyle(12, 400, 0.0, 1.4); }
 
+TextStyle AppTheme::plainText(qreal size, int weight, std::optional<qreal> height)
+{
+    TextStyle style = bodySmall();
+    style.size = size;
+    style.weight = weight;
+    style.letterSpacing = std::nullopt;
+    style.height = height;
+    return style;
+}
+
 TextStyle AppTheme::buttonLabel()
 {
     TextStyle s;

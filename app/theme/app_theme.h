@@ -152,6 +152,9 @@ public:
     static TextStyle labelSmall();
     static TextStyle caption();
     static TextStyle buttonLabel();
+    // The body typeface at `size` logical pixels and `weight`, without letter spacing; `height` sets the
+    // line height (none: the font's own).
+    static TextStyle plainText(qreal size, int weight, std::optional<qreal> height = std::nullopt);
 
     // Styles with the dark-theme weight applied.
     static TextStyle displayLargeOf(const QWidget* context);

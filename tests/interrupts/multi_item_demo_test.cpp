@@ -36,6 +36,8 @@ private slots:
         QTRY_VERIFY(!chat.isStreaming());
         QCOMPARE(chat.messages().constLast().interruptId, std::optional<QString>(QStringLiteral("demo-run-1")));
         QVERIFY(QCoro::waitFor(chat.sendInterruptResponse(QStringLiteral("demo-run-1"), QStringLiteral("APPROVE"))));
+        // The answer's stream may not have begun yet: wait for the next member itself.
+        QTRY_COMPARE(chat.messages().constLast().interruptId, std::optional<QString>(QStringLiteral("demo-run-2")));
         QTRY_VERIFY(!chat.isStreaming());
         const QList<Message> messages = chat.messages();
         QCOMPARE(messages.constLast().interruptId, std::optional<QString>(QStringLiteral("demo-run-2")));

@@ -42,16 +42,6 @@ constexpr qreal kThreadBubbleRadius = 16;
 constexpr qreal kThreadBubbleTail = 4;
 constexpr char16_t kThreadUnsupportedGlyph = 0xE077; // circle-alert
 
-TextStyle threadStyle(qreal size, int weight)
-{
-    TextStyle style = AppTheme::bodySmall();
-    style.size = size;
-    style.weight = weight;
-    style.letterSpacing = std::nullopt;
-    style.height = std::nullopt;
-    return style;
-}
-
 // "3:07 PM": the hour and minutes of the instant in the operator zone.
 QString threadTimeLabel(const QDateTime& instant)
 {
@@ -85,7 +75,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(AppTheme::avatarBg(this));
         p.drawEllipse(QRectF(rect()));
-        const TextStyle style = threadStyle(size_ * 0.42, 600);
+        const TextStyle style = AppTheme::plainText(size_ * 0.42, 600);
         const qreal line = FigureText::lineHeight(style);
         FigureText::paint(p, QRectF(0, (height() - line) / 2, width(), line), style, AppTheme::avatarFg(this), { letter_ },
             Qt::AlignHCenter);
@@ -166,17 +156,17 @@ public:
         };
         if (unsupported) {
             auto* line = new ThreadUnsupportedLine(outgoing_);
-            line->applyStyle(threadStyle(14, 400));
+            line->applyStyle(AppTheme::plainText(14, 400));
             column->addWidget(line);
         } else {
-            text_ = new ThemedLabel(message.content, [](const QWidget*) { return threadStyle(14, 400); }, ink);
+            text_ = new ThemedLabel(message.content, [](const QWidget*) { return AppTheme::plainText(14, 400); }, ink);
             text_->setObjectName(QStringLiteral("threadBubbleText"));
             text_->setWordWrap(true);
             text_->setTextFormat(Qt::PlainText);
             text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
             // A wrapping label asks for little width: let it take what its longest line needs, up to the
             // bubble's limit, so short messages stay on one line.
-            const QFontMetricsF metrics(threadStyle(14, 400).font());
+            const QFontMetricsF metrics(AppTheme::plainText(14, 400).font());
             qreal longest = 0;
             for (const QString& line : message.content.split(QLatin1Char('\n')))
                 longest = std::max(longest, metrics.horizontalAdvance(line));
@@ -184,7 +174,7 @@ public:
             text_->setMinimumWidth(std::min(room, int(std::ceil(longest)) + 1));
             column->addWidget(text_);
         }
-        time_ = new ThemedLabel(threadTimeLabel(createdAt_), [](const QWidget*) { return threadStyle(11, 400); },
+        time_ = new ThemedLabel(threadTimeLabel(createdAt_), [](const QWidget*) { return AppTheme::plainText(11, 400); },
             [out](const QWidget* context) {
                 return out ? AppTheme::color(context, OrloColor::inkOnAccent, 200) : AppTheme::txtTertiary(context);
             });
@@ -277,12 +267,12 @@ public:
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         texts->addStretch(1);
-        title_ = new ThemedLabel(title, [](const QWidget*) { return threadStyle(15, 700); },
+        title_ = new ThemedLabel(title, [](const QWidget*) { return AppTheme::plainText(15, 700); },
             [](const QWidget* context) { return AppTheme::txtPrimary(context); });
         title_->setObjectName(QStringLiteral("threadTitle"));
         title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         fullTitle_ = title;
-        auto* channelLabel = new ThemedLabel(channel, [](const QWidget*) { return threadStyle(12, 400); },
+        auto* channelLabel = new ThemedLabel(channel, [](const QWidget*) { return AppTheme::plainText(12, 400); },
             [](const QWidget* context) { return AppTheme::txtSecondary(context); });
         channelLabel->setObjectName(QStringLiteral("threadChannel"));
         texts->addWidget(title_);

@@ -23,21 +23,10 @@
 
 namespace {
 
-// A style of the system typeface at `size` logical pixels; `height` sets the line height.
-TextStyle vizText(qreal size, int weight, std::optional<qreal> height = std::nullopt)
-{
-    TextStyle style = AppTheme::bodySmall();
-    style.size = size;
-    style.weight = weight;
-    style.letterSpacing = std::nullopt;
-    style.height = height;
-    return style;
-}
-
-TextStyle vizStatValueStyle() { return vizText(20, 600, 1.1); }
-TextStyle vizSmallStyle() { return vizText(12, 400); }
-TextStyle vizEmphasisStyle() { return vizText(14, 600); }
-TextStyle vizSourceTitleStyle() { return vizText(14, 500); }
+TextStyle vizStatValueStyle() { return AppTheme::plainText(20, 600, 1.1); }
+TextStyle vizSmallStyle() { return AppTheme::plainText(12, 400); }
+TextStyle vizEmphasisStyle() { return AppTheme::plainText(14, 600); }
+TextStyle vizSourceTitleStyle() { return AppTheme::plainText(14, 500); }
 
 // One line of `style` drawn in `box`, cut with an ellipsis, from the top.
 void vizPaintLine(QPainter& p, const QRectF& box, const TextStyle& style, const QColor& color, const QString& text,

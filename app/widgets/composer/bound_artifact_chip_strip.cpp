@@ -28,18 +28,8 @@
 
 namespace {
 
-TextStyle boundStripStyle(qreal size, int weight)
-{
-    TextStyle style = AppTheme::bodySmall();
-    style.size = size;
-    style.weight = weight;
-    style.letterSpacing = std::nullopt;
-    style.height = std::nullopt;
-    return style;
-}
-
-TextStyle boundStripNameStyle() { return boundStripStyle(12, 500); }
-TextStyle boundStripMoreStyle() { return boundStripStyle(12, 600); }
+TextStyle boundStripNameStyle() { return AppTheme::plainText(12, 500); }
+TextStyle boundStripMoreStyle() { return AppTheme::plainText(12, 600); }
 
 constexpr int kBoundStripPadding = OrloSpacing::kSm;   // inside a card, left and right
 constexpr int kBoundStripInnerGap = OrloSpacing::kSm;  // between the parts of a card
@@ -233,7 +223,7 @@ BoundArtifactOpenButton::BoundArtifactOpenButton(Look look, std::function<void()
 
 TextStyle BoundArtifactOpenButton::textStyle() const
 {
-    return boundStripStyle(look_ == Look::affordance ? 10.5 : 12, 600);
+    return AppTheme::plainText(look_ == Look::affordance ? 10.5 : 12, 600);
 }
 
 QColor BoundArtifactOpenButton::background() const

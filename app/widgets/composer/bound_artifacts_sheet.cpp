@@ -24,18 +24,8 @@
 
 namespace {
 
-TextStyle boundSheetStyle(qreal size, int weight)
-{
-    TextStyle style = AppTheme::bodySmall();
-    style.size = size;
-    style.weight = weight;
-    style.letterSpacing = std::nullopt;
-    style.height = std::nullopt;
-    return style;
-}
-
-TextStyle boundSheetNameStyle() { return boundSheetStyle(14, 500); }
-TextStyle boundSheetDetailStyle() { return boundSheetStyle(12, 400); }
+TextStyle boundSheetNameStyle() { return AppTheme::plainText(14, 500); }
+TextStyle boundSheetDetailStyle() { return AppTheme::plainText(12, 400); }
 
 constexpr int kBoundSheetRowInset = OrloSpacing::kSm;
 constexpr int kBoundSheetButtonGap = OrloSpacing::kXs;

@@ -25,19 +25,9 @@
 
 namespace {
 
-TextStyle filesIconStyle(qreal size, int weight)
-{
-    TextStyle style = AppTheme::bodySmall();
-    style.size = size;
-    style.weight = weight;
-    style.letterSpacing = std::nullopt;
-    style.height = std::nullopt;
-    return style;
-}
-
-TextStyle filesIconBadgeStyle() { return filesIconStyle(10, 700); }
-TextStyle filesIconNameStyle() { return filesIconStyle(14, 500); }
-TextStyle filesIconTimeStyle() { return filesIconStyle(12, 400); }
+TextStyle filesIconBadgeStyle() { return AppTheme::plainText(10, 700); }
+TextStyle filesIconNameStyle() { return AppTheme::plainText(14, 500); }
+TextStyle filesIconTimeStyle() { return AppTheme::plainText(12, 400); }
 
 } // namespace
 

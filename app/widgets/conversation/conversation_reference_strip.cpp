@@ -17,18 +17,8 @@
 
 namespace {
 
-TextStyle referenceStripStyle(int weight)
-{
-    TextStyle style = AppTheme::bodySmall();
-    style.size = 12;
-    style.weight = weight;
-    style.letterSpacing = std::nullopt;
-    style.height = std::nullopt;
-    return style;
-}
-
-TextStyle referenceStripHeadingStyle() { return referenceStripStyle(600); }
-TextStyle referenceStripLabelStyle() { return referenceStripStyle(400); }
+TextStyle referenceStripHeadingStyle() { return AppTheme::plainText(12, 600); }
+TextStyle referenceStripLabelStyle() { return AppTheme::plainText(12, 400); }
 
 // The row inside a reference card: tile, heading over label, and "Open" when the card opens something.
 class ReferenceStripCardRow : public QWidget {

@@ -734,33 +734,17 @@ void HITLInterruptCard::pushRoute(const QString& route)
 
 QCoro::Task<bool> HITLInterruptCard::approve()
 {
-    const auto found = entry();
-    if (!found) {
-        hitlLog(QStringLiteral("No registry entry for ") + toWire(kind_));
-        co_return false;
-    }
-    QPointer<HITLInterruptCard> self(this);
-    const ChatResumeEventPtr event = found->composeConfirmEvent(this, message_, *controller_);
-    const QPointer<ChatService> chat = chat_;
-    if (!chat) {
-        hitlLog(QStringLiteral("no conversation to answer ") + interruptId());
-        co_return false;
-    }
-    const QString id = interruptId();
-    const HitlDraftCache drafts = drafts_;
-    ChatAnswerOptions options { resumeAddressOf(message_), operatorNoteOf(noteController_->text()) };
-    setSubmitting(true);
-    const bool accepted = co_await chat->sendInterruptResponse(id, hitlApproveAction(), event, std::move(options));
-    if (accepted)
-        drafts.clear(id);
-    if (self) {
-        self->answered_ = self->answered_ || accepted;
-        self->setSubmitting(false);
-    }
-    co_return accepted;
+    return answer(true);
 }
 
 QCoro::Task<bool> HITLInterruptCard::decline()
+{
+    return answer(false);
+}
+
+// Sends the approve or decline answer the kind's entry composes. An approval's draft is kept until the answer
+// is accepted (the user may try again); a decline drops it either way.
+QCoro::Task<bool> HITLInterruptCard::answer(bool approve)
 {
     const auto found = entry();
     if (!found) {
@@ -768,7 +752,8 @@ QCoro::Task<bool> HITLInterruptCard::decline()
         co_return false;
     }
     QPointer<HITLInterruptCard> self(this);
-    const ChatResumeEventPtr event = found->cancelEvent(this, message_, *controller_);
+    const ChatResumeEventPtr event = approve ? found->composeConfirmEvent(this, message_, *controller_)
+                                             : found->cancelEvent(this, message_, *controller_);
     const QPointer<ChatService> chat = chat_;
     if (!chat) {
         hitlLog(QStringLiteral("no conversation to answer ") + interruptId());
@@ -778,8 +763,10 @@ QCoro::Task<bool> HITLInterruptCard::decline()
     const HitlDraftCache drafts = drafts_;
     ChatAnswerOptions options { resumeAddressOf(message_), operatorNoteOf(noteController_->text()) };
     setSubmitting(true);
-    const bool accepted = co_await chat->sendInterruptResponse(id, hitlRejectAction(), event, std::move(options));
-    drafts.clear(id);
+    const bool accepted = co_await chat->sendInterruptResponse(id, approve ? hitlApproveAction() : hitlRejectAction(), event,
+                                                               std::move(options));
+    if (accepted || !approve)
+        drafts.clear(id);
     if (self) {
         self->answered_ = self->answered_ || accepted;
         self->setSubmitting(false);

@@ -193,6 +193,7 @@ signals:
     void stateChanged();
 
 private:
+    QCoro::Task<bool> answer(bool approve);
     void build();
     void buildActionRow(bool singlePost);
     void buildConnectRow(bool choosingDefault);
