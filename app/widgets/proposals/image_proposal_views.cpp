@@ -332,6 +332,8 @@ QWidget* brandReasonBanner(const QString& reason)
         QFont underlined = label->font();
         underlined.setUnderline(true);
         label->setFont(underlined);
+        // One line: the quiet button sizes itself to its child's one-line hint.
+        label->setWordWrap(false);
         link->setChild(label);
         link->setAccessibleName(text);
         layout->addWidget(link, 0, Qt::AlignLeft);
