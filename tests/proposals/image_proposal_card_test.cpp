@@ -116,6 +116,19 @@ private slots:
         QCOMPARE(cardFind<ElegantSegmentedControl>(card, QStringLiteral("logoCornerControl"))->params().value.toString(), QStringLiteral("top-left"));
     }
 
+    void keyboardFocusStaysOnTheControlAcrossARedraw()
+    {
+        ImageProposalCard card(cardPayload({ { "brandState", QJsonObject { { "logoAsset", "logo.png" } } } }), {});
+        QVERIFY(testing_kit::showAt(&card, QSize(520, 900)));
+        auto* logo = cardFind<ElegantSwitch>(card, QStringLiteral("logoSwitch"));
+        logo->setFocus(Qt::TabFocusReason);
+        testing_kit::pressKey(logo, Qt::Key_Space);
+        QVERIFY(card.edited().includeLogo);
+        auto* redrawn = cardFind<ElegantSwitch>(card, QStringLiteral("logoSwitch"));
+        QVERIFY(redrawn != logo);
+        QTRY_VERIFY(redrawn->hasFocus());
+    }
+
     void shapeHints_data()
     {
         QTest::addColumn<QString>("aspect");
