@@ -174,6 +174,10 @@ private slots:
         QCOMPARE(cardTexts(card.frame()->fieldBlock("poster.followReference"), QStringLiteral("proposalFieldHint")), QStringList { "Your flyer" });
         QCOMPARE(cardTexts(card.frame(), QStringLiteral("pictureMadeNew")),
                  QStringList { "I will make the picture. Attach a photo to your message to use your own instead." });
+        // Effort rows: the trimmed cost line as the description, none when there is none.
+        QCOMPARE(cardFind<ElegantRadioRow>(card, QStringLiteral("effortRow_low"))->shownDescription(), std::optional<QString>(QStringLiteral("1 credit")));
+        QVERIFY(!cardFind<ElegantRadioRow>(card, QStringLiteral("effortRow_high"))->shownDescription());
+        QVERIFY(cardFind<ElegantRadioRow>(card, QStringLiteral("effortRow_low"))->params().selected);
         auto* effortRow = cardFind<ElegantRadioRow>(card, QStringLiteral("effortRow_high"));
         effortRow->params().onTap();
         QCOMPARE(card.edited().effort, std::optional<QString>(QStringLiteral("high")));
