@@ -291,7 +291,7 @@ private slots:
         std::unique_ptr<QWidget> withReason(image_proposal_views::conceptList(concepts, QStringLiteral("A"), [&](const ImageConceptOptionV1&) { picked = true; }, nullptr));
         auto* dRow = withReason->findChild<QWidget*>(QStringLiteral("concept_D"))->findChild<ElegantRadioRow*>();
         QVERIFY(!dRow->params().enabled);
-        QCOMPARE(cardTexts(withReason.get(), QStringLiteral("conceptReason")), QStringList { "Needs a photo." });
+        QCOMPARE(withReason->findChild<QLabel*>(QStringLiteral("conceptReason"))->accessibleName(), QStringLiteral("Needs a photo."));
         withReason->findChild<QWidget*>(QStringLiteral("concept_B"))->findChild<ElegantRadioRow*>()->params().onTap();
         QVERIFY(picked);
     }
