@@ -19,6 +19,7 @@
 #include "widgets/proposals/story_project_proposal_card.h"
 #include "widgets/proposals/writing_proposal_cards.h"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QTest>
@@ -157,6 +158,21 @@ private slots:
         testing_kit::click(cardsControl<ElegantSegmentedControl>(&card, "documentRegister")->segmentWidget(2));
         QTRY_COMPARE(card.edited().writingRegister, QStringLiteral("highly-creative"));
         QCOMPARE(card.editedJson().value("register").toString(), QStringLiteral("highly-creative"));
+    }
+
+    // A choice made from the keyboard redraws the card and leaves the focus on the same control.
+    void documentKeyboardChoiceKeepsTheFocus()
+    {
+        DocumentProposalCard card(*DocumentProposalPayloadV1::fromJson(cardsJson("{'brief': 'b'}")), ProposalCardKey::make());
+        QVERIFY(testing_kit::showAt(&card, QSize(520, 700)));
+        QWidget* best = cardsControl<ElegantSegmentedControl>(&card, "documentQuality")->segmentWidget(2);
+        best->setFocus(Qt::TabFocusReason);
+        QVERIFY(best->hasFocus());
+        InteractiveProposalCard* before = card.frame();
+        testing_kit::pressKey(best, Qt::Key_Space);
+        QTRY_COMPARE(card.edited().quality, QStringLiteral("best"));
+        QVERIFY(card.frame() != before);
+        QTRY_COMPARE(QApplication::focusWidget(), cardsControl<ElegantSegmentedControl>(&card, "documentQuality")->segmentWidget(2));
     }
 
     void documentTitleField_data()

@@ -7,6 +7,7 @@
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 #include "widgets/proposals/document_proposal_card.h"
+#include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/manuscript_edit_proposal_card.h"
 #include "widgets/proposals/story_project_proposal_card.h"
 
@@ -97,6 +98,33 @@ private slots:
                 testing_kit::settleAnimations();
                 testing_kit::saveShot(&page, name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
             }
+        }
+    }
+
+    // The list of kinds open under the Type field.
+    void storyKinds()
+    {
+        if (qEnvironmentVariableIsEmpty("QUENBY_SHOTS_DIR"))
+            QSKIP("QUENBY_SHOTS_DIR is not set");
+        for (const bool dark : { false, true }) {
+            ActiveTheme::instance().setDark(dark, false);
+            WritingGalleryPage page;
+            auto* column = new QVBoxLayout(&page);
+            column->setContentsMargins(24, 24, 24, 24);
+            auto* card = new StoryProjectProposalCard(*StoryProjectProposalPayloadV1::fromJson(writingGalleryJson(kWritingGalleryStory)),
+                                                      QStringLiteral("Here's what I'd start for you"), ProposalCardKey::make());
+            column->addWidget(card);
+            column->addStretch(1);
+            QVERIFY(testing_kit::showAt(&page, QSize(560, 760)));
+            card->toggleEditing();
+            testing_kit::drainEvents();
+            auto* kind = card->frame()->findChild<StoryWorkKindField*>();
+            QVERIFY(kind && kind->isVisible());
+            testing_kit::click(kind);
+            testing_kit::drainEvents();
+            testing_kit::settleAnimations();
+            testing_kit::saveShot(&page, dark ? QStringLiteral("writing_story_kinds_dark") : QStringLiteral("writing_story_kinds_light"));
+            kind->list().dismiss();
         }
     }
 };

@@ -38,8 +38,11 @@ void storyPaintBox(QPainter& painter, const QWidget* widget)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(AppTheme::bdrMedium(widget), 1));
-    painter.setBrush(Qt::NoBrush);
+    // The look of the card's text fields: the card fill and a neutral border at a quarter of its strength.
+    QColor border = AppTheme::bdrNeutral(widget);
+    border.setAlphaF(border.alphaF() * 0.25);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(AppTheme::bgCard(widget));
     painter.drawRoundedRect(box, OrloRadius::kMd, OrloRadius::kMd);
 }
 
