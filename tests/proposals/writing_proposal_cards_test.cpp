@@ -292,6 +292,13 @@ private slots:
         QVERIFY(menu->isTicked(2));
         menu->choose(0);
         QTRY_COMPARE(card.workKind(), StoryWorkKind::comic);
+        // A list still open when its field goes (the card redrawn) closes with it.
+        QTRY_VERIFY(cardsControl<StoryWorkKindField>(&card, "storyKindField")->isVisible());
+        testing_kit::click(cardsControl<StoryWorkKindField>(&card, "storyKindField"));
+        const ElegantPopupHandle open = cardsControl<StoryWorkKindField>(&card, "storyKindField")->list();
+        QVERIFY(!open.isDismissed());
+        card.addChapter();
+        QTRY_VERIFY(open.isDismissed());
         QTRY_COMPARE(cardsText(cardsFrame(&card), "proposalHeroTitle"), QStringLiteral("New comic"));
         card.setWorkKind(StoryWorkKind::story);
         QTRY_COMPARE(cardsText(cardsFrame(&card), "proposalHeroTitle"), QStringLiteral("New story"));
