@@ -78,7 +78,7 @@ QChar ManuscriptChangeRow::glyphOf(ManuscriptChangeOperation operation)
     case ManuscriptChangeOperation::remove:
         return QChar(0xE18E); // bin
     case ManuscriptChangeOperation::reorder:
-        return QChar(0xE145); // arrows turning round
+        return QChar(0xE046); // arrow-down-up
     }
     return QChar(AppIcons::kFallbackGlyph);
 }

@@ -132,11 +132,11 @@ QChar StoryWorkKindField::glyphOf(StoryWorkKind kind)
     case StoryWorkKind::comic:
         return QChar(0xE0F6); // image
     case StoryWorkKind::book:
-        return QChar(0xE348); // open pages
+        return QChar(0xE05F); // book-open
     case StoryWorkKind::story:
         return QChar(0xE0CC); // file-text
     case StoryWorkKind::course:
-        return QChar(0xE46C); // learning
+        return QChar(0xE234); // graduation-cap
     }
     return QChar(AppIcons::kFallbackGlyph);
 }
