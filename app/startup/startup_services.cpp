@@ -36,6 +36,7 @@
 #include "widgets/auth/web_sign_in_window.h"
 #include "widgets/page_intro/page_intro_phone_line.h"
 #include "widgets/proposals/writing_proposal_cards.h"
+#include "widgets/proposals/image_proposal_cards_install.h"
 
 #include <QPointer>
 
@@ -89,6 +90,7 @@ StartupServices StartupServices::standard()
         SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().reset(); };
         installFloatingComposerHost();
         installWritingProposalCards();
+        installImageProposalCards();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

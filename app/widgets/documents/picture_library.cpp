@@ -201,6 +201,10 @@ QCoro::Task<std::optional<QString>> pickPictureFromDevice(QWidget* context)
 
 QCoro::Task<std::optional<UploadedPicture>> uploadPicture(QWidget* context, QString path)
 {
+    if (const auto& upload = PictureLibraryHooks::instance().upload) {
+        std::optional<UploadedPicture> uploaded = co_await upload(context, std::move(path));
+        co_return uploaded;
+    }
     const QPointer<QWidget> guard(context);
     const AttachmentIntakeFile file = AttachmentIntakeFile::fromPath(path);
     // The staging is ours and released on every path, also when the intake throws.

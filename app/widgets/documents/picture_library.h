@@ -11,7 +11,7 @@
 //   library's pictures of the origin (30 a page, "Show more" while there are more) with the search hint
 //   "Search your pictures, e.g. shop front, evening", and, when uploads are allowed, an upload tile. A
 //   picked picture closes it with that pick, the upload tile with a pick without id, a dismissal with none.
-//   `PictureLibraryHooks::instance().picker`, when set, replaces the sheet (tests).
+//   `PictureLibraryHooks::instance().picker`, when set, replaces the sheet, and `.upload` the upload (tests).
 //
 // Tests: tests/proposals/picture_library_test.cpp (against the stand-in service).
 #pragma once
@@ -58,6 +58,8 @@ struct ImageLibraryPickerOptions {
 
 struct PictureLibraryHooks {
     std::function<QCoro::Task<std::optional<ImageLibraryPick>>(QWidget* context, ImageLibraryPickerOptions options)> picker;
+    // Replaces the upload (tests).
+    std::function<QCoro::Task<std::optional<UploadedPicture>>(QWidget* context, QString path)> upload;
     static PictureLibraryHooks& instance();
 };
 

@@ -169,6 +169,8 @@ void PosterPictureRow::rebuild()
         column->addWidget(actions);
     }
     layout_->addWidget(body_);
+    if (isVisible())
+        body_->show();
     emit refreshed();
 }
 
