@@ -275,6 +275,27 @@ private slots:
                  QByteArray(R"({"chapterPlan":[],"characters":"","premise":"","proposalId":"s1","setting":"","title":"","visualStyle":"","workKind":"story"})"));
     }
 
+    // The edit toggle and a chapter's remove button work from the keyboard and keep the focus in place.
+    void storyKeyboardKeepsTheFocus()
+    {
+        StoryProjectProposalCard card(*StoryProjectProposalPayloadV1::fromJson(cardsJson("{'proposalId': 's1', 'title': 't', 'chapterPlan': ['A', 'B', 'C']}")),
+                                      QStringLiteral("Here's what I'd start for you"), ProposalCardKey::make());
+        QVERIFY(testing_kit::showAt(&card, QSize(520, 1000)));
+        auto* toggle = cardsControl<ProposalEditModeToggle>(&card, "storyEditToggle");
+        toggle->setFocus(Qt::TabFocusReason);
+        testing_kit::pressKey(toggle, Qt::Key_Space);
+        QVERIFY(card.isEditing());
+        QTRY_COMPARE(QApplication::focusWidget(), cardsControl<QWidget>(&card, "storyEditToggle"));
+
+        QTRY_VERIFY(cardsControl<QWidget>(&card, "storyRemoveChapter_1")->isVisible());
+        QWidget* remove = cardsControl<QWidget>(&card, "storyRemoveChapter_1");
+        remove->setFocus(Qt::TabFocusReason);
+        testing_kit::pressKey(remove, Qt::Key_Return);
+        QTRY_COMPARE(card.chapterControllers().size(), 2);
+        QCOMPARE(card.composeEditedSpec().chapterPlan, (QStringList { "A", "C" }));
+        QTRY_COMPARE(QApplication::focusWidget(), cardsControl<QWidget>(&card, "storyRemoveChapter_1"));
+    }
+
     void storyKindListSetsTheKind()
     {
         StoryProjectProposalCard card(*StoryProjectProposalPayloadV1::fromJson(cardsJson("{'proposalId': 's1', 'title': ''}")),
