@@ -37,6 +37,7 @@
 #include "utils/operator_zone.h"
 #include "widgets/auth/web_sign_in_window.h"
 #include "widgets/page_intro/page_intro_phone_line.h"
+#include "widgets/proposals/writing_proposal_cards.h"
 #include "widgets/proposals/image_proposal_cards_install.h"
 
 #include <QPointer>
@@ -92,6 +93,7 @@ StartupServices StartupServices::standard()
         SignOutSweep::hooks().dropVendorCatalogue = &VendorAccountsService::clear;
         SignOutSweep::hooks().forgetPendingApprovalRuns = [] { PendingApprovalRunMemory::shared().clear(); };
         installFloatingComposerHost();
+        installWritingProposalCards();
         installImageProposalCards();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
