@@ -45,7 +45,8 @@ QList<DemoProposal> demoProposals()
         { "connect", "connection-prerequisite-v1", "I need your mailbox first.",
           QJsonObject { { "provider", "gmail" }, { "channelLabel", "Mail" } } },
         { "deck", "presentation-proposal-v1", "Here's the deck I drafted.",
-          QJsonObject { { "proposalIndexId", "deck-1" }, { "spec", QJsonObject { { "title", "Spring plan" } } }, { "slideCount", 8 } } },
+          QJsonObject { { "proposalIndexId", "deck-1" }, { "spec", QJsonObject { { "title", "Spring plan" }, { "placementPreset", "meeting-screen" }, { "slides", QJsonArray { QJsonObject { { "heading", "Where we stand" }, { "bullets", QJsonArray { "Sales up 12% on last spring", "Two new regulars a week" } } }, QJsonObject { { "heading", "What we try next" }, { "subheading", "Three small bets for April" } } } } } }, { "slideCount", 8 }, { "looks", QJsonArray { QJsonObject { { "id", "brand" }, { "name", "Your brand" }, { "line", "Your colours and fonts" } }, QJsonObject { { "id", "editorial" }, { "name", "Editorial" }, { "line", "Calm serif headings, lots of air" } }, QJsonObject { { "id", "bold" }, { "name", "Bold" } } } }, { "looksRefresh", QJsonObject { { "kitId", "kit-spring" }, { "looks", "brand,editorial,bold" } } }, { "effort", "medium" }, { "effortOptions", QJsonArray { QJsonObject { { "id", "low" }, { "label", "Quick" }, { "costLine", "About 2 credits" } }, QJsonObject { { "id", "medium" }, { "label", "Balanced" }, { "costLine", "About 5 credits" } }, QJsonObject { { "id", "high" }, { "label", "Polished" }, { "costLine", "About 12 credits" } } } }, { "deliver", "pptx" }, { "costLine", "About 5 credits at balanced effort" } } },
+        { "slide edit", "presentation-edit-proposal-v1", "Here's the change to your deck.", QJsonObject { { "artifactId", "deck-art-1" }, { "operation", "add" }, { "proposalIndexId", "slide-edit-1" }, { "after", QJsonObject { { "heading", "Our April offer" }, { "bulletCount", 3 } } } } },
     };
 }
 
