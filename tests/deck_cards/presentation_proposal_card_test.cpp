@@ -254,6 +254,16 @@ private slots:
         QVERIFY(!plain->composeEditedPayload().contains("placementPreset"));
     }
 
+    // With the placements already kept, the card gets them at once, while it is still being made.
+    void keptPresetsArriveAtOnce()
+    {
+        QCOMPARE(fx_->run(PlacementCatalogService::instance().creationPresets()).size(), 3);
+        auto card = deckCardMake(deckCardFixture());
+        QCOMPARE(card->presets().size(), 3);
+        QVERIFY(deckCardChild<QWidget>(card.get(), "deckPreset"));
+        QVERIFY(deckCardChild<QWidget>(card.get(), "deckHeading_1"));
+    }
+
     void failedPresetsKeepTheShapePicker()
     {
         fx_->service.route("GET", "/media/placements", [](const StandInRequest&, StandInReply& reply) { reply.sendJson(QJsonObject {}, 500); });

@@ -60,7 +60,7 @@ private slots:
                                                           QStringLiteral("c1"), QStringLiteral("Here's the deck I drafted"));
                 column->addWidget(card);
                 column->addStretch(1);
-                QVERIFY(testing_kit::showAt(&page, QSize(640, json == deck ? 1180 : 640)));
+                QVERIFY(testing_kit::showAt(&page, QSize(640, json == deck ? 1360 : 680)));
                 if (json == deck) {
                     QTRY_VERIFY(!card->presets().isEmpty());
                     QTRY_VERIFY(card->looks().at(0).thumbnailUrl.has_value());

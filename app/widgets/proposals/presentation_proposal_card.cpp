@@ -277,15 +277,6 @@ PresentationProposalCard::PresentationProposalCard(PresentationProposalPayloadV1
     const QList<EffortOption> options = EffortOption::listFromJson(payload_.effortOptions.value_or(QJsonArray {}));
     if (!options.isEmpty())
         effort_ = EffortPicker::defaultEffort(payload_.effort, options);
-    if (payload_.looksRefresh) {
-        connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this, [this](AppLifecycleState state) {
-            if (state == AppLifecycleState::resumed)
-                ErrorHooks::guardDetached(refreshLooks());
-        });
-        ErrorHooks::guardDetached(refreshLooks());
-    }
-    if (editedSpec_.placementPreset && !isRestyle())
-        ErrorHooks::guardDetached(loadPresets());
     for (qsizetype i = 0; i < payload_.spec.slides.size(); ++i) {
         const PresentationProposalSlideV1& slide = payload_.spec.slides.at(i);
         auto* headingController = new TextEditingController(slide.heading.value_or(QString()), this);
@@ -299,6 +290,16 @@ PresentationProposalCard::PresentationProposalCard(PresentationProposalPayloadV1
         bulletsControllers_.append(bulletsController);
     }
     redraw();
+    // Started once the card is whole: an answer already at hand (the kept placements) redraws at once.
+    if (payload_.looksRefresh) {
+        connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this, [this](AppLifecycleState state) {
+            if (state == AppLifecycleState::resumed)
+                ErrorHooks::guardDetached(refreshLooks());
+        });
+        ErrorHooks::guardDetached(refreshLooks());
+    }
+    if (editedSpec_.placementPreset && !isRestyle())
+        ErrorHooks::guardDetached(loadPresets());
 }
 
 PresentationProposalCard::~PresentationProposalCard() = default;
