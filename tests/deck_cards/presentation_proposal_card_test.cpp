@@ -178,6 +178,11 @@ private slots:
         testing_kit::click(deckCardChild<PressableWidget>(card.get(), "deckLook_1"));
         QCOMPARE(card->composeEditedPayload().value("lookChoice").toString(), QStringLiteral("bold"));
         QTRY_VERIFY(deckCardChild<PressableWidget>(card.get(), "deckLook_1") && deckCardChild<PressableWidget>(card.get(), "deckLook_1")->isChecked());
+        // The keyboard picks as well: Space on a focused tile.
+        auto* first2 = deckCardChild<PressableWidget>(card.get(), "deckLook_0");
+        first2->setFocus(Qt::TabFocusReason);
+        testing_kit::pressKey(first2, Qt::Key_Space);
+        QTRY_COMPARE(card->composeEditedPayload().value("lookChoice").toString(), QStringLiteral("brand"));
     }
 
     void effortIsAlwaysSentWithOptions_data()
