@@ -89,6 +89,12 @@ struct ArtifactPanelCalls {
     std::function<QCoro::Task<>(QString url, QString fileName, std::optional<QString> formatHint,
                                 std::optional<QString> backendArtifactId, std::optional<QString> conversationId)> openFromUrl;
     std::function<std::optional<ChatPanelOpenArtifact>()> openArtifact;
+    // Shows or hides the panel without closing what it holds; empty until the panel is built.
+    std::function<void(bool visible)> setVisibility;
+    // As openFromUrl, with the address the panel saves the user's edits to (none: read-only). Empty until
+    // the panel is built; callers then open through openFromUrl.
+    std::function<QCoro::Task<>(QString url, QString title, std::optional<QString> saveAddress, std::optional<QString> formatHint,
+                                std::optional<QString> backendArtifactId, std::optional<QString> conversationId)> openFromUrlWithSave;
     std::function<int()> loadGeneration;
     std::function<QCoro::Task<std::optional<BoundArtifact>>(QWidget* context)> pickDocument;
     // Opens a broadcast batch's review grid under `title`; the grid answers the batch's interrupt itself.

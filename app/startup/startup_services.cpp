@@ -6,6 +6,7 @@
 #include "widgets/composer/bound_artifact_chip_strip.h"
 #include "widgets/composer/composer.h"
 #include "widgets/conversation/dm_reply_hitl_card.h"
+#include "widgets/proposals/presentation_proposal_card.h"
 #include "pages/messaging/conversation_messages_page.h"
 #include "services/messaging/messaging_thread_conversation_data_source.h"
 
@@ -95,6 +96,7 @@ StartupServices StartupServices::standard()
         installFloatingComposerHost();
         installWritingProposalCards();
         installImageProposalCards();
+        installPresentationProposalCards();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

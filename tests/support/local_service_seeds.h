@@ -90,5 +90,7 @@ void seedMessaging(StandInService& service, LocalHost host);
 void seedApprovals(StandInService& service, LocalHost host);
 // Input-stream cadence changes and the library's available documents on the general API host (seed_strategy.h).
 void seedStrategy(StandInService& service, LocalHost host);
+// Deck looks of a brand kit and the placements of media on the general API host (seed_deck.h).
+void seedDeck(StandInService& service, LocalHost host);
 // The picture library's search and demo pictures on the general API host (seed_picture_library.h).
 void seedPictureLibrary(StandInService& service, LocalHost host);

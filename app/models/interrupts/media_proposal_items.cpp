@@ -1,5 +1,8 @@
 #include "models/interrupts/media_proposal_items.h"
 
+#include "models/proposals/presentation_edit_proposal_payload_v1.h"
+#include "models/proposals/presentation_proposal_payload_v1.h"
+
 #include "models/interrupts/proposal_payload.h"
 
 #include <QStringList>
@@ -63,6 +66,8 @@ std::optional<MediaProposalItem> readPresentationEditProposal(const QJsonObject&
                                           QStringLiteral("reorder") };
     if (!operations.contains(textOf(entry, QStringLiteral("operation")).value_or(QString())))
         return std::nullopt;
+    if (!PresentationEditProposalPayloadV1::fromJson(entry))
+        return std::nullopt;
     return mediaItemWith(entry, { "artifactId", "proposalIndexId" });
 }
 
@@ -81,6 +86,8 @@ std::optional<PresentationProposalItem> PresentationProposalItem::read(const QJs
     const QJsonValue spec = entry.value(QStringLiteral("spec"));
     const auto indexId = textOf(entry, QStringLiteral("proposalIndexId"));
     if (!spec.isObject() || !indexId || !spec.toObject().value(QStringLiteral("title")).isString())
+        return std::nullopt;
+    if (!PresentationProposalPayloadV1::fromJson(entry))
         return std::nullopt;
     PresentationProposalItem item;
     item.payload = entry;

@@ -40,14 +40,16 @@ std::optional<MediaProposalItem> readAudioProposal(const QJsonObject& entry);
 std::optional<MediaProposalItem> readVideoProposal(const QJsonObject& entry);
 // Needs text "brief".
 std::optional<MediaProposalItem> readDocumentProposal(const QJsonObject& entry);
-// Needs text "artifactId", "proposalIndexId" and an "operation" of "add", "replace", "remove" or "reorder".
+// Needs text "artifactId", "proposalIndexId" and an "operation" of "add", "replace", "remove" or "reorder",
+// and the whole entry must read as a PresentationEditProposalPayloadV1 (no key of the wrong type).
 std::optional<MediaProposalItem> readPresentationEditProposal(const QJsonObject& entry);
 // Needs text "proposalId", "artifactId" and "documentTitle".
 std::optional<MediaProposalItem> readManuscriptEditProposal(const QJsonObject& entry);
 // Needs text "proposalId" and "title".
 std::optional<MediaProposalItem> readStoryProjectProposal(const QJsonObject& entry);
 
-// A deck: needs a "spec" map with a text "title" and a text "proposalIndexId".
+// A deck: needs a "spec" map with a text "title" and a text "proposalIndexId", and the whole entry must read
+// as a PresentationProposalPayloadV1 (no strict key of the wrong type).
 struct PresentationProposalItem : MediaProposalItem {
     QJsonObject spec;
     QString proposalIndexId;
