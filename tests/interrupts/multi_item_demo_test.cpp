@@ -35,15 +35,21 @@ private slots:
         QVERIFY(QCoro::waitFor(chat.sendMessageStreamed(QStringLiteral("Three approvals in a row, please"))));
         QTRY_VERIFY(!chat.isStreaming());
         QCOMPARE(chat.messages().constLast().interruptId, std::optional<QString>(QStringLiteral("demo-run-1")));
+        // The transcript as the answer's stream leaves it (the reload that follows brings the stand-in's stored
+        // copy, which keeps no streamed turns).
+        QList<Message> streamed;
+        bool started = false;
+        QObject::connect(&chat, &ChangeNotifier::changed, this, [&] {
+            started = started || chat.isStreaming();
+            if (started && !chat.isStreaming() && streamed.isEmpty())
+                streamed = chat.messages();
+        });
         QVERIFY(QCoro::waitFor(chat.sendInterruptResponse(QStringLiteral("demo-run-1"), QStringLiteral("APPROVE"))));
-        // The answer's stream may not have begun yet: wait for the next member itself.
-        QTRY_COMPARE(chat.messages().constLast().interruptId, std::optional<QString>(QStringLiteral("demo-run-2")));
-        QTRY_VERIFY(!chat.isStreaming());
-        const QList<Message> messages = chat.messages();
-        QCOMPARE(messages.constLast().interruptId, std::optional<QString>(QStringLiteral("demo-run-2")));
-        QVERIFY(messages.constLast().isPendingInterrupt());
-        QCOMPARE(messages.at(messages.size() - 2).interruptId, std::optional<QString>(QStringLiteral("demo-run-1")));
-        QVERIFY(!messages.at(messages.size() - 2).isPendingInterrupt());
+        QTRY_VERIFY(!streamed.isEmpty());
+        QCOMPARE(streamed.constLast().interruptId, std::optional<QString>(QStringLiteral("demo-run-2")));
+        QVERIFY(streamed.constLast().isPendingInterrupt());
+        QCOMPARE(streamed.at(streamed.size() - 2).interruptId, std::optional<QString>(QStringLiteral("demo-run-1")));
+        QVERIFY(!streamed.at(streamed.size() - 2).isPendingInterrupt());
     }
 };
 
