@@ -2,6 +2,7 @@
 // check-ins", "Connect my mailbox" or "Draft a deck" ends the turn with a pending interrupt of a
 // proposal or prerequisite kind, with a payload like the assistant's.
 #include "seed_chat_demo_proposals.h"
+#include "seed_ask_demo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,6 +47,14 @@ QList<DemoProposal> demoProposals()
           QJsonObject { { "provider", "gmail" }, { "channelLabel", "Mail" } } },
         { "deck", "presentation-proposal-v1", "Here's the deck I drafted.",
           QJsonObject { { "proposalIndexId", "deck-1" }, { "spec", QJsonObject { { "title", "Spring plan" } } }, { "slideCount", 8 } } },
+        { "ask", "ask-v2", "A few questions before I plan the sale.", askDemoPlan() },
+        { "survey", "ask-v2", "Some quick ones about next week.", askDemoSurvey() },
+        { "review", "ask-v2", "Here's the reply I'd send.", askDemoReview() },
+        { "question multi", "question-card-v1", "One question.", askDemoQuestion("multi_select") },
+        { "question prose", "question-card-v1", "One question.", askDemoQuestion("prose") },
+        { "question confirm", "question-card-v1", "One question.", askDemoQuestion("confirmation") },
+        { "question date", "question-card-v1", "One question.", askDemoQuestion("datetime") },
+        { "question", "question-card-v1", "One question.", askDemoQuestion("radio") },
     };
 }
 
