@@ -90,3 +90,5 @@ void seedMessaging(StandInService& service, LocalHost host);
 void seedApprovals(StandInService& service, LocalHost host);
 // Input-stream cadence changes and the library's available documents on the general API host (seed_strategy.h).
 void seedStrategy(StandInService& service, LocalHost host);
+// The sending-mailbox lookup of pending actions on the general API host (seed_mailbox_routing.h).
+void seedMailboxRouting(StandInService& service, LocalHost host);
