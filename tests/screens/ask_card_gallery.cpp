@@ -8,7 +8,10 @@
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/ask/ask_card.h"
 #include "theme/ui/elegant/ask/ask_receipt.h"
+#include "theme/ui/elegant/question_card/prose_question.h"
+#include "theme/ui/elegant/question_card/question_card.h"
 #include "theme/ui/elegant/text/themed_label.h"
+#include "widgets/sheets/sheet_question_control.h"
 #include "toolkit/completer.h"
 
 #include <QJsonDocument>
@@ -115,6 +118,42 @@ void AskCardGalleryTest::gallery()
                " 'options': [{'value': 'a', 'label': 'a'}, {'value': 'b', 'label': 'b'}]}}]}",
                {{"c", askGalleryAnswer("{'values': ['a', 'b'], 'other': 'x'}")}});
     shoot(QStringLiteral("ask_receipts"), receipts);
+
+    auto* questions = new QWidget;
+    auto* questionColumn = new QVBoxLayout(questions);
+    questionColumn->setSpacing(16);
+    QuestionCardArgs radio;
+    radio.question = QStringLiteral("Which day suits the newsletter?");
+    radio.rationale = QStringLiteral("Thursday had the most opens last month.");
+    radio.options = {{"mon", "Monday", std::nullopt}, {"thu", "Thursday", std::nullopt}};
+    radio.initialValue = QStringLiteral("thu");
+    radio.onSubmit = [never](QuestionResponse) { return never.wait(); };
+    questionColumn->addWidget(new QuestionCard(radio));
+    QuestionCardArgs when;
+    when.kind = QuestionCardKind::datetime;
+    when.question = QStringLiteral("When should it go out?");
+    questionColumn->addWidget(new QuestionCard(when));
+    questionColumn->addWidget(new ProseQuestion({QStringLiteral("How would you describe the shop?"), {}, QStringLiteral("In a sentence or two."),
+                                                 QStringLiteral("A flower shop by the harbour"), QStringLiteral("Flowers and plants, mostly local"), 3, 6}));
+    shoot(QStringLiteral("question_cards"), questions);
+
+    auto* sheets = new QWidget;
+    auto* sheetColumn = new QVBoxLayout(sheets);
+    sheetColumn->setSpacing(16);
+    SheetQuestion subject;
+    subject.answerKey = QStringLiteral("subject");
+    subject.choices = {{"maths", "Maths"}, {"art", "Art"}, {"music", "Music"}};
+    sheetColumn->addWidget(new SheetQuestionControl(subject, {{"subject", QStringLiteral("art")}}, {}, false));
+    SheetQuestion term = subject;
+    term.control = QStringLiteral("segmented");
+    term.choices = {{"autumn", "Autumn"}, {"spring", "Spring"}, {"summer", "Summer"}};
+    sheetColumn->addWidget(new SheetQuestionControl(term, {{"subject", QStringLiteral("spring")}}, {}, false));
+    SheetQuestion placed;
+    placed.control = QStringLiteral("date");
+    placed.answerKey = QStringLiteral("placedOn");
+    sheetColumn->addWidget(new SheetQuestionControl(placed, {{"placedOn", QStringLiteral("2026-03-05")}}, {}, true));
+    sheetColumn->addWidget(new SheetQuestionControl(placed, {{"placementLater", true}}, {}, true));
+    shoot(QStringLiteral("sheet_questions"), sheets);
 }
 
 QUENBY_TEST(AskCardGalleryTest)

@@ -13,13 +13,12 @@
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/error_hooks.h"
 #include "toolkit/log_categories.h"
+#include "utils/zoned_moment.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QShortcut>
-#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -90,36 +89,6 @@ private:
     std::function<QColor(const QWidget*)> color_;
 };
 
-// The proposed moment of a date-time spec, read in its zone (an unknown zone is UTC), as ISO 8601 with
-// seconds and the zone's offset; none when the value is not a date.
-std::optional<QString> askCardMomentIso(const QString& value, const QString& zoneName)
-{
-    static const QRegularExpression withOffset(QStringLiteral(R"((Z|[+-]\d{2}(:?\d{2})?)$)"));
-    QTimeZone zone(zoneName.toUtf8());
-    if (!zone.isValid())
-        zone = QTimeZone::utc();
-    const QString text = value.trimmed();
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(text, Qt::ISODate);
-    if (!parsed.isValid()) {
-        const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
-        if (!day.isValid())
-            return std::nullopt;
-        parsed = QDateTime(day, QTime(0, 0));
-    }
-    const bool instant = text.contains(QLatin1Char('T')) && withOffset.match(text).hasMatch();
-    const QDateTime moment = instant ? parsed.toTimeZone(zone) : QDateTime(parsed.date(), parsed.time(), zone);
-    if (!moment.isValid())
-        return std::nullopt;
-    const int offset = moment.offsetFromUtc() / 60;
-    return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
-        + QStringLiteral("%1%2:%3")
-              .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-              .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
-              .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
-}
-
 // The starting answer of a step, from its field; none when the field gives none.
 std::optional<AskAnswer> askCardStartingAnswer(const AskField& field)
 {
@@ -153,9 +122,10 @@ std::optional<AskAnswer> askCardStartingAnswer(const AskField& field)
     }
     case AskFieldKind::datetime: {
         const auto& spec = field.as<AskDateTimeField>()->spec;
-        answer.dateTime = askCardMomentIso(spec.value, spec.timeZone);
-        if (!answer.dateTime)
+        const auto moment = ZonedMoment::parse(spec.value, spec.timeZone);
+        if (!moment)
             return std::nullopt;
+        answer.dateTime = moment->toIso8601();
         return answer;
     }
     case AskFieldKind::text: {
