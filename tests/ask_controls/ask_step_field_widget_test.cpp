@@ -10,6 +10,9 @@
 #include "theme/ui/elegant/buttons/elegant_row_action.h"
 #include "theme/ui/elegant/fields/elegant_choice_chips.h"
 #include "theme/ui/elegant/fields/elegant_number_field.h"
+#include "theme/ui/elegant/fields/elegant_radio_row.h"
+#include "theme/ui/elegant/figures/elegant_tone.h"
+#include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "widgets/interrupts/ask_file_uploads.h"
@@ -108,6 +111,32 @@ private slots:
         QCOMPARE(answers_.last().values, std::optional<QStringList>({"mon", "tue"}));
         step->pick(QStringLiteral("wed"));
         QCOMPARE(answers_.last().other, std::optional<QString>(QStringLiteral("Fri")));
+    }
+
+    // Groups in the order of their first option, the unnamed one without a heading; tones colour the rows.
+    void listGroupsAndTones()
+    {
+        auto* step = show(stepOf(R"({"id":"l","prompt":"Next?","field":{"kind":"choice","options":[
+            {"value":"a","label":"Call","group":"Reach out"},{"value":"b","label":"Wait"},{"value":"c","label":"Close","tone":"destructive","group":"Stop"},
+            {"value":"d","label":"Mail","group":"Reach out","tone":"caution"},{"value":"e","label":"Snooze"}]}})"));
+        QStringList order;
+        for (QWidget* child : step->control()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (auto* label = qobject_cast<ElegantSectionLabel*>(child))
+                order.append(QStringLiteral("#") + label->text());
+            else if (auto* row = qobject_cast<ElegantRadioRow*>(child))
+                order.append(row->params().label);
+        }
+        QCOMPARE(order, (QStringList {"#Reach out", "Call", "Mail", "Wait", "Snooze", "#Stop", "Close"}));
+        for (ElegantRadioRow* row : step->control()->findChildren<ElegantRadioRow*>()) {
+            if (row->params().label == QLatin1String("Close"))
+                QCOMPARE(row->labelColor(), ElegantToneColors::resolve(row, ElegantTone::critical));
+            if (row->params().label == QLatin1String("Mail"))
+                QCOMPARE(row->labelColor(), ElegantToneColors::resolve(row, ElegantTone::warning));
+        }
+        step->pick(QStringLiteral("d"));
+        step->pick(QStringLiteral("d"));
+        QCOMPARE(answers_.size(), 2);
+        QCOMPARE(answers_.last().values, std::optional<QStringList>(QStringList {"d"}));
     }
 
     void rangeRules_data()
