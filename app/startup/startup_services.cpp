@@ -35,6 +35,7 @@
 #include "utils/operator_zone.h"
 #include "widgets/auth/web_sign_in_window.h"
 #include "widgets/page_intro/page_intro_phone_line.h"
+#include "widgets/interrupts/ask_file_uploads.h"
 
 #include <QPointer>
 
@@ -87,6 +88,7 @@ StartupServices StartupServices::standard()
         };
         SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().reset(); };
         installFloatingComposerHost();
+        installAskFileUploads();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

@@ -230,6 +230,17 @@ private slots:
         QCOMPARE(controller.tickedCc(), QStringList {"nobody@x.io"});
         QCOMPARE(card->openList(), EmailSendRoutingController::AddTarget::none);
         QVERIFY(controller.addText().isEmpty());
+
+        // A card made again over the living controller reopens the field with what was typed.
+        card->openAdd(EmailSendRoutingController::AddTarget::to);
+        testing_kit::typeText(card->addField()->editor(), QStringLiteral("half@"));
+        QCOMPARE(controller.addText(), QStringLiteral("half@"));
+        delete card;
+        auto* again = new EmailSendRoutingCard(&controller, true, true, window.get());
+        again->show();
+        QCOMPARE(again->openList(), EmailSendRoutingController::AddTarget::to);
+        QCOMPARE(again->addField()->text(), QStringLiteral("half@"));
+        QCOMPARE(controller.addText(), QStringLiteral("half@"));
     }
 };
 

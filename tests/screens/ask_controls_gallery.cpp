@@ -6,6 +6,7 @@
 #include "models/pending_action/email_send_routing_controller.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
+#include "theme/ui/elegant/ask/ask_step_field_widget.h"
 #include "theme/ui/elegant/email/email_send_routing_card.h"
 #include "theme/ui/elegant/question_card/date_time_question.h"
 #include "utils/zoned_moment.h"
@@ -29,7 +30,7 @@ protected:
     }
 };
 
-QuestionCardDateTimeV1 askGallerySpec(const QString& value, const QString& zone)
+QuestionCardDateTimeV1 askControlsGallerySpec(const QString& value, const QString& zone)
 {
     QuestionCardDateTimeV1 spec;
     spec.value = value;
@@ -37,9 +38,68 @@ QuestionCardDateTimeV1 askGallerySpec(const QString& value, const QString& zone)
     return spec;
 }
 
-EmailSendRouting askGalleryRouting(const char* json)
+EmailSendRouting askControlsGalleryRouting(const char* json)
 {
     return *EmailSendRouting::fromPayload(QJsonDocument::fromJson(QByteArray(json)).object());
+}
+
+AskStep askControlsGalleryStep(const char* json)
+{
+    return *AskStep::fromJson(QJsonDocument::fromJson(QByteArray(json)).object());
+}
+
+AskAnswer askControlsGalleryAnswer(const char* json)
+{
+    return *AskAnswer::fromJson(QJsonDocument::fromJson(QByteArray(json)).object());
+}
+
+// Steps shown together in one picture, each with the answer it starts from.
+QList<std::pair<const char*, const char*>> askControlsGallerySteps(const QString& name)
+{
+    if (name == "fields_choices")
+        return {
+            {R"({"id":"a","prompt":"Which days work?","optional":true,"help":"Pick as many as you like.","field":{"kind":"choice","mode":"many","max":2,"allowOther":true,"options":[{"value":"mon","label":"Monday"},{"value":"tue","label":"Tuesday"},{"value":"wed","label":"Wednesday"}]}})",
+             R"({"values":["mon","tue","wed"],"other":"Friday morning"})"},
+            {R"({"id":"b","prompt":"Which template?","field":{"kind":"choice","presentation":"dropdown","options":[{"value":"a","label":"Warm intro"},{"value":"b","label":"Short follow-up"}]}})",
+             R"({"values":["b"]})"},
+            {R"({"id":"c","prompt":"Tone","field":{"kind":"choice","presentation":"segmented","options":[{"value":"warm","label":"Warm"},{"value":"neutral","label":"Neutral"},{"value":"firm","label":"Firm"}]}})",
+             R"({"values":["warm"]})"},
+        };
+    if (name == "fields_list")
+        return {
+            {R"({"id":"d","prompt":"What should I do with the lead?","field":{"kind":"choice","allowOther":true,"options":[{"value":"call","label":"Call them","description":"Today, before 5 PM","group":"Reach out","icon":"call"},{"value":"mail","label":"Send the proposal","group":"Reach out","badge":"Draft ready"},{"value":"wait","label":"Wait a week"},{"value":"drop","label":"Close the lead","tone":"destructive","group":"Stop"}]}})",
+             R"({"values":["mail"]})"},
+            {R"({"id":"e","prompt":"Pick a cover","field":{"kind":"choice","options":[{"value":"x","label":"Sunrise","image":{"url":"http://127.0.0.1:9/none.png","alt":"Sunrise"}},{"value":"y","label":"Harbour","badge":"New","image":{"url":"http://127.0.0.1:9/none2.png"}}]}})",
+             R"({"values":["y"]})"},
+        };
+    if (name == "fields_inputs")
+        return {
+            {R"({"id":"f","prompt":"What should the note say?","field":{"kind":"text","multiline":true}})", R"({})"},
+            {R"({"id":"g","prompt":"Budget","field":{"kind":"number","currency":"USD","min":100,"max":2000,"step":100}})", R"({"number":1200})"},
+            {R"({"id":"h","prompt":"How sure are you?","field":{"kind":"range","min":0,"max":10,"labels":["Not at all","Completely"]}})", R"({"number":7})"},
+            {R"({"id":"i","prompt":"How did the call go?","field":{"kind":"rating","scale":5,"labels":["Badly","Great"]}})", R"({"number":4})"},
+        };
+    if (name == "fields_more")
+        return {
+            {R"({"id":"j","prompt":"Put these in order","field":{"kind":"rank","options":[{"value":"a","label":"Price","description":"What it costs"},{"value":"b","label":"Speed"},{"value":"c","label":"Quality"}]}})",
+             R"({"order":["b","a","c"]})"},
+            {R"({"id":"k","prompt":"Send the reminder too?","field":{"kind":"yesno"}})", R"({"yes":true})"},
+            {R"({"id":"l","prompt":"Attach the signed contract","field":{"kind":"file","accept":["pdf","docx"],"max":3}})",
+             R"({"files":["Signed contract.pdf","Addendum.docx"]})"},
+        };
+    if (name == "fields_datetime")
+        return {
+            {R"({"id":"m","prompt":"When should I book it?","field":{"kind":"datetime","spec":{"value":"2025-03-04T15:05:00","timeZone":"America/New_York","suggested":["date"],"min":"2025-03-04T09:00:00"}}})", R"({})"},
+            {R"({"id":"n","prompt":"Delete the old campaign?","field":{"kind":"yesno","tone":"destructive","yesLabel":"Delete it"}})", R"({})"},
+        };
+    const char* review = R"({"id":"r","prompt":"Check the reply before I send it","field":{"kind":"review","preview":{"kind":"email-reply","title":"Re: Spring order",
+        "meta":[{"label":"Amount","value":"$1,250.00","kind":"number","max":2000},{"label":"Due","value":"5 March 2025","kind":"date"},{"label":"To","value":"ann@client.example"}],
+        "body":"Hi Ann, thanks for the order. It ships on Friday.",
+        "routing":{"sendingMailbox":{"address":"ops@northwind.example","provider":"google"},"recipients":{"to":["ann@client.example"],"cc":["bo@client.example"]}}},
+        "editable":[{"id":"sig","label":"Sign-off","value":"Best, Dana"}]}})";
+    if (name == "review_open")
+        return {{review, R"({"edits":{"body":"Hi Ann, thanks for the order. It ships on Thursday."}})"}};
+    return {{review, R"({"decision":"approve","edits":{"body":"Hi Ann, it ships on Thursday."}})"}};
 }
 
 } // namespace
@@ -59,7 +119,8 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         for (const char* name : {"date_time_question", "date_question_bounds", "date_time_unreadable", "routing_pick",
-                                 "routing_settled", "routing_connect"})
+                                 "routing_settled", "routing_connect", "fields_choices",
+                                 "fields_list", "fields_inputs", "fields_more", "fields_datetime", "review_open", "review_decided"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void shots()
@@ -74,24 +135,24 @@ private slots:
             column->setContentsMargins(24, 24, 24, 24);
             std::unique_ptr<EmailSendRoutingController> controller;
             if (name == "date_time_question") {
-                auto spec = askGallerySpec(QStringLiteral("2025-03-04T15:05:00"), QStringLiteral("America/New_York"));
+                auto spec = askControlsGallerySpec(QStringLiteral("2025-03-04T15:05:00"), QStringLiteral("America/New_York"));
                 spec.suggested = {QuestionCardDateTimePart::time};
                 spec.hint = QStringLiteral("I'll send the invite as soon as you confirm.");
                 column->addWidget(new DateTimeQuestion({}, spec, false, true, {}));
             } else if (name == "date_question_bounds") {
-                auto spec = askGallerySpec(QStringLiteral("2025-03-01"), QStringLiteral("Asia/Tokyo"));
+                auto spec = askControlsGallerySpec(QStringLiteral("2025-03-01"), QStringLiteral("Asia/Tokyo"));
                 spec.dateOnly = true;
                 spec.suggested = {QuestionCardDateTimePart::date};
                 spec.min = QStringLiteral("2025-03-04");
                 column->addWidget(new DateTimeQuestion({}, spec, false, true, {}));
-                auto late = askGallerySpec(QStringLiteral("2025-03-04T09:00:00"), QStringLiteral("Mars/Olympus"));
+                auto late = askControlsGallerySpec(QStringLiteral("2025-03-04T09:00:00"), QStringLiteral("Mars/Olympus"));
                 late.min = QStringLiteral("2025-03-04T15:05:00");
                 column->addWidget(new DateTimeQuestion({}, late, true, true, {}));
             } else if (name == "date_time_unreadable") {
-                column->addWidget(new DateTimeQuestion({}, askGallerySpec(QStringLiteral("soon"), QStringLiteral("Europe/Paris")),
+                column->addWidget(new DateTimeQuestion({}, askControlsGallerySpec(QStringLiteral("soon"), QStringLiteral("Europe/Paris")),
                                                        false, true, {}));
             } else if (name == "routing_pick") {
-                controller = std::make_unique<EmailSendRoutingController>(askGalleryRouting(
+                controller = std::make_unique<EmailSendRoutingController>(askControlsGalleryRouting(
                     R"({"mailboxChoice":{"reason":"no_mailbox","candidates":[{"connectionId":"a","address":"ops@northwind.example","provider":"google"},)"
                     R"({"connectionId":"b","address":"sales@northwind.example","provider":"microsoft","isDefault":true}]},)"
                     R"("recipients":{"to":["ann@client.example","bo@client.example"],"cc":["cy@client.example"]}})"));
@@ -100,17 +161,25 @@ private slots:
                 column->addWidget(card);
                 card->openAdd(EmailSendRoutingController::AddTarget::cc);
             } else if (name == "routing_settled") {
-                controller = std::make_unique<EmailSendRoutingController>(askGalleryRouting(
+                controller = std::make_unique<EmailSendRoutingController>(askControlsGalleryRouting(
                     R"({"sendingMailbox":{"address":"ops@northwind.example","provider":"google"},"connectionId":"a",)"
                     R"("recipients":{"to":[],"cc":[]}})"));
                 column->addWidget(new EmailSendRoutingCard(controller.get(), true, false));
-            } else {
-                controller = std::make_unique<EmailSendRoutingController>(askGalleryRouting(
+            } else if (name == "routing_connect") {
+                controller = std::make_unique<EmailSendRoutingController>(askControlsGalleryRouting(
                     R"({"mailboxChoice":{"reason":"source_mailbox_unavailable"},"recipients":{"to":["ann@client.example"]}})"));
                 column->addWidget(new EmailSendRoutingCard(controller.get(), true, true));
+            } else {
+                const auto steps = askControlsGallerySteps(name);
+                for (const auto& [step, answer] : steps) {
+                    const bool lone = steps.size() == 1 || QByteArray(step).contains("destructive");
+                    column->addWidget(new AskStepFieldWidget(askControlsGalleryStep(step), askControlsGalleryAnswer(answer), {}, AskStakes::normal,
+                                                             true, !lone, std::nullopt));
+                    column->addSpacing(20);
+                }
             }
             column->addStretch(1);
-            QVERIFY(testing_kit::showAt(&page, QSize(620, 640)));
+            QVERIFY(testing_kit::showAt(&page, QSize(620, name.startsWith(QLatin1String("fields")) || name.startsWith(QLatin1String("review")) ? 980 : 640)));
             testing_kit::drainEvents();
             testing_kit::settleAnimations();
             testing_kit::saveShot(&page, QStringLiteral("ask_") + name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
