@@ -271,6 +271,28 @@ private slots:
         QVERIFY(field->isCardEnabled());
     }
 
+    void theYesButtonSendsOnlyWhereItCan()
+    {
+        const AskV2 ask = cardAsk("{'title': 'T', 'steps': [{'id': 'go', 'prompt': 'Pause the posts?', 'field': {'kind': 'yesno'}}]}");
+        const auto yesOf = [](AskCard& card) -> ElegantRowAction* {
+            for (auto* action : card.stepWidget(QStringLiteral("go"))->findChildren<ElegantRowAction*>())
+                if (action->params().label == QLatin1String("Yes"))
+                    return action;
+            return nullptr;
+        };
+        AskCard streaming({ask, {}, {}, false});
+        QVERIFY(yesOf(streaming));
+        QVERIFY(!yesOf(streaming)->isEnabledAction()); // nothing could send it: it cannot be chosen
+
+        CardSends sends;
+        AskCard card({ask, sends.callback(), {}, false});
+        QVERIFY(yesOf(card)->isEnabledAction());
+        yesOf(card)->activate();
+        QCOMPARE(sends.calls.size(), 1);
+        QCOMPARE(sends.calls.first().toJsonBytes(), QByteArray("{\"go\":{\"yes\":true}}"));
+        sends.results.first().complete(true);
+    }
+
     void declinesALoneDateTimeQuestion()
     {
         CardSends sends;
