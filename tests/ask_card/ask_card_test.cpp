@@ -14,6 +14,7 @@
 
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -291,6 +292,23 @@ private slots:
         QCOMPARE(sends.calls.size(), 1);
         QCOMPARE(sends.calls.first().toJsonBytes(), QByteArray("{\"go\":{\"yes\":true}}"));
         sends.results.first().complete(true);
+    }
+
+    void aStepThatHidesItselfGoesSafely()
+    {
+        // The step's own answer decides whether it shows: answering it otherwise removes the control that
+        // is reporting the answer.
+        const AskV2 ask = cardAsk("{'title': 'T', 'steps': [{'id': 'a', 'prompt': 'p', 'field': {'kind': 'yesno'}},"
+                                  " {'id': 'b', 'prompt': 'p', 'showIf': {'step': 'b', 'anyOf': ['yes']}, 'field': {'kind': 'yesno'}}]}");
+        AskCard card({ask, {}, {{"b", cardAnswer("{'yes': true}")}}, false});
+        QPointer<QWidget> field = card.stepWidget(QStringLiteral("b"));
+        QVERIFY(field);
+        auto* step = qobject_cast<AskStepFieldWidget*>(field.data());
+        QVERIFY(step);
+        card.recordChange(QStringLiteral("b"), cardAnswer("{'yes': false}"));
+        QVERIFY(field); // still alive while its callback returns
+        QCOMPARE(card.shownStepIds(), QStringList {"a"});
+        QTRY_VERIFY(!field);
     }
 
     void declinesALoneDateTimeQuestion()

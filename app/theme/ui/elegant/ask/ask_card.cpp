@@ -89,6 +89,16 @@ private:
     std::function<QColor(const QWidget*)> color_;
 };
 
+// A step control that leaves the card may be the one reporting the change that hides it: it goes once
+// the event loop is back, never under its own callback.
+void askCardRetire(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->deleteLater();
+}
+
 // The starting answer of a step, from its field; none when the field gives none.
 std::optional<AskAnswer> askCardStartingAnswer(const AskField& field)
 {
@@ -514,8 +524,8 @@ QWidget* AskCard::makeStepField(const AskStep& step)
 void AskCard::rebuildSteps()
 {
     for (const ShownStep& shown : shown_) {
-        delete shown.divider;
-        delete shown.field;
+        askCardRetire(shown.divider);
+        askCardRetire(shown.field);
     }
     shown_.clear();
     syncSteps();
@@ -546,8 +556,8 @@ void AskCard::syncSteps()
     }
     // Steps that went out of view drop out at once; their answers stay but are not sent.
     for (const ShownStep& gone : shown_) {
-        delete gone.divider;
-        delete gone.field;
+        askCardRetire(gone.divider);
+        askCardRetire(gone.field);
     }
     shown_ = next;
     while (stepsColumn_->count() > 0)
@@ -555,7 +565,7 @@ void AskCard::syncSteps()
     for (qsizetype i = 0; i < shown_.size(); ++i) {
         ShownStep& entry = shown_[i];
         if (i == 0) {
-            delete entry.divider;
+            askCardRetire(entry.divider);
             entry.divider = nullptr;
         } else if (!entry.divider) {
             entry.divider = new ElegantDivider(std::nullopt, 0.06);
