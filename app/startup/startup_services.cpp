@@ -40,6 +40,7 @@
 #include "widgets/page_intro/page_intro_phone_line.h"
 #include "widgets/proposals/writing_proposal_cards.h"
 #include "widgets/proposals/image_proposal_cards_install.h"
+#include "widgets/interrupts/ask_file_uploads.h"
 
 #include <QPointer>
 
@@ -97,6 +98,7 @@ StartupServices StartupServices::standard()
         installWritingProposalCards();
         installImageProposalCards();
         installPresentationProposalCards();
+        installAskFileUploads();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

@@ -26,6 +26,7 @@ std::span<const LocalSeed> localSeeds()
         {"strategy", seedStrategy},
         {"deck", seedDeck},
         {"picture-library", seedPictureLibrary},
+        {"mailbox-routing", seedMailboxRouting},
     };
     return seeds;
 }

@@ -94,3 +94,5 @@ void seedStrategy(StandInService& service, LocalHost host);
 void seedDeck(StandInService& service, LocalHost host);
 // The picture library's search and demo pictures on the general API host (seed_picture_library.h).
 void seedPictureLibrary(StandInService& service, LocalHost host);
+// The sending-mailbox lookup of pending actions on the general API host (seed_mailbox_routing.h).
+void seedMailboxRouting(StandInService& service, LocalHost host);

@@ -2,6 +2,7 @@
 // check-ins", "Connect my mailbox" or "Draft a deck" ends the turn with a pending interrupt of a
 // proposal or prerequisite kind, with a payload like the assistant's.
 #include "seed_chat_demo_proposals.h"
+#include "seed_ask_demo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,6 +96,14 @@ QList<DemoProposal> demoProposals()
         { "document", "document-proposal-v1", "Here's the document I'd write.", QJsonObject { { "proposalId", "doc-demo-1" }, { "brief", "A one-page welcome letter for new members of the garden club." }, { "summary", "A warm **welcome letter**: what the club does, when it meets and who to ask." }, { "title", "Welcome to the club" }, { "documentKind", "letter" }, { "quality", "good" }, { "register", "creative" }, { "targetWords", 400 }, { "why", QJsonObject { { "title", "Short and friendly" } } } } },
         { "manuscript", "manuscript-edit-proposal-v1", "Shall I update the chapters?", QJsonObject { { "proposalId", "ms-demo-1" }, { "artifactId", "art-ms-1" }, { "documentTitle", "The Lighthouse Keeper" }, { "summary", "Tighten the opening and move the storm earlier." }, { "changes", QJsonArray { QJsonObject { { "operation", "add" }, { "summary", "Add a short prologue on the night of the storm" }, { "slug", "prologue" }, { "body", "## Prologue\n\nThe lamp went dark at ten past two." } }, QJsonObject { { "operation", "retitle" }, { "summary", "Rename chapter 2 to \"Salt\"" }, { "slug", "chapter-2" }, { "chapterTitle", "The Harbour" }, { "newTitle", "Salt" } }, QJsonObject { { "operation", "reorder" }, { "summary", "Move the storm chapter before the wedding" }, { "slug", "storm" }, { "toIndex", 2 } } } } } },
         { "story", "story-project-proposal-v1", "Here's what I'd start for you.", QJsonObject { { "proposalId", "story-demo-1" }, { "workKind", "comic" }, { "title", "Tomato Town" }, { "premise", "A greenhouse where the vegetables run the market." }, { "characters", "Pip the tomato, Mayor Leek" }, { "setting", "A glass town at the edge of an allotment" }, { "visualStyle", "Bright watercolour panels" }, { "chapterPlan", QJsonArray { "Market day", "The frost", "The harvest fair" } }, { "cadence", "One page every week" }, { "targetDate", "2027-05-01" } } },
+        { "ask", "ask-v2", "A few questions before I plan the sale.", askDemoPlan() },
+        { "survey", "ask-v2", "Some quick ones about next week.", askDemoSurvey() },
+        { "review", "ask-v2", "Here's the reply I'd send.", askDemoReview() },
+        { "question multi", "question-card-v1", "One question.", askDemoQuestion("multi_select") },
+        { "question prose", "question-card-v1", "One question.", askDemoQuestion("prose") },
+        { "question confirm", "question-card-v1", "One question.", askDemoQuestion("confirmation") },
+        { "question date", "question-card-v1", "One question.", askDemoQuestion("datetime") },
+        { "question", "question-card-v1", "One question.", askDemoQuestion("radio") },
     };
 }
 

@@ -1,6 +1,10 @@
 #include "widgets/interrupts/ask_card_message.h"
 
+#include "models/ask/ask_answers.h"
+#include "models/ask/ask_v2.h"
+#include "models/ask/question_card_payload_v1.h"
 #include "services/chat/chat_service.h"
+#include "theme/ui/elegant/ask/ask_card.h"
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
 #include "theme/ui/elegant/text/themed_label.h"
@@ -19,6 +23,48 @@ QCoro::Task<bool> askCardMessageSubmit(QPointer<AskCardMessage> card, AskCardSub
     co_return sent;
 }
 
+// The ask card's arguments as the host's state stands: busy while this card's answer is sent, and no
+// submit at all while the conversation is busy with another turn.
+AskCardArgs askCardMessageArgs(const AskV2& ask, const AskCardInputs& inputs)
+{
+    AskCardArgs args;
+    args.ask = ask;
+    args.busy = inputs.state && inputs.state->busy();
+    if (inputs.submit && (!inputs.state || inputs.state->canSubmit())) {
+        const auto submit = inputs.submit;
+        args.onSubmit = [submit, ask](AskAnswers answers) {
+            return submit(AskCardSubmission {answers.toJsonObject(), answers.legacyV1Fields(ask)});
+        };
+    }
+    return args;
+}
+
+// Reads an "ask-v2" or "question-card-v1" payload and builds its card, or tells why it cannot.
+AskCardBuild askCardMessageBuild(const AskCardInputs& inputs)
+{
+    std::optional<AskV2> ask;
+    if (inputs.payloadKind == QLatin1String("question-card-v1")) {
+        if (const auto question = QuestionCardPayloadV1::fromJson(inputs.payload))
+            ask = AskV2::fromQuestionCardV1(*question);
+        else
+            return {nullptr, QuestionCardPayloadV1::hasUnknownKind(inputs.payload)};
+    } else {
+        ask = AskV2::fromJson(inputs.payload);
+        if (!ask)
+            return {nullptr, AskV2::hasUnknownFieldKind(inputs.payload)};
+    }
+    auto* card = new AskCard(askCardMessageArgs(*ask, inputs));
+    if (inputs.state) {
+        const AskV2 shown = *ask;
+        QObject::connect(inputs.state, &AskCardHostState::changed, card, [card, shown, inputs] {
+            AskCardArgs args = askCardMessageArgs(shown, inputs);
+            args.initial = card->args().initial;
+            card->setArgs(std::move(args));
+        });
+    }
+    return {card, false};
+}
+
 } // namespace
 
 void AskCardHostState::set(bool busy, bool canSubmit)
@@ -32,7 +78,7 @@ void AskCardHostState::set(bool busy, bool canSubmit)
 
 AskCardHooks& AskCardHooks::instance()
 {
-    static AskCardHooks hooks;
+    static AskCardHooks hooks {&askCardMessageBuild};
     return hooks;
 }
 

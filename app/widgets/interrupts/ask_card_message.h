@@ -2,7 +2,9 @@
 // "question-card-v1") shown in the transcript: the stepped ask card built by `AskCardHooks::askCard`, or,
 // when the payload cannot be shown, one italic sentence telling the user what to do instead ("... update
 // the app ..." for a kind of question this version does not know, "... reply in the chat." otherwise).
-// Until the ask cards exist the hook is empty and every ask shows the reply-in-chat sentence.
+// The hook starts out building `AskCard`: an "ask-v2" payload read with `AskV2::fromJson`, a
+// "question-card-v1" converted to a one-step ask; a payload that does not read asks the unknown-kind
+// test of its kind for the sentence.
 //
 // The card passes the ask card its busy state and a submit operation: while the chat service is sending
 // or streaming (and this card is not the one submitting) the ask card is drawn at 45 % opacity and cannot
@@ -68,7 +70,7 @@ struct AskCardBuild {
 };
 
 struct AskCardHooks {
-    std::function<AskCardBuild(const AskCardInputs& inputs)> askCard; // empty until the ask cards exist
+    std::function<AskCardBuild(const AskCardInputs& inputs)> askCard; // the ask card of this application
     static AskCardHooks& instance();
 };
 

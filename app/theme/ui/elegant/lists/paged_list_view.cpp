@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/circular_loader.h"
+#include "theme/color_math.h"
 #include "theme/themed_scroll_bars.h"
 #include "theme/ui/elegant/surfaces/friendly_error_view.h"
 #include "theme/ui/responsive/responsive_utils.h"
