@@ -24,6 +24,7 @@ std::span<const LocalSeed> localSeeds()
         {"messaging", seedMessaging},
         {"approvals", seedApprovals},
         {"strategy", seedStrategy},
+        {"av-proposals", seedAvProposals},
     };
     return seeds;
 }

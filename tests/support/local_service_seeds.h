@@ -90,3 +90,5 @@ void seedMessaging(StandInService& service, LocalHost host);
 void seedApprovals(StandInService& service, LocalHost host);
 // Input-stream cadence changes and the library's available documents on the general API host (seed_strategy.h).
 void seedStrategy(StandInService& service, LocalHost host);
+// Voice samples of the voice clip and video demo proposals on the general API host (seed_av_proposals.h).
+void seedAvProposals(StandInService& service, LocalHost host);

@@ -3,6 +3,8 @@
 // proposal or prerequisite kind, with a payload like the assistant's.
 #include "seed_chat_demo_proposals.h"
 
+#include "seed_av_proposals.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,6 +48,8 @@ QList<DemoProposal> demoProposals()
           QJsonObject { { "provider", "gmail" }, { "channelLabel", "Mail" } } },
         { "deck", "presentation-proposal-v1", "Here's the deck I drafted.",
           QJsonObject { { "proposalIndexId", "deck-1" }, { "spec", QJsonObject { { "title", "Spring plan" } } }, { "slideCount", 8 } } },
+        { "audio", "audio-proposal-v1", "Here's the clip I'd record.", avDemoAudioProposal() },
+        { "video", "video-proposal-v1", "Here's the video I'd make, in two parts.", avDemoVideoProposal() },
     };
 }
 
