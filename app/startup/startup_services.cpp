@@ -35,6 +35,8 @@
 #include "utils/operator_zone.h"
 #include "widgets/auth/web_sign_in_window.h"
 #include "widgets/page_intro/page_intro_phone_line.h"
+#include "widgets/proposals/audio_video_cards_install.h"
+#include "widgets/proposals/image_proposal_cards_install.h"
 
 #include <QPointer>
 
@@ -87,6 +89,8 @@ StartupServices StartupServices::standard()
         };
         SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().reset(); };
         installFloatingComposerHost();
+        installImageProposalCards();
+        installAudioVideoProposalCards();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

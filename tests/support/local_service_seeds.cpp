@@ -25,6 +25,7 @@ std::span<const LocalSeed> localSeeds()
         {"approvals", seedApprovals},
         {"strategy", seedStrategy},
         {"av-proposals", seedAvProposals},
+        {"picture-library", seedPictureLibrary},
     };
     return seeds;
 }

@@ -23,9 +23,53 @@ struct DemoProposal {
     QJsonValue payload;
 };
 
+// The directions of the demo poster: each brings its own typeset lines.
+QJsonArray demoImageConcepts()
+{
+    return QJsonArray { QJsonObject { { "conceptId", "spring-bold" }, { "title", "Bold and bright" }, { "concept", "One huge headline over the window display." },
+                                      { "visualDirection", "Saturated tulip colours, big type." }, { "expandedPrompt", "A shop window full of tulips, shot straight on, with the sale headline set large across the top." },
+                                      { "copySlots", QJsonArray { QJsonObject { { "id", "h1" }, { "role", "headline" }, { "text", "Spring sale" } },
+                                                                  QJsonObject { { "id", "c1" }, { "role", "cta" }, { "text", "This weekend only" } } } } },
+                        QJsonObject { { "conceptId", "spring-soft" }, { "title", "Soft and airy" }, { "concept", "Pastel tones and a quiet headline." },
+                                      { "visualDirection", "Pale pinks, lots of white space." },
+                                      { "copySlots", QJsonArray { QJsonObject { { "id", "h1" }, { "role", "headline" }, { "text", "Fresh for spring" } },
+                                                                  QJsonObject { { "id", "c1" }, { "role", "cta" }, { "text", "Come in and see" } } } } },
+                        QJsonObject { { "conceptId", "spring-film" }, { "title", "Film photo" }, { "feasible", false },
+                                      { "unavailableReason", "I need a photo of the shop for this one." } } };
+}
+
+QJsonArray demoImageEffortOptions()
+{
+    return QJsonArray { QJsonObject { { "id", "low" }, { "label", "Quick" }, { "costLine", "About 1 credit" } },
+                        QJsonObject { { "id", "medium" }, { "label", "Medium effort" }, { "costLine", "About 3 credits" } },
+                        QJsonObject { { "id", "high" }, { "label", "Full design" }, { "costLine", "About 8 credits" } } };
+}
+
+QJsonObject demoPosterFrameChoice()
+{
+    return QJsonObject { { "picked", "frame-1" }, { "suggested", "frame-1" },
+                         { "options", QJsonArray { QJsonObject { { "id", "frame-1" }, { "line", "The gold border from your kit" }, { "shape", "square" }, { "shapeLabel", "square" }, { "shapeFits", true } },
+                                                   QJsonObject { { "id", "frame-2" }, { "line", "Leafy corners" }, { "shape", "tall" }, { "shapeLabel", "tall" }, { "shapeFits", false } } } },
+                         { "unframed", QJsonArray { "wide" } } };
+}
+
+QJsonObject demoPosterPictureChoice()
+{
+    return QJsonObject { { "source", "library" }, { "picked", "pic-2" },
+                         { "options", QJsonArray { QJsonObject { { "id", "pic-1" }, { "line", "A shop front at dusk" } },
+                                                   QJsonObject { { "id", "pic-2" }, { "line", "Tulips in the window" } },
+                                                   QJsonObject { { "id", "pic-3" }, { "line", "The team at the counter" } } } } };
+}
+
+QJsonArray demoPosterFacts()
+{
+    return QJsonArray { QJsonObject { { "kind", "date" }, { "value", "Sat 21 – Sun 22 March" } }, QJsonObject { { "kind", "amount" }, { "value", "20% off" } } };
+}
+
 QList<DemoProposal> demoProposals()
 {
     const QJsonObject poster { { "family", "announcement" }, { "composition", "centred" }, { "mood", "bright" }, { "treatment", "photo" },
+                               { "delivered", false }, { "frameChoice", demoPosterFrameChoice() }, { "pictureChoice", demoPosterPictureChoice() }, { "facts", demoPosterFacts() }, { "notes", QJsonArray { "The prices stay exactly as you wrote them." } }, { "why", "A sale reads best with one big headline over a bright photo." },
                                { "copySlots", QJsonArray { QJsonObject { { "id", "h1" }, { "role", "headline" }, { "text", "Spring sale" } },
                                                            QJsonObject { { "id", "c1" }, { "role", "cta" }, { "text", "This weekend only" } } } } };
     return {
@@ -36,6 +80,7 @@ QList<DemoProposal> demoProposals()
                                      { "existingGoalName", "Reply to reviews" } } } },
         { "image", "image-proposal-v1", "Here's the poster I'd make.",
           QJsonObject { { "proposalId", "img-demo-1" }, { "creativeBrief", "A bright spring sale poster" }, { "subject", "Flowers in the shop window" },
+                        { "concepts", demoImageConcepts() }, { "selectedConceptId", "spring-bold" }, { "effortOptions", demoImageEffortOptions() }, { "effort", "medium" }, { "brandState", QJsonObject { { "kitFound", true }, { "kitName", "Bloom & Co" }, { "colorsAvailable", true }, { "logoAsset", "logo.png" } } },
                         { "creativeDepth", "branded" }, { "poster", poster } } },
         { "projects", "project-proposal-v1", "Two projects to start?",
           QJsonArray { QJsonObject { { "proposalIndexId", "p1" }, { "spec", QJsonObject { { "name", "Web shop" }, { "brief", "Sell the spring range online." } } } },

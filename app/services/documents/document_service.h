@@ -15,6 +15,13 @@ public:
     // HttpFailure when the request fails.
     QCoro::Task<QList<Document>> getAvailableDocuments(QStringList formats) { return repository_.fetchAvailableDocuments(std::move(formats)); }
 
+    // One page of image files of the library (see DocumentRepository::findFiles).
+    QCoro::Task<FoundFiles> findFiles(int limit, std::optional<QString> origin, std::optional<QString> cursor = std::nullopt,
+                                      std::optional<QString> query = std::nullopt)
+    {
+        return repository_.findFiles(limit, std::move(origin), std::move(cursor), std::move(query));
+    }
+
 private:
     DocumentRepository repository_;
 };

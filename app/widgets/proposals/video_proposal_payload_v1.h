@@ -17,7 +17,7 @@
 #include "models/bound_artifact.h"
 #include "utils/json_writer.h"
 #include "widgets/proposals/audio_voice_option_v1.h"
-#include "widgets/proposals/poster_frame_option_v1.h"
+#include "widgets/proposals/poster_choices.h"
 
 #include <QJsonObject>
 #include <QList>
