@@ -1,6 +1,7 @@
 #include "test_registry.h"
 
 #include "shell/artifact_panel_calls.h"
+#include "theme/app_theme.h"
 #include "theme/ui/elegant/fields/elegant_choice_chips.h"
 #include "theme/ui/elegant/fields/elegant_segmented_control.h"
 #include "theme/ui/elegant/buttons/elegant_dropdown_button.h"
@@ -239,6 +240,12 @@ private slots:
         // Whole-video choices live on the first part only.
         QVERIFY(!second->frame()->fieldKeys().contains(QStringLiteral("purpose")));
 
+        // The shown part's row is drawn in the primary tone, the other one muted.
+        const auto rowTone = [&card](int index) {
+            return card.findChild<QWidget*>(QStringLiteral("videoPartRow_%1").arg(index))->findChildren<QLabel*>().first()->palette().color(QPalette::WindowText);
+        };
+        QCOMPARE(rowTone(0), AppTheme::txtPrimary(&card));
+        QCOMPARE(rowTone(1), AppTheme::txtTertiary(&card));
         QVERIFY(testing_kit::clickChild(&card, QStringLiteral("videoPartRow_1")));
         QCOMPARE(card.selected(), 1);
         QTRY_VERIFY(second->isVisible());

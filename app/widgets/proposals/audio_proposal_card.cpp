@@ -152,11 +152,12 @@ QWidget* AudioProposalCard::voiceRow(QWidget* parent)
     };
     auto* select = new ElegantSelect<QString>(params, row);
     select->setObjectName(QStringLiteral("audioVoice"));
-    layout->addWidget(select, 1);
+    layout->addWidget(select);
 
     const AudioVoiceOptionV1* option = edited_.currentVoiceOption();
     sample_->setSample(option ? option->sampleUrl : std::nullopt, option ? option->label : QString());
     layout->addWidget(sample_, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
     return row;
 }
 

@@ -16,6 +16,7 @@
 #include "widgets/interrupts/kinds/proposal_kind_views.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/poster_frame_row.h"
+#include "widgets/proposals/proposal_field_controls.h"
 #include "widgets/proposals/video_proposal_rules.h"
 #include "widgets/proposals/voice_sample_button.h"
 
@@ -37,11 +38,9 @@ QString videoText(const char* text)
 
 QWidget* videoReadOnlyText(const QString& text, QWidget* parent)
 {
-    auto* label = new ThemedLabel(text, [](const QWidget*) { return AppTheme::bodyMedium(); },
-                                  [](const QWidget* context) { return AppTheme::txtPrimary(context); }, parent);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
+    QWidget* value = proposal_controls::readOnlyValue(text);
+    value->setParent(parent);
+    return value;
 }
 
 QString videoRoleBadge(const QString& role)
@@ -226,9 +225,10 @@ QList<ProposalFieldSchema> VideoProposalCard::fields()
                             layout->setSpacing(videoCardGap);
                             auto* select = new ElegantSelect<QString>(params, row);
                             select->setObjectName(QStringLiteral("videoField_voice"));
-                            layout->addWidget(select, 1);
+                            layout->addWidget(select);
                             if (sample)
                                 layout->addWidget(sample, 0, Qt::AlignVCenter);
+                            layout->addStretch(1);
                             return row;
                         } });
     } else {
