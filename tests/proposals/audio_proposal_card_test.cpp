@@ -187,7 +187,10 @@ private slots:
             QCOMPARE(sample->sampleUrl(), std::optional<QString>(QStringLiteral("https://x/max.wav")));
             QCOMPARE(card.editedJson().value(QStringLiteral("voice")).toString(), QStringLiteral("max"));
 
+            // Choosing from the keyboard leaves the focus on the (new) select.
+            card.frame()->findChild<ElegantSelectBase*>(QStringLiteral("audioVoice"))->trigger()->setFocus();
             card.chooseVoice(QStringLiteral("noah"));
+            QCOMPARE(QApplication::focusWidget(), card.frame()->findChild<ElegantSelectBase*>(QStringLiteral("audioVoice"))->trigger());
             QVERIFY(!sample->isVisible());
         }
         VoiceSampleButton::playerFactory() = nullptr;

@@ -17,6 +17,7 @@
 #include "widgets/proposals/video_proposal_card.h"
 #include "widgets/proposals/voice_sample_button.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -99,6 +100,21 @@ private slots:
         QCOMPARE(card.edited().durationSec, 8);
         QVERIFY(card.edited().narration);
         QCOMPARE(videoCardControl<ElegantChoiceChips<int>>(card, QStringLiteral("durationSec"))->params().options.size(), 3);
+    }
+
+    void aKeyboardChoiceKeepsTheFocusInItsField()
+    {
+        VideoProposalCard card(videoCardPayload("{'script': 's'}"), QStringLiteral("Here's the video I'd make"), 0);
+        QVERIFY(testing_kit::showAt(&card, QSize(560, 1000)));
+        auto* quality = videoCardControl<ElegantSegmentedControl>(card, QStringLiteral("quality"));
+        QWidget* best = quality->segmentWidget(2);
+        best->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), best);
+        testing_kit::pressKey(best, Qt::Key_Space);
+        QCOMPARE(card.edited().quality, QStringLiteral("best"));
+        auto* redrawn = videoCardControl<ElegantSegmentedControl>(card, QStringLiteral("quality"));
+        QVERIFY(redrawn != quality);
+        QCOMPARE(QApplication::focusWidget(), redrawn->segmentWidget(2));
     }
 
     void aWideServerRangeIsASelect()

@@ -166,6 +166,9 @@ void AudioProposalCard::draw()
     ++drawCount_;
     QWidget* focused = QApplication::focusWidget();
     const bool keepFocus = focused && (wordsField_->isAncestorOf(focused) || directionField_->isAncestorOf(focused));
+    // The select is made afresh; a keyboard user who chose a voice stays on it.
+    QWidget* voiceBlock = frame_ ? frame_->fieldBlock(QStringLiteral("voice")) : nullptr;
+    const bool onSelect = focused && voiceBlock && voiceBlock->isAncestorOf(focused) && !sample_->isAncestorOf(focused);
 
     QList<ProposalFieldSchema> fields;
     fields.append({ QStringLiteral("text"), QStringLiteral("The words"), lengthLine(estimateSeconds(edited_.text)),
@@ -200,6 +203,8 @@ void AudioProposalCard::draw()
     frame_ = frame;
     if (keepFocus)
         focused->setFocus();
+    if (auto* select = onSelect ? frame_->findChild<ElegantSelectBase*>(QStringLiteral("audioVoice")) : nullptr)
+        select->trigger()->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* AudioProposalCard::forItem(const MediaProposalItem& item, const QString& heading, const ProposalCardKeyPtr& key)

@@ -20,6 +20,7 @@
 #include "widgets/proposals/video_proposal_rules.h"
 #include "widgets/proposals/voice_sample_button.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QUrl>
@@ -60,6 +61,16 @@ ElegantSegmentedControl* videoSegmented(const QList<ElegantSegmentedOption>& opt
     params.value = value;
     params.onChanged = [onChanged = std::move(onChanged)](const QVariant& chosen) { onChanged(chosen.toString()); };
     return new ElegantSegmentedControl(params, parent);
+}
+
+// The widgets of a field block that take keyboard focus, in the order of the block's children.
+QList<QWidget*> videoFocusable(QWidget* block)
+{
+    QList<QWidget*> focusable;
+    for (QWidget* child : block->findChildren<QWidget*>())
+        if (child->focusPolicy() & Qt::TabFocus)
+            focusable.append(child);
+    return focusable;
 }
 
 } // namespace
@@ -386,6 +397,19 @@ QList<ProposalFieldSchema> VideoProposalCard::fields()
 
 void VideoProposalCard::draw()
 {
+    // A choice redraws the card; keyboard focus goes back to the same place of the same field, so a
+    // keyboard user keeps their place.
+    QString focusedBlock;
+    int focusedIndex = -1;
+    if (QWidget* focused = QApplication::focusWidget(); focused && frame_ && frame_->isAncestorOf(focused)) {
+        for (QWidget* up = focused; up && up != frame_; up = up->parentWidget())
+            if (up->objectName().startsWith(QLatin1String("proposalField_"))) {
+                focusedBlock = up->objectName();
+                focusedIndex = int(videoFocusable(up).indexOf(focused));
+                break;
+            }
+    }
+
     InteractiveProposalCardParams params;
     params.fields = fields();
     params.heading = heading_;
@@ -400,6 +424,13 @@ void VideoProposalCard::draw()
         layout()->addWidget(frame);
     }
     frame_ = frame;
+    if (!focusedBlock.isEmpty() && focusedIndex >= 0) {
+        if (auto* block = frame_->findChild<QWidget*>(focusedBlock)) {
+            const QList<QWidget*> focusable = videoFocusable(block);
+            if (!focusable.isEmpty())
+                focusable.at(std::min(focusedIndex, int(focusable.size()) - 1))->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 QWidget* VideoProposalCard::forItem(const MediaProposalItem& item, int partIndex, const QString& heading, const ProposalCardKeyPtr& key)
