@@ -116,6 +116,19 @@ private slots:
         QCOMPARE(cardFind<ElegantSegmentedControl>(card, QStringLiteral("logoCornerControl"))->params().value.toString(), QStringLiteral("top-left"));
     }
 
+    void keyboardFocusStaysOnTheControlAcrossARedraw()
+    {
+        ImageProposalCard card(cardPayload({ { "brandState", QJsonObject { { "logoAsset", "logo.png" } } } }), {});
+        QVERIFY(testing_kit::showAt(&card, QSize(520, 900)));
+        auto* logo = cardFind<ElegantSwitch>(card, QStringLiteral("logoSwitch"));
+        logo->setFocus(Qt::TabFocusReason);
+        testing_kit::pressKey(logo, Qt::Key_Space);
+        QVERIFY(card.edited().includeLogo);
+        auto* redrawn = cardFind<ElegantSwitch>(card, QStringLiteral("logoSwitch"));
+        QVERIFY(redrawn != logo);
+        QTRY_VERIFY(redrawn->hasFocus());
+    }
+
     void shapeHints_data()
     {
         QTest::addColumn<QString>("aspect");
@@ -161,6 +174,10 @@ private slots:
         QCOMPARE(cardTexts(card.frame()->fieldBlock("poster.followReference"), QStringLiteral("proposalFieldHint")), QStringList { "Your flyer" });
         QCOMPARE(cardTexts(card.frame(), QStringLiteral("pictureMadeNew")),
                  QStringList { "I will make the picture. Attach a photo to your message to use your own instead." });
+        // Effort rows: the trimmed cost line as the description, none when there is none.
+        QCOMPARE(cardFind<ElegantRadioRow>(card, QStringLiteral("effortRow_low"))->shownDescription(), std::optional<QString>(QStringLiteral("1 credit")));
+        QVERIFY(!cardFind<ElegantRadioRow>(card, QStringLiteral("effortRow_high"))->shownDescription());
+        QVERIFY(cardFind<ElegantRadioRow>(card, QStringLiteral("effortRow_low"))->params().selected);
         auto* effortRow = cardFind<ElegantRadioRow>(card, QStringLiteral("effortRow_high"));
         effortRow->params().onTap();
         QCOMPARE(card.edited().effort, std::optional<QString>(QStringLiteral("high")));
@@ -274,7 +291,7 @@ private slots:
         std::unique_ptr<QWidget> withReason(image_proposal_views::conceptList(concepts, QStringLiteral("A"), [&](const ImageConceptOptionV1&) { picked = true; }, nullptr));
         auto* dRow = withReason->findChild<QWidget*>(QStringLiteral("concept_D"))->findChild<ElegantRadioRow*>();
         QVERIFY(!dRow->params().enabled);
-        QCOMPARE(cardTexts(withReason.get(), QStringLiteral("conceptReason")), QStringList { "Needs a photo." });
+        QCOMPARE(withReason->findChild<QLabel*>(QStringLiteral("conceptReason"))->accessibleName(), QStringLiteral("Needs a photo."));
         withReason->findChild<QWidget*>(QStringLiteral("concept_B"))->findChild<ElegantRadioRow*>()->params().onTap();
         QVERIFY(picked);
     }

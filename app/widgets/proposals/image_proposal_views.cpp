@@ -90,9 +90,10 @@ QWidget* imageViewsConceptOption(const ImageConceptOptionV1& idea, bool selected
     if (!row.enabled && !reason.isEmpty()) {
         auto* line = imageViewsText(reason, [](const QWidget*) { return AppTheme::bodySmall(); },
                                     [](const QWidget* context) { return AppTheme::txtTertiary(context); }, QStringLiteral("conceptReason"));
-        QFont italic = line->font();
-        italic.setItalic(true);
-        line->setFont(italic);
+        // Italic through the text itself: the label's font follows its style token on every theme change.
+        line->setTextFormat(Qt::RichText);
+        line->setText(QStringLiteral("<i>") + reason.toHtmlEscaped() + QStringLiteral("</i>"));
+        line->setAccessibleName(reason);
         layout->addWidget(imageViewsIndented(line, kImageViewsRowIndent));
     }
     if (!idea.conceptText.isEmpty())
@@ -329,9 +330,12 @@ QWidget* brandReasonBanner(const QString& reason)
         link->setObjectName(QStringLiteral("brandKitLink"));
         auto* label = imageViewsText(text, [](const QWidget*) { return AppTheme::bodyMedium().withWeight(600); },
                                      [](const QWidget* context) { return AppTheme::actionTextClr(context); }, QStringLiteral("brandKitLinkText"));
-        QFont underlined = label->font();
-        underlined.setUnderline(true);
-        label->setFont(underlined);
+        // Underlined through the text itself: the label's font follows its style token on every theme change.
+        label->setTextFormat(Qt::RichText);
+        label->setText(QStringLiteral("<u>") + text.toHtmlEscaped() + QStringLiteral("</u>"));
+        label->setAccessibleName(text);
+        // One line: the quiet button sizes itself to its child's one-line hint.
+        label->setWordWrap(false);
         link->setChild(label);
         link->setAccessibleName(text);
         layout->addWidget(link, 0, Qt::AlignLeft);

@@ -46,7 +46,7 @@ QList<PosterFrameOptionV1> frameOptionsFromJson(const QJsonValue& list, bool& ba
 
 QList<PosterFrameOptionV1> frameOptionsFromJson(const QJsonValue& list)
 {
-    bool bad = false;
+    // Each option on its own: one that does not read is left out, the others stay.
     QList<PosterFrameOptionV1> options;
     for (const QJsonValue& member : list.toArray()) {
         if (!member.isObject())
@@ -54,7 +54,6 @@ QList<PosterFrameOptionV1> frameOptionsFromJson(const QJsonValue& list)
         if (auto option = PosterFrameOptionV1::fromJson(member.toObject()))
             options.append(*option);
     }
-    Q_UNUSED(bad);
     return options;
 }
 

@@ -30,7 +30,9 @@ struct PosterFrameOptionV1 {
     QJsonObject toJson() const;
 };
 
-// The frame options read from every map member of a list that the option reader accepts, in order.
+// The frame options read from every map member of a list that the option reader accepts, in order. The
+// first form marks `bad` for a strict key of another type (the image payload then fails as a whole); the
+// second, for readers without that rule (a video's frame choice), leaves such an option out.
 QList<PosterFrameOptionV1> frameOptionsFromJson(const QJsonValue& list, bool& bad);
 QList<PosterFrameOptionV1> frameOptionsFromJson(const QJsonValue& list);
 
