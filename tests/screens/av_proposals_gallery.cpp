@@ -91,6 +91,16 @@ private slots:
                        QStringLiteral("av_video_card"), QSize(620, 1300));
     }
 
+    void filmWithFrame()
+    {
+        avGalleryShoot(new VideoProposalCard(*VideoProposalPayloadV1::fromJson(avGalleryJson(R"({'proposalId': 'f1',
+            'script': 'The bakery at dawn, filmed.', 'summary': 'Dawn at the bakery', 'kind': 'cinematic', 'aspect': '9:16', 'durationSec': 20,
+            'frameChoice': {'picked': 'gold', 'suggested': 'gold', 'options': [{'id': 'gold', 'line': 'Gold edge with the logo', 'shape': '9:16'},
+                                                                               {'id': 'plain', 'line': 'Plain white', 'shape': '16:9', 'shapeLabel': 'wide'}]}})")),
+                                             QStringLiteral("Here's the video I'd make"), 0),
+                       QStringLiteral("av_video_film"), QSize(620, 1000));
+    }
+
     void videoParts()
     {
         QList<VideoProposalPayloadV1> parts { *VideoProposalPayloadV1::fromJson(avGalleryJson(kAvGalleryVideo)),
