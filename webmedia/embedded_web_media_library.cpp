@@ -3,6 +3,7 @@
 // one compile. The program loads it on first use and finds the factory through its exported symbol.
 #include "toolkit/widgets/embedded_web_media.h"
 
+#include <QAudioOutput>
 #include <QGuiApplication>
 #include <QMediaPlayer>
 #include <QOpenGLContext>
@@ -250,6 +251,65 @@ private:
     qreal radius_ = 0;
 };
 
+// A short sound on the default output. `loaded` comes once the source has been read far enough to play;
+// a failure before that is `loadFailed`, one after it ends the sound like its end does.
+class LibraryAudioPlayer : public EmbeddedAudioPlayer {
+public:
+    explicit LibraryAudioPlayer(QObject* parent)
+        : EmbeddedAudioPlayer(parent)
+        , player_(new QMediaPlayer(this))
+        , output_(new QAudioOutput(this))
+    {
+        player_->setAudioOutput(output_);
+        connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::LoadedMedia && loading_) {
+                loading_ = false;
+                emit loaded();
+            } else if (status == QMediaPlayer::InvalidMedia) {
+                fail(QStringLiteral("the sound could not be played"));
+            } else if (status == QMediaPlayer::EndOfMedia) {
+                emit finished();
+            }
+        });
+        connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
+            if (error != QMediaPlayer::NoError)
+                fail(text.isEmpty() ? QStringLiteral("the sound could not be played") : text);
+        });
+    }
+
+    void load(const QUrl& url) override
+    {
+        loading_ = true;
+        player_->stop();
+        player_->setSource(QUrl());
+        player_->setSource(url);
+    }
+    void play() override { player_->play(); }
+    void stop() override
+    {
+        loading_ = false;
+        player_->stop();
+        // Told after this call returns, like every other report.
+        QMetaObject::invokeMethod(this, [this] { emit stopped(); }, Qt::QueuedConnection);
+    }
+
+private:
+    void fail(const QString& text)
+    {
+        if (loading_) {
+            loading_ = false;
+            emit loadFailed(text);
+        } else if (player_->playbackState() != QMediaPlayer::StoppedState) {
+            player_->stop();
+            emit finished();
+        }
+    }
+
+    QMediaPlayer* player_;
+    QAudioOutput* output_;
+    bool loading_ = false;
+};
+
 class LibraryFactory : public EmbeddedWebMediaFactory {
 public:
     EmbeddedWebView* createWebView(const EmbeddedWebSettings& settings, QWidget* parent) override
@@ -257,6 +317,7 @@ public:
         return new LibraryWebView(settings, parent);
     }
     EmbeddedMediaView* createMediaView(QWidget* parent) override { return new LibraryMediaView(parent); }
+    EmbeddedAudioPlayer* createAudioPlayer(QObject* parent) override { return new LibraryAudioPlayer(parent); }
 };
 
 } // namespace

@@ -39,6 +39,7 @@
 #include "widgets/auth/web_sign_in_window.h"
 #include "widgets/page_intro/page_intro_phone_line.h"
 #include "widgets/proposals/writing_proposal_cards.h"
+#include "widgets/proposals/audio_video_cards_install.h"
 #include "widgets/proposals/image_proposal_cards_install.h"
 #include "widgets/interrupts/ask_file_uploads.h"
 
@@ -99,6 +100,7 @@ StartupServices StartupServices::standard()
         installImageProposalCards();
         installPresentationProposalCards();
         installAskFileUploads();
+        installAudioVideoProposalCards();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

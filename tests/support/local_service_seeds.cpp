@@ -25,6 +25,7 @@ std::span<const LocalSeed> localSeeds()
         {"approvals", seedApprovals},
         {"strategy", seedStrategy},
         {"deck", seedDeck},
+        {"av-proposals", seedAvProposals},
         {"picture-library", seedPictureLibrary},
         {"mailbox-routing", seedMailboxRouting},
     };

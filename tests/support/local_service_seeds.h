@@ -92,6 +92,8 @@ void seedApprovals(StandInService& service, LocalHost host);
 void seedStrategy(StandInService& service, LocalHost host);
 // Deck looks of a brand kit and the placements of media on the general API host (seed_deck.h).
 void seedDeck(StandInService& service, LocalHost host);
+// Voice samples of the voice clip and video demo proposals on the general API host (seed_av_proposals.h).
+void seedAvProposals(StandInService& service, LocalHost host);
 // The picture library's search and demo pictures on the general API host (seed_picture_library.h).
 void seedPictureLibrary(StandInService& service, LocalHost host);
 // The sending-mailbox lookup of pending actions on the general API host (seed_mailbox_routing.h).

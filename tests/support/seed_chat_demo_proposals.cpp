@@ -4,6 +4,8 @@
 #include "seed_chat_demo_proposals.h"
 #include "seed_ask_demo.h"
 
+#include "seed_av_proposals.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -104,6 +106,8 @@ QList<DemoProposal> demoProposals()
         { "question confirm", "question-card-v1", "One question.", askDemoQuestion("confirmation") },
         { "question date", "question-card-v1", "One question.", askDemoQuestion("datetime") },
         { "question", "question-card-v1", "One question.", askDemoQuestion("radio") },
+        { "audio", "audio-proposal-v1", "Here's the clip I'd record.", avDemoAudioProposal() },
+        { "video", "video-proposal-v1", "Here's the video I'd make, in two parts.", avDemoVideoProposal() },
     };
 }
 

@@ -40,6 +40,8 @@ void EmbeddedWebView::injectStyleSheet(const QString& css)
 
 EmbeddedMediaView::~EmbeddedMediaView() = default;
 
+EmbeddedAudioPlayer::~EmbeddedAudioPlayer() = default;
+
 namespace EmbeddedWebMedia {
 
 EmbeddedWebMediaFactory* factory()

@@ -13,7 +13,10 @@
 // error status. Navigations
 // that the stop rule matches (`setNavigationStop`) are not made; `navigationStopped(url)` says where the
 // page wanted to go. `EmbeddedMediaView` plays a media address (a file, HTTP, HLS, RTSP...) and draws its
-// picture filling the view ("cover"); `loadStopped` comes with the first picture.
+// picture filling the view ("cover"); `loadStopped` comes with the first picture. `EmbeddedAudioPlayer`
+// plays a short sound from an address on the default output (voice samples): `load` reports `loaded` once
+// the sound can be played, or `loadFailed`; `play` starts it and `finished` follows its end; `stop` reports
+// `stopped` afterwards (also when nothing was playing).
 #pragma once
 
 #include <QImage>
@@ -91,11 +94,34 @@ signals:
     void frameChanged();
 };
 
+class EmbeddedAudioPlayer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~EmbeddedAudioPlayer() override;
+
+    virtual void load(const QUrl& url) = 0;
+    virtual void play() = 0;
+    virtual void stop() = 0;
+
+signals:
+    void loaded();
+    void loadFailed(const QString& description);
+    void finished();
+    void stopped();
+};
+
 class EmbeddedWebMediaFactory {
 public:
     virtual ~EmbeddedWebMediaFactory() = default;
     virtual EmbeddedWebView* createWebView(const EmbeddedWebSettings& settings, QWidget* parent) = 0;
     virtual EmbeddedMediaView* createMediaView(QWidget* parent) = 0;
+    // Nothing when this build cannot play sound.
+    virtual EmbeddedAudioPlayer* createAudioPlayer(QObject* parent)
+    {
+        Q_UNUSED(parent);
+        return nullptr;
+    }
 };
 
 namespace EmbeddedWebMedia {
