@@ -8,6 +8,7 @@
 #include "state/app_lifecycle.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
+#include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "toolkit/fake_clock.h"
 #include "toolkit/preferences.h"
 #include "widgets/chat/chat_row_label.h"
