@@ -46,7 +46,7 @@ QJsonObject multiItemDemoItems()
 
 QJsonObject multiItemDemoAsk()
 {
-    const QJsonObject step { { "id", "budget" }, { "title", "How much can you spend per week?" },
+    const QJsonObject step { { "id", "budget" }, { "prompt", "How much can you spend per week?" },
                              { "field", QJsonObject { { "kind", "number" }, { "min", 50 }, { "max", 2000 } } } };
     return { { "type", "interrupt" }, { "interruptStatus", "PENDING" }, { "interruptId", QStringLiteral("demo-ask-%1").arg(QDateTime::currentMSecsSinceEpoch()) },
              { "payloadKind", "ask-v2" }, { "payload", QJsonObject { { "title", "Spring budget" }, { "steps", QJsonArray { step } } } } };
@@ -59,7 +59,7 @@ QJsonObject multiItemDemoRunMember(int index)
                            { "headline", QStringLiteral("Step %1 of the weekly posts").arg(index) } };
     if (index == 2) {
         metadata.insert("payloadKind", "question-card-v1");
-        metadata.insert("payload", QJsonObject { { "question", "Which day suits the newsletter?" }, { "kind", "single" },
+        metadata.insert("payload", QJsonObject { { "question", "Which day suits the newsletter?" }, { "kind", "radio" },
                                                  { "options", QJsonArray { "Monday", "Thursday" } } });
     } else {
         metadata.insert("items", QJsonArray { QJsonObject { { "id", "mon" }, { "summary", "Monday's post" } },
