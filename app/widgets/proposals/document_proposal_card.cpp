@@ -94,7 +94,7 @@ void DocumentProposalCard::chooseLength(int words)
 void DocumentProposalCard::rebuild()
 {
     // A choice is made inside the old frame's controls: it goes once the event that made it is over.
-    const QList<int> focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
+    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
     if (frame_) {
         frame_->hide();
         frame_->deleteLater();

@@ -1,4 +1,5 @@
 #include "widgets/proposals/image_proposal_card.h"
+#include "widgets/proposals/proposal_redraw_focus.h"
 #include "widgets/proposals/image_proposal_cards_install.h"
 
 #include "theme/app_theme.h"
@@ -438,40 +439,11 @@ QWidget* ImageProposalCard::afterFields()
     return column;
 }
 
-namespace {
-
-// The controls of a field block that take the keyboard focus, in creation order.
-QList<QWidget*> imageCardFocusables(QWidget* block)
-{
-    QList<QWidget*> out;
-    for (QWidget* child : block->findChildren<QWidget*>())
-        if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled())
-            out.append(child);
-    return out;
-}
-
-QWidget* imageCardBlockOf(QWidget* widget, QWidget* frame)
-{
-    for (QWidget* at = widget; at && at != frame; at = at->parentWidget())
-        if (at->objectName().startsWith(QLatin1String("proposalField_")))
-            return at;
-    return nullptr;
-}
-
-} // namespace
-
 void ImageProposalCard::redraw()
 {
-    // A control that had the focus gets it back in the new frame (the same field, the same position among
-    // the field's focusable controls), so that a keyboard user carries on where they were.
-    QString focusBlock;
-    int focusIndex = -1;
-    if (frame_ && frame_->isAncestorOf(QApplication::focusWidget())) {
-        if (QWidget* block = imageCardBlockOf(QApplication::focusWidget(), frame_)) {
-            focusBlock = block->objectName();
-            focusIndex = int(imageCardFocusables(block).indexOf(QApplication::focusWidget()));
-        }
-    }
+    // A control that had the focus gets it back in the new frame, so that a keyboard user carries on where
+    // they were.
+    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
     // The picture row outlives the frame; everything else is built afresh.
     if (pictureRow_) {
         pictureRow_->hide();
@@ -496,12 +468,7 @@ void ImageProposalCard::redraw()
         pictureRow_->deleteLater();
         pictureRow_.clear();
     }
-    if (focusIndex >= 0)
-        if (QWidget* block = frame_->findChild<QWidget*>(focusBlock)) {
-            const QList<QWidget*> focusables = imageCardFocusables(block);
-            if (!focusables.isEmpty())
-                focusables.at(std::min(focusIndex, int(focusables.size()) - 1))->setFocus(Qt::TabFocusReason);
-        }
+    proposal_redraw_focus::restore(frame_, focusPlace);
     emit redrawn();
 }
 

@@ -343,7 +343,7 @@ QCoro::Task<void> StoryProjectProposalCard::pickTargetDate()
 void StoryProjectProposalCard::rebuild()
 {
     // A change is made inside the old frame's controls: it goes once the event that made it is over.
-    const QList<int> focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
+    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
     if (frame_) {
         frame_->hide();
         frame_->deleteLater();

@@ -1,4 +1,5 @@
 #include "widgets/proposals/video_proposal_card.h"
+#include "widgets/proposals/proposal_redraw_focus.h"
 
 #include "models/interrupts/media_proposal_items.h"
 #include "shell/artifact_panel_calls.h"
@@ -61,16 +62,6 @@ ElegantSegmentedControl* videoSegmented(const QList<ElegantSegmentedOption>& opt
     params.value = value;
     params.onChanged = [onChanged = std::move(onChanged)](const QVariant& chosen) { onChanged(chosen.toString()); };
     return new ElegantSegmentedControl(params, parent);
-}
-
-// The widgets of a field block that take keyboard focus, in the order of the block's children.
-QList<QWidget*> videoFocusable(QWidget* block)
-{
-    QList<QWidget*> focusable;
-    for (QWidget* child : block->findChildren<QWidget*>())
-        if (child->focusPolicy() & Qt::TabFocus)
-            focusable.append(child);
-    return focusable;
 }
 
 } // namespace
@@ -399,16 +390,7 @@ void VideoProposalCard::draw()
 {
     // A choice redraws the card; keyboard focus goes back to the same place of the same field, so a
     // keyboard user keeps their place.
-    QString focusedBlock;
-    int focusedIndex = -1;
-    if (QWidget* focused = QApplication::focusWidget(); focused && frame_ && frame_->isAncestorOf(focused)) {
-        for (QWidget* up = focused; up && up != frame_; up = up->parentWidget())
-            if (up->objectName().startsWith(QLatin1String("proposalField_"))) {
-                focusedBlock = up->objectName();
-                focusedIndex = int(videoFocusable(up).indexOf(focused));
-                break;
-            }
-    }
+    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
 
     InteractiveProposalCardParams params;
     params.fields = fields();
@@ -424,13 +406,7 @@ void VideoProposalCard::draw()
         layout()->addWidget(frame);
     }
     frame_ = frame;
-    if (!focusedBlock.isEmpty() && focusedIndex >= 0) {
-        if (auto* block = frame_->findChild<QWidget*>(focusedBlock)) {
-            const QList<QWidget*> focusable = videoFocusable(block);
-            if (!focusable.isEmpty())
-                focusable.at(std::min(focusedIndex, int(focusable.size()) - 1))->setFocus(Qt::OtherFocusReason);
-        }
-    }
+    proposal_redraw_focus::restore(frame_, focusPlace);
 }
 
 QWidget* VideoProposalCard::forItem(const MediaProposalItem& item, int partIndex, const QString& heading, const ProposalCardKeyPtr& key)
