@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/ask/ask_review_field_widget.h"
 
 #include "theme/ui/elegant/ask/ask_control.h"
+#include "theme/ui/elegant/ask/ask_widget_parts.h"
 #include "models/pending_action/email_send_routing_controller.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -31,22 +32,7 @@ constexpr char16_t kReviewPlaceholderGlyph = 0xE1C0; // broken picture
 constexpr int kReviewNumberWidth = 260;
 constexpr int kReviewIconBox = 28;
 
-ThemedLabel* reviewLabel(const QString& text, ThemedLabel::StyleToken style, ThemedLabel::ColorToken color, QWidget* parent)
-{
-    auto* label = new ThemedLabel(text, std::move(style), std::move(color), parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
-std::optional<ElegantNumber> reviewNumber(const std::optional<double>& value)
-{
-    if (!value || !std::isfinite(*value))
-        return std::nullopt;
-    if (*value == std::floor(*value) && std::abs(*value) < 9e15)
-        return ElegantNumber(qint64(*value));
-    return ElegantNumber(*value);
-}
 
 QString reviewDayLabel(const QString& isoDay)
 {
@@ -305,7 +291,7 @@ void AskReviewFieldWidget::build()
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(OrloSpacing::kSm);
-        auto* label = reviewLabel(line.label, [](const QWidget*) { return AppTheme::labelSmall(); }, &AppTheme::txtSecondary, row);
+        auto* label = ask_widget_parts::plainLabel(line.label, [](const QWidget*) { return AppTheme::labelSmall(); }, &AppTheme::txtSecondary, row);
         label->setFixedWidth(96);
         rowLayout->addWidget(label, 0, Qt::AlignTop);
         const auto typed = typed_.find(key);
@@ -325,7 +311,7 @@ void AskReviewFieldWidget::build()
             number->setMaximumWidth(kReviewNumberWidth);
             numberFields_.insert(key, number);
             holderColumn->addWidget(number, 0, Qt::AlignLeft);
-            auto* warning = reviewLabel(QStringLiteral("Enter a number."), [](const QWidget*) { return AppTheme::caption(); },
+            auto* warning = ask_widget_parts::plainLabel(QStringLiteral("Enter a number."), [](const QWidget*) { return AppTheme::caption(); },
                                         &AppTheme::warningClr, holder);
             numberWarnings_.insert(key, warning);
             holderColumn->addWidget(warning);
@@ -350,13 +336,13 @@ void AskReviewFieldWidget::build()
         auto* slotColumn = new QVBoxLayout(slotBox);
         slotColumn->setContentsMargins(0, 0, 0, 0);
         slotColumn->setSpacing(2);
-        slotColumn->addWidget(reviewLabel(slot.label, [](const QWidget*) { return AppTheme::labelSmall(); }, &AppTheme::txtSecondary, slotBox));
+        slotColumn->addWidget(ask_widget_parts::plainLabel(slot.label, [](const QWidget*) { return AppTheme::labelSmall(); }, &AppTheme::txtSecondary, slotBox));
         slotColumn->addWidget(inlineField(slot.id, slotBox, slot.multiline ? std::nullopt : std::optional<int>(2), slot.multiline,
                                           ElegantCapitalization::sentences, std::nullopt));
         column->addWidget(slotBox);
     }
 
-    edited_ = reviewLabel({}, [](const QWidget*) { return AppTheme::caption(); }, &AppTheme::txtSecondary, this);
+    edited_ = ask_widget_parts::plainLabel({}, [](const QWidget*) { return AppTheme::caption(); }, &AppTheme::txtSecondary, this);
     column->addWidget(edited_);
 
     actions_ = new QWidget(this);
@@ -384,7 +370,7 @@ void AskReviewFieldWidget::build()
     decidedDeclined_ = new ElegantGlyphBox(QChar(kReviewDeclinedGlyph), 16, QSize(18, 18), &AppTheme::txtSecondary, decided_);
     decided->addWidget(decidedApproved_);
     decided->addWidget(decidedDeclined_);
-    decidedText_ = reviewLabel({}, [](const QWidget*) { return AppTheme::bodyMedium().withWeight(600); }, &AppTheme::txtPrimary, decided_);
+    decidedText_ = ask_widget_parts::plainLabel({}, [](const QWidget*) { return AppTheme::bodyMedium().withWeight(600); }, &AppTheme::txtPrimary, decided_);
     decided->addWidget(decidedText_, 1);
     change_ = ElegantRowAction::quiet({QStringLiteral("Change")}, decided_);
     decided->addWidget(change_);
@@ -482,7 +468,7 @@ QString AskReviewFieldWidget::editedNames() const
     return names.join(QStringLiteral(", "));
 }
 
-void AskReviewFieldWidget::reportEdits()
+AskAnswer AskReviewFieldWidget::editsAnswer() const
 {
     AskAnswer answer;
     QMap<QString, QString> edits;
@@ -490,8 +476,13 @@ void AskReviewFieldWidget::reportEdits()
         edits.insert(key, text);
     answer.edits = edits;
     answer.routing = routingAnswer();
+    return answer;
+}
+
+void AskReviewFieldWidget::reportEdits()
+{
     if (onChanged_)
-        onChanged_(answer);
+        onChanged_(editsAnswer());
 }
 
 void AskReviewFieldWidget::approve()
@@ -502,13 +493,8 @@ void AskReviewFieldWidget::approve()
         refresh();
         return;
     }
-    AskAnswer answer;
+    AskAnswer answer = editsAnswer();
     answer.decision = QStringLiteral("approve");
-    QMap<QString, QString> edits;
-    for (const auto& [key, text] : changed())
-        edits.insert(key, text);
-    answer.edits = edits;
-    answer.routing = routingAnswer();
     if (onChanged_)
         onChanged_(answer);
 }
@@ -577,12 +563,12 @@ void AskReviewFieldWidget::refresh()
         const TypedLine& typed = typed_[key];
         const QString text = parts_.value(key)->text();
         ElegantNumberFieldParams params;
-        params.value = reviewNumber(askMetaNumber(text));
+        params.value = ask_widget_parts::numberFieldValue(askMetaNumber(text));
         params.unit = typed.unit;
         if (typed.min)
-            params.min = reviewNumber(typed.min);
+            params.min = ask_widget_parts::numberFieldValue(typed.min);
         if (typed.max)
-            params.max = reviewNumber(typed.max);
+            params.max = ask_widget_parts::numberFieldValue(typed.max);
         params.enabled = canEdit;
         params.dense = true;
         params.onChanged = [this, key](std::optional<ElegantNumber> value) {

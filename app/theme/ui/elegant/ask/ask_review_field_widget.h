@@ -105,6 +105,8 @@ private:
     void seed();
     void build();
     void refresh();
+    // The answer holding the edits and the routing as they stand, without a decision.
+    AskAnswer editsAnswer() const;
     void reportEdits();
     void addOriginal(const QString& key, const QString& text);
     QString partName(const QString& key) const;

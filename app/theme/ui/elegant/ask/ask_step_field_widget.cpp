@@ -1,6 +1,7 @@
 #include "theme/ui/elegant/ask/ask_step_field_widget.h"
 
 #include "theme/ui/elegant/ask/ask_control.h"
+#include "theme/ui/elegant/ask/ask_widget_parts.h"
 #include "theme/active_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -42,22 +43,7 @@ constexpr char16_t kStepAttachGlyph = 0xE12D; // paperclip
 constexpr int kStepNumberWidth = 260;
 constexpr qreal kStepDropdownMenuWidth = 320;
 
-ThemedLabel* stepLabel(const QString& text, ThemedLabel::StyleToken style, ThemedLabel::ColorToken color, QWidget* parent)
-{
-    auto* label = new ThemedLabel(text, std::move(style), std::move(color), parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
-std::optional<ElegantNumber> stepNumber(const std::optional<double>& value)
-{
-    if (!value || !std::isfinite(*value))
-        return std::nullopt;
-    if (*value == std::floor(*value) && std::abs(*value) < 9e15)
-        return ElegantNumber(qint64(*value));
-    return ElegantNumber(*value);
-}
 
 QWidget* stepColumn(QWidget* parent, QVBoxLayout** layout, int spacing = OrloSpacing::kSm)
 {
@@ -110,7 +96,7 @@ AskStepFieldWidget::AskStepFieldWidget(AskStep step, std::optional<AskAnswer> an
     connect(&ActiveTheme::instance(), &ChangeNotifier::changed, this, writePrompt);
 
     const QString help = step_.help.value_or(QString()).trimmed();
-    help_ = stepLabel(help, [](const QWidget*) { return AppTheme::bodySmall(); }, &AppTheme::txtSecondary, this);
+    help_ = ask_widget_parts::plainLabel(help, [](const QWidget*) { return AppTheme::bodySmall(); }, &AppTheme::txtSecondary, this);
     help_->setVisible(!help.isEmpty());
     column_->addWidget(help_);
     if (!prompt.isEmpty() || !help.isEmpty())
@@ -371,7 +357,7 @@ void AskStepFieldWidget::buildControl()
     const auto counterLine = [this, choice, many, layout]() {
         if (!many || !choice->max)
             return;
-        auto* counter = stepLabel({}, [](const QWidget*) { return AppTheme::caption(); }, &AppTheme::txtSecondary, control_);
+        auto* counter = ask_widget_parts::plainLabel({}, [](const QWidget*) { return AppTheme::caption(); }, &AppTheme::txtSecondary, control_);
         layout->addWidget(counter);
         const int max = *choice->max;
         auto previous = refreshControl_;
@@ -593,12 +579,12 @@ void AskStepFieldWidget::buildControl()
         refreshControl_ = [this, number, field] {
             ElegantNumberFieldParams params;
             const AskAnswer answer = currentAnswer();
-            params.value = stepNumber(answer.number ? answer.number : field->initial);
+            params.value = ask_widget_parts::numberFieldValue(answer.number ? answer.number : field->initial);
             params.unit = field->unit;
             params.currency = field->currency;
-            params.min = stepNumber(field->min);
-            params.max = stepNumber(field->max);
-            params.step = stepNumber(field->step);
+            params.min = ask_widget_parts::numberFieldValue(field->min);
+            params.max = ask_widget_parts::numberFieldValue(field->max);
+            params.step = ask_widget_parts::numberFieldValue(field->step);
             params.enabled = enabled_;
             params.dense = true;
             params.onChanged = [this](std::optional<ElegantNumber> value) {
@@ -615,7 +601,7 @@ void AskStepFieldWidget::buildControl()
     }
     case AskControl::range: {
         const auto* field = step_.field.as<AskRangeField>();
-        auto* value = stepLabel({}, [](const QWidget*) { return AppTheme::headingMedium(); }, &AppTheme::txtPrimary, control_);
+        auto* value = ask_widget_parts::plainLabel({}, [](const QWidget*) { return AppTheme::headingMedium(); }, &AppTheme::txtPrimary, control_);
         layout->addWidget(value);
         auto* slider = new QSlider(Qt::Horizontal, control_);
         const int divisions = rangeDivisions(field->min, field->max, field->step);
@@ -624,9 +610,9 @@ void AskStepFieldWidget::buildControl()
         layout->addWidget(slider);
         if (field->labels) {
             auto* ends = new QHBoxLayout;
-            ends->addWidget(stepLabel(field->labels->first, [](const QWidget*) { return AppTheme::caption(); }, &AppTheme::txtSecondary, control_));
+            ends->addWidget(ask_widget_parts::plainLabel(field->labels->first, [](const QWidget*) { return AppTheme::caption(); }, &AppTheme::txtSecondary, control_));
             ends->addStretch(1);
-            auto* high = stepLabel(field->labels->second, [](const QWidget*) { return AppTheme::caption(); }, &AppTheme::txtSecondary, control_);
+            auto* high = ask_widget_parts::plainLabel(field->labels->second, [](const QWidget*) { return AppTheme::caption(); }, &AppTheme::txtSecondary, control_);
             high->setAlignment(Qt::AlignRight);
             ends->addWidget(high);
             layout->addLayout(ends);
@@ -790,11 +776,11 @@ void AskStepFieldWidget::buildControl()
         for (const QString& extension : field->accept)
             extensions.append(QStringLiteral(".") + extension);
         if (!extensions.isEmpty())
-            attachRow->addWidget(stepLabel(extensions.join(QStringLiteral(", ")), [](const QWidget*) { return AppTheme::caption(); },
+            attachRow->addWidget(ask_widget_parts::plainLabel(extensions.join(QStringLiteral(", ")), [](const QWidget*) { return AppTheme::caption(); },
                                            &AppTheme::txtTertiary, control_));
         attachRow->addStretch(1);
         layout->addLayout(attachRow);
-        auto* failures = stepLabel({}, [](const QWidget*) { return AppTheme::caption(); }, &AppTheme::warningClr, control_);
+        auto* failures = ask_widget_parts::plainLabel({}, [](const QWidget*) { return AppTheme::caption(); }, &AppTheme::warningClr, control_);
         layout->addWidget(failures);
         refreshControl_ = [this, rows, rowsLayout, attach, failures, field] {
             while (QLayoutItem* item = rowsLayout->takeAt(0)) {
