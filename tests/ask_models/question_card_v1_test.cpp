@@ -101,7 +101,8 @@ private slots:
 
         const auto many = QuestionCardPayloadV1::fromJson(questionJson(
             "{'question': 'Pick', 'kind': 'multi_select', 'minSelections': 1.7, 'maxSelections': 3, 'options': [{'value': 'a', 'label': 'A'}]}"));
-        const auto* manyChoice = AskV2::fromQuestionCardV1(*many).steps.at(0).field.as<AskChoiceField>();
+        const AskV2 manyAsk = AskV2::fromQuestionCardV1(*many);
+        const auto* manyChoice = manyAsk.steps.at(0).field.as<AskChoiceField>();
         QCOMPARE(manyChoice->mode, AskChoiceMode::many);
         QCOMPARE(manyChoice->min, 1);
         QCOMPARE(manyChoice->max, 3);
