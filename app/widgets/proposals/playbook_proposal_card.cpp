@@ -290,6 +290,7 @@ void PlaybookProposalCard::rebuild()
             };
             auto* radio = new ElegantRadioRow(row);
             radio->setObjectName(QStringLiteral("playbookResolution_") + playbook_resolution::wire(resolution));
+            radio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             column->addWidget(radio);
         }
         params.footer = footer;

@@ -119,7 +119,7 @@ public:
                                      [](const QWidget* context) { return AppTheme::txtPrimary(context); });
         name->setTextFormat(Qt::PlainText);
         line->addWidget(name);
-        auto* kind = new ThemedLabel(project_proposal::memberKindLabel(link.memberKind), [](const QWidget*) { return AppTheme::caption(); },
+        auto* kind = new ThemedLabel(project_proposal::memberKindLabel(link.memberKind), [](const QWidget*) { return AppTheme::bodySmall().withSize(11); },
                                      [](const QWidget* context) { return AppTheme::txtTertiary(context); });
         kind->setTextFormat(Qt::PlainText);
         line->addWidget(kind);

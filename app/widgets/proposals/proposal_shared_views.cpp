@@ -13,6 +13,7 @@ QWidget* wrapRow(const QList<QWidget*>& widgets, int gap)
 {
     auto* row = new QWidget;
     auto* layout = new ElegantWrapLayout(row, gap, gap);
+    layout->setCentredLines(false);
     layout->setContentsMargins(0, 0, 0, 0);
     for (QWidget* widget : widgets)
         layout->addWidget(widget);
