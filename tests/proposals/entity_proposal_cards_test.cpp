@@ -235,7 +235,7 @@ private slots:
         WidgetProposalCard card(envelope);
         QVERIFY(testing_kit::showAt(&card, QSize(600, 700)));
         QCOMPARE(heroOf(&card), QStringLiteral("Rivals"));
-        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("widgetSubject"))->text(), QStringLiteral("(unknown Subject)"));
+        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("widgetSubject"))->accessibleName(), QStringLiteral("(unknown Subject)"));
         QCOMPARE(card.findChild<ElegantToneChip*>(QStringLiteral("widgetSizeChip"))->label(), QStringLiteral("medium"));
         QVERIFY(!card.editedSpec().contains("size"));
         QCOMPARE(card.editedSpec().value("synthesisFocus").toString(), QStringLiteral("Prices"));
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(card.editedSpec().value("size").toString(), QStringLiteral("medium"));
 
         WidgetProposalCard fresh(WidgetEnvelope {});
-        QCOMPARE(fresh.findChild<QLabel*>(QStringLiteral("widgetSubject"))->text(), QStringLiteral("(new \u2014 will create on confirm)"));
+        QCOMPARE(fresh.findChild<QLabel*>(QStringLiteral("widgetSubject"))->accessibleName(), QStringLiteral("(new \u2014 will create on confirm)"));
     }
 
     void playbookScopesAndDates()

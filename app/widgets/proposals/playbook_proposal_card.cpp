@@ -272,9 +272,10 @@ void PlaybookProposalCard::rebuild()
             panel->add(playbookText(content.isEmpty() ? QStringLiteral("\u2014") : content));
             if (!existing.reason.trimmed().isEmpty()) {
                 auto* reason = playbookText(existing.reason.trimmed(), true);
-                QFont font = reason->font();
-                font.setItalic(true);
-                reason->setFont(font);
+                // Rich text keeps the italics across theme changes; the reason is escaped.
+                reason->setTextFormat(Qt::RichText);
+                reason->setText(QStringLiteral("<i>%1</i>").arg(existing.reason.trimmed().toHtmlEscaped()));
+                reason->setObjectName(QStringLiteral("playbookConflictReason"));
                 panel->add(reason);
             }
             column->addWidget(panel);

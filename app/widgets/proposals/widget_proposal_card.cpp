@@ -131,9 +131,11 @@ void WidgetProposalCard::rebuild()
                                                                  return style;
                                                              },
                                                              [](const QWidget* context) { return AppTheme::txtSecondary(context); });
-                               QFont font = label->font();
-                               font.setItalic(true);
-                               label->setFont(font);
+                               // Rich text keeps the italics across theme changes (the wordings are fixed).
+                               label->setTextFormat(Qt::RichText);
+                               label->setText(QStringLiteral("<i>%1</i>").arg(label->text().toHtmlEscaped()));
+                               label->setAccessibleName(hasSubject ? QStringLiteral("(unknown Subject)")
+                                                                   : QStringLiteral("(new \u2014 will create on confirm)"));
                                label->setObjectName(QStringLiteral("widgetSubject"));
                                return label;
                            } });
