@@ -40,6 +40,7 @@
 #include "widgets/page_intro/page_intro_phone_line.h"
 #include "widgets/proposals/writing_proposal_cards.h"
 #include "widgets/proposals/audio_video_cards_install.h"
+#include "widgets/proposals/entity_proposal_cards_install.h"
 #include "widgets/proposals/image_proposal_cards_install.h"
 #include "widgets/interrupts/ask_file_uploads.h"
 
@@ -101,6 +102,7 @@ StartupServices StartupServices::standard()
         installPresentationProposalCards();
         installAskFileUploads();
         installAudioVideoProposalCards();
+        installEntityProposalCards();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

@@ -108,6 +108,7 @@ QList<DemoProposal> demoProposals()
         { "question", "question-card-v1", "One question.", askDemoQuestion("radio") },
         { "audio", "audio-proposal-v1", "Here's the clip I'd record.", avDemoAudioProposal() },
         { "video", "video-proposal-v1", "Here's the video I'd make, in two parts.", avDemoVideoProposal() },
+        { "standing rule", "mandate-proposal-v1", "Shall I keep this rule?", QJsonArray { QJsonObject { { "disposition", "extend" }, { "extendsMandateName", "Watch competitors" }, { "boundToAddenda", QJsonArray { "linkedin", "news.layer3" } }, { "spec", QJsonObject { { "name", "Alert me on competitor launches" }, { "condition", "A competitor announces a new product" }, { "action", "Draft a short note for me, then wait" }, { "boundTo", QJsonArray { "twitter.layer2" } }, { "actionType", "draft" }, { "priority", "high" } } } } } },
     };
 }
 

@@ -1,0 +1,12 @@
+#include "widgets/proposals/entity_proposal_cards_install.h"
+
+#include "widgets/interrupts/kinds/entity_payload_kinds.h"
+#include "widgets/proposals/goal_proposal_card.h"
+#include "widgets/proposals/mandate_proposal_card.h"
+
+void installEntityProposalCards()
+{
+    auto& cards = EntityProposalCards::instance();
+    cards.goalCard = &GoalProposalCard::forItem;
+    cards.mandateCard = &MandateProposalCard::forItem;
+}
