@@ -16,6 +16,7 @@
 #include "widgets/interrupts/kinds/entity_payload_kinds.h"
 #include "widgets/proposals/entity_proposal_cards_install.h"
 #include "widgets/proposals/goal_proposal_card.h"
+#include "widgets/proposals/input_stream_proposal_card.h"
 #include "widgets/proposals/mandate_proposal_card.h"
 
 #include <QJsonArray>
@@ -61,6 +62,11 @@ private slots:
     {
         registerDefaultPayloadKinds();
         installEntityProposalCards();
+        // The host offers watched sources only with a keep-or-drop table for two or more; one source
+        // never reaches it, so a plain frame stands in where the table is not built into this process.
+        auto& cards = EntityProposalCards::instance();
+        if (!cards.batchTable)
+            cards.batchTable = [](const QString&, const QList<BatchProposalRow>&, const ProposalCardKeyPtr&) { return new QWidget; };
     }
 
     void init()
@@ -120,6 +126,22 @@ private slots:
         QCOMPARE(spec.value("priority").toString(), QStringLiteral("LOW"));
         QCOMPARE(spec.value("actionType").toString(), QStringLiteral("DRAFT"));
         QCOMPARE(spec.value("boundTo").toArray(), (QJsonArray { "twitter.layer2" }));
+    }
+
+    void aWatchedSourceConfirmsTheEditedSpec()
+    {
+        const QJsonObject event = approveAfter<InputStreamProposalCard>(QStringLiteral("Please watch source for me"), 1,
+                                                                        [](const QList<InputStreamProposalCard*>& cards) {
+                                                                            cards.first()->toggleEditing();
+                                                                            cards.first()->cadenceController()->setText(QStringLiteral("30"));
+                                                                        });
+        const QJsonArray edited = event.value("editedPayload").toArray();
+        QCOMPARE(edited.size(), 1);
+        const QJsonObject spec = edited.first().toObject();
+        QCOMPARE(spec.value("cadenceMinutes").toInt(), 30);
+        QCOMPARE(spec.value("source").toString(), QStringLiteral("@rival_bakery"));
+        QCOMPARE(spec.value("kind").toString(), QStringLiteral("POLL"));
+        QCOMPARE(spec.value("tags").toArray(), (QJsonArray { "competitors" }));
     }
 
 private:

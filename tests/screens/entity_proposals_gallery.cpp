@@ -1,5 +1,6 @@
 // The entity proposal cards in both themes: a goal read-only, an update of a goal while editing, an
-// extension of a decision read-only and a new decision while editing.
+// extension of a decision read-only, a new decision while editing, an update of a webhook stream
+// read-only and a polled stream while editing.
 #include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
@@ -7,6 +8,7 @@
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 #include "widgets/proposals/goal_proposal_card.h"
+#include "widgets/proposals/input_stream_proposal_card.h"
 #include "widgets/proposals/mandate_proposal_card.h"
 
 #include <QJsonDocument>
@@ -86,6 +88,20 @@ private slots:
                  MandateProposalCardInputs inputs;
                  inputs.spec = MandateSpec::fromJson(entityGalleryJson("{'name': 'Weekly stock check', 'condition': 'Stock of a best seller drops below 10'}"));
                  auto* card = new MandateProposalCard(inputs, ProposalCardKey::make());
+                 card->toggleEditing();
+                 return card;
+             } },
+            { QStringLiteral("entity_stream_webhook_read"), 460, [] {
+                 return new InputStreamProposalCard(InputStreamSpec::fromJson(entityGalleryJson(
+                                                        "{'name': 'Shop orders', 'provider': 'webhook_generic', 'source': 'https://shop.example/hooks/orders',"
+                                                        " 'kind': 'WEBHOOK', 'aggregationWindowMinutes': 30}")),
+                                                    InputStreamProposalDisposition::update, QStringLiteral("Orders feed"), ProposalCardKey::make());
+             } },
+            { QStringLiteral("entity_stream_poll_edit"), 620, [] {
+                 auto* card = new InputStreamProposalCard(InputStreamSpec::fromJson(entityGalleryJson(
+                                                              "{'name': 'Rival launches on X', 'provider': 'twitter', 'source': '@rival_bakery',"
+                                                              " 'kind': 'poll', 'cadenceMinutes': 60, 'subjectId': 's1'}")),
+                                                          InputStreamProposalDisposition::create, std::nullopt, ProposalCardKey::make());
                  card->toggleEditing();
                  return card;
              } },

@@ -109,6 +109,7 @@ QList<DemoProposal> demoProposals()
         { "audio", "audio-proposal-v1", "Here's the clip I'd record.", avDemoAudioProposal() },
         { "video", "video-proposal-v1", "Here's the video I'd make, in two parts.", avDemoVideoProposal() },
         { "standing rule", "mandate-proposal-v1", "Shall I keep this rule?", QJsonArray { QJsonObject { { "disposition", "extend" }, { "extendsMandateName", "Watch competitors" }, { "boundToAddenda", QJsonArray { "linkedin", "news.layer3" } }, { "spec", QJsonObject { { "name", "Alert me on competitor launches" }, { "condition", "A competitor announces a new product" }, { "action", "Draft a short note for me, then wait" }, { "boundTo", QJsonArray { "twitter.layer2" } }, { "actionType", "draft" }, { "priority", "high" } } } } } },
+        { "watch source", "input-stream-proposal-v1", "Shall I watch this for you?", QJsonArray { QJsonObject { { "spec", QJsonObject { { "name", "Rival launches on X" }, { "provider", "twitter" }, { "source", "@rival_bakery" }, { "kind", "poll" }, { "cadenceMinutes", 60 }, { "tags", QJsonArray { "competitors" } } } } } } },
     };
 }
 

@@ -6,7 +6,7 @@
 // are absent. Writing gives the keys in a fixed order, the optional ones only when they hold a value; an
 // absent "derivation" is written as an empty object.
 //
-// Tests: tests/goal_proposals/goal_spec_test.cpp.
+// Tests: tests/entity_proposals/goal_spec_test.cpp.
 #pragma once
 
 #include <QDateTime>

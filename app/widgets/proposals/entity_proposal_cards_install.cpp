@@ -2,6 +2,7 @@
 
 #include "widgets/interrupts/kinds/entity_payload_kinds.h"
 #include "widgets/proposals/goal_proposal_card.h"
+#include "widgets/proposals/input_stream_proposal_card.h"
 #include "widgets/proposals/mandate_proposal_card.h"
 
 void installEntityProposalCards()
@@ -9,4 +10,7 @@ void installEntityProposalCards()
     auto& cards = EntityProposalCards::instance();
     cards.goalCard = &GoalProposalCard::forItem;
     cards.mandateCard = &MandateProposalCard::forItem;
+    cards.inputStreamCard = [](const InputStreamEnvelope& item, const QString&, const ProposalCardKeyPtr& key) {
+        return InputStreamProposalCard::forItem(item, key);
+    };
 }

@@ -10,7 +10,7 @@
 // Object names: "goalProposalCard", "goalEditToggle", "goalNameField", "goalMetricNameField",
 // "goalMetricUnitField", "goalTargetValueField", "goalTargetDescField".
 //
-// Tests: tests/goal_proposals/goal_proposal_card_test.cpp; gallery: tests/screens/entity_proposals_gallery.cpp.
+// Tests: tests/entity_proposals/goal_proposal_card_test.cpp; gallery: tests/screens/entity_proposals_gallery.cpp.
 #pragma once
 
 #include "models/goals/goal_spec.h"

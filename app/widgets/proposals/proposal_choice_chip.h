@@ -1,7 +1,7 @@
 // A tappable tone chip for one choice among a few on a proposal card: the neutral chip, drawn solid for
 // the current choice. A press (or Space/Enter with the focus on it) calls `onChosen`; the card redraws.
 //
-// Tests: tests/goal_proposals/goal_proposal_card_test.cpp.
+// Tests: tests/entity_proposals/goal_proposal_card_test.cpp.
 #pragma once
 
 #include "theme/pressable_widget.h"
