@@ -15,6 +15,7 @@
 #include "widgets/interrupts/hitl_interrupt_card.h"
 #include "widgets/interrupts/kinds/entity_payload_kinds.h"
 #include "widgets/proposals/entity_proposal_cards_install.h"
+#include "widgets/proposals/form_proposal_card.h"
 #include "widgets/proposals/goal_proposal_card.h"
 #include "widgets/proposals/input_stream_proposal_card.h"
 #include "widgets/proposals/mandate_proposal_card.h"
@@ -142,6 +143,24 @@ private slots:
         QCOMPARE(spec.value("source").toString(), QStringLiteral("@rival_bakery"));
         QCOMPARE(spec.value("kind").toString(), QStringLiteral("POLL"));
         QCOMPARE(spec.value("tags").toArray(), (QJsonArray { "competitors" }));
+    }
+
+    void aFormConfirmsTheEditedPayload()
+    {
+        const QJsonObject event = approveAfter<FormProposalCard>(QStringLiteral("Make a new form for the classes"), 1, [](const QList<FormProposalCard*>& cards) {
+            cards.first()->labelController("q2")->setText(QStringLiteral("Which class would you like?"));
+            cards.first()->toggleRequired("q2");
+            cards.first()->chooseAccess(QStringLiteral("TEAM"));
+        });
+        QCOMPARE(event.value("kind").toString(), QStringLiteral("confirm-proposal-v1"));
+        const QJsonArray edited = event.value("editedPayload").toArray();
+        QCOMPARE(edited.size(), 1);
+        const QJsonObject payload = edited.first().toObject();
+        const QJsonObject question = payload.value("spec").toObject().value("fields").toArray().at(1).toObject();
+        QCOMPARE(question.value("label").toString(), QStringLiteral("Which class would you like?"));
+        QCOMPARE(question.value("required"), QJsonValue(true));
+        QCOMPARE(payload.value("access").toString(), QStringLiteral("TEAM"));
+        QCOMPARE(payload.value("proposalId").toString(), QStringLiteral("form-demo-1"));
     }
 
 private:

@@ -1,12 +1,13 @@
 // The entity proposal cards in both themes: a goal read-only, an update of a goal while editing, an
 // extension of a decision read-only, a new decision while editing, an update of a webhook stream
-// read-only and a polled stream while editing.
+// read-only, a polled stream while editing, and a new form with one choice question's options open.
 #include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
+#include "widgets/proposals/form_proposal_card.h"
 #include "widgets/proposals/goal_proposal_card.h"
 #include "widgets/proposals/input_stream_proposal_card.h"
 #include "widgets/proposals/mandate_proposal_card.h"
@@ -103,6 +104,18 @@ private slots:
                                                               " 'kind': 'poll', 'cadenceMinutes': 60, 'subjectId': 's1'}")),
                                                           InputStreamProposalDisposition::create, std::nullopt, ProposalCardKey::make());
                  card->toggleEditing();
+                 return card;
+             } },
+            { QStringLiteral("entity_form_new"), 1160, [] {
+                 auto* card = new FormProposalCard(FormProposalPayloadV1::fromJson(entityGalleryJson(
+                                                       "{'mode': 'create', 'spec': {'title': 'Class sign-up', 'intro': 'Parents sign up for the spring classes.',"
+                                                       " 'fields': [{'id': 'q1', 'label': 'Child name', 'type': 'text', 'required': true},"
+                                                       " {'id': 'q2', 'label': 'Which class?', 'type': 'single_choice', 'options': ['Pottery', 'Painting', 'Clay animals']},"
+                                                       " {'id': 'q3', 'label': 'Days that suit you', 'type': 'multi_choice', 'options': ['Monday', 'Wednesday']}]},"
+                                                       " 'kind': 'classes', 'kindOptions': [{'kind': 'classes', 'label': 'Classes'}, {'kind': 'events', 'label': 'Events'}],"
+                                                       " 'access': 'TEAM', 'accessScope': {'subtreeLabel': 'Front desk'}}")),
+                                                   ProposalCardKey::make());
+                 card->toggleOptions(QStringLiteral("q3"));
                  return card;
              } },
         };

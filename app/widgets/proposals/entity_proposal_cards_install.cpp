@@ -1,6 +1,7 @@
 #include "widgets/proposals/entity_proposal_cards_install.h"
 
 #include "widgets/interrupts/kinds/entity_payload_kinds.h"
+#include "widgets/proposals/form_proposal_card.h"
 #include "widgets/proposals/goal_proposal_card.h"
 #include "widgets/proposals/input_stream_proposal_card.h"
 #include "widgets/proposals/mandate_proposal_card.h"
@@ -10,6 +11,7 @@ void installEntityProposalCards()
     auto& cards = EntityProposalCards::instance();
     cards.goalCard = &GoalProposalCard::forItem;
     cards.mandateCard = &MandateProposalCard::forItem;
+    cards.formCard = &FormProposalCard::forPayload;
     cards.inputStreamCard = [](const InputStreamEnvelope& item, const QString&, const ProposalCardKeyPtr& key) {
         return InputStreamProposalCard::forItem(item, key);
     };
