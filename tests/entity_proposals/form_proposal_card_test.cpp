@@ -7,6 +7,7 @@
 #include "widgets/proposals/form_proposal_card.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QLabel>
 #include <QTest>
@@ -51,6 +52,13 @@ private slots:
         QCOMPARE(card.accessHint(), QStringLiteral("No sign-in. Best for customers and contractors."));
         QCOMPARE(formTexts(card.frame(), "formOptionsSummary"), QStringList { QStringLiteral("A \u00B7 B") });
         QVERIFY(!card.optionsController("q3"));
+
+        auto* pill = card.frame()->findChild<FormRequiredPill*>("formRequiredPill_q1");
+        QVERIFY(pill);
+        QCOMPARE(pill->text(), QStringLiteral("Required"));
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(pill);
+        QVERIFY(node && node->state().checkable && node->state().checked);
+        QCOMPARE(node->role(), QAccessible::Button);
     }
 
     void anEditListsItsChanges()

@@ -13,6 +13,7 @@
 #include "widgets/proposals/proposal_redraw_focus.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QPainter>
@@ -74,6 +75,30 @@ protected:
     }
 };
 
+// The pill as assistive technology sees it: a toggle button, checked while the question is required.
+class FormRequiredPillAccessible : public QAccessibleWidget {
+public:
+    explicit FormRequiredPillAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Button)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = static_cast<const FormRequiredPill*>(widget())->isRequired();
+        return state;
+    }
+};
+
+QAccessibleInterface* formRequiredPillAccessibleFactory(const QString& key, QObject* object)
+{
+    if (key != QLatin1String("FormRequiredPill") || !object || !object->isWidgetType())
+        return nullptr;
+    return new FormRequiredPillAccessible(static_cast<QWidget*>(object));
+}
+
 } // namespace
 
 // ---- FormRequiredPill --------------------------------------------------------------------------------
@@ -90,8 +115,12 @@ FormRequiredPill::FormRequiredPill(bool required, std::function<void()> onToggle
                              [required](const QWidget* context) { return required ? AppTheme::txtPrimary(context) : AppTheme::txtTertiary(context); });
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(label_);
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(formRequiredPillAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setAccessibleName(QStringLiteral("Required"));
-    setAccessibleDescription(required ? QStringLiteral("On") : QStringLiteral("Off"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
