@@ -7,6 +7,10 @@
 #include "widgets/proposals/routine_proposal_card.h"
 #include "widgets/proposals/subject_proposal_card.h"
 #include "widgets/proposals/widget_proposal_card.h"
+#include "widgets/proposals/form_proposal_card.h"
+#include "widgets/proposals/goal_proposal_card.h"
+#include "widgets/proposals/input_stream_proposal_card.h"
+#include "widgets/proposals/mandate_proposal_card.h"
 
 void installEntityProposalCards()
 {
@@ -17,4 +21,10 @@ void installEntityProposalCards()
     cards.subjectCard = &SubjectProposalCard::forItem;
     cards.widgetCard = &WidgetProposalCard::forItem;
     cards.playbookCard = &PlaybookProposalCard::forItem;
+    cards.goalCard = &GoalProposalCard::forItem;
+    cards.mandateCard = &MandateProposalCard::forItem;
+    cards.formCard = &FormProposalCard::forPayload;
+    cards.inputStreamCard = [](const InputStreamEnvelope& item, const QString&, const ProposalCardKeyPtr& key) {
+        return InputStreamProposalCard::forItem(item, key);
+    };
 }

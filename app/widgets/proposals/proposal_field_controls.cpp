@@ -6,6 +6,7 @@
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "theme/ui/elegant/text/themed_label.h"
 
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -45,7 +46,8 @@ ElegantTextField* textField(const ProposalTextFieldParams& params)
     field.hint = params.hint;
     field.label = params.label;
     field.maxLines = std::max(1, params.maxLines);
-    field.minLines = 1;
+    field.minLines = std::clamp(params.minLines, 1, std::max(1, params.maxLines));
+    field.maxLength = params.maxLength;
     field.keyboardType = keyboardFor(params.maxLines, params.keyboard);
     field.textCapitalization = params.sentenceCapitalisation ? ElegantCapitalization::sentences : ElegantCapitalization::none;
     const bool medium = params.mediumWeight;

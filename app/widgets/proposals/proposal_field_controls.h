@@ -32,6 +32,8 @@ struct ProposalTextFieldParams {
     bool sentenceCapitalisation = false;
     bool mediumWeight = false;                    // typed text at weight 500
     std::optional<QString> label;                 // a floating label inside the box
+    std::optional<int> maxLength;                 // characters as the user sees them; none: no limit
+    int minLines = 1;
 };
 
 namespace proposal_controls {
