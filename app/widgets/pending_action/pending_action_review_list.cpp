@@ -195,6 +195,20 @@ protected:
 
 } // namespace
 
+namespace {
+
+// Old content goes after the current event: a press on a closed line or a mark relays the list out from
+// inside that control's own handler.
+void retireContent(QWidget* content)
+{
+    if (!content)
+        return;
+    content->hide();
+    content->deleteLater();
+}
+
+} // namespace
+
 PendingActionReviewList::PendingActionReviewList(PendingActionReviewListInputs inputs, QWidget* parent)
     : QWidget(parent)
 {
@@ -223,8 +237,10 @@ void PendingActionReviewList::setInputs(PendingActionReviewListInputs inputs)
         present.insert(rowId(row));
     for (auto it = cards_.begin(); it != cards_.end();) {
         if (!present.contains(it.key())) {
-            if (it.value())
+            if (it.value()) {
+                it.value()->hide();
                 it.value()->deleteLater();
+            }
             it = cards_.erase(it);
         } else {
             ++it;
@@ -488,8 +504,8 @@ void PendingActionReviewList::relayout()
     if (empty) {
         if (body_)
             body_->hide();
-        if (scroll_ && scroll_->widget())
-            delete scroll_->takeWidget();
+        if (scroll_)
+            retireContent(scroll_->takeWidget());
         return;
     }
 
@@ -533,7 +549,7 @@ void PendingActionReviewList::relayout()
     if (inputs_.hasMore || !inputs_.failedRows.isEmpty())
         items->addWidget(buildFooter());
     items->addStretch(1);
-    delete scroll_->takeWidget();
+    retireContent(scroll_->takeWidget());
     scroll_->setWidget(content);
     content->setAutoFillBackground(false);
     scroll_->verticalScrollBar()->setValue(keep);
