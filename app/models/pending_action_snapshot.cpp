@@ -17,7 +17,8 @@ PendingActionSnapshot PendingActionSnapshot::fromJson(const QJsonObject& json)
     }
     snapshot.payload = json::readObject(json, u"payload");
     snapshot.rejectionReason = json::optString(json, u"rejectionReason");
-    snapshot.retryable = json::readBool(json, u"retryable");
+    snapshot.retryable = json::readBool(json, u"retryable")
+        || (snapshot.status.toUpper() == QLatin1String("FAILED") && canRetryOf(json));
     return snapshot;
 }
 
@@ -51,13 +52,23 @@ QString PendingActionSnapshot::channelDisplay() const
     return QStringLiteral("this channel");
 }
 
-std::optional<PendingActionOutcome> PendingActionOutcome::tryParse(const QJsonValue& value)
+std::optional<QString> PendingActionSnapshot::contactPhone() const
 {
-    if (!value.isObject())
-        return std::nullopt;
-    PendingActionOutcome outcome;
-    const QString line = json::readString(value.toObject(), u"line").trimmed();
-    if (!line.isEmpty())
-        outcome.line = line;
-    return outcome;
+    return json::optString(payload, u"contactPhone");
+}
+
+std::optional<QString> PendingActionSnapshot::contactDisplay() const
+{
+    return json::optString(payload, u"contactDisplay");
+}
+
+std::optional<QString> PendingActionSnapshot::channel() const
+{
+    const QString channel = json::readString(payload, u"channel");
+    if (!channel.isEmpty())
+        return channel;
+    const QString platform = json::readString(payload, u"platform");
+    if (!platform.isEmpty())
+        return platform.toLower();
+    return std::nullopt;
 }

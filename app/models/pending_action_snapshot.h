@@ -1,6 +1,8 @@
 // One pending action row as the per-thread services keep it (a reply drafted for a messaging thread).
 #pragma once
 
+#include "utils/pending_action_status.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -31,18 +33,16 @@ struct PendingActionSnapshot {
     QString draftText() const;
     QString recipientDisplay() const;
     QString channelDisplay() const;
-    // Only a FAILED row can be tried again.
-    bool canRetry() const { return retryable && status == QLatin1String("FAILED"); }
+    // Payload "contactPhone", "contactDisplay" and "channel" when strings (a channel also non-empty; else
+    // the lower-cased non-empty "platform"); none otherwise.
+    std::optional<QString> contactPhone() const;
+    std::optional<QString> contactDisplay() const;
+    std::optional<QString> channel() const;
+    // Only a FAILED row (any case) can be tried again.
+    bool canRetry() const { return retryable && status.toUpper() == QLatin1String("FAILED"); }
 
     // Lenient: "id" and "status" in string form, "createdAt" ISO-8601 (now when absent or unreadable),
-    // "payload" when a map, "rejectionReason" when a string, "retryable" when true. Never fails.
+    // "payload" when a map, "rejectionReason" when a string. Retryable: "retryable" true (the
+    // services' own stored copies), or canRetryOf(json) for a FAILED row. Never fails.
     static PendingActionSnapshot fromJson(const QJsonObject& json);
-};
-
-// The outcome block of a pending action ("outcome" in its payload); only the operator-facing line is read.
-struct PendingActionOutcome {
-    std::optional<QString> line; // the trimmed "line"; none when absent or blank
-
-    // None when `value` is not an object.
-    static std::optional<PendingActionOutcome> tryParse(const QJsonValue& value);
 };

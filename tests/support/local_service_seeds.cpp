@@ -28,6 +28,7 @@ std::span<const LocalSeed> localSeeds()
         {"av-proposals", seedAvProposals},
         {"picture-library", seedPictureLibrary},
         {"mailbox-routing", seedMailboxRouting},
+        {"pending-queue", seedPendingQueue},
     };
     return seeds;
 }

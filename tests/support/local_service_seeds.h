@@ -98,3 +98,5 @@ void seedAvProposals(StandInService& service, LocalHost host);
 void seedPictureLibrary(StandInService& service, LocalHost host);
 // The sending-mailbox lookup of pending actions on the general API host (seed_mailbox_routing.h).
 void seedMailboxRouting(StandInService& service, LocalHost host);
+// The paged pending-action queue on the general API host (seed_pending_queue.h).
+void seedPendingQueue(StandInService& service, LocalHost host);

@@ -1,0 +1,574 @@
+#include "widgets/pending_action/pending_action_review_list.h"
+
+#include "models/pending_action/review_list_layout.h"
+#include "theme/app_theme.h"
+#include "theme/orlo_tokens.h"
+#include "theme/pressable_widget.h"
+#include "theme/shimmer_loader.h"
+#include "theme/ui/elegant/buttons/elegant_row_action.h"
+#include "theme/ui/elegant/text/themed_label.h"
+#include "utils/item_words.h"
+#include "widgets/pending_action/approval_card_hook.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace review_list;
+
+namespace {
+
+ThemedLabel::StyleToken reviewStyle(TextStyle (*token)(), int weight = 0)
+{
+    return [token, weight](const QWidget*) { return weight ? token().withWeight(weight) : token(); };
+}
+
+// One line that stands for a folded waiting row; a press opens it.
+class ReviewClosedLine : public PressableWidget {
+public:
+    ReviewClosedLine(const QJsonObject& row, bool framed, std::function<void()> onOpen, QWidget* parent = nullptr)
+        : PressableWidget(parent)
+        , framed_(framed)
+        , onOpen_(std::move(onOpen))
+    {
+        setObjectName(QStringLiteral("reviewClosedLine"));
+        setCursor(Qt::PointingHandCursor);
+        const QString title = closedTitle(row);
+        const QString preview = closedPreview(row);
+        setAccessibleName(title);
+        setAccessibleDescription(preview);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(20, 12, 20 + 16 + 8, 12);
+        column->setSpacing(4);
+        auto* titleLabel = new ThemedLabel(title, reviewStyle(&AppTheme::bodyMedium, QFont::DemiBold), AppTheme::txtPrimary, this);
+        titleLabel->setObjectName(QStringLiteral("closedTitle"));
+        titleLabel->setTextFormat(Qt::PlainText);
+        titleLabel->setMinimumWidth(40);
+        column->addWidget(titleLabel);
+        if (!preview.isEmpty()) {
+            auto* previewLabel = new ThemedLabel(preview, reviewStyle(&AppTheme::bodySmall), AppTheme::txtSecondary, this);
+            previewLabel->setObjectName(QStringLiteral("closedPreview"));
+            previewLabel->setTextFormat(Qt::PlainText);
+            previewLabel->setMinimumWidth(40);
+            column->addWidget(previewLabel);
+        }
+        for (auto* label : findChildren<QLabel*>()) {
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+    }
+
+protected:
+    void trigger() override
+    {
+        if (onOpen_)
+            onOpen_();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        PressableWidget::resizeEvent(event);
+        for (auto* label : findChildren<QLabel*>()) {
+            const QString full = label->accessibleName().isEmpty() ? label->text() : label->accessibleName();
+            label->setAccessibleName(full);
+            label->setText(label->fontMetrics().elidedText(full, Qt::ElideRight, label->width()));
+        }
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (framed_) {
+            painter.setPen(QPen(AppTheme::bdrLight(this), 1));
+            painter.setBrush(AppTheme::bgCard(this));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrloRadius::kLg, OrloRadius::kLg);
+        }
+        paintPressWash(painter, OrloRadius::kLg);
+        // The downward chevron at the right of the title line.
+        const QPointF tip(width() - 20 - 8, 12 + 11);
+        QPen pen(AppTheme::txtSecondary(this), 1.6);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawPolyline(QPolygonF { tip + QPointF(-4, -2.5), tip + QPointF(0, 1.5), tip + QPointF(4, -2.5) });
+        PressableWidget::paintEvent(event);
+    }
+
+private:
+    bool framed_ = true;
+    std::function<void()> onOpen_;
+};
+
+// The round tick left of a row in selection mode.
+class ReviewSelectMark : public PressableWidget {
+public:
+    ReviewSelectMark(bool ticked, bool allowed, std::function<void()> onToggle, QWidget* parent = nullptr)
+        : PressableWidget(parent)
+        , ticked_(ticked)
+        , allowed_(allowed)
+        , onToggle_(std::move(onToggle))
+    {
+        setObjectName(QStringLiteral("reviewSelectMark"));
+        setFixedSize(18, 18);
+        setCheckable(false);
+        const QString tip = !allowed ? QStringLiteral("Approved on its own row")
+                                     : (ticked ? QStringLiteral("Leave this one out") : QStringLiteral("Put this one in"));
+        setToolTip(tip);
+        setAccessibleName(tip);
+    }
+    bool ticked() const { return ticked_; }
+
+protected:
+    bool acceptsPress() const override { return allowed_; }
+    void trigger() override
+    {
+        if (onToggle_)
+            onToggle_();
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(allowed_ ? 1.0 : 0.3);
+        const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
+        if (ticked_) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(AppTheme::accent());
+            painter.drawRoundedRect(box, 3, 3);
+            QPen pen(Qt::white, 1.8);
+            pen.setCapStyle(Qt::RoundCap);
+            painter.setPen(pen);
+            painter.drawPolyline(QPolygonF { box.center() + QPointF(-4, 0), box.center() + QPointF(-1, 3), box.center() + QPointF(4, -3) });
+        } else {
+            painter.setPen(QPen(AppTheme::txtSecondary(this), 1.4));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box, 3, 3);
+        }
+        PressableWidget::paintEvent(event);
+    }
+
+private:
+    bool ticked_ = false;
+    bool allowed_ = false;
+    std::function<void()> onToggle_;
+};
+
+// Stands in for the approval card until the real one registers: the row's title and status.
+QWidget* reviewStandInCard(const QJsonObject& row)
+{
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("approvalRowStandIn"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(4);
+    auto* title = new ThemedLabel(closedTitle(row), reviewStyle(&AppTheme::bodyMedium, QFont::DemiBold), AppTheme::txtPrimary, card);
+    title->setWordWrap(true);
+    title->setTextFormat(Qt::PlainText);
+    column->addWidget(title);
+    const QString preview = closedPreview(row);
+    if (!preview.isEmpty()) {
+        auto* body = new ThemedLabel(preview, reviewStyle(&AppTheme::bodySmall), AppTheme::txtSecondary, card);
+        body->setWordWrap(true);
+        body->setTextFormat(Qt::PlainText);
+        column->addWidget(body);
+    }
+    return card;
+}
+
+// A framed surface for cards and groups.
+class ReviewFrame : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(AppTheme::bdrLight(this), 1));
+        painter.setBrush(AppTheme::bgCard(this));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrloRadius::kLg, OrloRadius::kLg);
+    }
+};
+
+} // namespace
+
+namespace {
+
+// Old content goes after the current event: a press on a closed line or a mark relays the list out from
+// inside that control's own handler.
+void retireContent(QWidget* content)
+{
+    if (!content)
+        return;
+    content->hide();
+    content->deleteLater();
+}
+
+} // namespace
+
+PendingActionReviewList::PendingActionReviewList(PendingActionReviewListInputs inputs, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pendingActionReviewList"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    setInputs(std::move(inputs));
+}
+
+PendingActionReviewList::~PendingActionReviewList() = default;
+
+void PendingActionReviewList::setInputs(PendingActionReviewListInputs inputs)
+{
+    inputs_ = std::move(inputs);
+    QSet<QString> present;
+    for (const QJsonObject& row : std::as_const(inputs_.rows)) {
+        const QString id = rowId(row);
+        present.insert(id);
+        const auto known = rowsById_.constFind(id);
+        if (known != rowsById_.cend() && *known != row)
+            rowOverrides_.remove(id); // the queue brought a fresher copy
+        rowsById_.insert(id, row);
+    }
+    for (const QJsonObject& row : std::as_const(inputs_.failedRows))
+        present.insert(rowId(row));
+    for (auto it = cards_.begin(); it != cards_.end();) {
+        if (!present.contains(it.key())) {
+            if (it.value()) {
+                it.value()->hide();
+                it.value()->deleteLater();
+            }
+            it = cards_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = rowOverrides_.begin(); it != rowOverrides_.end();)
+        it = present.contains(it.key()) ? std::next(it) : rowOverrides_.erase(it);
+    for (auto it = rowsById_.begin(); it != rowsById_.end();)
+        it = present.contains(it.key()) ? std::next(it) : rowsById_.erase(it);
+    applyPreselect();
+    relayout();
+}
+
+QJsonObject PendingActionReviewList::rowOf(const QJsonObject& row) const
+{
+    return rowOverrides_.value(rowId(row), row);
+}
+
+void PendingActionReviewList::openRow(const QString& id)
+{
+    openId_ = id;
+    relayout();
+}
+
+void PendingActionReviewList::toggleSelectionMode()
+{
+    selectionMode_ = !selectionMode_;
+    if (!selectionMode_)
+        selected_.clear();
+    applyPreselect();
+    relayout();
+}
+
+void PendingActionReviewList::toggleSelected(const QString& id)
+{
+    if (!selected_.remove(id))
+        selected_.insert(id);
+    relayout();
+}
+
+void PendingActionReviewList::setGroupCollapsed(const QString& groupKey, bool collapsed)
+{
+    if (collapsed)
+        collapsed_.insert(groupKey);
+    else
+        collapsed_.remove(groupKey);
+    relayout();
+}
+
+void PendingActionReviewList::setNodeFull(const QString& node, bool full)
+{
+    if (full)
+        fullNodes_.insert(node);
+    else
+        fullNodes_.remove(node);
+    relayout();
+}
+
+void PendingActionReviewList::applyPreselect()
+{
+    if (!selectionMode_ || inputs_.preselectIds.isEmpty())
+        return;
+    for (const QJsonObject& row : std::as_const(inputs_.rows)) {
+        const QString id = rowId(row);
+        if (id.isEmpty() || preselected_.contains(id) || !inputs_.preselectIds.contains(id))
+            continue;
+        preselected_.insert(id);
+        if (mayBulkApprove(rowOf(row)))
+            selected_.insert(id);
+    }
+}
+
+void PendingActionReviewList::scheduleRelayout()
+{
+    if (relayoutPending_)
+        return;
+    relayoutPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        relayoutPending_ = false;
+        relayout();
+    });
+}
+
+void PendingActionReviewList::rowLeft(const QString& id)
+{
+    if (!waitingAtLayout_.value(id)) {
+        if (inputs_.onRefresh)
+            inputs_.onRefresh();
+        return;
+    }
+    if (inputs_.onRemoved)
+        inputs_.onRemoved(id);
+    selected_.remove(id);
+    scheduleRelayout();
+}
+
+QWidget* PendingActionReviewList::cardFor(const QString& id, const QJsonObject& row, bool nested)
+{
+    if (QWidget* card = cards_.value(id))
+        return card;
+    QWidget* card = nullptr;
+    if (const ApprovalCardHook::Factory& factory = ApprovalCardHook::factory(); factory && !id.isEmpty()) {
+        QPointer<PendingActionReviewList> self(this);
+        ApprovalCardInputs in;
+        in.pendingActionId = id;
+        in.key = QStringLiteral("approval-row-") + id;
+        in.chatPresentation = nested;
+        in.rowRead = [self, id](const QJsonObject& read) {
+            if (!self)
+                return;
+            self->rowOverrides_.insert(id, read);
+            self->scheduleRelayout();
+        };
+        in.pressed = [self, id](const QString&, const std::optional<QJsonObject>&) {
+            if (self && self->waitingAtLayout_.value(id))
+                self->rowLeft(id);
+        };
+        in.settled = [self, id] {
+            if (self)
+                self->rowLeft(id);
+        };
+        card = factory(in);
+    }
+    if (!card)
+        card = reviewStandInCard(row);
+    if (!id.isEmpty())
+        cards_.insert(id, card);
+    return card;
+}
+
+QWidget* PendingActionReviewList::buildRowCard(const QJsonObject& listed, bool nested)
+{
+    const QString id = rowId(listed);
+    const QJsonObject current = rowOf(listed);
+    const QString status = rowStatus(current);
+    waitingAtLayout_.insert(id, status.isEmpty() || status == QLatin1String("PENDING"));
+
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("reviewRow"));
+    holder->setProperty("rowId", id);
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(nested && selectionMode_ ? 8 : 0, nested ? 8 : 0, 0, nested ? 8 : 0);
+    line->setSpacing(8);
+
+    if (selectionMode_ && !isTerminalStatus(current)) {
+        const bool allowed = !id.isEmpty() && mayBulkApprove(current);
+        auto* mark = new ReviewSelectMark(selected_.contains(id), allowed, [this, id] { toggleSelected(id); }, holder);
+        line->addWidget(mark, 0, Qt::AlignTop);
+    }
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(8);
+    line->addLayout(column, 1);
+
+    const bool foldable = isFoldable(current, inputs_.groupScoped, selectionMode_);
+    const bool open = !foldable || (openShown_ && *openShown_ == id);
+    QWidget* card = cardFor(id, current, nested);
+    if (!open) {
+        auto* closed = new ReviewClosedLine(current, !nested, [this, id] { openRow(id); }, holder);
+        column->addWidget(closed);
+    }
+    QWidget* surface = card;
+    if (!nested) {
+        auto* frame = new ReviewFrame(holder);
+        auto* frameColumn = new QVBoxLayout(frame);
+        frameColumn->setContentsMargins(0, 0, 0, 0);
+        frameColumn->addWidget(card);
+        surface = frame;
+    }
+    column->addWidget(surface);
+    card->setVisible(open);
+    surface->setVisible(open);
+
+    if (open && hasEditDoor(current)) {
+        const bool busy = false;
+        auto* edit = ElegantRowAction::quiet({ QStringLiteral("Edit"), std::nullopt, QStringLiteral("Edit"), std::nullopt,
+            [this, id, current] {
+                if (inputs_.onEdit)
+                    inputs_.onEdit(id, genericItemWords(current.value(QLatin1StringView("payload")).toObject()), editTitle(current));
+            },
+            busy });
+        edit->setObjectName(QStringLiteral("reviewEditDoor"));
+        auto* actions = new QHBoxLayout;
+        actions->setContentsMargins(20, 0, 0, nested ? 0 : 4);
+        actions->addWidget(edit);
+        actions->addStretch(1);
+        column->addLayout(actions);
+    }
+    return holder;
+}
+
+QWidget* PendingActionReviewList::buildEntry(const Entry& entry)
+{
+    if (entry.kind == Entry::Kind::single)
+        return buildRowCard(entry.row, false);
+    auto* group = new ReviewFrame;
+    group->setObjectName(QStringLiteral("reviewGroup"));
+    group->setProperty("groupKey", entry.groupKey());
+    auto* column = new QVBoxLayout(group);
+    column->setContentsMargins(0, 12, 0, 4);
+    column->setSpacing(0);
+    const QString label = entry.kind == Entry::Kind::node ? entry.node.label : QStringLiteral("Comment replies");
+    auto* heading = new ThemedLabel(label, reviewStyle(&AppTheme::labelMedium, QFont::DemiBold), AppTheme::txtSecondary, group);
+    heading->setContentsMargins(20, 0, 20, 4);
+    column->addWidget(heading);
+    if (collapsed_.contains(entry.groupKey()))
+        return group;
+    const bool full = inputs_.groupScoped || fullNodes_.contains(entry.node.node);
+    for (const QJsonObject& row : entry.shownRows(full))
+        column->addWidget(buildRowCard(row, true));
+    return group;
+}
+
+QWidget* PendingActionReviewList::buildFooter()
+{
+    auto* footer = new QWidget;
+    auto* column = new QVBoxLayout(footer);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (inputs_.hasMore) {
+        footer->setObjectName(QStringLiteral("reviewLoadingMore"));
+        auto* placeholder = new ReviewFrame(footer);
+        auto* inner = new QVBoxLayout(placeholder);
+        inner->setContentsMargins(16, 16, 16, 16);
+        auto* shimmer = new ShimmerLoader({}, placeholder);
+        shimmer->setFixedHeight(72);
+        inner->addWidget(shimmer);
+        column->addWidget(placeholder);
+        footer_ = footer;
+        return footer;
+    }
+    footer->setObjectName(QStringLiteral("reviewDidntFinish"));
+    column->addSpacing(16);
+    auto* label = new ThemedLabel(QStringLiteral("Didn't finish"), reviewStyle(&AppTheme::labelLarge, QFont::DemiBold), AppTheme::txtPrimary, footer);
+    column->addWidget(label);
+    column->addSpacing(4);
+    auto* note = new ThemedLabel(QStringLiteral("From the last 7 days. Try again, or dismiss what no longer matters."),
+        reviewStyle(&AppTheme::bodySmall), AppTheme::txtSecondary, footer);
+    note->setWordWrap(true);
+    column->addWidget(note);
+    column->addSpacing(12);
+    for (const QJsonObject& row : std::as_const(inputs_.failedRows)) {
+        column->addWidget(buildRowCard(row, false));
+        column->addSpacing(12);
+    }
+    return footer;
+}
+
+void PendingActionReviewList::relayout()
+{
+    // Park the cards so that tearing the old content down keeps them.
+    for (const QPointer<QWidget>& card : std::as_const(cards_)) {
+        if (card) {
+            card->hide();
+            card->setParent(this);
+        }
+    }
+    footer_ = nullptr;
+    openShown_.reset();
+    const bool empty = inputs_.rows.isEmpty() && inputs_.failedRows.isEmpty();
+    if (empty) {
+        if (body_)
+            body_->hide();
+        if (scroll_)
+            retireContent(scroll_->takeWidget());
+        return;
+    }
+
+    const QList<Entry> entries = buildEntries(inputs_.rows, inputs_.groupByNode);
+    AccordionState state { collapsed_, fullNodes_, openId_, inputs_.groupScoped, selectionMode_ };
+    openShown_ = openFoldableId(entries, state, [this](const QJsonObject& row) { return rowOf(row); });
+
+    if (!body_) {
+        body_ = new QWidget(this);
+        auto* outer = new QVBoxLayout(body_);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setSpacing(8);
+        auto* selectRow = new QHBoxLayout;
+        selectRow->setContentsMargins(16, 0, 16, 0);
+        selectRow->addStretch(1);
+        selectToggle_ = ElegantRowAction::quiet({ QStringLiteral("Select"), std::nullopt, {}, std::nullopt,
+            [this] { QTimer::singleShot(0, this, [this] { toggleSelectionMode(); }); } });
+        selectToggle_->setObjectName(QStringLiteral("reviewSelectToggle"));
+        selectRow->addWidget(selectToggle_);
+        outer->addLayout(selectRow);
+        scroll_ = new QScrollArea(body_);
+        scroll_->setObjectName(QStringLiteral("reviewScroll"));
+        scroll_->setWidgetResizable(true);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->viewport()->setAutoFillBackground(false);
+        connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { checkFooter(); });
+        outer->addWidget(scroll_, 1);
+        column_->addWidget(body_);
+    }
+    auto params = selectToggle_->params();
+    params.label = selectionMode_ ? QStringLiteral("Done") : QStringLiteral("Select");
+    selectToggle_->setParams(params);
+
+    const int keep = scroll_->verticalScrollBar()->value();
+    auto* content = new QWidget;
+    auto* items = new QVBoxLayout(content);
+    items->setContentsMargins(16, 16, 16, 16);
+    items->setSpacing(12);
+    for (const Entry& entry : entries)
+        items->addWidget(buildEntry(entry));
+    if (inputs_.hasMore || !inputs_.failedRows.isEmpty())
+        items->addWidget(buildFooter());
+    items->addStretch(1);
+    retireContent(scroll_->takeWidget());
+    scroll_->setWidget(content);
+    content->setAutoFillBackground(false);
+    scroll_->verticalScrollBar()->setValue(keep);
+    body_->show();
+    if (footer_) {
+        QPointer<PendingActionReviewList> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->checkFooter();
+        });
+    }
+}
+
+void PendingActionReviewList::checkFooter()
+{
+    // The next page is asked for once the loading footer has been on screen.
+    if (!footer_ || !inputs_.hasMore || !isVisible() || !inputs_.onLoadMore)
+        return;
+    const QRect inViewport(footer_->mapTo(scroll_->viewport(), QPoint(0, 0)), footer_->size());
+    if (inViewport.intersects(scroll_->viewport()->rect()))
+        inputs_.onLoadMore();
+}
