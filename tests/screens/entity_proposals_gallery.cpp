@@ -22,7 +22,7 @@
 namespace {
 
 // A plain page that holds one card.
-class EntityGalleryPage : public QWidget {
+class EntityCardGalleryPage : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-QJsonObject entityGalleryJson(const char* text)
+QJsonObject entityCardGalleryJson(const char* text)
 {
     return QJsonDocument::fromJson(QByteArray(text).replace('\'', '"')).object();
 }
@@ -45,7 +45,7 @@ struct EntityGalleryShot {
 } // namespace
 
 // With QUENBY_SHOTS_DIR set, saves each card in both themes.
-class EntityProposalGalleryTest : public QObject {
+class EntityCardsGalleryTest : public QObject {
     Q_OBJECT
 private slots:
     void cleanupTestCase()
@@ -59,14 +59,14 @@ private slots:
             QSKIP("QUENBY_SHOTS_DIR is not set");
         const QList<EntityGalleryShot> shots {
             { QStringLiteral("entity_goal_read"), 520, [] {
-                 return new GoalProposalCard(GoalSpec::fromJson(entityGalleryJson(
+                 return new GoalProposalCard(GoalSpec::fromJson(entityCardGalleryJson(
                                                  "{'name': '168 eggs per bird this FY', 'anchorSubjectId': 'flock', 'metricName': 'Eggs per bird',"
                                                  " 'metricUnit': 'eggs', 'targetValue': 168, 'horizonKind': 'window', 'horizonStart': '2026-04-01',"
                                                  " 'horizonEnd': '2027-03-31'}")),
                                              std::nullopt, ProposalCardKey::make());
              } },
             { QStringLiteral("entity_goal_update_edit"), 760, [] {
-                 auto* card = new GoalProposalCard(GoalSpec::fromJson(entityGalleryJson(
+                 auto* card = new GoalProposalCard(GoalSpec::fromJson(entityCardGalleryJson(
                                                        "{'name': 'Answer reviews within a day', 'anchorSubjectId': 'self', 'metricName': 'Reply time',"
                                                        " 'metricUnit': 'hours', 'metricDirection': 'lower_is_better', 'targetKind': 'qualitative',"
                                                        " 'targetDescription': 'Every review answered the same day', 'updatesGoalId': 'g-7'}")),
@@ -76,7 +76,7 @@ private slots:
              } },
             { QStringLiteral("entity_decision_extend_read"), 600, [] {
                  MandateProposalCardInputs inputs;
-                 inputs.spec = MandateSpec::fromJson(entityGalleryJson(
+                 inputs.spec = MandateSpec::fromJson(entityCardGalleryJson(
                      "{'name': 'Alert me on competitor launches', 'condition': 'A competitor announces a new product',"
                      " 'action': 'and then draft a polite note for me, then wait', 'boundTo': ['twitter.layer2'], 'actionType': 'draft',"
                      " 'priority': 'high', 'requiresApproval': true}"));
@@ -87,19 +87,19 @@ private slots:
              } },
             { QStringLiteral("entity_decision_edit"), 900, [] {
                  MandateProposalCardInputs inputs;
-                 inputs.spec = MandateSpec::fromJson(entityGalleryJson("{'name': 'Weekly stock check', 'condition': 'Stock of a best seller drops below 10'}"));
+                 inputs.spec = MandateSpec::fromJson(entityCardGalleryJson("{'name': 'Weekly stock check', 'condition': 'Stock of a best seller drops below 10'}"));
                  auto* card = new MandateProposalCard(inputs, ProposalCardKey::make());
                  card->toggleEditing();
                  return card;
              } },
             { QStringLiteral("entity_stream_webhook_read"), 460, [] {
-                 return new InputStreamProposalCard(InputStreamSpec::fromJson(entityGalleryJson(
+                 return new InputStreamProposalCard(InputStreamSpec::fromJson(entityCardGalleryJson(
                                                         "{'name': 'Shop orders', 'provider': 'webhook_generic', 'source': 'https://shop.example/hooks/orders',"
                                                         " 'kind': 'WEBHOOK', 'aggregationWindowMinutes': 30}")),
                                                     InputStreamProposalDisposition::update, QStringLiteral("Orders feed"), ProposalCardKey::make());
              } },
             { QStringLiteral("entity_stream_poll_edit"), 620, [] {
-                 auto* card = new InputStreamProposalCard(InputStreamSpec::fromJson(entityGalleryJson(
+                 auto* card = new InputStreamProposalCard(InputStreamSpec::fromJson(entityCardGalleryJson(
                                                               "{'name': 'Rival launches on X', 'provider': 'twitter', 'source': '@rival_bakery',"
                                                               " 'kind': 'poll', 'cadenceMinutes': 60, 'subjectId': 's1'}")),
                                                           InputStreamProposalDisposition::create, std::nullopt, ProposalCardKey::make());
@@ -107,7 +107,7 @@ private slots:
                  return card;
              } },
             { QStringLiteral("entity_form_new"), 1160, [] {
-                 auto* card = new FormProposalCard(FormProposalPayloadV1::fromJson(entityGalleryJson(
+                 auto* card = new FormProposalCard(FormProposalPayloadV1::fromJson(entityCardGalleryJson(
                                                        "{'mode': 'create', 'spec': {'title': 'Class sign-up', 'intro': 'Parents sign up for the spring classes.',"
                                                        " 'fields': [{'id': 'q1', 'label': 'Child name', 'type': 'text', 'required': true},"
                                                        " {'id': 'q2', 'label': 'Which class?', 'type': 'single_choice', 'options': ['Pottery', 'Painting', 'Clay animals']},"
@@ -122,7 +122,7 @@ private slots:
         for (const EntityGalleryShot& shot : shots) {
             for (const bool dark : { false, true }) {
                 ActiveTheme::instance().setDark(dark, false);
-                EntityGalleryPage page;
+                EntityCardGalleryPage page;
                 auto* column = new QVBoxLayout(&page);
                 column->setContentsMargins(24, 24, 24, 24);
                 column->addWidget(shot.make());
@@ -136,6 +136,6 @@ private slots:
     }
 };
 
-QUENBY_TEST(EntityProposalGalleryTest)
+QUENBY_TEST(EntityCardsGalleryTest)
 
 #include "entity_proposals_gallery.moc"

@@ -4,6 +4,7 @@
 #include "services/http/http_failure.h"
 #include "services/messaging/whatsapp_messaging_service.h"
 #include "services/service_state_error.h"
+#include "toolkit/clock.h"
 #include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
 #include "utils/json_writer.h"

@@ -211,7 +211,7 @@ void GoalProposalCard::chooseHorizonKind(GoalHorizonKind kind)
 void GoalProposalCard::rebuild()
 {
     // A chip press happens inside the old frame: it goes once that event is over.
-    const QList<int> focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
+    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
     if (frame_) {
         frame_->hide();
         frame_->deleteLater();

@@ -105,7 +105,7 @@ void InputStreamProposalCard::toggleEditing()
 
 void InputStreamProposalCard::rebuild()
 {
-    const QList<int> focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
+    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
     if (frame_) {
         frame_->hide();
         frame_->deleteLater();

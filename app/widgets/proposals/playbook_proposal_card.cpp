@@ -164,7 +164,7 @@ void PlaybookProposalCard::pickResolution(PlaybookConflictResolution resolution)
 
 void PlaybookProposalCard::rebuild()
 {
-    const QList<int> focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
+    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
     if (frame_) {
         frame_->hide();
         frame_->deleteLater();

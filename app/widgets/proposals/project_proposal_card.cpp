@@ -181,7 +181,7 @@ void ProjectProposalCard::toggleEditing()
 
 void ProjectProposalCard::rebuild()
 {
-    const QList<int> focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
+    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
     if (frame_) {
         frame_->hide();
         frame_->deleteLater();

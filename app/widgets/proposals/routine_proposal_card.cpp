@@ -76,7 +76,7 @@ QString RoutineProposalCard::heroTitle() const
 
 void RoutineProposalCard::rebuild()
 {
-    const QList<int> focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
+    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
     if (frame_) {
         frame_->hide();
         frame_->deleteLater();

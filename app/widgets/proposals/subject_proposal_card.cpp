@@ -124,7 +124,7 @@ void SubjectProposalCard::pickCategory(SubjectSpecCategory category)
 
 void SubjectProposalCard::rebuild()
 {
-    const QList<int> focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
+    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
     if (frame_) {
         frame_->hide();
         frame_->deleteLater();

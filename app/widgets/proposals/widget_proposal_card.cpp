@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
 #include "theme/ui/elegant/fields/elegant_choice_chips.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
 #include "theme/ui/elegant/text/themed_label.h"
@@ -93,7 +94,7 @@ void WidgetProposalCard::pickSize(WidgetSize size)
 
 void WidgetProposalCard::rebuild()
 {
-    const QList<int> focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
+    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
     if (frame_) {
         frame_->hide();
         frame_->deleteLater();
