@@ -139,9 +139,7 @@ private slots:
     {
         ApprovalCardRecorder review;
         seedLocalService(fx_->service, LocalHost::Assistant);
-        fx_->writeSecure(QString::fromLatin1(AuthService::kAccessTokenKey), QStringLiteral("access-1"));
-        fx_->writeSecure(QString::fromLatin1(AuthService::kRefreshTokenKey), QStringLiteral("refresh-1"));
-        fx_->writeSecure(QString::fromLatin1(AuthService::kTokenExpiresAtKey), QString::number(QDateTime::currentMSecsSinceEpoch() + 3600 * 1000));
+        fx_->storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"), 3600 * 1000);
         ChatService chat;
         chat.setClock(&fx_->clock);
         chat.sendMessageStreamed(QStringLiteral("Show me an approval"));

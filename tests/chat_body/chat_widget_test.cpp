@@ -32,10 +32,7 @@ struct ChatBodyFixture {
         seedConversations(fx.service, LocalHost::General);
         seedChatDemo(fx.service, LocalHost::General);
         seedChatDemo(fx.service, LocalHost::Assistant);
-        fx.writeSecure(QString::fromLatin1(AuthService::kAccessTokenKey), QStringLiteral("access-1"));
-        fx.writeSecure(QString::fromLatin1(AuthService::kRefreshTokenKey), QStringLiteral("refresh-1"));
-        fx.writeSecure(QString::fromLatin1(AuthService::kTokenExpiresAtKey),
-                       QString::number(QDateTime::currentMSecsSinceEpoch() + 3600 * 1000));
+        fx.storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"), 3600 * 1000);
     }
 
     std::unique_ptr<ChatWidget> open(ChatWidgetConfig config)

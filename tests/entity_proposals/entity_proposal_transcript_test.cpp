@@ -76,10 +76,7 @@ private slots:
         seedConversations(fixture_->service, LocalHost::General);
         seedChatDemo(fixture_->service, LocalHost::General);
         seedChatDemo(fixture_->service, LocalHost::Assistant);
-        fixture_->writeSecure(QString::fromLatin1(AuthService::kAccessTokenKey), QStringLiteral("access-1"));
-        fixture_->writeSecure(QString::fromLatin1(AuthService::kRefreshTokenKey), QStringLiteral("refresh-1"));
-        fixture_->writeSecure(QString::fromLatin1(AuthService::kTokenExpiresAtKey),
-                              QString::number(QDateTime::currentMSecsSinceEpoch() + 3600 * 1000));
+        fixture_->storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"), 3600 * 1000);
         ChatWidgetConfig config;
         config.conversationId = QString::fromLatin1(kChatDemoConversationId);
         body_ = std::make_unique<ChatWidget>(config);

@@ -43,9 +43,7 @@ private slots:
         seedConversations(fx.service, LocalHost::General);
         seedChatDemo(fx.service, LocalHost::General);
         seedChatDemo(fx.service, LocalHost::Assistant);
-        fx.writeSecure(QString::fromLatin1(AuthService::kAccessTokenKey), QStringLiteral("access-1"));
-        fx.writeSecure(QString::fromLatin1(AuthService::kRefreshTokenKey), QStringLiteral("refresh-1"));
-        fx.writeSecure(QString::fromLatin1(AuthService::kTokenExpiresAtKey), QString::number(QDateTime::currentMSecsSinceEpoch() + 3600 * 1000));
+        fx.storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"), 3600 * 1000);
         ChatWidgetConfig config;
         config.conversationId = QString::fromLatin1(kChatDemoConversationId);
         config.clock = &fx.clock;
@@ -74,9 +72,7 @@ private slots:
     void aReloadThatOnlyChangesAResolutionRedrawsTheGroup()
     {
         ApiSessionFixture fx;
-        fx.writeSecure(QString::fromLatin1(AuthService::kAccessTokenKey), QStringLiteral("access-1"));
-        fx.writeSecure(QString::fromLatin1(AuthService::kRefreshTokenKey), QStringLiteral("refresh-1"));
-        fx.writeSecure(QString::fromLatin1(AuthService::kTokenExpiresAtKey), QString::number(QDateTime::currentMSecsSinceEpoch() + 3600 * 1000));
+        fx.storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"), 3600 * 1000);
         auto messages = std::make_shared<QJsonArray>(QJsonArray {
             transcriptRunMember("r1", { { "interruptStatus", "PENDING" } }),
             transcriptRunMember("r2", { { "interruptStatus", "RESOLVED" }, { "resolutionKind", "refining" } }) });

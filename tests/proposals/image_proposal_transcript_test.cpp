@@ -34,9 +34,7 @@ private slots:
         ApiSessionFixture fx;
         seedLocalService(fx.service, LocalHost::General);
         seedLocalService(fx.service, LocalHost::Assistant);
-        fx.writeSecure(QString::fromLatin1(AuthService::kAccessTokenKey), QStringLiteral("access-1"));
-        fx.writeSecure(QString::fromLatin1(AuthService::kRefreshTokenKey), QStringLiteral("refresh-1"));
-        fx.writeSecure(QString::fromLatin1(AuthService::kTokenExpiresAtKey), QString::number(QDateTime::currentMSecsSinceEpoch() + 3600 * 1000));
+        fx.storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"), 3600 * 1000);
         installImageProposalCards();
         ChatWidgetConfig config;
         config.conversationId = QString::fromLatin1(kChatDemoConversationId);
