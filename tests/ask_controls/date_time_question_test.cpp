@@ -17,12 +17,12 @@
 
 namespace {
 
-QuestionCardDateTimeV1 dateTimeQuestionSpec(const QString& value, const QString& zone)
+QuestionCardDateTimeV1 dateTimeQuestionSettings(const QString& value, const QString& zone)
 {
-    QuestionCardDateTimeV1 spec;
-    spec.value = value;
-    spec.timeZone = zone;
-    return spec;
+    QuestionCardDateTimeV1 settings;
+    settings.value = value;
+    settings.timeZone = zone;
+    return settings;
 }
 
 ElegantDatePickerDialog* dateTimeQuestionPicker(QWidget* window)
@@ -43,11 +43,11 @@ class DateTimeQuestionTest : public QObject {
     std::unique_ptr<QWidget> window_;
     QList<std::optional<QString>> reports_;
 
-    DateTimeQuestion* show(const QuestionCardDateTimeV1& spec, bool readOnly = false)
+    DateTimeQuestion* show(const QuestionCardDateTimeV1& settings, bool readOnly = false)
     {
         window_ = std::make_unique<QWidget>();
         reports_.clear();
-        auto* view = new DateTimeQuestion(QString(), spec, readOnly, true,
+        auto* view = new DateTimeQuestion(QString(), settings, readOnly, true,
                                           [this](std::optional<QString> iso) { reports_.append(iso); }, window_.get());
         view->setGeometry(0, 0, 560, 420);
         testing_kit::showAt(window_.get(), QSize(600, 460));
@@ -66,7 +66,7 @@ private slots:
     // the zone's offset, and the device's clock is named because London differs.
     void wallClockValueReportsTheZonesOffset()
     {
-        auto* view = show(dateTimeQuestionSpec(QStringLiteral("2025-03-04T15:05:00"), QStringLiteral("America/New_York")));
+        auto* view = show(dateTimeQuestionSettings(QStringLiteral("2025-03-04T15:05:00"), QStringLiteral("America/New_York")));
         QTRY_COMPARE(reports_.size(), 1);
         QCOMPARE(reports_.first(), std::optional<QString>(QStringLiteral("2025-03-04T15:05:00-05:00")));
         QCOMPARE(view->headline()->text(), QStringLiteral("Tuesday, 4 March 2025 at 3:05 PM"));
@@ -101,9 +101,9 @@ private slots:
         QFETCH(QString, zone);
         QFETCH(bool, dateOnly);
         QFETCH(QString, line);
-        auto spec = dateTimeQuestionSpec(value, zone);
-        spec.dateOnly = dateOnly;
-        auto* view = show(spec);
+        auto settings = dateTimeQuestionSettings(value, zone);
+        settings.dateOnly = dateOnly;
+        auto* view = show(settings);
         QCOMPARE(view->zoneLine()->text(), line);
         QCOMPARE(view->timeRow()->isVisible(), !dateOnly);
     }
@@ -112,10 +112,10 @@ private slots:
     // reports the moment again. A bound itself is inside.
     void boundsNoteBlocksTheReport()
     {
-        auto spec = dateTimeQuestionSpec(QStringLiteral("2025-03-04T09:00:00"), QStringLiteral("America/New_York"));
-        spec.min = QStringLiteral("2025-03-04T15:05:00-05:00");
-        spec.max = QStringLiteral("2025-03-06T18:00:00");
-        auto* view = show(spec);
+        auto settings = dateTimeQuestionSettings(QStringLiteral("2025-03-04T09:00:00"), QStringLiteral("America/New_York"));
+        settings.min = QStringLiteral("2025-03-04T15:05:00-05:00");
+        settings.max = QStringLiteral("2025-03-06T18:00:00");
+        auto* view = show(settings);
         QTRY_COMPARE(reports_.size(), 1);
         QCOMPARE(reports_.last(), std::nullopt);
         QVERIFY(view->noteLabel()->isVisible());
@@ -137,10 +137,10 @@ private slots:
 
     void dateOnlyNoteUsesTheWordDate()
     {
-        auto spec = dateTimeQuestionSpec(QStringLiteral("2025-03-01"), QStringLiteral("Europe/Paris"));
-        spec.dateOnly = true;
-        spec.min = QStringLiteral("2025-03-04");
-        auto* view = show(spec);
+        auto settings = dateTimeQuestionSettings(QStringLiteral("2025-03-01"), QStringLiteral("Europe/Paris"));
+        settings.dateOnly = true;
+        settings.min = QStringLiteral("2025-03-04");
+        auto* view = show(settings);
         QCOMPARE(view->boundsNote(), std::optional<QString>(QStringLiteral("Pick a date after Tue, 4 Mar 2025.")));
         QCOMPARE(view->headline()->text(), QStringLiteral("Saturday, 1 March 2025"));
     }
@@ -148,10 +148,10 @@ private slots:
     // The picker opens on a day it offers: a value before `min` opens on the first selectable day.
     void pickerOpensWithinTheBounds()
     {
-        auto spec = dateTimeQuestionSpec(QStringLiteral("2025-03-01T09:00:00"), QStringLiteral("America/New_York"));
-        spec.min = QStringLiteral("2025-03-04T08:00:00");
-        spec.max = QStringLiteral("2025-03-10T08:00:00");
-        auto* view = show(spec);
+        auto settings = dateTimeQuestionSettings(QStringLiteral("2025-03-01T09:00:00"), QStringLiteral("America/New_York"));
+        settings.min = QStringLiteral("2025-03-04T08:00:00");
+        settings.max = QStringLiteral("2025-03-10T08:00:00");
+        auto* view = show(settings);
         const auto bounds = view->pickerBounds();
         QVERIFY(bounds);
         QCOMPARE(bounds->initial, QDate(2025, 3, 4));
@@ -165,21 +165,21 @@ private slots:
         QVERIFY(testing_kit::clickChild(dialog, QStringLiteral("ElegantDatePickerDone")));
         QTRY_COMPARE(reports_.last(), std::optional<QString>(QStringLiteral("2025-03-04T09:00:00-05:00")));
 
-        spec.value = QStringLiteral("2025-03-20T09:00:00");
-        view->setSpec(spec);
+        settings.value = QStringLiteral("2025-03-20T09:00:00");
+        view->setSettings(settings);
         QCOMPARE(view->pickerBounds()->initial, QDate(2025, 3, 10));
     }
 
     void readOnlyAndUnreadable()
     {
-        auto* view = show(dateTimeQuestionSpec(QStringLiteral("2025-03-04T09:00:00"), QStringLiteral("Europe/Paris")), true);
+        auto* view = show(dateTimeQuestionSettings(QStringLiteral("2025-03-04T09:00:00"), QStringLiteral("Europe/Paris")), true);
         QVERIFY(!view->dateField()->params().enabled);
         QVERIFY(!view->timeField()->params().enabled);
         testing_kit::click(view->dateField());
         testing_kit::drainEvents();
         QVERIFY(!dateTimeQuestionPicker(window_.get()));
 
-        auto* unreadable = show(dateTimeQuestionSpec(QStringLiteral("next week"), QStringLiteral("Europe/Paris")));
+        auto* unreadable = show(dateTimeQuestionSettings(QStringLiteral("next week"), QStringLiteral("Europe/Paris")));
         QVERIFY(unreadable->unreadableLabel()->isVisible());
         QVERIFY(!unreadable->dateField()->isVisible());
         QTRY_COMPARE(reports_.size(), 1);
@@ -189,19 +189,19 @@ private slots:
     // Another value reloads and reports; the same value and zone keep the user's pick.
     void newSpecReloadsOnlyOnAnotherValue()
     {
-        auto spec = dateTimeQuestionSpec(QStringLiteral("2025-03-04T09:00:00"), QStringLiteral("Europe/Paris"));
-        auto* view = show(spec);
+        auto settings = dateTimeQuestionSettings(QStringLiteral("2025-03-04T09:00:00"), QStringLiteral("Europe/Paris"));
+        auto* view = show(settings);
         QTRY_COMPARE(reports_.size(), 1);
         view->setHour(11);
-        spec.hint = QStringLiteral("Mornings are best");
-        view->setSpec(spec);
+        settings.hint = QStringLiteral("Mornings are best");
+        view->setSettings(settings);
         QCOMPARE(view->value()->toIso8601(), QStringLiteral("2025-03-04T11:00:00+01:00"));
         QVERIFY(view->hintLabel()->isVisible());
         testing_kit::drainEvents();
         QCOMPARE(reports_.size(), 2);
 
-        spec.timeZone = QStringLiteral("Asia/Kolkata");
-        view->setSpec(spec);
+        settings.timeZone = QStringLiteral("Asia/Kolkata");
+        view->setSettings(settings);
         QTRY_COMPARE(reports_.size(), 3);
         QCOMPARE(reports_.last(), std::optional<QString>(QStringLiteral("2025-03-04T09:00:00+05:30")));
     }

@@ -25,8 +25,8 @@ private slots:
         QTest::addColumn<bool>("unknownKind");
         QTest::newRow("multi_select") << QByteArray("{'question': 'Q', 'kind': 'multi_select', 'options': [{'value': 'a', 'label': 'A'}]}") << true << false;
         QTest::newRow("multiSelect is no kind") << QByteArray("{'question': 'Q', 'kind': 'multiSelect', 'options': [{'value': 'a', 'label': 'A'}]}") << false << true;
-        QTest::newRow("datetime without spec") << QByteArray("{'question': 'Q', 'kind': 'datetime'}") << false << false;
-        QTest::newRow("datetime spec without zone") << QByteArray("{'question': 'Q', 'kind': 'datetime', 'dateTime': {'value': '2025-03-05'}}") << false << false;
+        QTest::newRow("datetime without its settings") << QByteArray("{'question': 'Q', 'kind': 'datetime'}") << false << false;
+        QTest::newRow("datetime settings without zone") << QByteArray("{'question': 'Q', 'kind': 'datetime', 'dateTime': {'value': '2025-03-05'}}") << false << false;
         QTest::newRow("numeric kind") << QByteArray("{'question': 'Q', 'kind': 3}") << false << false;
         QTest::newRow("no question") << QByteArray("{'kind': 'prose'}") << false << false;
         QTest::newRow("empty question") << QByteArray("{'question': '', 'kind': 'prose'}") << true << false;
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(payload);
         const AskV2 ask = AskV2::fromQuestionCardV1(*payload);
         QCOMPARE(ask.submitLabel, QStringLiteral("Book it"));
-        QCOMPARE(ask.steps.at(0).field.as<AskDateTimeField>()->spec.timeZone, QStringLiteral("Europe/Paris"));
+        QCOMPARE(ask.steps.at(0).field.as<AskDateTimeField>()->settings.timeZone, QStringLiteral("Europe/Paris"));
         const auto blank = QuestionCardPayloadV1::fromJson(questionJson(
             "{'question': 'When?', 'kind': 'datetime', 'dateTime': {'value': 'x', 'timeZone': 'UTC', 'confirmLabel': '   '}}"));
         QCOMPARE(AskV2::fromQuestionCardV1(*blank).submitLabel, std::nullopt);

@@ -405,10 +405,10 @@ std::optional<AskField> AskField::fromJson(const QJsonValue& json)
         return AskField{std::move(field)};
     }
     case AskFieldKind::datetime: {
-        const QJsonValue spec = obj.value(u"spec");
-        if (!spec.isObject())
+        const QJsonValue settings = obj.value(u"spec");
+        if (!settings.isObject())
             return std::nullopt;
-        auto read = QuestionCardDateTimeV1::fromJson(spec.toObject());
+        auto read = QuestionCardDateTimeV1::fromJson(settings.toObject());
         if (!read)
             return std::nullopt;
         return AskField{AskDateTimeField{std::move(*read)}};

@@ -12,7 +12,7 @@
 //   flags are only the JSON value true (the string "true" and the number 1 are false);
 // - unreadable list items (options, meta lines, editable slots) are dropped; a choice with no option,
 //   a ranking with fewer than two, a range whose max is not above its min, a rating whose scale is not
-//   5 or 10, a date-time step without a readable spec and a review without a readable preview make the
+//   5 or 10, a date-time step without readable settings and a review without a readable preview make the
 //   step, and so the ask, unreadable.
 // When `fromJson` gives none, `hasUnknownFieldKind` tells a payload this version cannot show (a field
 // kind outside the ten) from a broken one.
@@ -205,7 +205,7 @@ struct AskRankField {
 };
 
 struct AskDateTimeField {
-    QuestionCardDateTimeV1 spec;
+    QuestionCardDateTimeV1 settings;
     friend bool operator==(const AskDateTimeField&, const AskDateTimeField&) = default;
 };
 

@@ -39,18 +39,18 @@ std::optional<QuestionCardDateTimeV1> QuestionCardDateTimeV1::fromJson(const QJs
     const QJsonValue zone = json.value(u"timeZone");
     if (!value.isString() || !zone.isString())
         return std::nullopt;
-    QuestionCardDateTimeV1 spec;
-    spec.value = value.toString();
-    spec.timeZone = zone.toString();
-    spec.dateOnly = json.value(u"mode").toString() == QLatin1String("date");
+    QuestionCardDateTimeV1 settings;
+    settings.value = value.toString();
+    settings.timeZone = zone.toString();
+    settings.dateOnly = json.value(u"mode").toString() == QLatin1String("date");
     for (const QJsonValue& entry : json.value(u"suggested").toArray()) {
         if (const auto part = fromWire<QuestionCardDateTimePart>(entry.toString()); part && entry.isString())
-            spec.suggested.insert(*part);
+            settings.suggested.insert(*part);
     }
-    spec.min = questionDateTimeText(json, u"min");
-    spec.max = questionDateTimeText(json, u"max");
-    spec.hint = questionDateTimeText(json, u"hint");
-    spec.confirmLabel = questionDateTimeText(json, u"confirmLabel");
-    spec.cancelLabel = questionDateTimeText(json, u"cancelLabel");
-    return spec;
+    settings.min = questionDateTimeText(json, u"min");
+    settings.max = questionDateTimeText(json, u"max");
+    settings.hint = questionDateTimeText(json, u"hint");
+    settings.confirmLabel = questionDateTimeText(json, u"confirmLabel");
+    settings.cancelLabel = questionDateTimeText(json, u"cancelLabel");
+    return settings;
 }

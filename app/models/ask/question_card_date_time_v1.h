@@ -1,6 +1,6 @@
 // The date-and-time specification of a question: the proposed moment, the zone it is shown and picked
 // in, whether only a day is asked for, which parts the assistant suggests, the bounds and the labels.
-// It is read from the `spec` of an ask's date-time step and the `dateTime` of an older question card, and
+// It is read from the "spec" member of an ask's date-time step and the `dateTime` of an older question card, and
 // built by other callers from their own data (the editable times of a pending action).
 //
 // Reading never throws: `value` and `timeZone` must be texts (neither is trimmed nor checked here; the

@@ -64,8 +64,8 @@ std::optional<QuestionCardPayloadV1> QuestionCardPayloadV1::fromJson(const QJson
     QuestionCardPayloadV1 payload;
     payload.question = *question;
     payload.kind = *kind;
-    if (const QJsonValue spec = json.value(u"dateTime"); spec.isObject())
-        payload.dateTime = QuestionCardDateTimeV1::fromJson(spec.toObject());
+    if (const QJsonValue settings = json.value(u"dateTime"); settings.isObject())
+        payload.dateTime = QuestionCardDateTimeV1::fromJson(settings.toObject());
     if (payload.kind == QuestionCardKind::datetime && !payload.dateTime)
         return std::nullopt;
     for (const QJsonValue& item : json.value(u"options").toArray()) {

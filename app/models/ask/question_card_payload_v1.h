@@ -5,7 +5,7 @@
 //
 // Reading never throws. A missing or wrong-typed `question` or `kind`, a kind outside the five wire
 // strings ("multiSelect" is no kind: the wire string is "multi_select"), a `datetime` question without a
-// readable `dateTime` spec, and a `radio` or `multi_select` question with no readable option and no free
+// readable `dateTime` member, and a `radio` or `multi_select` question with no readable option and no free
 // text (nothing the user could answer) give no payload. `hasUnknownKind` then tells a kind this version
 // does not know from a broken payload. Options without a string value or label are skipped; other
 // optional members of a wrong type count as absent.

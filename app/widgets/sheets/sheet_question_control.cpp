@@ -83,13 +83,13 @@ void SheetQuestionControl::rebuild()
             delete item;
         }
         if (!isLater) {
-            QuestionCardDateTimeV1 spec;
-            spec.value = picked.isEmpty() ? today() : picked;
-            spec.timeZone = QStringLiteral("UTC");
-            spec.dateOnly = true;
-            spec.hint = QStringLiteral("The day it started");
+            QuestionCardDateTimeV1 settings;
+            settings.value = picked.isEmpty() ? today() : picked;
+            settings.timeZone = QStringLiteral("UTC");
+            settings.dateOnly = true;
+            settings.hint = QStringLiteral("The day it started");
             QPointer<SheetQuestionControl> self(this);
-            dayView_ = new DateTimeQuestion(QString(), spec, false, true, [self](std::optional<QString> iso) {
+            dayView_ = new DateTimeQuestion(QString(), settings, false, true, [self](std::optional<QString> iso) {
                 if (self)
                     self->reportDay(iso);
             });

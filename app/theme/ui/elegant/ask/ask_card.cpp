@@ -131,8 +131,8 @@ std::optional<AskAnswer> askCardStartingAnswer(const AskField& field)
         return answer;
     }
     case AskFieldKind::datetime: {
-        const auto& spec = field.as<AskDateTimeField>()->spec;
-        const auto moment = ZonedMoment::parse(spec.value, spec.timeZone);
+        const auto& settings = field.as<AskDateTimeField>()->settings;
+        const auto moment = ZonedMoment::parse(settings.value, settings.timeZone);
         if (!moment)
             return std::nullopt;
         answer.dateTime = moment->toIso8601();
@@ -610,7 +610,7 @@ void AskCard::refresh()
     declineButton_->setVisible(lonelyDateTime);
     if (lonelyDateTime) {
         ElegantRowActionParams params;
-        params.label = ask.steps.first().field.as<AskDateTimeField>()->spec.cancelLabel.value_or(QStringLiteral("Cancel"));
+        params.label = ask.steps.first().field.as<AskDateTimeField>()->settings.cancelLabel.value_or(QStringLiteral("Cancel"));
         if (args_.onSubmit && !args_.busy && !submitting_)
             params.onPressed = [this] { decline(); };
         params.busy = args_.busy && declining_;

@@ -6,7 +6,7 @@
 //
 // Rules:
 // - Seeding copies `initial` and gives each step without a non-empty answer its starting answer (default
-//   options, a number's initial, a range's initial or min, a ranking's given order, the date-time spec's
+//   options, a number's initial, a range's initial or min, a ranking's given order, the date-time settings'
 //   moment, a text's non-blank initial). `setArgs` reseeds only when the ask's identity (title and step
 //   ids) changes, or when initial answers arrive late while the user has touched nothing; a reseed
 //   replaces every step control. Otherwise the user's answers stay.

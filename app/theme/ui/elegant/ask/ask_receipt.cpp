@@ -104,7 +104,7 @@ QString AskReceipt::text(const AskV2& ask, const AskAnswers& answers)
             return QStringLiteral("You declined");
         if (!answer->dateTime)
             return QStringLiteral("You kept it");
-        return QStringLiteral("You picked %1").arg(when(*answer->dateTime, !field.as<AskDateTimeField>()->spec.dateOnly));
+        return QStringLiteral("You picked %1").arg(when(*answer->dateTime, !field.as<AskDateTimeField>()->settings.dateOnly));
     case AskFieldKind::rank: {
         if (!answer->order || answer->order->isEmpty())
             return QStringLiteral("You set the order");

@@ -694,10 +694,10 @@ void AskStepFieldWidget::buildControl()
     case AskControl::datetime: {
         const auto* field = step_.field.as<AskDateTimeField>();
         // Made once: the answer's moment, else the field's, in the field's zone and bounds.
-        dateSpec_ = field->spec;
+        dateSettings_ = field->settings;
         if (const auto chosen = currentAnswer().dateTime)
-            dateSpec_->value = *chosen;
-        auto* view = new DateTimeQuestion(QString(), *dateSpec_, !enabled_, true,
+            dateSettings_->value = *chosen;
+        auto* view = new DateTimeQuestion(QString(), *dateSettings_, !enabled_, true,
             [this](std::optional<QString> iso) {
                 AskAnswer answer;
                 answer.dateTime = iso;

@@ -98,7 +98,7 @@ private:
     TextEditingController* text_ = nullptr;
     TextEditingController* other_ = nullptr;
     bool otherOpen_ = false;
-    std::optional<QuestionCardDateTimeV1> dateSpec_;
+    std::optional<QuestionCardDateTimeV1> dateSettings_;
     QHash<QString, QString> fileNames_;  // uploaded id to file name
     QHash<QString, QString> filePaths_;  // uploaded id to the local path it came from
     bool uploading_ = false;

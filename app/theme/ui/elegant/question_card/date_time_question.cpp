@@ -55,11 +55,11 @@ private:
     QLabel* label_;
 };
 
-DateTimeQuestion::DateTimeQuestion(QString label, QuestionCardDateTimeV1 spec, bool readOnly, bool, OnChanged onChanged,
+DateTimeQuestion::DateTimeQuestion(QString label, QuestionCardDateTimeV1 settings, bool readOnly, bool, OnChanged onChanged,
                                    QWidget* parent)
     : QWidget(parent)
     , label_(std::move(label))
-    , spec_(std::move(spec))
+    , settings_(std::move(settings))
     , readOnly_(readOnly)
     , onChanged_(std::move(onChanged))
 {
@@ -135,15 +135,15 @@ QLabel* DateTimeQuestion::noteLabel() const
 
 void DateTimeQuestion::load()
 {
-    value_ = ZonedMoment::parse(spec_.value, spec_.timeZone);
-    earliest_ = spec_.min ? ZonedMoment::parse(*spec_.min, spec_.timeZone) : std::nullopt;
-    latest_ = spec_.max ? ZonedMoment::parse(*spec_.max, spec_.timeZone) : std::nullopt;
+    value_ = ZonedMoment::parse(settings_.value, settings_.timeZone);
+    earliest_ = settings_.min ? ZonedMoment::parse(*settings_.min, settings_.timeZone) : std::nullopt;
+    latest_ = settings_.max ? ZonedMoment::parse(*settings_.max, settings_.timeZone) : std::nullopt;
 }
 
-void DateTimeQuestion::setSpec(QuestionCardDateTimeV1 spec)
+void DateTimeQuestion::setSettings(QuestionCardDateTimeV1 settings)
 {
-    const bool reload = spec.value != spec_.value || spec.timeZone != spec_.timeZone;
-    spec_ = std::move(spec);
+    const bool reload = settings.value != settings_.value || settings.timeZone != settings_.timeZone;
+    settings_ = std::move(settings);
     if (reload)
         load();
     refresh();
@@ -175,7 +175,7 @@ std::optional<QString> DateTimeQuestion::boundsNoteFor(const std::optional<Zoned
 
 std::optional<QString> DateTimeQuestion::boundsNote() const
 {
-    return boundsNoteFor(value_, earliest_, latest_, spec_.dateOnly);
+    return boundsNoteFor(value_, earliest_, latest_, settings_.dateOnly);
 }
 
 std::optional<QString> DateTimeQuestion::reported() const
@@ -265,7 +265,7 @@ void DateTimeQuestion::refresh()
     body_->setVisible(value_.has_value());
     if (!value_)
         return;
-    const bool dateOnly = spec_.dateOnly;
+    const bool dateOnly = settings_.dateOnly;
     dateTimeGlyph_->setVisible(!dateOnly);
     dateGlyph_->setVisible(dateOnly);
     headline_->setText(dateOnly ? value_->longDate() : value_->longDate() + QStringLiteral(" at ") + value_->time());
@@ -279,7 +279,7 @@ void DateTimeQuestion::refresh()
     }
     zoneLine_->setText(zone);
 
-    dateSuggested_->setVisible(spec_.suggested.contains(QuestionCardDateTimePart::date));
+    dateSuggested_->setVisible(settings_.suggested.contains(QuestionCardDateTimePart::date));
     AskDateFieldParams dateParams;
     dateParams.label = value_->shortDate();
     dateParams.enabled = !readOnly_;
@@ -287,7 +287,7 @@ void DateTimeQuestion::refresh()
     dateField_->setParams(dateParams);
 
     timeRow_->setVisible(!dateOnly);
-    timeSuggested_->setVisible(spec_.suggested.contains(QuestionCardDateTimePart::time));
+    timeSuggested_->setVisible(settings_.suggested.contains(QuestionCardDateTimePart::time));
     TimeOfDayFieldParams timeParams;
     timeParams.hour = value_->wallClock().time().hour();
     timeParams.minute = value_->wallClock().time().minute();
@@ -299,7 +299,7 @@ void DateTimeQuestion::refresh()
     const std::optional<QString> note = boundsNote();
     note_->setVisible(note.has_value());
     note_->label()->setText(note.value_or(QString()));
-    const QString hint = spec_.hint.value_or(QString()).trimmed();
+    const QString hint = settings_.hint.value_or(QString()).trimmed();
     hint_->setVisible(!hint.isEmpty());
     hint_->setText(hint);
 }

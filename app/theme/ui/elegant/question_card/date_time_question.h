@@ -1,5 +1,5 @@
 // Asks for one moment, a date and a time or a day alone, described by a `QuestionCardDateTimeV1`. The
-// moment is shown and picked in the spec's zone (`ZonedMoment`): a headline with the long day and time, a
+// moment is shown and picked in the zone of its settings (`ZonedMoment`): a headline with the long day and time, a
 // zone line ("Shown in EST (America/New York).", or the UTC fallback line for a zone the database lacks)
 // followed by the device's clock when its offset differs, a "Date" field that opens the date picker
 // ("Pick a date", bounded by the wall-clock days of `min` and `max`), the kit's time-of-day field unless
@@ -7,7 +7,7 @@
 //
 // `onChanged` hears the moment as ISO-8601 text with the zone's offset, or nothing while the value is
 // unreadable or outside the bounds (a bound itself is inside): once after the first frame the view is
-// shown in, after every pick of a day, hour or minute, and after `setSpec` with another value or zone
+// shown in, after every pick of a day, hour or minute, and after `setSettings` with another value or zone
 // (which reloads; the same value and zone keep what the user picked and only show the new mode, suggested
 // parts and hint). A value without an offset is wall-clock time in the zone.
 //
@@ -42,11 +42,11 @@ public:
     static constexpr auto kUnknownZoneText = "Shown in UTC. I didn't recognise the time zone I was given.";
 
     // `label` is not shown; `always` is set by every caller and changes nothing shown.
-    DateTimeQuestion(QString label, QuestionCardDateTimeV1 spec, bool readOnly, bool always, OnChanged onChanged,
+    DateTimeQuestion(QString label, QuestionCardDateTimeV1 settings, bool readOnly, bool always, OnChanged onChanged,
                      QWidget* parent = nullptr);
 
-    const QuestionCardDateTimeV1& spec() const { return spec_; }
-    void setSpec(QuestionCardDateTimeV1 spec);
+    const QuestionCardDateTimeV1& settings() const { return settings_; }
+    void setSettings(QuestionCardDateTimeV1 settings);
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly);
 
@@ -96,7 +96,7 @@ private:
     void reportAfterFrame();
 
     QString label_;
-    QuestionCardDateTimeV1 spec_;
+    QuestionCardDateTimeV1 settings_;
     bool readOnly_;
     OnChanged onChanged_;
     std::optional<ZonedMoment> value_;

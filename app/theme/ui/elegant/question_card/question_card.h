@@ -2,7 +2,7 @@
 // free-text and yes-or-no questions): converted into a one-step ask and drawn by the ask card; the answer
 // is reported as the four values of a `QuestionResponse`. `onSubmit` tells whether the caller kept the
 // answer: false (a failed save) unlocks the card so the user can try again. A date-and-time kind has no
-// spec here, so it only says so in the question frame, without a button.
+// settings here, so it only says so in the question frame, without a button.
 //
 // Tests: tests/ask_card/question_card_test.cpp.
 #pragma once
