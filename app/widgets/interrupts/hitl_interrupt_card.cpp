@@ -751,21 +751,27 @@ QCoro::Task<bool> HITLInterruptCard::answer(bool approve)
         hitlLog(QStringLiteral("No registry entry for ") + toWire(kind_));
         co_return false;
     }
-    QPointer<HITLInterruptCard> self(this);
     const ChatResumeEventPtr event = approve ? found->composeConfirmEvent(this, message_, *controller_)
                                              : found->cancelEvent(this, message_, *controller_);
+    co_return co_await send(approve ? hitlApproveAction() : hitlRejectAction(), event, !approve);
+}
+
+// Sends one answer: the card shows it is submitting meanwhile and counts as answered once the chat accepts it.
+// The interrupt's draft is dropped once the answer is accepted, or at once with `dropDraft`.
+QCoro::Task<bool> HITLInterruptCard::send(QString action, ChatResumeEventPtr event, bool dropDraft)
+{
     const QPointer<ChatService> chat = chat_;
     if (!chat) {
         hitlLog(QStringLiteral("no conversation to answer ") + interruptId());
         co_return false;
     }
+    QPointer<HITLInterruptCard> self(this);
     const QString id = interruptId();
     const HitlDraftCache drafts = drafts_;
     ChatAnswerOptions options { resumeAddressOf(message_), operatorNoteOf(noteController_->text()) };
     setSubmitting(true);
-    const bool accepted = co_await chat->sendInterruptResponse(id, approve ? hitlApproveAction() : hitlRejectAction(), event,
-                                                               std::move(options));
-    if (accepted || !approve)
+    const bool accepted = co_await chat->sendInterruptResponse(id, action, event, std::move(options));
+    if (accepted || dropDraft)
         drafts.clear(id);
     if (self) {
         self->answered_ = self->answered_ || accepted;
@@ -789,19 +795,7 @@ QCoro::Task<> HITLInterruptCard::refine()
     if (!instructions || !self)
         co_return;
     const ChatResumeEventPtr event = found->refineEvent(this, message_, *controller_, *instructions);
-    const QPointer<ChatService> chat = chat_;
-    if (!chat)
-        co_return;
-    const QString id = interruptId();
-    const HitlDraftCache drafts = drafts_;
-    ChatAnswerOptions options { resumeAddressOf(message_), operatorNoteOf(noteController_->text()) };
-    setSubmitting(true);
-    const bool accepted = co_await chat->sendInterruptResponse(id, hitlRejectAction(), event, std::move(options));
-    drafts.clear(id);
-    if (self) {
-        self->answered_ = self->answered_ || accepted;
-        self->setSubmitting(false);
-    }
+    co_await send(hitlRejectAction(), event, true);
 }
 
 QCoro::Task<> HITLInterruptCard::secondary()
@@ -816,19 +810,7 @@ QCoro::Task<> HITLInterruptCard::secondary()
     const ChatResumeEventPtr event = co_await found->secondaryEvent(this, message, *controller);
     if (!event || !self)
         co_return;
-    const QPointer<ChatService> chat = chat_;
-    if (!chat)
-        co_return;
-    const QString id = interruptId();
-    const HitlDraftCache drafts = drafts_;
-    ChatAnswerOptions options { resumeAddressOf(message_), operatorNoteOf(noteController_->text()) };
-    setSubmitting(true);
-    const bool accepted = co_await chat->sendInterruptResponse(id, hitlRejectAction(), event, std::move(options));
-    drafts.clear(id);
-    if (self) {
-        self->answered_ = self->answered_ || accepted;
-        self->setSubmitting(false);
-    }
+    co_await send(hitlRejectAction(), event, true);
 }
 
 QCoro::Task<> HITLInterruptCard::connectNow()

@@ -194,6 +194,7 @@ signals:
 
 private:
     QCoro::Task<bool> answer(bool approve);
+    QCoro::Task<bool> send(QString action, ChatResumeEventPtr event, bool dropDraft);
     void build();
     void buildActionRow(bool singlePost);
     void buildConnectRow(bool choosingDefault);
