@@ -1,6 +1,7 @@
 // The mark a program prints when its window's first paint has been done, for the start-up benchmark:
 // with QUENBY_STARTUP_PROBE set, one line "first-paint" on standard output after the first paint of
-// `window` (on the next turn of the event loop, so the paint has been flushed).
+// `window` (on the next turn of the event loop, so the paint has been flushed). With the variable set to
+// "exit" the program then ends at once, so a profiler sees the start-up alone.
 #pragma once
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QObject>
 
 #include <cstdio>
+#include <cstdlib>
 
 class StartupProbe : public QObject {
 public:
@@ -26,6 +28,8 @@ protected:
             QMetaObject::invokeMethod(this, [] {
                 std::fputs("first-paint\n", stdout);
                 std::fflush(stdout);
+                if (qgetenv("QUENBY_STARTUP_PROBE") == "exit")
+                    std::_Exit(0);
             }, Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);

@@ -19,48 +19,59 @@ qreal boxShadowSigma(qreal blurRadius)
     return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0;
 }
 
-// Box-blurs `count` samples read `stride` bytes apart into the contiguous `out`.
-void boxShadowBlurLine(const uchar* in, uchar* out, int count, int stride, int radius)
-{
-    const int window = 2 * radius + 1;
-    int sum = 0;
-    for (int i = -radius; i <= radius; ++i)
-        sum += in[std::clamp(i, 0, count - 1) * stride];
-    for (int i = 0; i < count; ++i) {
-        out[i] = static_cast<uchar>((sum + window / 2) / window);
-        const int add = std::clamp(i + radius + 1, 0, count - 1);
-        const int drop = std::clamp(i - radius, 0, count - 1);
-        sum += in[add * stride] - in[drop * stride];
-    }
-}
-
 // How far a blur of this radius reaches beyond its shape: three sigmas and a pixel.
 int boxShadowPad(qreal blurRadius)
 {
     return static_cast<int>(std::ceil(boxShadowSigma(blurRadius) * 3)) + 1;
 }
 
+// Three box blurs, each horizontal then vertical, with the edge samples repeated beyond the picture and
+// every average rounded to the nearest level. Sums index a table of their rounded averages (no division
+// per sample), and the vertical pass runs row by row over a running sum per column, so it reads the
+// picture in memory order.
 void boxShadowBlurAlpha(QImage& mask, qreal sigma)
 {
     if (sigma <= 0)
         return;
     // Width of each of three box passes for a Gaussian of this sigma.
     const int radius = std::max(1, static_cast<int>(std::lround((std::sqrt(4.0 * sigma * sigma + 1) - 1) / 2)));
+    const int window = 2 * radius + 1;
     const int w = mask.width();
     const int h = mask.height();
-    std::vector<uchar> scratch(static_cast<size_t>(std::max(w, h)));
+    std::vector<uchar> average(static_cast<size_t>(255 * window + 1));
+    for (size_t sum = 0; sum < average.size(); ++sum)
+        average[sum] = static_cast<uchar>((static_cast<int>(sum) + window / 2) / window);
+    std::vector<uchar> line(static_cast<size_t>(w));
+    std::vector<uchar> copy(static_cast<size_t>(w) * static_cast<size_t>(h));
+    std::vector<int> columnSums(static_cast<size_t>(w));
+    const auto row = [&](int y) { return copy.data() + static_cast<size_t>(y) * static_cast<size_t>(w); };
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y) {
-            uchar* line = mask.scanLine(y);
-            boxShadowBlurLine(line, scratch.data(), w, 1, radius);
-            std::copy(scratch.begin(), scratch.begin() + w, line);
+            uchar* in = mask.scanLine(y);
+            int sum = 0;
+            for (int i = -radius; i <= radius; ++i)
+                sum += in[std::clamp(i, 0, w - 1)];
+            for (int x = 0; x < w; ++x) {
+                line[static_cast<size_t>(x)] = average[static_cast<size_t>(sum)];
+                sum += in[std::min(x + radius + 1, w - 1)] - in[std::max(x - radius, 0)];
+            }
+            std::copy(line.begin(), line.end(), row(y));
         }
-        for (int x = 0; x < w; ++x) {
-            uchar* column = mask.bits() + x;
-            const int stride = static_cast<int>(mask.bytesPerLine());
-            boxShadowBlurLine(column, scratch.data(), h, stride, radius);
-            for (int y = 0; y < h; ++y)
-                column[y * stride] = scratch[static_cast<size_t>(y)];
+        std::fill(columnSums.begin(), columnSums.end(), 0);
+        for (int i = -radius; i <= radius; ++i) {
+            const uchar* in = row(std::clamp(i, 0, h - 1));
+            for (int x = 0; x < w; ++x)
+                columnSums[static_cast<size_t>(x)] += in[x];
+        }
+        for (int y = 0; y < h; ++y) {
+            uchar* out = mask.scanLine(y);
+            const uchar* add = row(std::min(y + radius + 1, h - 1));
+            const uchar* drop = row(std::max(y - radius, 0));
+            for (int x = 0; x < w; ++x) {
+                int& sum = columnSums[static_cast<size_t>(x)];
+                out[x] = average[static_cast<size_t>(sum)];
+                sum += add[x] - drop[x];
+            }
         }
     }
 }
