@@ -156,24 +156,27 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("no address") << "" << "/settings/accounts" << "";
-        QTest::newRow("known in-app route") << "/settings/channels" << "/settings/channels" << "";
-        QTest::newRow("unknown in-app route") << "/admin/wipe" << "/settings/accounts" << "";
-        QTest::newRow("https address") << " https://auth.example/start?x=1 " << "/chat" << "https://auth.example/start?x=1";
-        QTest::newRow("plain http refused") << "http://auth.example/start" << "/settings/accounts" << "";
-        QTest::newRow("look-alike scheme refused") << "httpx://auth.example" << "/settings/accounts" << "";
-        QTest::newRow("application scheme") << "quenby://connected" << "/chat" << "quenby://connected";
-        QTest::newRow("script refused") << "javascript:alert(1)" << "/settings/accounts" << "";
+        QTest::addColumn<bool>("systemTakes");
+        QTest::newRow("no address") << "" << "/settings/accounts" << "" << true;
+        QTest::newRow("known in-app route") << "/settings/channels" << "/settings/channels" << "" << true;
+        QTest::newRow("unknown in-app route") << "/admin/wipe" << "/settings/accounts" << "" << true;
+        QTest::newRow("https address") << " https://auth.example/start?x=1 " << "/chat" << "https://auth.example/start?x=1" << true;
+        QTest::newRow("https the system cannot open") << "https://auth.example/start" << "/settings/accounts" << "https://auth.example/start" << false;
+        QTest::newRow("plain http refused") << "http://auth.example/start" << "/settings/accounts" << "" << true;
+        QTest::newRow("look-alike scheme refused") << "httpx://auth.example" << "/settings/accounts" << "" << true;
+        QTest::newRow("application scheme") << "quenby://connected" << "/chat" << "quenby://connected" << true;
+        QTest::newRow("script refused") << "javascript:alert(1)" << "/settings/accounts" << "" << true;
     }
     void connectingWithoutInPlaceTarget()
     {
         QFETCH(QString, address);
         QFETCH(QString, route);
         QFETCH(QString, opened);
+        QFETCH(bool, systemTakes);
         QStringList launched;
-        UrlLauncher::setHandler([&launched](const QUrl& url) {
+        UrlLauncher::setHandler([&launched, systemTakes](const QUrl& url) {
             launched << url.toString();
-            return true;
+            return systemTakes;
         });
         QWidget window;
         RouterConfig config;
@@ -290,9 +293,13 @@ private slots:
         QCOMPARE(card.selectedCandidateId(), QStringLiteral("b"));
         QTRY_VERIFY(prerequisiteRows(&card).size() == 2 && prerequisiteRows(&card).at(1)->isSelected());
         QVERIFY(!prerequisiteRows(&card).at(0)->isSelected());
-        // Back by keyboard.
-        prerequisiteRows(&card).at(0)->setFocus(Qt::TabFocusReason);
+        // Back by keyboard: the arrow keys move along the rows, and the focus stays put through the redraw.
+        prerequisiteRows(&card).at(1)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(prerequisiteRows(&card).at(1), Qt::Key_Up);
+        QTRY_VERIFY(prerequisiteRows(&card).at(0)->hasFocus());
         QTest::keyClick(prerequisiteRows(&card).at(0), Qt::Key_Return);
+        QTRY_VERIFY(prerequisiteRows(&card).size() == 2 && prerequisiteRows(&card).at(0)->isSelected());
+        QVERIFY(prerequisiteRows(&card).at(0)->hasFocus());
         QCOMPARE(card.composeEditedPayload(), prerequisiteJson("{'adapterKind': 'erp_query', 'sourceIntent': 'Weekly stock', 'selectedCandidateId': 'a'}"));
     }
 
