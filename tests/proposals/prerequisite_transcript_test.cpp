@@ -108,6 +108,8 @@ private slots:
         QList<SourceAdapterCandidateRow*> rows = card->findChildren<SourceAdapterCandidateRow*>();
         QCOMPARE(rows.size(), 3);
         testing_kit::click(rows.at(1));
+        testing_kit::drainEvents();
+        testing_kit::saveShot(body_.get(), QStringLiteral("prerequisite_transcript_source"));
         const QJsonObject event = answer(card, QStringLiteral("Approve"));
         QCOMPARE(event.value("kind").toString(), QStringLiteral("confirm-prerequisite-v1"));
         QCOMPARE(event.value("editedPayload").toObject(),
