@@ -8,6 +8,9 @@
 #include "widgets/proposals/goal_proposal_card.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/proposal_choice_chip.h"
+#include "utils/json_writer.h"
+
+#include <QJsonArray>
 
 #include <QLabel>
 #include <QTest>
@@ -180,6 +183,27 @@ private slots:
         QCOMPARE(json.value("derivation").toObject(), (QJsonObject { { "from", "talk" } }));
         card.targetValueController()->setText(QStringLiteral(" 7.5 "));
         QCOMPARE(card.editedJson().value("targetValue").toDouble(), 7.5);
+    }
+
+    // The confirmed spec goes out with its keys in the wire order, whatever order the proposal used.
+    void theComposedSpecKeepsTheWireOrder()
+    {
+        const QJsonObject scrambled { { "updatesGoalId", "g-7" }, { "derivation", QJsonObject { { "from", "talk" } } }, { "derivationRaw", "talk" },
+                                      { "horizonEnd", "2027-03-31" }, { "horizonStart", "2026-04-01" }, { "horizonKind", "window" },
+                                      { "targetDescription", "Busy weekends" }, { "targetValue", 5000 }, { "targetKind", "numeric" },
+                                      { "metricDirection", "lower_is_better" }, { "metricUnit", "orders" }, { "metricName", "Sales" },
+                                      { "parentGoalId", "p-1" }, { "touches", QJsonArray { "shop" } }, { "anchorSubjectId", "self" }, { "name", "Grow" } };
+        GoalProposalCard card(GoalSpec::fromJson(scrambled), std::nullopt, nullptr);
+        card.nameController()->setText(QStringLiteral(" Grow weekly sales "));
+        QCOMPARE(card.composeEditedSpec().toOrderedJson().toJson(),
+                 QByteArray(R"({"name":"Grow weekly sales","anchorSubjectId":"self","touches":["shop"],"parentGoalId":"p-1","metricName":"Sales",)"
+                            R"("metricUnit":"orders","metricDirection":"lower_is_better","targetKind":"numeric","targetValue":5000,)"
+                            R"("targetDescription":"Busy weekends","horizonKind":"window","horizonStart":"2026-04-01T00:00:00.000",)"
+                            R"("horizonEnd":"2027-03-31T00:00:00.000","derivationRaw":"talk","derivation":{"from":"talk"},"updatesGoalId":"g-7"})"));
+        GoalProposalCard bare(GoalSpec::fromJson({ { "name", "Grow" }, { "anchorSubjectId", "self" } }), std::nullopt, nullptr);
+        QCOMPARE(bare.composeEditedSpec().toOrderedJson().toJson(),
+                 QByteArray(R"({"name":"Grow","anchorSubjectId":"self","touches":[],"metricName":"","metricDirection":"higher_is_better",)"
+                            R"("targetKind":"numeric","horizonKind":"ongoing","derivation":{}})"));
     }
 
     void aLiveKeyKeepsItsCard()

@@ -8,6 +8,7 @@
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/mandate_proposal_card.h"
 #include "widgets/proposals/proposal_choice_chip.h"
+#include "utils/json_writer.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -104,6 +105,23 @@ private slots:
         QCOMPARE(json.value("actionType").toString(), QStringLiteral("ESCALATE"));
         QCOMPARE(json.value("requiresApproval").toBool(), true);
         QCOMPARE(json.value("boundTo").toArray(), QJsonArray());
+    }
+
+    // The confirmed spec goes out with its keys in the wire order, whatever order the proposal used.
+    void theComposedSpecKeepsTheWireOrder()
+    {
+        MandateProposalCardInputs inputs;
+        inputs.spec = MandateSpec::fromJson(QJsonObject {
+            { "boundToAddenda", QJsonArray { "linkedin" } }, { "extendsMandateId", "m-2" }, { "updatesMandateId", "m-1" },
+            { "anchorSubjectIds", QJsonArray { "s-1" } }, { "requiresApproval", true }, { "priority", "high" }, { "actionType", "draft" },
+            { "boundTo", QJsonArray { "twitter.layer2" } }, { "description", "Launch watch" }, { "action", "Draft a note" },
+            { "condition", "A rival launches" }, { "name", "Watch launches" } });
+        MandateProposalCard card(inputs, nullptr);
+        card.conditionController()->setText(QStringLiteral(" A rival launches a product "));
+        QCOMPARE(card.composeEditedSpec().toOrderedJson().toJson(),
+                 QByteArray(R"({"name":"Watch launches","condition":"A rival launches a product","action":"Draft a note","description":"Launch watch",)"
+                            R"("boundTo":["twitter.layer2"],"actionType":"DRAFT","priority":"HIGH","requiresApproval":true,"anchorSubjectIds":["s-1"],)"
+                            R"("updatesMandateId":"m-1","extendsMandateId":"m-2","boundToAddenda":["linkedin"]})"));
     }
 };
 

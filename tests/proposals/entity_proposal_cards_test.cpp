@@ -13,8 +13,10 @@
 #include "theme/ui/elegant/fields/elegant_choice_chips.h"
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
+#include "utils/json_writer.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QTest>
 
@@ -294,6 +296,40 @@ private slots:
         PlaybookProposalCard bare(conflict);
         QVERIFY(!bare.frame()->findChild<QWidget*>(QStringLiteral("playbookResolution_keep-new")));
         QCOMPARE(bare.composeEditedPayload().value("conflictResolution").toString(), QStringLiteral("keep-new"));
+    }
+
+    // Each card's answer goes out with its keys in the wire order, whatever order the proposal used.
+    void answersKeepTheWireOrder()
+    {
+        SubjectEnvelope subject;
+        subject.spec = { { "matchesExistingSubjectId", "s-9" }, { "canonicalId", "Q-1" }, { "metadata", QJsonObject { { "city", "Cork" } } },
+                         { "category", "organization" }, { "aliases", QJsonArray { "@harbour" } }, { "name", "Harbour" } };
+        SubjectProposalCard subjectCard(subject, QString());
+        subjectCard.nameController()->setText(QStringLiteral(" Harbour Bakery "));
+        QCOMPARE(subjectCard.composeEditedSpec().toOrderedJson().toJson(),
+                 QByteArray(R"({"name":"Harbour Bakery","aliases":["@harbour"],"category":"ORGANIZATION","metadata":{"city":"Cork"},)"
+                            R"("canonicalId":"Q-1","matchesExistingSubjectId":"s-9"})"));
+
+        WidgetEnvelope widget;
+        widget.spec = { { "updatesWidgetId", "w-9" }, { "order", 2 }, { "size", "large" }, { "actionPolicy", "Suggest only" },
+                        { "synthesisFocus", "Prices" }, { "subjectId", "s-1" }, { "shapeId", "common.competitors" } };
+        WidgetProposalCard widgetCard(widget);
+        QCOMPARE(widgetCard.composeEditedSpec().toOrderedJson().toJson(),
+                 QByteArray(R"({"shapeId":"common.competitors","subjectId":"s-1","synthesisFocus":"Prices","actionPolicy":"Suggest only",)"
+                            R"("size":"large","order":2,"updatesWidgetId":"w-9"})"));
+
+        PlaybookEnvelope playbook;
+        playbook.spec = { { "mergesIntoNoteId", "n-2" }, { "updatesNoteId", "n-1" }, { "customTag", "ops" },
+                          { "validity", QJsonObject { { "until", "2027-04-30T00:00:00.000Z" }, { "from", "2027-03-01T09:30:00.000Z" } } },
+                          { "subjectId", "s-1" }, { "scope", "temporary" }, { "content", "No meetings before 10" } };
+        playbook.disposition = PlaybookProposalDisposition::conflictsWithExisting;
+        PlaybookProposalCard playbookCard(playbook);
+        QCOMPARE(playbookCard.composeEditedOrderedPayload().toJson(),
+                 QByteArray(R"({"spec":{"content":"No meetings before 10","scope":"temporary","subjectId":"s-1",)"
+                            R"("validity":{"from":"2027-03-01T09:30:00.000Z","until":"2027-04-30T00:00:00.000Z"},)"
+                            R"("customTag":"ops","updatesNoteId":"n-1","mergesIntoNoteId":"n-2"},"conflictResolution":"keep-new"})"));
+        // What the host reads holds the same.
+        QCOMPARE(playbookCard.composeEditedPayload(), QJsonDocument::fromJson(playbookCard.composeEditedOrderedPayload().toJson()).object());
     }
 };
 

@@ -16,6 +16,7 @@
 #include "widgets/proposals/document_proposal_card.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/manuscript_edit_proposal_card.h"
+#include "widgets/proposals/proposal_field_controls.h"
 #include "widgets/proposals/story_project_proposal_card.h"
 #include "widgets/proposals/writing_proposal_cards.h"
 

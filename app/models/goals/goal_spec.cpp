@@ -1,5 +1,9 @@
 #include "models/goals/goal_spec.h"
 
+#include "utils/json_writer.h"
+
+#include <QJsonDocument>
+
 #include "models/interrupts/proposal_payload.h"
 
 #include <QJsonArray>
@@ -145,12 +149,12 @@ GoalSpec GoalSpec::fromJson(const QJsonObject& json)
     return spec;
 }
 
-QJsonObject GoalSpec::toJson() const
+OrderedJsonObject GoalSpec::toOrderedJson() const
 {
-    QJsonObject json;
+    OrderedJsonObject json;
     json.insert(QStringLiteral("name"), name);
     json.insert(QStringLiteral("anchorSubjectId"), anchorSubjectId);
-    json.insert(QStringLiteral("touches"), QJsonArray::fromStringList(touches));
+    json.insert(QStringLiteral("touches"), touches);
     if (parentGoalId)
         json.insert(QStringLiteral("parentGoalId"), *parentGoalId);
     json.insert(QStringLiteral("metricName"), metricName);
@@ -173,6 +177,11 @@ QJsonObject GoalSpec::toJson() const
     if (updatesGoalId)
         json.insert(QStringLiteral("updatesGoalId"), *updatesGoalId);
     return json;
+}
+
+QJsonObject GoalSpec::toJson() const
+{
+    return QJsonDocument::fromJson(toOrderedJson().toJson()).object();
 }
 
 bool GoalSpec::isUpdate() const

@@ -16,6 +16,8 @@
 
 #include <optional>
 
+class OrderedJsonObject;
+
 // Lower-cased "window", "ongoing", "lifespan_of_anchor" or "lifespan-of-anchor"; anything else ongoing.
 enum class GoalHorizonKind { window, ongoing, lifespanOfAnchor };
 // Lower-cased "numeric" or "qualitative"; anything else numeric.
@@ -49,6 +51,10 @@ struct GoalSpec {
     std::optional<QString> updatesGoalId;
 
     static GoalSpec fromJson(const QJsonObject& json);
+    // The keys in the wire order: name, anchorSubjectId, touches, parentGoalId, metricName, metricUnit,
+    // metricDirection, targetKind, targetValue, targetDescription, horizonKind, horizonStart, horizonEnd,
+    // derivationRaw, derivation, updatesGoalId (golden bytes in tests/entity_proposals/goal_spec_test.cpp).
+    OrderedJsonObject toOrderedJson() const;
     QJsonObject toJson() const;
 
     // A present, non-empty updatesGoalId: the proposal changes an existing goal.

@@ -1,5 +1,9 @@
 #include "models/mandates/mandate_spec.h"
 
+#include "utils/json_writer.h"
+
+#include <QJsonDocument>
+
 #include "models/interrupts/proposal_payload.h"
 
 #include <QHash>
@@ -123,25 +127,30 @@ MandateSpec MandateSpec::fromJson(const QJsonObject& json)
     return spec;
 }
 
-QJsonObject MandateSpec::toJson() const
+OrderedJsonObject MandateSpec::toOrderedJson() const
 {
-    QJsonObject json;
+    OrderedJsonObject json;
     json.insert(QStringLiteral("name"), name);
     json.insert(QStringLiteral("condition"), condition);
     json.insert(QStringLiteral("action"), action);
     if (description)
         json.insert(QStringLiteral("description"), *description);
-    json.insert(QStringLiteral("boundTo"), QJsonArray::fromStringList(boundTo));
+    json.insert(QStringLiteral("boundTo"), boundTo);
     json.insert(QStringLiteral("actionType"), toWire(actionType));
     json.insert(QStringLiteral("priority"), toWire(priority));
     json.insert(QStringLiteral("requiresApproval"), requiresApproval);
-    json.insert(QStringLiteral("anchorSubjectIds"), QJsonArray::fromStringList(anchorSubjectIds));
+    json.insert(QStringLiteral("anchorSubjectIds"), anchorSubjectIds);
     if (updatesMandateId)
         json.insert(QStringLiteral("updatesMandateId"), *updatesMandateId);
     if (extendsMandateId)
         json.insert(QStringLiteral("extendsMandateId"), *extendsMandateId);
-    json.insert(QStringLiteral("boundToAddenda"), QJsonArray::fromStringList(boundToAddenda));
+    json.insert(QStringLiteral("boundToAddenda"), boundToAddenda);
     return json;
+}
+
+QJsonObject MandateSpec::toJson() const
+{
+    return QJsonDocument::fromJson(toOrderedJson().toJson()).object();
 }
 
 MandateSpec MandateSpec::copyWith(const Changes& changes) const

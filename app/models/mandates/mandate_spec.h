@@ -14,6 +14,8 @@
 
 #include <optional>
 
+class OrderedJsonObject;
+
 enum class MandateActionType { EMPTY_ACTION, NOTIFY, ALERT, DRAFT, EXECUTE, ESCALATE };
 enum class MandateSpecPriority { LOW, MEDIUM, HIGH, URGENT };
 
@@ -43,6 +45,10 @@ struct MandateSpec {
     QStringList boundToAddenda;
 
     static MandateSpec fromJson(const QJsonObject& json);
+    // The keys in the wire order: name, condition, action, description, boundTo, actionType, priority,
+    // requiresApproval, anchorSubjectIds, updatesMandateId, extendsMandateId, boundToAddenda (golden bytes
+    // in tests/entity_proposals/mandate_spec_test.cpp).
+    OrderedJsonObject toOrderedJson() const;
     QJsonObject toJson() const;
 
     struct Changes {

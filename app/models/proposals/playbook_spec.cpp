@@ -1,5 +1,9 @@
 #include "models/proposals/playbook_spec.h"
 
+#include "utils/json_writer.h"
+
+#include <QJsonDocument>
+
 #include <QStringList>
 
 namespace {
@@ -46,7 +50,7 @@ std::optional<QDateTime> playbookDate(const QJsonObject& json, const char* key)
     return std::nullopt;
 }
 
-void playbookInsertText(QJsonObject& json, const char* key, const std::optional<QString>& value)
+void playbookInsertText(OrderedJsonObject& json, const char* key, const std::optional<QString>& value)
 {
     if (value && !value->isEmpty())
         json.insert(QLatin1String(key), *value);
@@ -133,18 +137,23 @@ PlaybookValidity PlaybookValidity::fromJson(const QJsonObject& json)
     return { playbookDate(json, "from"), playbookDate(json, "until") };
 }
 
-QJsonObject PlaybookValidity::toJson() const
+OrderedJsonObject PlaybookValidity::toOrderedJson() const
 {
     const auto write = [](const QDateTime& when) {
         // A UTC time ends in "Z"; another keeps its offset.
         return when.timeSpec() == Qt::UTC ? when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")) : when.toString(Qt::ISODateWithMs);
     };
-    QJsonObject json;
+    OrderedJsonObject json;
     if (from)
         json.insert(QStringLiteral("from"), write(*from));
     if (until)
         json.insert(QStringLiteral("until"), write(*until));
     return json;
+}
+
+QJsonObject PlaybookValidity::toJson() const
+{
+    return QJsonDocument::fromJson(toOrderedJson().toJson()).object();
 }
 
 QString PlaybookValidity::describe() const
@@ -190,18 +199,23 @@ PlaybookSpec PlaybookSpec::fromJson(const QJsonObject& json)
     return spec;
 }
 
-QJsonObject PlaybookSpec::toJson() const
+OrderedJsonObject PlaybookSpec::toOrderedJson() const
 {
-    QJsonObject json;
+    OrderedJsonObject json;
     json.insert(QStringLiteral("content"), content);
     json.insert(QStringLiteral("scope"), playbook_scope::wire(scope));
     playbookInsertText(json, "subjectId", subjectId);
     if (validity)
-        json.insert(QStringLiteral("validity"), validity->toJson());
+        json.insert(QStringLiteral("validity"), validity->toOrderedJson());
     playbookInsertText(json, "customTag", customTag);
     playbookInsertText(json, "updatesNoteId", updatesNoteId);
     playbookInsertText(json, "mergesIntoNoteId", mergesIntoNoteId);
     return json;
+}
+
+QJsonObject PlaybookSpec::toJson() const
+{
+    return QJsonDocument::fromJson(toOrderedJson().toJson()).object();
 }
 
 PlaybookSpec PlaybookSpec::copyWith(std::optional<QString> newContent, std::optional<PlaybookScope> newScope) const

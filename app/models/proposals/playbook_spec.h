@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class OrderedJsonObject;
+
 enum class PlaybookScope { business, permanent, temporary, brandVoice, preferences, relationships, operations, custom };
 
 namespace playbook_scope {
@@ -34,6 +36,8 @@ struct PlaybookValidity {
 
     // Each end only when it is non-empty text that reads as an ISO-8601 date-time.
     static PlaybookValidity fromJson(const QJsonObject& json);
+    // "from", then "until", each only when set.
+    OrderedJsonObject toOrderedJson() const;
     QJsonObject toJson() const;
     // "From 1 Mar 2026", "Until 30 Apr 2026", both joined by "  ·  "; "No sunset date set" when neither.
     QString describe() const;
@@ -58,7 +62,9 @@ struct PlaybookSpec {
     std::optional<QString> mergesIntoNoteId;
 
     static PlaybookSpec fromJson(const QJsonObject& json);
-    // "content" and "scope" always; the optional texts only when not empty; the validity when present.
+    // "content" and "scope" always, then "subjectId" (not empty), "validity" (present), "customTag",
+    // "updatesNoteId", "mergesIntoNoteId" (not empty), in that order.
+    OrderedJsonObject toOrderedJson() const;
     QJsonObject toJson() const;
     PlaybookSpec copyWith(std::optional<QString> newContent, std::optional<PlaybookScope> newScope = std::nullopt) const;
 };

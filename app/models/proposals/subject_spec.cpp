@@ -1,5 +1,9 @@
 #include "models/proposals/subject_spec.h"
 
+#include "utils/json_writer.h"
+
+#include <QJsonDocument>
+
 #include <QJsonArray>
 
 #include <iterator>
@@ -112,11 +116,11 @@ SubjectSpec SubjectSpec::fromJson(const QJsonObject& json)
     return spec;
 }
 
-QJsonObject SubjectSpec::toJson() const
+OrderedJsonObject SubjectSpec::toOrderedJson() const
 {
-    QJsonObject json;
+    OrderedJsonObject json;
     json.insert(QStringLiteral("name"), name);
-    json.insert(QStringLiteral("aliases"), QJsonArray::fromStringList(aliases));
+    json.insert(QStringLiteral("aliases"), aliases);
     json.insert(QStringLiteral("category"), subject_spec_category::wire(category));
     json.insert(QStringLiteral("metadata"), metadata);
     if (canonicalId)
@@ -124,6 +128,11 @@ QJsonObject SubjectSpec::toJson() const
     if (matchesExistingSubjectId)
         json.insert(QStringLiteral("matchesExistingSubjectId"), *matchesExistingSubjectId);
     return json;
+}
+
+QJsonObject SubjectSpec::toJson() const
+{
+    return QJsonDocument::fromJson(toOrderedJson().toJson()).object();
 }
 
 SubjectSpec SubjectSpec::copyWith(std::optional<QString> newName, std::optional<QStringList> newAliases,

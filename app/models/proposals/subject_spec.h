@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class OrderedJsonObject;
+
 enum class SubjectSpecCategory {
     PERSON, ORGANIZATION, PHENOMENON, EVENT, REGION, TOPIC, MEDIA_OUTLET, SELF, WORKFLOW, COHORT, AREA, OTHER
 };
@@ -37,7 +39,9 @@ struct SubjectSpec {
     std::optional<QString> matchesExistingSubjectId;
 
     static SubjectSpec fromJson(const QJsonObject& json);
-    // "name", "aliases", "category", "metadata" always; the two references only when present.
+    // "name", "aliases", "category", "metadata" always; "canonicalId", "matchesExistingSubjectId" only
+    // when present; in that order.
+    OrderedJsonObject toOrderedJson() const;
     QJsonObject toJson() const;
     SubjectSpec copyWith(std::optional<QString> name, std::optional<QStringList> aliases = std::nullopt,
                          std::optional<SubjectSpecCategory> category = std::nullopt) const;

@@ -1,5 +1,9 @@
 #include "models/proposals/widget_spec.h"
 
+#include "utils/json_writer.h"
+
+#include <QJsonDocument>
+
 #include <cmath>
 
 namespace widget_size {
@@ -61,9 +65,9 @@ WidgetSpec WidgetSpec::fromJson(const QJsonObject& json)
     return spec;
 }
 
-QJsonObject WidgetSpec::toJson() const
+OrderedJsonObject WidgetSpec::toOrderedJson() const
 {
-    QJsonObject json;
+    OrderedJsonObject json;
     json.insert(QStringLiteral("shapeId"), shapeId);
     json.insert(QStringLiteral("subjectId"), subjectId);
     json.insert(QStringLiteral("synthesisFocus"), synthesisFocus);
@@ -75,6 +79,11 @@ QJsonObject WidgetSpec::toJson() const
     if (updatesWidgetId)
         json.insert(QStringLiteral("updatesWidgetId"), *updatesWidgetId);
     return json;
+}
+
+QJsonObject WidgetSpec::toJson() const
+{
+    return QJsonDocument::fromJson(toOrderedJson().toJson()).object();
 }
 
 WidgetSpec WidgetSpec::copyWith(std::optional<QString> focus, std::optional<QString> policy, std::optional<WidgetSize> newSize) const

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class OrderedJsonObject;
+
 enum class WidgetSize { small, medium, large };
 
 namespace widget_size {
@@ -30,7 +32,9 @@ struct WidgetSpec {
     std::optional<QString> updatesWidgetId;
 
     static WidgetSpec fromJson(const QJsonObject& json);
-    // "shapeId", "subjectId", "synthesisFocus", "actionPolicy" always; the rest only when present.
+    // "shapeId", "subjectId", "synthesisFocus", "actionPolicy" always; "size", "order", "updatesWidgetId"
+    // only when present; in that order.
+    OrderedJsonObject toOrderedJson() const;
     QJsonObject toJson() const;
     WidgetSpec copyWith(std::optional<QString> focus, std::optional<QString> policy = std::nullopt,
                         std::optional<WidgetSize> newSize = std::nullopt) const;

@@ -10,12 +10,14 @@
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/text/themed_label.h"
+#include "utils/json_writer.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/proposal_field_controls.h"
 #include "widgets/proposals/proposal_redraw_focus.h"
 #include "widgets/proposals/proposal_shared_views.h"
 
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -128,12 +130,17 @@ QWidget* PlaybookProposalCard::forItem(const PlaybookEnvelope& envelope, const Q
     return card;
 }
 
-QJsonObject PlaybookProposalCard::composeEditedPayload() const
+OrderedJsonObject PlaybookProposalCard::composeEditedOrderedPayload() const
 {
-    QJsonObject payload { { QStringLiteral("spec"), edited_.copyWith(content_->text().trimmed()).toJson() } };
+    OrderedJsonObject payload { { QStringLiteral("spec"), edited_.copyWith(content_->text().trimmed()).toOrderedJson() } };
     if (envelope_.disposition == PlaybookProposalDisposition::conflictsWithExisting)
         payload.insert(QStringLiteral("conflictResolution"), playbook_resolution::wire(resolution_));
     return payload;
+}
+
+QJsonObject PlaybookProposalCard::composeEditedPayload() const
+{
+    return QJsonDocument::fromJson(composeEditedOrderedPayload().toJson()).object();
 }
 
 QString PlaybookProposalCard::anchorText(const std::optional<QString>& subjectId)

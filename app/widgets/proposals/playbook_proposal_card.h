@@ -18,6 +18,7 @@
 #include <QWidget>
 
 class InteractiveProposalCard;
+class OrderedJsonObject;
 class QVBoxLayout;
 class TextEditingController;
 
@@ -29,7 +30,8 @@ public:
 
     static QWidget* forItem(const PlaybookEnvelope& envelope, const QString& heading, const ProposalCardKeyPtr& key);
 
-    // {"spec": the edited spec} and, for a conflict, "conflictResolution".
+    // {"spec": the edited spec} and, for a conflict, "conflictResolution" after it.
+    OrderedJsonObject composeEditedOrderedPayload() const;
     QJsonObject composeEditedPayload() const;
     QJsonObject editedJson() const override { return composeEditedPayload(); }
 

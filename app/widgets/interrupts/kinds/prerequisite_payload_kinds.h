@@ -8,8 +8,8 @@
 // composeEditedPayload while the card is on screen, and no edited payload otherwise; declining sends a
 // cancel-prerequisite event for all three kinds.
 //
-// The cards themselves are later hooks: until a kind's factory is set, the registry answers nothing for
-// the kind and the host shows its unhandled line.
+// The cards themselves are hooks: until a kind's factory is set, the registry answers nothing for the kind
+// and the host shows its unhandled line. installPrerequisiteCards() (widgets/proposals/) sets all three.
 #pragma once
 
 #include "widgets/interrupts/kinds/proposal_card_key.h"
