@@ -367,6 +367,7 @@ private slots:
         list.approveSelected();
         QTRY_COMPARE(approves().size(), 1);
         QCOMPARE(approves().first().json().toObject().value("pendingActionIds").toArray(), (QJsonArray { "b1", "b3" }));
+        QTRY_VERIFY(!list.bulkBusy());
         QVERIFY(!toastTexts().join(' ').contains("own row")); // the busy row is not one that "needs you"
 
         cards.built.value("b2").busyChanged(false);
