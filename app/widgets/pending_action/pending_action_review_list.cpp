@@ -1,7 +1,10 @@
 #include "widgets/pending_action/pending_action_review_list.h"
 
+#include "models/json_text_form.h"
 #include "models/pending_action/bulk_actions.h"
+#include "models/pending_action/review_group_words.h"
 #include "models/pending_action/review_list_layout.h"
+#include "platform/url_launcher.h"
 #include "services/pending_action/bulk_approve_api.h"
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
@@ -15,6 +18,12 @@
 #include "utils/item_words.h"
 #include "widgets/pending_action/approval_card_hook.h"
 #include "widgets/pending_action/pending_selection_controller.h"
+#include "widgets/pending_action/review_group_card.h"
+#include "toolkit/clock.h"
+#include "toolkit/log_categories.h"
+#include "toolkit/route_matcher.h"
+#include "toolkit/router.h"
+#include "theme/app_icons.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -506,22 +515,9 @@ QWidget* PendingActionReviewList::buildEntry(const Entry& entry)
 {
     if (entry.kind == Entry::Kind::single)
         return buildRowCard(entry.row, false);
-    auto* group = new ReviewFrame;
-    group->setObjectName(QStringLiteral("reviewGroup"));
-    group->setProperty("groupKey", entry.groupKey());
-    auto* column = new QVBoxLayout(group);
-    column->setContentsMargins(0, 12, 0, 4);
-    column->setSpacing(0);
-    const QString label = entry.kind == Entry::Kind::node ? entry.node.label : QStringLiteral("Comment replies");
-    auto* heading = new ThemedLabel(label, reviewStyle(&AppTheme::labelMedium, QFont::DemiBold), AppTheme::txtSecondary, group);
-    heading->setContentsMargins(20, 0, 20, 4);
-    column->addWidget(heading);
-    if (collapsed_.contains(entry.groupKey()))
-        return group;
-    const bool full = inputs_.groupScoped || fullNodes_.contains(entry.node.node);
-    for (const QJsonObject& row : entry.shownRows(full))
-        column->addWidget(buildRowCard(row, true));
-    return group;
+    if (entry.kind == Entry::Kind::node)
+        return buildNodeGroupCard(entry);
+    return buildEngagementGroupCard(entry);
 }
 
 QWidget* PendingActionReviewList::buildFooter()
@@ -1061,4 +1057,293 @@ void PendingActionReviewList::showBulkOutcomeToast(const QJsonObject& merged, co
         showWarning(this, QStringLiteral("Nothing to do"), QStringLiteral("I couldn't find anything to act on."));
         break;
     }
+}
+
+// --- Group cards ----------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr char16_t kGroupInboxGlyph = 0xE041;
+constexpr char16_t kGroupShareGlyph = 0xE155;
+constexpr char16_t kGroupOpenGlyph = 0xE0B9;
+
+QChar groupKindGlyph(review_groups::KindIcon icon)
+{
+    using review_groups::KindIcon;
+    switch (icon) {
+    case KindIcon::copy: return QChar(0xE09E);
+    case KindIcon::send: return AppIcons::forActionIconKey(QStringLiteral("send"));
+    case KindIcon::star: return AppIcons::forActionIconKey(QStringLiteral("review"));
+    case KindIcon::mail: return QChar(AppIcons::kMail);
+    case KindIcon::search: return AppIcons::forActionIconKey(QStringLiteral("search"));
+    case KindIcon::note: return AppIcons::forActionIconKey(QStringLiteral("note"));
+    case KindIcon::target: return QChar(0xE180);
+    case KindIcon::eye: return AppIcons::forActionIconKey(QStringLiteral("watch"));
+    case KindIcon::draft: return QChar(0xE0A9);
+    case KindIcon::connection: return AppIcons::forActionIconKey(QStringLiteral("connect"));
+    case KindIcon::user: return QChar(0xE19F);
+    case KindIcon::document: return QChar(0xE0CC);
+    case KindIcon::calendar: return QChar(0xE063);
+    case KindIcon::question: return AppIcons::forActionIconKey(QStringLiteral("contact"));
+    case KindIcon::pause: return AppIcons::forActionIconKey(QStringLiteral("pause"));
+    case KindIcon::done: break;
+    }
+    return AppIcons::forActionIconKey(QStringLiteral("done"));
+}
+
+QWidget* groupMetaLabel(const QString& text, QWidget* parent = nullptr)
+{
+    auto* label = new ThemedLabel(text, [](const QWidget*) { return AppTheme::plainText(14, 300); }, AppTheme::txtSecondary, parent);
+    label->setObjectName(QStringLiteral("reviewGroupMeta"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString groupPayloadText(const QJsonObject& row, QLatin1StringView key)
+{
+    const QJsonValue value = row.value(QLatin1StringView("payload")).toObject().value(key);
+    return value.isString() ? value.toString() : QString();
+}
+
+// Opens a post's address: https and the social apps' schemes outside, an in-app path only when the router
+// knows its route; nothing else.
+void openGroupPostAddress(QWidget* context, const QString& address)
+{
+    switch (review_groups::classifyPostAddress(address)) {
+    case review_groups::PostAddress::external:
+        if (const std::optional<QUrl> url = parseWebAddress(address.trimmed()))
+            UrlLauncher::open(*url);
+        return;
+    case review_groups::PostAddress::inApp:
+        if (Router* router = Router::of(context); router && !resolveLocation(router->config(), address.trimmed()).isError())
+            router->push(address.trimmed());
+        else
+            qCDebug(lcUi).noquote() << QStringLiteral("[REVIEW_LIST] no known page for a post address");
+        return;
+    case review_groups::PostAddress::none:
+        return;
+    }
+}
+
+// The line about the post a comment was left on: one line cut with an ellipsis and, when the address may
+// be opened, the "open" glyph; then the whole line opens the post.
+class GroupPostLine : public PressableWidget {
+public:
+    GroupPostLine(const QString& text, QString address, QWidget* parent = nullptr)
+        : PressableWidget(parent)
+        , text_(text)
+        , address_(std::move(address))
+        , openable_(review_groups::classifyPostAddress(address_) != review_groups::PostAddress::none)
+    {
+        setObjectName(QStringLiteral("reviewGroupPostLine"));
+        setAccessibleName(openable_ ? QStringLiteral("Open the post: ") + text : text);
+        if (openable_)
+            setCursor(Qt::PointingHandCursor);
+        else
+            setFocusPolicy(Qt::NoFocus);
+        setFont(AppTheme::plainText(14, 300).font());
+        setMinimumWidth(40);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(fontMetrics().height() + 2);
+    }
+    const QString& text() const { return text_; }
+    bool openable() const { return openable_; }
+
+protected:
+    bool acceptsPress() const override { return openable_; }
+    void trigger() override
+    {
+        if (openable_)
+            openGroupPostAddress(this, address_);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const int glyphRoom = openable_ ? 6 + 14 : 0;
+        painter.setPen(AppTheme::txtSecondary(this));
+        painter.setFont(font());
+        const QString shown = fontMetrics().elidedText(text_, Qt::ElideRight, qMax(0, width() - glyphRoom));
+        painter.drawText(QRect(0, 0, width() - glyphRoom, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+        if (openable_) {
+            const int x = fontMetrics().horizontalAdvance(shown) + 6;
+            AppIcons::paintGlyph(painter, QRectF(x, (height() - 14) / 2.0, 14, 14), QChar(kGroupOpenGlyph), 14, AppTheme::txtSecondary(this));
+        }
+        PressableWidget::paintEvent(event);
+    }
+
+private:
+    QString text_;
+    QString address_;
+    bool openable_ = false;
+};
+
+} // namespace
+
+QWidget* PendingActionReviewList::buildNodeGroupCard(const Entry& entry)
+{
+    const NodeGroup& group = entry.node;
+    const QString groupKey = entry.groupKey();
+    const int n = int(group.rows.size());
+    QList<QJsonObject> current;
+    for (const QJsonObject& row : group.rows)
+        current.append(rowOf(row));
+    const bulk::GroupReach reach = bulk::serverReach(group, nodeGroups(), inputs_.facets, inputs_.hasMore);
+    const qint64 count = reach.total ? qMax<qint64>(n, *reach.total) : n;
+    const bool showingAll = inputs_.groupScoped || fullNodes_.contains(group.node);
+    const bool allTerminal = std::all_of(current.cbegin(), current.cend(), [](const QJsonObject& row) { return isTerminalStatus(row); });
+    const QDateTime now = Clock::system().now();
+
+    ReviewGroupCardParams params;
+    params.groupKey = groupKey;
+    params.title = group.label;
+    params.meta << groupMetaLabel(review_groups::nodeGroupMeta(count, allTerminal, !reach.total && reach.more, group.mostRecentCreatedAt(), now));
+    QSet<QString> types;
+    for (const QJsonObject& row : group.rows)
+        types.insert(row.value(QLatin1StringView("actionType")).toString().toUpper());
+    const QChar glyph = types.size() == 1 && !group.rows.isEmpty() ? groupKindGlyph(review_groups::kindIcon(group.rows.first())) : QChar(kGroupInboxGlyph);
+    params.tile = new ReviewGroupTile(glyph);
+    params.critical = std::any_of(current.cbegin(), current.cend(), [](const QJsonObject& row) { return isRowCritical(row); });
+    params.collapsed = collapsed_.contains(groupKey);
+    const QPointer<PendingActionReviewList> self(this);
+    params.onToggle = [self, groupKey] {
+        QTimer::singleShot(0, self, [self, groupKey] {
+            if (self)
+                self->setGroupCollapsed(groupKey, !self->collapsed_.contains(groupKey));
+        });
+    };
+
+    if (!allTerminal && !selectionMode()) {
+        const QStringList approvable = idsOf(current, true);
+        const QStringList declinable = idsOf(current, false);
+        const QString node = group.node;
+        if (reach.more || declinable.size() >= 2) {
+            ElegantRowActionParams decline { QStringLiteral("Decline all"), std::nullopt, QStringLiteral("Decline all"), std::nullopt, {},
+                actingNode_ == node && actingAction_ == PendingActionRowAction::decline };
+            if (!bulkBusy_)
+                decline.onPressed = [self, node] {
+                    if (self)
+                        self->actOnNodeGroup(node, false);
+                };
+            auto* action = ElegantRowAction::quiet(decline);
+            action->setObjectName(QStringLiteral("reviewGroupDeclineAll"));
+            params.actions << action;
+        }
+        if (reach.more || approvable.size() >= 2) {
+            const QString label = review_groups::nodeApproveLabel(reach.more, reach.total, int(approvable.size()));
+            ElegantRowActionParams approve { label, std::nullopt, label, std::nullopt, {},
+                actingNode_ == node && actingAction_ == PendingActionRowAction::approve };
+            if (!bulkBusy_)
+                approve.onPressed = [self, node] {
+                    if (self)
+                        self->actOnNodeGroup(node, true);
+                };
+            auto* action = ElegantRowAction::primary(approve);
+            action->setObjectName(QStringLiteral("reviewGroupApproveAll"));
+            params.actions << action;
+        }
+    }
+
+    if (!params.collapsed) {
+        for (const QJsonObject& row : entry.shownRows(showingAll))
+            params.rows << buildRowCard(row, true);
+    }
+    if (!params.collapsed && (n > 3 || (showingAll && reach.more))) {
+        auto* footer = new QWidget;
+        footer->setObjectName(QStringLiteral("reviewGroupFooter"));
+        auto* line = new QHBoxLayout(footer);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(0);
+        if (n > 3) {
+            const QString node = group.node;
+            TextActionButtonParams buttonParams;
+            buttonParams.onPressed = [self, node, showingAll] {
+                QTimer::singleShot(0, self, [self, node, showingAll] {
+                    if (self)
+                        self->setNodeFull(node, !showingAll);
+                });
+            };
+            auto* button = new TextActionButton(buttonParams, footer);
+            button->setObjectName(QStringLiteral("reviewGroupShowAll"));
+            const QString label = review_groups::showAllLabel(n, showingAll);
+            button->setAccessibleName(label);
+            button->setChild(new ThemedLabel(label, reviewStyle(&AppTheme::bodyMedium, QFont::DemiBold), AppTheme::txtSecondary, button));
+            line->addWidget(button);
+        }
+        if (showingAll && reach.more) {
+            if (n > 3)
+                line->addSpacing(12);
+            auto* note = new ThemedLabel(review_groups::moreToScrollNote(reach.total, n), reviewStyle(&AppTheme::bodySmall), AppTheme::txtTertiary, footer);
+            note->setObjectName(QStringLiteral("reviewGroupMoreNote"));
+            line->addWidget(note);
+        }
+        line->addStretch(1);
+        params.footer = footer;
+    }
+    return new ReviewGroupCard(std::move(params));
+}
+
+QWidget* PendingActionReviewList::buildEngagementGroupCard(const Entry& entry)
+{
+    const EngagementGroup& group = entry.engagement;
+    const QString groupKey = entry.groupKey();
+    QList<QJsonObject> current;
+    for (const QJsonObject& row : group.rows)
+        current.append(rowOf(row));
+    QString platform;
+    if (!group.rows.isEmpty()) {
+        const QJsonObject& first = group.rows.first();
+        const QJsonValue own = first.value(QLatin1StringView("platform"));
+        platform = jsonTextForm(own.isUndefined() || own.isNull() ? first.value(QLatin1StringView("payload")).toObject().value(QLatin1StringView("platform")) : own)
+                       .value_or(QString());
+    }
+    QString postText;
+    QString address;
+    QString pageName;
+    for (const QJsonObject& row : group.rows) {
+        if (postText.isEmpty())
+            postText = groupPayloadText(row, QLatin1StringView("parentPostText"));
+        if (address.isEmpty())
+            address = groupPayloadText(row, QLatin1StringView("parentPostUrl"));
+        if (pageName.isEmpty())
+            pageName = groupPayloadText(row, QLatin1StringView("pageName")).trimmed();
+    }
+
+    ReviewGroupCardParams params;
+    params.groupKey = groupKey;
+    params.title = review_groups::engagementTitle(platform);
+    params.meta << new GroupPostLine(review_groups::postLine(platform, postText, pageName), address);
+    params.meta << groupMetaLabel(review_groups::commentCountLine(int(group.rows.size()), group.mostRecentCreatedAt(), Clock::system().now()));
+    const std::optional<QString> asset = providerIconAsset(platform.isEmpty() ? std::nullopt : std::optional<QString>(platform));
+    params.tile = asset ? new ReviewGroupTile(QChar(), *asset, true) : new ReviewGroupTile(QChar(kGroupShareGlyph), {}, true);
+    params.critical = std::any_of(current.cbegin(), current.cend(), [](const QJsonObject& row) { return isRowCritical(row); });
+    params.collapsed = collapsed_.contains(groupKey);
+    const QPointer<PendingActionReviewList> self(this);
+    params.onToggle = [self, groupKey] {
+        QTimer::singleShot(0, self, [self, groupKey] {
+            if (self)
+                self->setGroupCollapsed(groupKey, !self->collapsed_.contains(groupKey));
+        });
+    };
+    const QStringList ids = idsOf(current, true);
+    if (ids.size() >= 2 && !selectionMode()) {
+        const QString label = QStringLiteral("Approve all (") + QString::number(ids.size()) + QLatin1Char(')');
+        ElegantRowActionParams approve { label, std::nullopt, label, std::nullopt, {}, actingPost_ == group.key };
+        if (!bulkBusy_) {
+            const QString key = group.key;
+            approve.onPressed = [self, key, ids] {
+                if (self)
+                    self->approveGroupWithConfirm(key, ids);
+            };
+        }
+        auto* action = ElegantRowAction::primary(approve);
+        action->setObjectName(QStringLiteral("reviewGroupApproveAll"));
+        params.actions << action;
+    }
+    if (!params.collapsed) {
+        for (const QJsonObject& row : group.rows)
+            params.rows << buildRowCard(row, true);
+    }
+    return new ReviewGroupCard(std::move(params));
 }

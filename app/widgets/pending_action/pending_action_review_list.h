@@ -122,6 +122,8 @@ public:
 
 private:
     QWidget* buildEntry(const review_list::Entry& entry);
+    QWidget* buildNodeGroupCard(const review_list::Entry& entry);
+    QWidget* buildEngagementGroupCard(const review_list::Entry& entry);
     QWidget* buildRowCard(const QJsonObject& row, bool nested);
     QWidget* buildFooter();
     QWidget* cardFor(const QString& id, const QJsonObject& row, bool nested);
