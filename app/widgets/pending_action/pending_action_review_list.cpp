@@ -24,6 +24,7 @@
 #include "toolkit/route_matcher.h"
 #include "toolkit/router.h"
 #include "theme/app_icons.h"
+#include "theme/ui/responsive/responsive_utils.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -575,6 +576,7 @@ void PendingActionReviewList::relayout()
         return;
     }
 
+    wideAtLayout_ = ResponsiveUtils::isExpanded(this);
     entries_ = buildEntries(inputs_.rows, inputs_.groupByNode);
     const QList<Entry>& entries = entries_;
     AccordionState state { collapsed_, fullNodes_, openId_, inputs_.groupScoped, selectionMode() };
@@ -641,6 +643,14 @@ void PendingActionReviewList::relayout()
                 self->checkFooter();
         });
     }
+}
+
+void PendingActionReviewList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Group actions move beside the titles, or below them, when the width crosses the band.
+    if (body_ && ResponsiveUtils::isExpanded(this) != wideAtLayout_)
+        scheduleRelayout();
 }
 
 void PendingActionReviewList::checkFooter()
@@ -1206,6 +1216,7 @@ QWidget* PendingActionReviewList::buildNodeGroupCard(const Entry& entry)
     params.tile = new ReviewGroupTile(glyph);
     params.critical = std::any_of(current.cbegin(), current.cend(), [](const QJsonObject& row) { return isRowCritical(row); });
     params.collapsed = collapsed_.contains(groupKey);
+    params.wide = ResponsiveUtils::isExpanded(this);
     const QPointer<PendingActionReviewList> self(this);
     params.onToggle = [self, groupKey] {
         QTimer::singleShot(0, self, [self, groupKey] {
@@ -1319,6 +1330,7 @@ QWidget* PendingActionReviewList::buildEngagementGroupCard(const Entry& entry)
     params.tile = asset ? new ReviewGroupTile(QChar(), *asset, true) : new ReviewGroupTile(QChar(kGroupShareGlyph), {}, true);
     params.critical = std::any_of(current.cbegin(), current.cend(), [](const QJsonObject& row) { return isRowCritical(row); });
     params.collapsed = collapsed_.contains(groupKey);
+    params.wide = ResponsiveUtils::isExpanded(this);
     const QPointer<PendingActionReviewList> self(this);
     params.onToggle = [self, groupKey] {
         QTimer::singleShot(0, self, [self, groupKey] {

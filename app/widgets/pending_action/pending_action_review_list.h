@@ -120,6 +120,9 @@ public:
     // Lays the list out again from the rows in hand.
     void relayout();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* buildEntry(const review_list::Entry& entry);
     QWidget* buildNodeGroupCard(const review_list::Entry& entry);
@@ -159,6 +162,7 @@ private:
     QSet<QString> selected_;
     bool localSelection_ = false;
     bool inputsSeen_ = false;
+    bool wideAtLayout_ = false;
     bool relayoutPending_ = false;
     QPointer<PendingSelectionController> listening_;
     QPointer<QWidget> bar_;

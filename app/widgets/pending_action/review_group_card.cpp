@@ -9,7 +9,6 @@
 #include "theme/ui/elegant/figures/ridge.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/text/themed_label.h"
-#include "theme/ui/responsive/responsive_utils.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -146,7 +145,7 @@ ReviewGroupCard::ReviewGroupCard(ReviewGroupCardParams params, QWidget* parent)
         actions->addStretch(1);
         for (QWidget* action : std::as_const(params.actions))
             actions->addWidget(action);
-        if (ResponsiveUtils::isExpanded(this)) {
+        if (params.wide) {
             headerRow->addSpacing(16);
             headerRow->addLayout(actions);
         } else {

@@ -38,6 +38,7 @@ struct ReviewGroupCardParams {
     QList<QWidget*> meta;          // lines under the title, 2 apart; the card takes them
     bool critical = false;
     bool collapsed = false;
+    bool wide = false;             // actions beside the title instead of below it
     QList<QWidget*> actions;       // taken by the card; dropped while collapsed
     QList<QWidget*> rows;          // nested row cards; taken by the card
     QWidget* footer = nullptr;     // taken by the card
