@@ -44,7 +44,8 @@ void mergeReply(QJsonObject& merged, const QJsonValue& data)
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!it.value().isArray())
             continue;
-        QJsonArray joined = merged.value(it.key()).toArray();
+        // Taken out, so that appending does not copy what the earlier chunks gathered.
+        QJsonArray joined = merged.take(it.key()).toArray();
         for (const QJsonValue& entry : it.value().toArray())
             joined.append(entry);
         merged.insert(it.key(), joined);
