@@ -12,6 +12,8 @@
 #include "theme/ui/elegant/dialogs/elegant_confirm.h"
 #include "widgets/pending_action/approval_card_hook.h"
 #include "widgets/pending_action/pending_action_review_list.h"
+#include "services/pending_action/node_facets_api.h"
+#include "widgets/pending_action/pending_queue_view.h"
 #include "widgets/pending_action/pending_selection_controller.h"
 
 #include <QJsonArray>
@@ -538,7 +540,67 @@ private slots:
     }
 };
 
+// The queue view with the stand-in's queue, bulk and facet routes: what the list is given, and a bulk
+// approve that the next read no longer lists.
+class BulkQueueTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<ApiSessionFixture> fx_;
+
+private slots:
+    void init()
+    {
+        fx_ = std::make_unique<ApiSessionFixture>();
+        fx_->storeTokens("access", "refresh", 3600 * 1000);
+        resetToastQueue();
+        ToastQueue::instance().reset();
+        ToastQueue::instance().setClock(&fx_->clock);
+    }
+    void cleanup()
+    {
+        ToastQueue::instance().reset();
+        ToastQueue::instance().setClock(nullptr);
+        fx_.reset();
+    }
+
+    void approvedRowsLeaveAfterTheReload()
+    {
+        auto rows = std::make_shared<QList<QJsonObject>>(pendingQueueDemoRows(fx_->clock.now().toUTC()));
+        fx_->service.route("GET", "/pending-actions", [rows](const StandInRequest& request, StandInReply& reply) { servePendingRows(*rows, request, reply); });
+        fx_->service.route("POST", "/pending-actions/bulk-approve",
+            [rows](const StandInRequest& request, StandInReply& reply) { servePendingBulk(*rows, request, reply, true); });
+        fx_->service.route("GET", "/decisions/facets", [rows](const StandInRequest&, StandInReply& reply) { reply.sendData(pendingFacetsBody(*rows)); });
+
+        const std::optional<NodeFacets> facets = fx_->run(NodeFacetsApi::read());
+        QVERIFY(facets);
+        QCOMPARE(facets->find("shop.orders")->count, 2);
+        QCOMPARE(facets->unplacedCount, 4);
+
+        PendingSelectionController selection;
+        PendingQueueView view({ .scope = { .excludeActionTypes = { "BROADCAST_POST" } }, .groupByNode = true, .facets = facets, .selection = &selection },
+            &fx_->clock);
+        QVERIFY(showAt(&view, QSize(900, 1000)));
+        QTRY_VERIFY(view.reviewList());
+        QTRY_COMPARE(view.reviewList()->inputs().rows.size(), 6);
+        QVERIFY(view.reviewList()->inputs().facets);
+        selection.toggle();
+        QTRY_VERIFY(view.reviewList()->findChild<QWidget*>(QStringLiteral("reviewBulkBar")));
+        view.reviewList()->approveAllWithFriction();
+        QTRY_VERIFY(bulkDialog(view.reviewList())); // two of six may go in bulk: it asks
+        QVERIFY(answer(view.reviewList(), true));
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("2 items sent|")));
+        QTRY_VERIFY(view.reviewList() && view.reviewList()->inputs().rows.size() == 4);
+        QVERIFY(!selection.selectionMode());
+
+        // Searching: the counts no longer describe what is shown.
+        view.setSearch(QStringLiteral("lee"));
+        QTRY_VERIFY(view.reviewList() && view.reviewList()->inputs().searching);
+        QVERIFY(!view.reviewList()->inputs().facets);
+    }
+};
+
 QUENBY_TEST(BulkOutcomeTest)
+QUENBY_TEST(BulkQueueTest)
 QUENBY_TEST(BulkActionsTest)
 
 #include "bulk_actions_test.moc"
