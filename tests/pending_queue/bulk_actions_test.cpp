@@ -592,6 +592,19 @@ private slots:
         QTRY_VERIFY(view.reviewList() && view.reviewList()->inputs().rows.size() == 4);
         QVERIFY(!selection.selectionMode());
 
+        // A group offer sent in full is gone from the list built after the reload.
+        view.setGroupApprove(GroupApproveAll { 2, QStringLiteral("Send all"), QStringLiteral("demo-group") });
+        QTRY_VERIFY(view.reviewList() && view.reviewList()->groupApprove());
+        QCOMPARE(view.reviewList()->groupApprove()->count, 2);
+        QTRY_VERIFY(view.reviewList()->findChild<QWidget*>(QStringLiteral("reviewBulkBar")));
+        const qsizetype reads = fx_->service.requestsTo("GET", QStringLiteral("/pending-actions")).size();
+        view.reviewList()->sendGroupToken();
+        QTRY_VERIFY(bulkDialog(view.reviewList()));
+        QVERIFY(answer(view.reviewList(), true));
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("Sent 0|")));
+        QTRY_VERIFY(fx_->service.requestsTo("GET", QStringLiteral("/pending-actions")).size() > reads && !view.queue().loading() && view.reviewList());
+        QVERIFY(!view.reviewList()->groupApprove());
+
         // Searching: the counts no longer describe what is shown.
         view.setSearch(QStringLiteral("lee"));
         QTRY_VERIFY(view.reviewList() && view.reviewList()->inputs().searching);

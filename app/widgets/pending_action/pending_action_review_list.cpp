@@ -979,6 +979,10 @@ QCoro::Task<> PendingActionReviewList::sendGroupToken()
     if (!self)
         co_return;
     bulkBusy_ = false;
+    const auto offerChanged = [this] {
+        if (inputs_.onGroupApproveChanged)
+            inputs_.onGroupApproveChanged(groupApprove_);
+    };
     const QString failTitle = preparing ? QStringLiteral("Couldn't start these") : QStringLiteral("Couldn't send");
     switch (outcome.status) {
     case bulk::BulkSendStatus::sent:
@@ -986,6 +990,7 @@ QCoro::Task<> PendingActionReviewList::sendGroupToken()
             groupApprove_ = offer.withCount(outcome.remaining);
         else
             groupApprove_.reset();
+        offerChanged();
         relayout();
         showSuccess(this, preparing ? bulk::startedLine(outcome) : bulk::sentLine(outcome), bulk::droppedLine(outcome, preparing));
         exitSelectionMode();
@@ -994,11 +999,13 @@ QCoro::Task<> PendingActionReviewList::sendGroupToken()
         break;
     case bulk::BulkSendStatus::stale:
         groupApprove_.reset();
+        offerChanged();
         relayout();
         showInfo(this, QStringLiteral("This list changed"), QStringLiteral("Go back to the card."));
         break;
     case bulk::BulkSendStatus::invalid:
         groupApprove_.reset();
+        offerChanged();
         relayout();
         showError(this, failTitle, QStringLiteral("This isn't valid any more. Go back to the card."));
         break;

@@ -60,6 +60,9 @@ struct PendingActionReviewListInputs {
     std::optional<NodeFacets> facets;
     bool groupLoaded = false; // the id-scoped read has answered (the group offer may be sent)
     bool searching = false;
+    // Told when a token send shrinks or drops the group offer, so that a list built after the reload
+    // starts from the offer as it now stands.
+    std::function<void(const std::optional<GroupApproveAll>& offer)> onGroupApproveChanged;
     // Every row of one node group ("" for the unplaced rows); nothing when a read failed.
     std::function<QCoro::Task<std::optional<PendingGroupRows>>(QString nodeKey)> loadGroupRows;
 };

@@ -197,6 +197,11 @@ void PendingQueueView::redraw()
         in.onEdit = inputs_.onEdit;
         in.selection = inputs_.selection;
         in.groupApprove = inputs_.groupApprove;
+        const QPointer<PendingQueueView> view(this);
+        in.onGroupApproveChanged = [view](const std::optional<GroupApproveAll>& offer) {
+            if (view)
+                view->inputs_.groupApprove = offer;
+        };
         in.searching = queue.searching();
         in.groupLoaded = queue.groupLoaded() && !queue.searching();
         const bool plainWaiting = inputs_.scope.ids.isEmpty() && inputs_.scope.status == QLatin1String("PENDING") && !queue.searching();
