@@ -61,6 +61,23 @@ private slots:
         QCOMPARE(entries[1].newestAt, QDateTime(QDate(2026, 1, 2), QTime(0, 0), Qt::UTC));
     }
 
+    void commentRepliesSortOldestFirstAroundUndatedRows()
+    {
+        // An undated reply keeps its place; the dated ones on either side sort among themselves, ties kept.
+        QList<QJsonObject> rows;
+        for (const auto& [id, at] : { std::pair { "a", "2026-01-05T00:00:00Z" }, std::pair { "b", "2026-01-02T00:00:00Z" },
+                 std::pair { "c", "2026-01-05T00:00:00Z" }, std::pair { "u", "" }, std::pair { "d", "2026-01-04T00:00:00Z" },
+                 std::pair { "e", "2026-01-01T00:00:00Z" } }) {
+            QJsonObject row { { "id", id }, { "actionType", "COMMENT_REPLY" }, { "payload", QJsonObject { { "parentPostId", "p" } } } };
+            if (*at)
+                row.insert("createdAt", at);
+            rows << row;
+        }
+        const QList<Entry> entries = buildEntries(rows, false);
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(layoutIds(entries[0].engagement.rows), (QStringList { "b", "a", "c", "u", "e", "d" }));
+    }
+
     void nodeGroupsOrderNewestFirstWithLabels()
     {
         const QList<QJsonObject> rows {
