@@ -30,7 +30,9 @@
 #include "widgets/pending_action/approval_card_parts.h"
 #include "widgets/pending_action/approval_card_stand_in.h"
 #include "widgets/pending_action/outcome_navigation.h"
+#include "toolkit/app_scope.h"
 #include "toolkit/router.h"
+#include "utils/pending_action_platform.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -162,6 +164,7 @@ PendingActionDetailPage::PendingActionDetailPage(QString pendingActionId, QWidge
 
 PendingActionDetailPage::~PendingActionDetailPage()
 {
+    releaseComposerBinding();
     // The screens read the view model while they go.
     delete scaffold_;
 }
@@ -297,6 +300,7 @@ QCoro::Task<bool> PendingActionDetailPage::loadPendingAction(bool quiet)
         error_ = QStringLiteral("Failed to load pending action");
         loading_ = false;
         rebuild();
+        syncComposerBinding();
         co_return false;
     }
     state_->adopt(data.toObject());
@@ -304,6 +308,7 @@ QCoro::Task<bool> PendingActionDetailPage::loadPendingAction(bool quiet)
     error_.reset();
     syncDraftEditController();
     rebuild();
+    syncComposerBinding();
     if (usesFourSlots(state_->row()))
         QCoro::connect(writeOnOpenIfUnwritten(), this, [] {});
     co_return true;
@@ -317,15 +322,156 @@ void PendingActionDetailPage::refreshIfOutcome(const HttpResponse& failure)
 
 void PendingActionDetailPage::syncDraftEditController()
 {
-    const QJsonObject payload = pendingPayloadOf(state_->row());
-    const QString server = payload.value(QLatin1String("draftText")).toString();
-    if (lastSyncedDraftText_ && *lastSyncedDraftText_ == server)
+    const QJsonObject row = state_->row();
+    const QString type = row.value(QLatin1String("actionType")).toString().toUpper();
+    if (row.isEmpty() || (type != QLatin1String("DM_REPLY") && type != QLatin1String("COMMENT_REPLY")))
         return;
-    // The operator's own edit since the last sync is kept.
-    if (lastSyncedDraftText_ && draft_->text() != *lastSyncedDraftText_)
+    const QJsonValue value = pendingPayloadOf(row).value(QLatin1String("draftText"));
+    const QString server = value.isString() ? value.toString() : detailTrimmedText(value);
+    // The same draft again leaves the operator's unsent edits alone; a new one replaces them.
+    if (lastSyncedDraftText_ && *lastSyncedDraftText_ == server)
         return;
     lastSyncedDraftText_ = server;
     draft_->setText(server);
+}
+
+void PendingActionDetailPage::setComposerSession(FloatingComposerSession* session)
+{
+    composerSession_ = session;
+}
+
+bool PendingActionDetailPage::composerEligible() const
+{
+    const QJsonObject row = state_->row();
+    if (row.isEmpty() || error_)
+        return false;
+    const QString type = row.value(QLatin1String("actionType")).toString().toUpper();
+    if (type != QLatin1String("DM_REPLY") && type != QLatin1String("COMMENT_REPLY"))
+        return false;
+    if (row.value(QLatin1String("status")).toString().toUpper() != QLatin1String("PENDING"))
+        return false;
+    const QJsonObject payload = pendingPayloadOf(row);
+    if (payload.value(QLatin1String("platform")).toString().toLower() == QLatin1String("whatsapp")
+        && payload.value(QLatin1String("messageMode")).toString() == QLatin1String("template-required"))
+        return false;
+    const QJsonValue recipients = payload.value(QLatin1String("recipients"));
+    return !(recipients.isArray() && !recipients.toArray().isEmpty());
+}
+
+bool PendingActionDetailPage::routeIsCurrent() const
+{
+    Router* router = Router::of(this);
+    return !router || router->location().value() == QStringLiteral("/pending-action/") + url::pathSegment(id_);
+}
+
+void PendingActionDetailPage::syncComposerBinding()
+{
+    if (!isVisible())
+        return;
+    if (!composerEligible()) {
+        releaseComposerBinding();
+        return;
+    }
+    if (!routeIsCurrent())
+        return;
+    if (!composerSession_) {
+        if (AppScope* scope = AppScope::of(this))
+            composerSession_ = scope->model<FloatingComposerSession>();
+    }
+    if (!composerSession_)
+        return;
+    const QJsonObject row = state_->row();
+    const QJsonObject payload = pendingPayloadOf(row);
+    const QString platform = platformName(row);
+    const QStringList signature {
+        row.value(QLatin1String("actionType")).toString(), platform, row.value(QLatin1String("platform")).toString(),
+        payload.value(QLatin1String("platform")).toString(), payload.value(QLatin1String("contactDisplay")).toString(),
+        payload.value(QLatin1String("commentAuthorName")).toString(), state_->editableCardBody() ? QStringLiteral("1") : QStringLiteral("0"),
+    };
+    if (!composerCaps_ || signature != composerSignature_) {
+        releaseComposerBinding();
+        QPointer<PendingActionDetailPage> self(this);
+        composerCaps_ = pendingActionDraftCapabilities(
+            row, state_->editableCardBody(),
+            [self](ComposerMode mode) {
+                if (self)
+                    self->onComposerModeSwitched(mode);
+            },
+            [self](const QString& text) {
+                if (self)
+                    self->handleComposerSend(text);
+            },
+            id_, platform);
+        composerSignature_ = signature;
+        if (!listeningToSession_) {
+            listeningToSession_ = true;
+            connect(composerSession_, &ChangeNotifier::changed, this, &PendingActionDetailPage::onComposerSessionChanged);
+        }
+    }
+    composerSession_->declareCapabilities(composerCaps_, QStringLiteral("/pending-action/") + url::pathSegment(id_));
+    composerMode_ = int(composerSession_->mode());
+}
+
+void PendingActionDetailPage::releaseComposerBinding()
+{
+    if (!composerCaps_)
+        return;
+    if (composerSession_)
+        composerSession_->detach(composerCaps_.get());
+    composerCaps_.reset();
+    composerSignature_.clear();
+}
+
+void PendingActionDetailPage::onComposerSessionChanged()
+{
+    if (!isVisible() || !composerSession_ || !composerCaps_ || composerSession_->capabilities() != composerCaps_)
+        return;
+    if (int(composerSession_->mode()) == composerMode_)
+        return;
+    composerMode_ = int(composerSession_->mode());
+    rebuild();
+}
+
+bool PendingActionDetailPage::cardBusy() const
+{
+    ApprovalCardHandle* card = controller_->card();
+    return card && (card->cardState().busy() || card->cardState().writing());
+}
+
+void PendingActionDetailPage::onComposerModeSwitched(ComposerMode mode)
+{
+    if (mode != ComposerMode::aiRegen)
+        return;
+    if (submitting() || cardBusy()) {
+        showInfo(this, QStringLiteral("One moment — the approval is still going through."));
+        return;
+    }
+    QCoro::connect(regenerateDraft(std::nullopt), this, [] {});
+}
+
+void PendingActionDetailPage::handleComposerSend(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    if (submitting() || cardBusy()) {
+        showInfo(this, QStringLiteral("One moment — the approval is still going through."));
+        return;
+    }
+    const ComposerMode mode = composerSession_ ? composerSession_->mode() : lastComposerMode();
+    if (mode == ComposerMode::aiRegen)
+        return;
+    if (mode == ComposerMode::youPlusAiRefine) {
+        QCoro::connect(regenerateDraft(trimmed), this, [] {});
+        return;
+    }
+    if (usesFourSlots(state_->row())) {
+        controller_->setBody(trimmed);
+    } else {
+        draft_->setText(trimmed);
+        rebuild();
+    }
+    showInfo(this, QStringLiteral("Draft updated. Tap Approve to send it."));
 }
 
 // ---- choosing the screen ----
@@ -806,24 +952,44 @@ QCoro::Task<> PendingActionDetailPage::openConversation()
 
 QCoro::Task<> PendingActionDetailPage::regenerateDraft(std::optional<QString> guidance)
 {
-    if (regenerating_ || submitting())
+    const QString trimmed = guidance.value_or(QString()).trimmed();
+    if (usesFourSlots(state_->row())) {
+        if (controller_->takeUnwritten()) {
+            showInfo(this, QStringLiteral("Write the take first"), QStringLiteral("Then tell me what to change."));
+            co_return;
+        }
+        controller_->regenerate(trimmed);
+        co_return;
+    }
+    if (regenerating_)
         co_return;
     regenerating_ = true;
     rebuild();
     QPointer<PendingActionDetailPage> self(this);
-    const QString trimmed = guidance.value_or(QString()).trimmed();
     const QJsonObject body = trimmed.isEmpty() ? QJsonObject() : QJsonObject { { QStringLiteral("guidance"), trimmed } };
     const HttpResponse answer = co_await ApiHttpClient::http().post(ApiHttpClient::url(actionPath(QStringLiteral("/regenerate-draft"))), body);
     if (!self)
         co_return;
-    regenerating_ = false;
-    if (answer.isSuccess()) {
-        co_await loadPendingAction(true);
-        if (!self)
-            co_return;
-    } else {
-        showError(this, QStringLiteral("Couldn't update the draft"), approvalServerErrorMessage(answer).value_or(QStringLiteral("Please try again.")));
+    const QJsonObject envelope = answer.object();
+    const QJsonValue data = envelope.value(QLatin1String("data"));
+    if (answer.isSuccess() && envelope.value(QLatin1String("status")).toString() == QLatin1String("success") && data.isObject()) {
+        QJsonObject row = state_->row();
+        for (const char* key : { "status", "payload", "updatedAt" }) {
+            const QJsonValue value = data.toObject().value(QLatin1String(key));
+            if (!value.isUndefined() && !value.isNull())
+                row.insert(QLatin1String(key), value);
+        }
+        state_->adopt(row);
+        syncDraftEditController();
+        regenerating_ = false;
+        rebuild();
+        syncComposerBinding();
+        showSuccess(this, QStringLiteral("Draft updated"));
+        co_return;
     }
+    showError(this, QStringLiteral("Couldn't update the draft"),
+              answer.hasStatus() ? approvalServerErrorMessage(answer).value_or(QStringLiteral("Please try again.")) : QStringLiteral("Please try again."));
+    regenerating_ = false;
     rebuild();
 }
 
@@ -921,6 +1087,7 @@ void PendingActionDetailPage::onCardRowChanged(const QJsonObject& row)
         if (self)
             self->rebuild();
     });
+    syncComposerBinding();
 }
 
 QCoro::Task<bool> PendingActionDetailPage::viewerManagesRow()
