@@ -13,7 +13,9 @@
 #include "theme/ui/elegant/dialogs/elegant_confirm.h"
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
+#include "theme/ui/elegant/buttons/elegant_row_action.h"
 #include "theme/ui/elegant/figures/ridge.h"
+#include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/surfaces/clean_container.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/friendly_error_view.h"
@@ -21,6 +23,8 @@
 #include "theme/ui/responsive/centered_views.h"
 #include "toolkit/frame_scheduler.h"
 #include "toolkit/log_categories.h"
+#include "platform/url_launcher.h"
+#include "utils/item_words.h"
 #include "utils/pending_action_status.h"
 #include "utils/url_helpers.h"
 #include "view_models/pending_action/approval_card_controller.h"
@@ -120,6 +124,38 @@ QString detailTrimmedText(const QJsonValue& value)
         return value.toVariant().toString();
     return QString();
 }
+
+// What the four-slot head reads of a row: whether it asks a question, its conversation, and the record
+// it is about.
+struct DetailInterruptView {
+    bool isQuestion = false;
+    QString conversationId;
+    QString recordWho;
+    bool hasSourceRef = false;
+
+    static DetailInterruptView fromAction(const QJsonObject& row)
+    {
+        const QJsonObject payload = pendingPayloadOf(row);
+        DetailInterruptView view;
+        const QString kind = payload.value(QLatin1String("payloadKind")).toString();
+        view.isQuestion = kind == QLatin1String("question-card-v1") || kind == QLatin1String("ask-v2")
+            || payload.value(QLatin1String("toolName")).toString() == QLatin1String("ask_operator")
+            || payload.value(QLatin1String("questionCard")).isObject();
+        for (const QJsonValue& value : { row.value(QLatin1String("conversationId")), payload.value(QLatin1String("conversationId")) }) {
+            const QString text = detailTrimmedText(value);
+            if (!text.isEmpty()) {
+                view.conversationId = text;
+                break;
+            }
+        }
+        view.recordWho = detailTrimmedText(payload.value(QLatin1String("record")).toObject().value(QLatin1String("who")));
+        const QJsonObject source = payload.value(QLatin1String("sourceRef")).toObject();
+        view.hasSourceRef = !source.value(QLatin1String("messageIds")).toArray().isEmpty() || !source.value(QLatin1String("threadIds")).toArray().isEmpty();
+        return view;
+    }
+    bool hasRecord() const { return !recordWho.isEmpty() || hasSourceRef; }
+    QString recordLine() const { return recordWho.isEmpty() ? QString() : QStringLiteral("From ") + recordWho; }
+};
 
 } // namespace
 
@@ -1002,13 +1038,14 @@ QWidget* PendingActionDetailPage::buildFourSlots(const QJsonObject& row)
     if (line == QLatin1String("Something to review"))
         line.clear();
     const std::optional<CardV1> card = state_->rowCard();
+    const DetailInterruptView view = DetailInterruptView::fromAction(row);
     QString title;
     if (card && !card->headline.trimmed().isEmpty())
         title = card->headline.trimmed();
     else if (!line.isEmpty())
         title = line;
     else
-        title = QStringLiteral("Something to review");
+        title = view.isQuestion ? QStringLiteral("A question for you") : QStringLiteral("Something to review");
 
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -1022,6 +1059,16 @@ QWidget* PendingActionDetailPage::buildFourSlots(const QJsonObject& row)
     if (!status.isEmpty() && !approvalChipHidden(row, status))
         head->addWidget(statusChip(status), 0, Qt::AlignTop);
     layout->addLayout(head);
+    if (view.hasRecord() && !view.recordLine().isEmpty()) {
+        auto* record = detailLabel(view.recordLine(), &AppTheme::bodySmall, AppTheme::txtSecondary);
+        record->setObjectName(QStringLiteral("pendingActionRecord"));
+        record->setContentsMargins(20, 0, 20, 0);
+        layout->addWidget(record);
+    }
+    if (QWidget* story = storyBlock(row, view.hasSourceRef, title)) {
+        story->setContentsMargins(20, 0, 20, 0);
+        layout->addWidget(story);
+    }
     layout->addWidget(new ElegantRidge);
 
     QPointer<PendingActionDetailPage> self(this);
@@ -1045,13 +1092,22 @@ QWidget* PendingActionDetailPage::buildFourSlots(const QJsonObject& row)
     inputs.askReasonBeforeDecline = true;
     inputs.ridges = true;
     inputs.sideInset = 20;
+    const bool question = view.isQuestion;
+    const bool inConversation = !view.conversationId.isEmpty();
+    inputs.extraActions = [self, question, inConversation](bool) -> QList<QWidget*> {
+        if (!self)
+            return {};
+        return self->editDoor(question, inConversation);
+    };
     QWidget* embedded = ApprovalCardHook::factory() ? ApprovalCardHook::factory()(inputs) : nullptr;
     if (!embedded) {
         // Without the review card the page offers its own decision controls under a plain card.
-        inputs.extraActions = [self](bool) -> QList<QWidget*> {
+        inputs.extraActions = [self, question, inConversation](bool) -> QList<QWidget*> {
             if (!self)
                 return {};
-            return { self->decisionRow(true, QStringLiteral("Approve"), {}) };
+            QList<QWidget*> actions = self->editDoor(question, inConversation);
+            actions.append(self->decisionRow(true, QStringLiteral("Approve"), {}));
+            return actions;
         };
         embedded = new ApprovalCardStandIn(inputs);
     }
@@ -1065,6 +1121,116 @@ QWidget* PendingActionDetailPage::buildFourSlots(const QJsonObject& row)
     QList<QWidget*> blocks { frame };
     QWidget* list = pageListView(blocks);
     return list;
+}
+
+QWidget* PendingActionDetailPage::storyBlock(const QJsonObject& row, bool hasSourceRef, const QString& title)
+{
+    if (state_->actionType() != QLatin1String("DECISION_DRAFT") || hasSourceRef)
+        return nullptr;
+    const QJsonObject payload = pendingPayloadOf(row);
+    QStringList lines;
+    for (const QString& part : detailTrimmedText(payload.value(QLatin1String("sourceSummary"))).split(QLatin1Char('\n'))) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty())
+            lines.append(trimmed);
+    }
+    QString address = detailTrimmedText(payload.value(QLatin1String("eventUrl")));
+    if (address.isEmpty())
+        address = detailTrimmedText(payload.value(QLatin1String("referentUrl")));
+    const QJsonObject seeing = payload.value(QLatin1String("seeing")).toObject();
+    const QString lead = detailTrimmedText(seeing.value(QLatin1String("lead")));
+    QStringList points;
+    for (const QJsonValue& point : seeing.value(QLatin1String("points")).toArray()) {
+        const QJsonObject object = point.toObject();
+        const QString label = detailTrimmedText(object.value(QLatin1String("label")));
+        const QString text = detailTrimmedText(object.value(QLatin1String("text")));
+        if (!label.isEmpty() || !text.isEmpty())
+            points.append(QStringLiteral("- **") + label + QStringLiteral(":** ") + text);
+    }
+    if (lines.isEmpty() && address.isEmpty() && lead.isEmpty() && points.isEmpty())
+        return nullptr;
+    const QString headline = detailTrimmedText(payload.value(QLatin1String("headline")));
+    const QString trimmedTitle = title.trimmed();
+    const auto isTitle = [&](const QString& line) {
+        if (line == headline || line == title)
+            return true;
+        return trimmedTitle.size() > 40 ? line.left(40) == trimmedTitle.left(40) : line == trimmedTitle;
+    };
+    const bool compact = lines.size() <= 3;
+    QStringList shown;
+    for (const QString& line : lines)
+        if (!line.startsWith(QLatin1String("http")) && !isTitle(line))
+            shown.append(line);
+    const QString text = shown.join(compact ? QStringLiteral(" · ") : QStringLiteral("\n"));
+    const QUrl url(address, QUrl::StrictMode);
+    // Only web addresses over https leave for the browser.
+    const bool hasAction = !address.isEmpty() && url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("pendingActionStory"));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(OrloSpacing::kMd);
+    QWidget* action = nullptr;
+    if (hasAction) {
+        ElegantRowActionParams params;
+        params.label = QStringLiteral("Open the story");
+        params.icon = char16_t(0xE0AF);
+        params.onPressed = [url] { UrlLauncher::open(url); };
+        action = ElegantRowAction::quiet(params);
+        action->setObjectName(QStringLiteral("pendingActionOpenStory"));
+    }
+    if (compact) {
+        if (!text.isEmpty() || action) {
+            auto* row = new QHBoxLayout;
+            auto* label = detailLabel(text.isEmpty() ? QStringLiteral("The story") : text, &AppTheme::bodySmall, AppTheme::txtSecondary);
+            label->setObjectName(QStringLiteral("pendingActionStoryText"));
+            row->addWidget(label, 1);
+            if (action)
+                row->addWidget(action);
+            column->addLayout(row);
+        }
+    } else {
+        auto* label = detailLabel(text, &AppTheme::bodySmall, AppTheme::txtSecondary);
+        label->setObjectName(QStringLiteral("pendingActionStoryText"));
+        column->addWidget(label);
+        if (action)
+            column->addWidget(action, 0, Qt::AlignLeft);
+    }
+    const bool showLead = !lead.isEmpty() && lead != trimmedTitle;
+    if (showLead || !points.isEmpty()) {
+        column->addWidget(new ElegantSectionLabel(QStringLiteral("What I am seeing")));
+        if (showLead)
+            column->addWidget(detailLabel(lead, &AppTheme::bodyMedium, AppTheme::txtPrimary));
+        if (!points.isEmpty()) {
+            auto* label = detailLabel(points.join(QLatin1Char('\n')), &AppTheme::bodyMedium, AppTheme::txtPrimary);
+            label->setTextFormat(Qt::MarkdownText);
+            column->addWidget(label);
+        }
+    }
+    return block;
+}
+
+QList<QWidget*> PendingActionDetailPage::editDoor(bool question, bool inConversation)
+{
+    const QJsonObject row = state_->row();
+    if (!state_->open() || state_->retrying() || state_->takeUnwritten() || question || inConversation
+        || row.value(QLatin1String("openOnly")).toBool())
+        return {};
+    const std::optional<CardV1> card = state_->orloCard();
+    if (card && card->bodyKind && !state_->isSenderCheck() && state_->batchItems().isEmpty() && state_->editableCardBody())
+        return {};
+    QPointer<PendingActionDetailPage> self(this);
+    ElegantRowActionParams params;
+    params.label = QStringLiteral("Edit");
+    if (!submitting())
+        params.onPressed = [self] {
+            if (self)
+                QCoro::connect(self->openConversation(), self.data(), [] {});
+        };
+    auto* edit = ElegantRowAction::quiet(params);
+    edit->setObjectName(QStringLiteral("pendingActionEdit"));
+    return { edit };
 }
 
 QCoro::Task<std::optional<QJsonObject>> PendingActionDetailPage::readRowForCard()

@@ -111,6 +111,8 @@ private:
 
     // Four-slot layout
     QWidget* buildFourSlots(const QJsonObject& row);
+    QWidget* storyBlock(const QJsonObject& row, bool hasSourceRef, const QString& title);
+    QList<QWidget*> editDoor(bool question, bool inConversation);
     QCoro::Task<std::optional<QJsonObject>> readRowForCard();
     void onCardRowChanged(const QJsonObject& row);
     QCoro::Task<bool> viewerManagesRow();
