@@ -230,6 +230,16 @@ void PendingActionDetailPage::showEvent(QShowEvent* event)
             return self->serialize(self->state_->row());
         },
         [] { return QStringLiteral("This approval"); });
+    // Back on top while the composer carries another page's capabilities: declare the page's own again.
+    if (Router* router = Router::of(this))
+        connect(&router->location(), &ChangeNotifier::changed, this, [self] {
+            if (!self || !self->composerCaps_ || !self->routeIsCurrent())
+                return;
+            FrameScheduler::afterFrame(self, [self] {
+                if (self && self->composerSession_ && self->composerSession_->capabilities() != self->composerCaps_ && self->routeIsCurrent())
+                    self->syncComposerBinding();
+            });
+        });
     startLoad(false);
 }
 
@@ -1175,7 +1185,7 @@ QWidget* PendingActionDetailPage::storyBlock(const QJsonObject& row, bool hasSou
     if (hasAction) {
         ElegantRowActionParams params;
         params.label = QStringLiteral("Open the story");
-        params.icon = char16_t(0xE0AF);
+        params.icon = char16_t(0xE0B9); // external-link
         params.onPressed = [url] { UrlLauncher::open(url); };
         action = ElegantRowAction::quiet(params);
         action->setObjectName(QStringLiteral("pendingActionOpenStory"));
