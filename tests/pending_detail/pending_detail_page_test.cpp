@@ -363,14 +363,19 @@ private slots:
         addPendingDetailRows({ row });
         PendingActionDetailPage page(QStringLiteral("row-1"));
         QCOMPARE(page.serialize(row), detailJson(R"({"id":"row-1","actionType":"SENDER_CHECK","status":"PENDING","title":"Is this sender genuine?"})"));
+        fx_->service.route("GET", "/pending-actions/:id", [](const StandInRequest&, StandInReply& reply) { reply.hold(); });
         QVERIFY(testing_kit::showAt(&page, QSize(900, 700)));
         auto* context = page.findChild<SingleEntityScreenContext*>();
         QVERIFY(context);
+        QVERIFY(!context->buildSnapshot()); // nothing before the first row
+        seedPendingDetail(fx_->service, LocalHost::General);
+        page.startLoad(true);
         QTRY_VERIFY(!page.isLoading());
         const std::optional<ScreenSnapshot> snapshot = context->buildSnapshot();
         QVERIFY(snapshot);
         QCOMPARE(context->moduleId(), QStringLiteral("pending_actions.detail"));
         QCOMPARE(context->contextTitle(), QStringLiteral("This approval"));
+        QCOMPARE(snapshot->targetEntityId.value_or(QString()), QStringLiteral("row-1"));
     }
 };
 

@@ -25,6 +25,7 @@
 #include "toolkit/log_categories.h"
 #include "platform/url_launcher.h"
 #include "utils/item_words.h"
+#include "utils/operator_zone.h"
 #include "utils/pending_action_status.h"
 #include "utils/url_helpers.h"
 #include "view_models/pending_action/approval_card_controller.h"
@@ -230,6 +231,10 @@ void PendingActionDetailPage::showEvent(QShowEvent* event)
             return self->serialize(self->state_->row());
         },
         [] { return QStringLiteral("This approval"); });
+    OperatorZoneRebuild::attach(this, [self] {
+        if (self)
+            self->rebuild();
+    });
     // Back on top while the composer carries another page's capabilities: declare the page's own again.
     if (Router* router = Router::of(this))
         connect(&router->location(), &ChangeNotifier::changed, this, [self] {
