@@ -1,0 +1,123 @@
+#include "widgets/questions/inline_question_answers.h"
+
+#include "services/questions/question_answer_api.h"
+#include "theme/app_theme.h"
+#include "theme/clean_button.h"
+#include "theme/ui/elegant/text/themed_label.h"
+#include "toolkit/error_hooks.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+
+namespace {
+
+bool questionHasOptions(const QJsonObject& payload)
+{
+    for (const QJsonValue& entry : payload.value(QStringLiteral("options")).toArray()) {
+        const QJsonObject option = entry.toObject();
+        if (!option.value(QStringLiteral("id")).toString().isEmpty() && !option.value(QStringLiteral("label")).toString().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool questionConfirmsValues(const QJsonObject& payload)
+{
+    return payload.value(QStringLiteral("kind")).toString() == QLatin1String("confirm_values");
+}
+
+} // namespace
+
+InlineQuestionAnswers::Factory& InlineQuestionAnswers::factory()
+{
+    static Factory instance;
+    return instance;
+}
+
+QWidget* InlineQuestionAnswers::create(const InlineQuestionAnswersParams& params)
+{
+    if (factory())
+        return factory()(params);
+    if (!questionConfirmsValues(params.payload) && !questionHasOptions(params.payload))
+        return nullptr;
+    return new InlineQuestionAnswers(params);
+}
+
+InlineQuestionAnswers::InlineQuestionAnswers(InlineQuestionAnswersParams params, QWidget* parent)
+    : QWidget(parent)
+    , params_(std::move(params))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    if (params_.alignEnd)
+        layout->addStretch(1);
+    if (questionConfirmsValues(params_.payload)) {
+        auto* line = new ThemedLabel(QStringLiteral("Open this one to check the figures."), [](const QWidget*) { return AppTheme::bodyMedium(); },
+            [](const QWidget* context) { return AppTheme::txtSecondary(context); });
+        line->setWordWrap(true);
+        layout->addWidget(line, 1);
+        return;
+    }
+    for (const QJsonValue& entry : params_.payload.value(QStringLiteral("options")).toArray()) {
+        const QJsonObject option = entry.toObject();
+        const QString id = option.value(QStringLiteral("id")).toString();
+        const QString label = option.value(QStringLiteral("label")).toString();
+        if (id.isEmpty() || label.isEmpty())
+            continue;
+        CleanButtonParams button;
+        button.text = label;
+        button.variant = option.value(QStringLiteral("destructive")).toBool(false) ? CleanButtonVariant::primary : CleanButtonVariant::outline;
+        auto* widget = new CleanButton(button);
+        if (button.variant == CleanButtonVariant::primary)
+            widget->setProperty("irreversible", true);
+        options_.append({ id, widget });
+        layout->addWidget(widget);
+    }
+    if (!params_.alignEnd)
+        layout->addStretch(1);
+    refresh();
+}
+
+QList<CleanButton*> InlineQuestionAnswers::buttons() const
+{
+    QList<CleanButton*> out;
+    for (const auto& [id, button] : options_)
+        if (button)
+            out << button;
+    return out;
+}
+
+void InlineQuestionAnswers::refresh()
+{
+    for (const auto& [id, button] : options_) {
+        if (!button)
+            continue;
+        CleanButtonParams params = button->params();
+        params.onPressed = answering_ ? std::function<void()>() : [this, optionId = id] { choose(optionId); };
+        button->setParams(params);
+    }
+}
+
+QCoro::Task<> InlineQuestionAnswers::questionSendAnswer(QPointer<InlineQuestionAnswers> self, QString path, QString optionId,
+    std::function<void(const QuestionAnswerResult&)> onResult)
+{
+    QJsonObject body;
+    body.insert(QLatin1String("answer"), optionId);
+    const QuestionAnswerResult result = co_await QuestionAnswerApi::answer(path, body);
+    if (self) {
+        self->answering_ = false;
+        self->refresh();
+    }
+    if (onResult)
+        onResult(result);
+}
+
+void InlineQuestionAnswers::choose(const QString& optionId)
+{
+    if (answering_)
+        return;
+    answering_ = true;
+    refresh();
+    ErrorHooks::guardDetached(questionSendAnswer(QPointer<InlineQuestionAnswers>(this), params_.answerPath, optionId, params_.onResult));
+}
