@@ -6,7 +6,8 @@
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/error_hooks.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
+#include <QResizeEvent>
 #include <QJsonArray>
 
 namespace {
@@ -47,7 +48,9 @@ InlineQuestionAnswers::InlineQuestionAnswers(InlineQuestionAnswersParams params,
     : QWidget(parent)
     , params_(std::move(params))
 {
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    layout_ = layout;
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     if (params_.alignEnd)
@@ -77,6 +80,29 @@ InlineQuestionAnswers::InlineQuestionAnswers(InlineQuestionAnswersParams params,
     if (!params_.alignEnd)
         layout->addStretch(1);
     refresh();
+}
+
+QSize InlineQuestionAnswers::minimumSizeHint() const
+{
+    int widest = 0;
+    for (CleanButton* button : buttons())
+        widest = std::max(widest, button->sizeHint().width());
+    const QSize natural = layout_->minimumSize();
+    return options_.isEmpty() ? natural : QSize(widest, natural.height());
+}
+
+void InlineQuestionAnswers::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (options_.isEmpty())
+        return;
+    int needed = layout_->spacing() * int(options_.size() - 1);
+    for (CleanButton* button : buttons())
+        needed += button->sizeHint().width();
+    const bool stack = width() < needed;
+    const QBoxLayout::Direction direction = stack ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (layout_->direction() != direction)
+        layout_->setDirection(direction);
 }
 
 QList<CleanButton*> InlineQuestionAnswers::buttons() const

@@ -41,7 +41,12 @@ public:
     explicit InlineQuestionAnswers(InlineQuestionAnswersParams params, QWidget* parent = nullptr);
 
     bool isAnswering() const { return answering_; }
+    // As narrow as the widest answer: the answers stack rather than widening the page.
+    QSize minimumSizeHint() const override;
     QList<CleanButton*> buttons() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void choose(const QString& optionId);
@@ -52,4 +57,5 @@ private:
     InlineQuestionAnswersParams params_;
     QList<QPair<QString, QPointer<CleanButton>>> options_;
     bool answering_ = false;
+    class QBoxLayout* layout_ = nullptr;
 };

@@ -129,8 +129,6 @@ QWidget* calendarButtonsRow(PendingActionDetailHost& host, const QString& action
     primary.text = busy ? QStringLiteral("Sending...") : actionLabel;
     if (!busy)
         primary.onPressed = [&host] { ErrorHooks::guardDetached(host.approveGeneralized()); };
-    primary.padding = QMargins(18, 8, 18, 8);
-    primary.height = 38;
     auto* approve = new PrimaryButton(primary);
     approve->setAccessibleName(primary.text);
     approve->setObjectName(QStringLiteral("calendarApprove"));

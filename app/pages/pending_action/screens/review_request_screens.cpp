@@ -221,8 +221,6 @@ QWidget* connectorRulesReview(PendingActionDetailHost& host, const QJsonObject& 
         PendingActionDetailHost* hostPtr = &host;
         QPointer<QWidget> page = host.pageWidget();
         params.onPressed = [hostPtr, page, id = view.connectionId] { ErrorHooks::guardDetached(openConnectorReview(hostPtr, page, id)); };
-        params.padding = QMargins(18, 8, 18, 8);
-        params.height = 38;
         auto* button = new PrimaryButton(params);
         button->setAccessibleName(params.text);
         button->setObjectName(QStringLiteral("connectorReview"));

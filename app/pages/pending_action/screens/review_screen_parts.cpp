@@ -128,6 +128,7 @@ ButtonRow::ButtonRow(const QList<QWidget*>& buttons, QWidget* parent)
 {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(8);
+    layout_->setSizeConstraint(QLayout::SetNoConstraint);
     layout_->addStretch(1);
     for (QWidget* button : buttons_)
         layout_->addWidget(button);
@@ -136,6 +137,14 @@ ButtonRow::ButtonRow(const QList<QWidget*>& buttons, QWidget* parent)
 bool ButtonRow::isStacked() const
 {
     return layout_->direction() == QBoxLayout::TopToBottom;
+}
+
+QSize ButtonRow::minimumSizeHint() const
+{
+    int widest = 0;
+    for (QWidget* button : buttons_)
+        widest = std::max(widest, button->sizeHint().width());
+    return QSize(widest, layout_->minimumSize().height());
 }
 
 void ButtonRow::resizeEvent(QResizeEvent* event)
@@ -154,6 +163,8 @@ void ButtonRow::arrange(int width)
         return;
     layout_->setDirection(stack ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     layout_->setStretch(0, stack ? 0 : 1);
+    for (QWidget* button : buttons_)
+        layout_->setAlignment(button, stack ? Qt::AlignRight : Qt::Alignment());
 }
 
 } // namespace review_parts

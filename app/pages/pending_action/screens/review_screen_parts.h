@@ -41,6 +41,8 @@ class ButtonRow : public QWidget {
 public:
     explicit ButtonRow(const QList<QWidget*>& buttons, QWidget* parent = nullptr);
     bool isStacked() const;
+    // As narrow as the widest button: the row stacks rather than widening the page.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
