@@ -1,4 +1,3 @@
-#include "../review_screens/review_test_host.h"
 #include "api_session_fixture.h"
 #include "event_helpers.h"
 #include "local_service_seeds.h"
@@ -7,30 +6,15 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
+#include "pages/pending_action/pending_action_detail_page.h"
 #include "pages/pending_action/screens/review_screens_install.h"
 #include "theme/active_theme.h"
-#include "theme/app_theme.h"
 #include "widgets/home/home_context_bridge.h"
 
-#include <QPainter>
 #include <QTest>
-#include <QVBoxLayout>
 
-namespace {
-
-class ReviewGalleryGround : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), AppTheme::bg(this));
-    }
-};
-
-} // namespace
-
-// The calendar, ad-budget and review-request screens of the pending-action detail page, wide and narrow,
-// drawn in a bare frame (the page's own header and decision row are the frame's).
+// The calendar, ad-budget and review-request screens inside the detail page, wide and narrow, for the
+// workspace's owner (who decides calendar actions).
 class ReviewScreensGalleryTest : public QObject {
     Q_OBJECT
 private slots:
@@ -49,30 +33,25 @@ void ReviewScreensGalleryTest::gallery()
     QFETCH(bool, dark);
     ActiveTheme::instance().setDark(dark, false);
     testing_kit::FakeMotion motion;
-    ApiSessionFixture fx;
+    ApiSessionFixture fx(false);
     fx.storeTokens("access", "refresh", 3600 * 1000);
     seedLocalService(fx.service, LocalHost::General);
     const QString suffix = dark ? QStringLiteral("_dark") : QStringLiteral("_light");
 
     for (const QJsonObject& row : reviewScreensDemoRows()) {
         const QString id = row.value("id").toString();
-        for (const int width : { 900, 420 }) {
+        for (const int width : { 1100, 420 }) {
             HomeContextData owner;
             owner.hasOwnWorkspace = true;
-            ReviewGalleryGround ground;
-            auto* column = new QVBoxLayout(&ground);
-            column->setContentsMargins(0, 0, 0, 0);
-            auto* bridge = new HomeContextBridge(owner);
-            auto* host = new ReviewTestHost(id);
-            bridge->setChild(host);
-            column->addWidget(bridge);
-            column->addStretch(1);
-            QVERIFY(testing_kit::showAt(&ground, QSize(width, 1250)));
-            QVERIFY(QCoro::waitFor(host->loadPendingAction(false)));
+            HomeContextBridge bridge(owner);
+            auto* page = new PendingActionDetailPage(id);
+            bridge.setChild(page);
+            QVERIFY(testing_kit::showAt(&bridge, QSize(width, 1100)));
+            QTRY_VERIFY(!page->isLoading() && !page->loadError());
             motion.settle();
             QVERIFY(testing_kit::drainEvents());
             motion.settle();
-            testing_kit::saveShot(&ground, QStringLiteral("review_") + id.mid(3).replace('-', '_') + (width < 600 ? "_narrow" : "_wide") + suffix);
+            testing_kit::saveShot(&bridge, QStringLiteral("review_") + QString(id).mid(3).replace('-', '_') + (width < 600 ? "_narrow" : "_wide") + suffix);
         }
     }
 }
