@@ -1,15 +1,16 @@
 #include "test_registry.h"
 
 #include "api_session_fixture.h"
+#include "local_service_seeds.h"
 #include "review_screens_test_support.h"
 #include "seed_pending_detail.h"
 #include "seed_review_screens.h"
-#include "local_service_seeds.h"
-#include "widget_helpers.h"
 
 #include "pages/pending_action/screens/review_screens_install.h"
+#include "theme/toast.h"
 #include "theme/ui/elegant/figures/stat_tile.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
+#include "toolkit/fake_clock.h"
 #include "widgets/home/home_context_bridge.h"
 
 #include <QJsonArray>
@@ -17,73 +18,77 @@
 
 using namespace review_test;
 
-namespace {
-
-QJsonObject calendarSeedRow(const QString& id)
-{
-    return pendingDetailRow(id).value_or(QJsonObject {});
-}
-
-} // namespace
-
+// The calendar, budget-shift and ad-spend screens inside the detail page, against the stand-in.
 class CalendarBudgetScreensTest : public QObject {
     Q_OBJECT
+
+    std::optional<ApiSessionFixture> fx_;
+    FakeClock toastClock_;
+
+    static QJsonObject seededRow(const QString& id, const QString& status)
+    {
+        QJsonObject row = pendingDetailRow(id).value_or(QJsonObject {});
+        row.insert("status", status);
+        return row;
+    }
 
 private slots:
     void initTestCase() { installReviewScreens(); }
     void init()
     {
-        fx_.emplace();
+        fx_.emplace(false);
         fx_->storeTokens("a", "r", 3600 * 1000);
         seedLocalService(fx_->service, LocalHost::General);
+        ToastQueue::instance().reset();
+        ToastQueue::instance().setClock(&toastClock_);
     }
     void cleanup()
     {
-        fx_.reset();
         clearPendingDetailRows();
+        ToastQueue::instance().reset();
+        ToastQueue::instance().setClock(nullptr);
+        fx_.reset();
     }
 
     void budgetMovesShowTheirChangeInTheirTone()
     {
-        ReviewTestHost host("rv-budget-cross");
-        QVERIFY(QCoro::waitFor(host.loadPendingAction(false)));
-        QVERIFY(testing_kit::showAt(&host, QSize(900, 800)));
-        QVERIFY(shows(host.screen, "Budget shift [PENDING]"));
-        QVERIFY(shows(host.screen, "Google Ads · Harbour Bistro · Cross-campaign shift"));
-        QVERIFY(shows(host.screen, "Pull from · Winter menu"));
-        QVERIFY(shows(host.screen, "$40/day → $30/day"));
+        std::unique_ptr<PendingActionDetailPage> page(openPage("rv-budget-cross"));
+        QVERIFY(page);
+        QCOMPARE(headerOf(page.get()), QStringLiteral("Budget shift"));
+        QVERIFY(shows(page->content(), "Google Ads · Harbour Bistro · Cross-campaign shift"));
+        QVERIFY(shows(page->content(), "Pull from · Winter menu"));
+        QVERIFY(shows(page->content(), "$40/day → $30/day"));
         QMap<QString, ElegantTone> tones;
-        for (ElegantToneChip* chip : host.screen->findChildren<ElegantToneChip*>())
+        for (ElegantToneChip* chip : page->content()->findChildren<ElegantToneChip*>("shiftChange"))
             tones.insert(chip->label(), chip->tone());
         QCOMPARE(tones.value(QStringLiteral("\u221225%")), ElegantTone::warning);
         QCOMPARE(tones.value(QStringLiteral("+17%")), ElegantTone::success);
-        QCOMPARE(hostButton(host.screen, "approve")->text(), QStringLiteral("Approve"));
-        QTest::mouseClick(hostButton(host.screen, "approve"), Qt::LeftButton);
-        QCOMPARE(host.approvals, 1);
+        QCOMPARE(primaryOf(page.get())->params().text, QStringLiteral("Approve"));
+        testing_kit::click(primaryOf(page.get()));
+        QTRY_VERIFY(processed(page.get()));
+        QCOMPARE(fx_->service.requestsTo("POST", "/pending-actions/rv-budget-cross/approve").size(), 1);
 
         // The zero-budget move of the within-campaign row is worded in its own currency.
-        ReviewTestHost within("rv-budget-within");
-        QVERIFY(QCoro::waitFor(within.loadPendingAction(false)));
-        QVERIFY(shows(within.screen, "+€25.00"));
-        QVERIFY(shows(within.screen, "Ad set 4583"));
-        QVERIFY(shows(within.screen, QStringLiteral("\u221240%")));
+        std::unique_ptr<PendingActionDetailPage> within(openPage("rv-budget-within"));
+        QVERIFY(within);
+        QVERIFY(shows(within->content(), "+€25.00"));
+        QVERIFY(shows(within->content(), "Ad set 4583"));
+        QVERIFY(shows(within->content(), QStringLiteral("\u221240%")));
     }
 
-    void settledBudgetRowsShowOnlyTheProcessedCard()
+    void settledAdSpendShowsOnlyTheProcessedCard()
     {
-        QJsonObject row = calendarSeedRow("rv-ad-spend");
-        row.insert("status", "EXECUTED");
-        addPendingDetailRows({ row });
-        ReviewTestHost host("rv-ad-spend");
-        QVERIFY(QCoro::waitFor(host.loadPendingAction(false)));
-        QVERIFY(shows(host.screen, "Processed EXECUTED"));
-        QVERIFY(!host.screen->findChild<QWidget*>("approveRejectRow"));
+        addPendingDetailRows({ seededRow("rv-ad-spend", "EXECUTED") });
+        std::unique_ptr<PendingActionDetailPage> page(openPage("rv-ad-spend"));
+        QVERIFY(page);
+        QVERIFY(processed(page.get()));
+        QVERIFY(!primaryOf(page.get()));
         QStringList tiles;
-        for (ElegantStatTile* tile : host.screen->findChildren<ElegantStatTile*>())
+        for (ElegantStatTile* tile : page->content()->findChildren<ElegantStatTile*>())
             tiles << tile->params().value + " " + tile->params().label;
         QCOMPARE(tiles, (QStringList { "€40/day Today", "€52.50/day Proposed" }));
-        QVERIFY(shows(host.screen, "+31%"));
-        QVERIFY(shows(host.screen, "Meta Ads · Harbour Bistro · Weekend brunch"));
+        QVERIFY(shows(page->content(), "+31%"));
+        QVERIFY(shows(page->content(), "Meta Ads · Harbour Bistro · Weekend brunch"));
     }
 
     void calendarDecisionsBelongToTheLeader()
@@ -91,52 +96,48 @@ private slots:
         HomeContextData owner;
         owner.hasOwnWorkspace = true;
         HomeContextBridge bridge(owner);
-        auto* host = new ReviewTestHost("rv-calendar-delete");
-        bridge.setChild(host);
-        QVERIFY(testing_kit::showAt(&bridge, QSize(900, 900)));
-        QVERIFY(QCoro::waitFor(host->loadPendingAction(false)));
-        QVERIFY(shows(host->screen, "I drafted a cancellation [PENDING]"));
-        QVERIFY(shows(host->screen, "Weekly menu review"));
-        QVERIFY(shows(host->screen, "Mon 9:00"));
-        QVERIFY(shows(host->screen, "This event hasn't been earning its slot — I drafted a cancellation."));
-        QVERIFY(shows(host->screen, "Now"));
-        QVERIFY(buttonLabelled<CleanButton>(host->screen, "Skip"));
-        QVERIFY(buttonLabelled<CleanButton>(host->screen, "Edit on calendar"));
-        PrimaryButton* approve = buttonLabelled<PrimaryButton>(host->screen, "Cancel this event");
-        QVERIFY(approve && approve->isEnabledButton());
-        testing_kit::click(approve);
-        QCOMPARE(host->approvals, 1);
-        testing_kit::click(buttonLabelled<CleanButton>(host->screen, "Skip"));
-        QCOMPARE(host->declines, 1);
+        auto* holder = new QWidget;
+        bridge.setChild(holder);
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QVERIFY(testing_kit::showAt(&bridge, QSize(1000, 1100)));
+        auto* page = new PendingActionDetailPage("rv-calendar-delete");
+        layout->addWidget(page);
+        QTRY_VERIFY(!page->isLoading() && page->content());
+        QCOMPARE(headerOf(page), QStringLiteral("I drafted a cancellation"));
+        QVERIFY(shows(page->content(), "Weekly menu review"));
+        QVERIFY(shows(page->content(), "Mon 9:00"));
+        QVERIFY(shows(page->content(), "This event hasn't been earning its slot — I drafted a cancellation."));
+        QVERIFY(shows(page->content(), "Now"));
+        QVERIFY(buttonLabelled<CleanButton>(page->content(), "Skip")->isEnabledButton());
+        QVERIFY(buttonLabelled<CleanButton>(page->content(), "Edit on calendar")->isEnabledButton());
+        QVERIFY(buttonLabelled<PrimaryButton>(page->content(), "Cancel this event")->isEnabledButton());
 
-        host->setSubmitting(true);
-        QVERIFY(!buttonLabelled<PrimaryButton>(host->screen, "Sending...")->isEnabledButton());
-        QVERIFY(!buttonLabelled<CleanButton>(host->screen, "Skip")->isEnabledButton());
-        QVERIFY(!buttonLabelled<CleanButton>(host->screen, "Edit on calendar")->isEnabledButton());
+        page->setSubmitting(true);
+        QVERIFY(!buttonLabelled<PrimaryButton>(page->content(), "Sending...")->isEnabledButton());
+        QVERIFY(!buttonLabelled<CleanButton>(page->content(), "Skip")->isEnabledButton());
+        QVERIFY(!buttonLabelled<CleanButton>(page->content(), "Edit on calendar")->isEnabledButton());
+        page->setSubmitting(false);
+
+        testing_kit::click(buttonLabelled<PrimaryButton>(page->content(), "Cancel this event"));
+        QTRY_VERIFY(processed(page));
+        QVERIFY(!shows(page->content(), "Draft sent to leader for approval"));
+        QCOMPARE(fx_->service.requestsTo("POST", "/pending-actions/rv-calendar-delete/approve").size(), 1);
 
         // Someone who does not own the workspace, or a page outside any home context, only hears it waits.
-        HomeContextData member;
-        bridge.setData(member);
-        host->setSubmitting(false);
-        QVERIFY(shows(host->screen, "Draft sent to leader for approval"));
-        QVERIFY(host->screen->findChildren<CleanButton*>().isEmpty());
-        ReviewTestHost alone("rv-calendar-create");
-        QVERIFY(QCoro::waitFor(alone.loadPendingAction(false)));
-        QVERIFY(shows(alone.screen, "Draft sent to leader for approval"));
-        QVERIFY(shows(alone.screen, "chef@harbour.example, marea@fish.example"));
-        QVERIFY(shows(alone.screen, "Hi Marea, Thursday at 15:00 works for us. See you in the back room."));
-        QVERIFY(shows(alone.screen, "Your Thursday afternoons are free"));
-
-        QJsonObject settled = calendarSeedRow("rv-calendar-delete");
-        settled.insert("status", "APPROVED");
-        host->setPendingAction(settled);
-        host->rebuild();
-        QVERIFY(shows(host->screen, "Processed APPROVED"));
-        QVERIFY(!shows(host->screen, "Draft sent to leader for approval"));
+        bridge.setData(HomeContextData {});
+        auto* member = new PendingActionDetailPage("rv-calendar-create");
+        layout->addWidget(member);
+        QTRY_VERIFY(!member->isLoading() && member->content());
+        QVERIFY(shows(member->content(), "Draft sent to leader for approval"));
+        QVERIFY(member->content()->findChildren<PrimaryButton*>().isEmpty());
+        std::unique_ptr<PendingActionDetailPage> alone(openPage("rv-calendar-create"));
+        QVERIFY(alone);
+        QVERIFY(shows(alone->content(), "Draft sent to leader for approval"));
+        QVERIFY(shows(alone->content(), "chef@harbour.example, marea@fish.example"));
+        QVERIFY(shows(alone->content(), "Hi Marea, Thursday at 15:00 works for us. See you in the back room."));
+        QVERIFY(shows(alone->content(), "Your Thursday afternoons are free"));
     }
-
-private:
-    std::optional<ApiSessionFixture> fx_;
 };
 
 QUENBY_TEST(CalendarBudgetScreensTest)

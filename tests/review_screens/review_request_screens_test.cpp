@@ -5,12 +5,12 @@
 #include "review_screens_test_support.h"
 #include "seed_pending_detail.h"
 #include "seed_review_screens.h"
-#include "widget_helpers.h"
 
 #include "pages/pending_action/screens/review_request_screens.h"
 #include "pages/pending_action/screens/review_screens_install.h"
 #include "theme/toast.h"
 #include "theme/ui/elegant/fields/elegant_checkbox.h"
+#include "toolkit/fake_clock.h"
 #include "widgets/decisions/decision_group_card.h"
 #include "widgets/questions/inline_question_answers.h"
 
@@ -38,184 +38,190 @@ QByteArray requestTicksSent(StandInService& service, const QString& id)
 
 } // namespace
 
+// The goal-decision, connector-rules, deep-dive and memory-conflict screens inside the detail page,
+// against the stand-in.
 class ReviewRequestScreensTest : public QObject {
     Q_OBJECT
+
+    std::optional<ApiSessionFixture> fx_;
+    FakeClock toastClock_;
 
 private slots:
     void initTestCase() { installReviewScreens(); }
     void init()
     {
-        ToastQueue::instance().reset();
-        fx_.emplace();
+        fx_.emplace(false);
         fx_->storeTokens("a", "r", 3600 * 1000);
         seedLocalService(fx_->service, LocalHost::General);
+        ToastQueue::instance().reset();
+        ToastQueue::instance().setClock(&toastClock_);
     }
     void cleanup()
     {
-        fx_.reset();
         clearPendingDetailRows();
         ToastQueue::instance().reset();
+        ToastQueue::instance().setClock(nullptr);
+        fx_.reset();
     }
 
     void goalTicksCountAndSaveEveryRow()
     {
-        ReviewTestHost host("rv-goal-decisions");
-        QVERIFY(testing_kit::showAt(&host, QSize(900, 1200)));
-        QVERIFY(QCoro::waitFor(host.loadPendingAction(false)));
-        QVERIFY(shows(host.screen, "New decisions for your goal [PENDING]"));
-        QVERIFY(shows(host.screen, "Fill the terrace on weekdays"));
-        QCOMPARE(hostButton(host.screen, "approve")->text(), QStringLiteral("Save 3 of 5"));
-        QVERIFY(shows(host.screen, "2 of 3"));
-        QVERIFY(shows(host.screen, "Runs on its own when sure"));
-        QVERIFY(shows(host.screen, "Added to an existing decision"));
+        std::unique_ptr<PendingActionDetailPage> page(openPage("rv-goal-decisions"));
+        QVERIFY(page);
+        QCOMPARE(headerOf(page.get()), QStringLiteral("New decisions for your goal"));
+        QVERIFY(shows(page->content(), "Fill the terrace on weekdays"));
+        QCOMPARE(primaryOf(page.get())->params().text, QStringLiteral("Save 3 of 5"));
+        QVERIFY(shows(page->content(), "2 of 3"));
+        QVERIFY(shows(page->content(), "Runs on its own when sure"));
+        QVERIFY(shows(page->content(), "Added to an existing decision"));
 
-        // Ticking a row and unticking another go into the page's groups; redraws keep them.
-        auto* bookings = host.screen->findChild<DecisionGroupCard*>("goal-bookings");
-        testing_kit::click(bookings->findChildren<ElegantCheckbox*>().at(1));
-        QCOMPARE(hostButton(host.screen, "approve")->text(), QStringLiteral("Save 4 of 5"));
-        testing_kit::click(host.screen->findChild<DecisionGroupCard*>("goal-bookings")->findChildren<QWidget*>("decisionRow").at(0));
-        QCOMPARE(hostButton(host.screen, "approve")->text(), QStringLiteral("Save 3 of 5"));
-        host.rebuild();
-        QCOMPARE(hostButton(host.screen, "approve")->text(), QStringLiteral("Save 3 of 5"));
+        // A tick on the box and an untick on the row go into the page's groups; redraws keep them.
+        testing_kit::click(page->content()->findChild<DecisionGroupCard*>("goal-bookings")->findChildren<ElegantCheckbox*>().at(1));
+        QCOMPARE(primaryOf(page.get())->params().text, QStringLiteral("Save 4 of 5"));
+        testing_kit::click(page->content()->findChild<DecisionGroupCard*>("goal-bookings")->findChildren<QWidget*>("decisionRow").at(0));
+        QCOMPARE(primaryOf(page.get())->params().text, QStringLiteral("Save 3 of 5"));
+        page->rebuild();
+        QCOMPARE(primaryOf(page.get())->params().text, QStringLiteral("Save 3 of 5"));
 
-        // A failed save keeps the ticks; the next save posts all five rows with them.
+        // A failed save keeps the ticks; what it sent holds all five rows with them.
         fx_->service.route("POST", "/pending-actions/rv-goal-decisions/approve",
             [](const StandInRequest&, StandInReply& reply) { reply.sendError(500, "Not now"); });
-        QTest::mouseClick(hostButton(host.screen, "approve"), Qt::LeftButton);
-        QTRY_COMPARE(host.errorTitles, QStringList { "Couldn't save these decisions" });
-        QTRY_VERIFY(!host.submitting());
+        testing_kit::click(primaryOf(page.get()));
+        QTRY_VERIFY(requestToastTitles().contains("Couldn't save these decisions"));
+        QTRY_VERIFY(!page->submitting());
         QCOMPARE(requestTicksSent(fx_->service, "rv-goal-decisions"),
             QByteArray(R"({"decisionTicks":[{"rowKey":"b1","ticked":false},{"rowKey":"b2","ticked":true},{"rowKey":"b3","ticked":true},)"
                        R"({"rowKey":"r1","ticked":false},{"rowKey":"r2","ticked":true}]})"));
-        QTRY_COMPARE(hostButton(host.screen, "approve")->text(), QStringLiteral("Save 3 of 5"));
+        QTRY_COMPARE(primaryOf(page.get())->params().text, QStringLiteral("Save 3 of 5"));
 
+        // A reload of the same row does not read its groups again.
+        QVERIFY(QCoro::waitFor(page->loadPendingAction(false)));
+        QCOMPARE(primaryOf(page.get())->params().text, QStringLiteral("Save 3 of 5"));
+        for (DecisionRowDto& row : review_request_screens::goalGroupsFor(*page, page->pendingAction())[0].rows)
+            QVERIFY(row.rowKey != "b1" || !row.ticked);
+
+        // The stand-in settles the row on a good save: "Saved" with its line, then the settled screen.
         fx_->service.route("POST", "/pending-actions/rv-goal-decisions/approve", [](const StandInRequest&, StandInReply& reply) {
             QJsonObject row = *pendingDetailRow("rv-goal-decisions");
             row.insert("status", "APPROVED");
             addPendingDetailRows({ row });
             reply.sendJson(QJsonObject { { "status", "success" }, { "message", " 3 decisions saved " } });
         });
-        const int loadsBefore = host.loads;
-        QTest::mouseClick(hostButton(host.screen, "approve"), Qt::LeftButton);
-        QTRY_VERIFY(host.loads > loadsBefore && !host.submitting());
-        QCOMPARE(requestToastTitles(), QStringList { "Saved" });
-        QCOMPARE(ToastQueue::instance().items().constFirst()->message, std::optional<QString>("3 decisions saved"));
-        QVERIFY(shows(host.screen, "Processed APPROVED"));
-        QVERIFY(!host.screen->findChild<QWidget*>("approveRejectRow"));
-        for (ElegantCheckbox* box : host.screen->findChildren<ElegantCheckbox*>())
+        testing_kit::click(primaryOf(page.get()));
+        QTRY_VERIFY(requestToastTitles().contains("Saved"));
+        QCOMPARE(ToastQueue::instance().items().constLast()->message, std::optional<QString>("3 decisions saved"));
+        QTRY_VERIFY(processed(page.get()));
+        QVERIFY(!primaryOf(page.get()));
+        for (ElegantCheckbox* box : page->content()->findChildren<ElegantCheckbox*>())
             QVERIFY(!box->isEnabledBox());
     }
 
     void acceptAllTicksOneGroupAndNothingTickedBlocksTheSave()
     {
-        ReviewTestHost host("rv-goal-decisions");
-        QVERIFY(testing_kit::showAt(&host, QSize(900, 1200)));
-        QVERIFY(QCoro::waitFor(host.loadPendingAction(false)));
-        testing_kit::click(buttonLabelled<CleanButton>(host.screen->findChild<DecisionGroupCard*>("goal-reviews"), "These look right"));
-        QCOMPARE(hostButton(host.screen, "approve")->text(), QStringLiteral("Save 4 of 5"));
-        QVERIFY(shows(host.screen->findChild<DecisionGroupCard*>("goal-bookings"), "2 of 3"));
+        std::unique_ptr<PendingActionDetailPage> page(openPage("rv-goal-decisions"));
+        QVERIFY(page);
+        testing_kit::click(buttonLabelled<CleanButton>(page->content()->findChild<DecisionGroupCard*>("goal-reviews"), "These look right"));
+        QCOMPARE(primaryOf(page.get())->params().text, QStringLiteral("Save 4 of 5"));
+        QVERIFY(shows(page->content()->findChild<DecisionGroupCard*>("goal-bookings"), "2 of 3"));
 
-        QList<DecisionGroupDto>& groups = review_request_screens::goalGroupsFor(host, host.pendingAction());
-        for (DecisionGroupDto& group : groups)
+        for (DecisionGroupDto& group : review_request_screens::goalGroupsFor(*page, page->pendingAction()))
             for (DecisionRowDto& row : group.rows)
                 row.ticked = false;
-        host.rebuild();
-        QCOMPARE(hostButton(host.screen, "approve")->text(), QStringLiteral("Nothing ticked"));
-        QVERIFY(!hostButton(host.screen, "approve")->isEnabled());
-        QVERIFY(hostButton(host.screen, "decline")->isEnabled());
+        page->rebuild();
+        QCOMPARE(primaryOf(page.get())->params().text, QStringLiteral("Nothing ticked"));
+        QVERIFY(!primaryOf(page.get())->isEnabledButton());
+        QVERIFY(declineOf(page.get())->isEnabledAction());
 
-        // Another row id is read afresh.
-        QJsonObject other = host.pendingAction();
+        // A row with another id is read afresh.
+        QJsonObject other = page->pendingAction();
         other.insert("id", "rv-goal-other");
-        host.setPendingAction(other);
-        host.rebuild();
-        QCOMPARE(hostButton(host.screen, "approve")->text(), QStringLiteral("Save 3 of 5"));
+        page->setPendingAction(other);
+        page->rebuild();
+        QCOMPARE(primaryOf(page.get())->params().text, QStringLiteral("Save 3 of 5"));
     }
 
     void retiredGoalArchivesThroughTheGeneralApprove()
     {
-        ReviewTestHost host("rv-goal-retired");
-        QVERIFY(QCoro::waitFor(host.loadPendingAction(false)));
-        QVERIFY(shows(host.screen, "Decisions for a goal you reached [PENDING]"));
-        QVERIFY(shows(host.screen, "Also serves Keep the kitchen stocked"));
-        QVERIFY(host.screen->findChildren<DecisionGroupCard*>().isEmpty());
-        QCOMPARE(hostButton(host.screen, "approve")->text(), QStringLiteral("Confirm"));
-        QTest::mouseClick(hostButton(host.screen, "approve"), Qt::LeftButton);
-        QCOMPARE(host.approveTitles, QStringList { "Archived" });
+        std::unique_ptr<PendingActionDetailPage> page(openPage("rv-goal-retired"));
+        QVERIFY(page);
+        QCOMPARE(headerOf(page.get()), QStringLiteral("Decisions for a goal you reached"));
+        QVERIFY(shows(page->content(), "Also serves Keep the kitchen stocked"));
+        QVERIFY(page->content()->findChildren<DecisionGroupCard*>().isEmpty());
+        QCOMPARE(primaryOf(page.get())->params().text, QStringLiteral("Confirm"));
+        fx_->service.route("POST", "/pending-actions/rv-goal-retired/approve", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendJson(QJsonObject { { "status", "success" }, { "message", "2 decisions archived" } });
+        });
+        testing_kit::click(primaryOf(page.get()));
+        QTRY_VERIFY(requestToastTitles().contains("Archived"));
+        QCOMPARE(ToastQueue::instance().items().constLast()->message, std::optional<QString>("2 decisions archived"));
     }
 
     void connectorReviewOffersItsRouteOnlyWithAConnection()
     {
-        ReviewTestHost host("rv-connector-rules");
-        QVERIFY(QCoro::waitFor(host.loadPendingAction(false)));
-        QVERIFY(shows(host.screen, "Decisions to review [PENDING]"));
-        QVERIFY(shows(host.screen, "I suggested 3 decisions for Google Ads. Open them to choose which ones to turn on."));
-        QVERIFY(buttonLabelled<PrimaryButton>(host.screen, "Review suggestions"));
+        std::unique_ptr<PendingActionDetailPage> page(openPage("rv-connector-rules"));
+        QVERIFY(page);
+        QCOMPARE(headerOf(page.get()), QStringLiteral("Decisions to review"));
+        QVERIFY(shows(page->content(), "I suggested 3 decisions for Google Ads. Open them to choose which ones to turn on."));
+        QVERIFY(buttonLabelled<PrimaryButton>(page->content(), "Review suggestions"));
 
-        QJsonObject row = host.pendingAction();
+        QJsonObject row = page->pendingAction();
         QJsonObject payload = row.value("payload").toObject();
         payload.remove("connectionId");
         row.insert("payload", payload);
-        host.setPendingAction(row);
-        host.rebuild();
-        QVERIFY(host.screen->findChildren<PrimaryButton*>().isEmpty());
+        page->setPendingAction(row);
+        page->rebuild();
+        QVERIFY(page->content()->findChildren<PrimaryButton*>().isEmpty());
 
         row.insert("status", "FAILED");
         row.insert("canRetry", true);
         payload.insert("connectionId", "conn-ads-1");
         row.insert("payload", payload);
-        host.setPendingAction(row);
-        host.rebuild();
-        QVERIFY(buttonLabelled<PrimaryButton>(host.screen, "Try again"));
-        QVERIFY(shows(host.screen, "Not sent"));
+        page->setPendingAction(row);
+        page->rebuild();
+        QVERIFY(buttonLabelled<PrimaryButton>(page->content(), "Try again"));
+        QVERIFY(page->content()->findChild<QWidget*>("approvalRetryNotice"));
     }
 
     void deepDiveFallsBackToItsOffer()
     {
-        ReviewTestHost host("rv-deep-dive");
-        QVERIFY(QCoro::waitFor(host.loadPendingAction(false)));
-        QVERIFY(textsOf(host.screen).filter("This looks worth digging into.").size() == 1);
-        QVERIFY(shows(host.screen, "What I noticed"));
-        QCOMPARE(hostButton(host.screen, "approve")->text(), QStringLiteral("Approve"));
+        std::unique_ptr<PendingActionDetailPage> page(openPage("rv-deep-dive"));
+        QVERIFY(page);
+        QCOMPARE(headerOf(page.get()), QStringLiteral("Worth a deeper look?"));
+        QCOMPARE(textsOf(page->content()).filter("This looks worth digging into.").size(), 1);
+        QVERIFY(shows(page->content(), "What I noticed"));
+        QCOMPARE(primaryOf(page.get())->params().text, QStringLiteral("Approve"));
     }
 
     void memoryConflictAnswerSettlesTheQuestion()
     {
-        ReviewTestHost host("rv-memory-conflict");
-        QVERIFY(testing_kit::showAt(&host, QSize(900, 700)));
-        QVERIFY(QCoro::waitFor(host.loadPendingAction(false)));
-        QVERIFY(shows(host.screen, "Which opening time is right?"));
-        QVERIFY(!host.screen->findChild<QWidget*>("approveRejectRow"));
-        auto* answers = host.screen->findChild<InlineQuestionAnswers*>();
+        std::unique_ptr<PendingActionDetailPage> page(openPage("rv-memory-conflict"));
+        QVERIFY(page);
+        QCOMPARE(headerOf(page.get()), QStringLiteral("Which opening time is right?"));
+        QVERIFY(!primaryOf(page.get()));
+        auto* answers = page->content()->findChild<InlineQuestionAnswers*>();
         QVERIFY(answers);
         QCOMPARE(answers->buttons().size(), 3);
         testing_kit::click(buttonLabelled<CleanButton>(answers, "The newer one (12:00)"));
         QVERIFY(answers->isAnswering());
-        QTRY_VERIFY(shows(host.screen, "I went with the newer one."));
+        QTRY_VERIFY(shows(page->content(), "I went with the newer one."));
         QCOMPARE(fx_->service.lastRequest("POST", "/memory/conflicts/rv-memory-conflict/answer")->json(), (QJsonObject { { "answer", "newer" } }));
         QCOMPARE(requestToastTitles(), QStringList { "Noted, I kept that one." });
 
         // A second answer to a closed question is told, and the row is read again.
-        ToastQueue::instance().reset();
-        QJsonObject reopened = host.pendingAction();
+        QJsonObject reopened = page->pendingAction();
         reopened.insert("status", "PENDING");
-        host.setPendingAction(reopened);
-        host.rebuild();
-        const int loadsBefore = host.loads;
-        testing_kit::click(buttonLabelled<CleanButton>(host.screen->findChild<InlineQuestionAnswers*>(), "Keep both"));
-        QTRY_VERIFY(host.loads > loadsBefore);
-        QCOMPARE(requestToastTitles().constLast(), QStringLiteral("This question was already answered."));
-        QVERIFY(shows(host.screen, "I went with the newer one."));
+        page->setPendingAction(reopened);
+        page->rebuild();
+        testing_kit::click(buttonLabelled<CleanButton>(page->content()->findChild<InlineQuestionAnswers*>(), "Keep both"));
+        QTRY_COMPARE(requestToastTitles().constLast(), QStringLiteral("This question was already answered."));
+        QTRY_VERIFY(shows(page->content(), "I went with the newer one."));
 
-        QJsonObject expired = host.pendingAction();
+        QJsonObject expired = page->pendingAction();
         expired.insert("status", "EXPIRED");
-        host.setPendingAction(expired);
-        host.rebuild();
-        QVERIFY(shows(host.screen, "This question has expired."));
+        page->setPendingAction(expired);
+        page->rebuild();
+        QVERIFY(shows(page->content(), "This question has expired."));
     }
-
-private:
-    std::optional<ApiSessionFixture> fx_;
 };
 
 QUENBY_TEST(ReviewRequestScreensTest)

@@ -1,16 +1,36 @@
-// What the review screens' tests read off a drawn screen: its texts, chips and buttons.
+// Opening a review screen inside the real detail page against the stand-in, and reading what it drew:
+// its texts, chips and buttons.
 #pragma once
 
-#include "review_test_host.h"
+#include "widget_helpers.h"
 
+#include "pages/pending_action/pending_action_detail_page.h"
 #include "theme/clean_button.h"
+#include "theme/ui/elegant/buttons/elegant_row_action.h"
 #include "theme/primary_button.h"
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
 
 #include <QLabel>
 #include <QStringList>
+#include <QTest>
+
+#include <memory>
 
 namespace review_test {
+
+// The page shown at `size` (inside `parent` when given) once its first load ended; nullptr otherwise.
+inline PendingActionDetailPage* openPage(const QString& id, QWidget* holder = nullptr, QSize size = QSize(1000, 1100))
+{
+    auto* page = new PendingActionDetailPage(id);
+    QWidget* shown = page;
+    if (holder) {
+        page->setParent(holder);
+        shown = holder;
+    }
+    if (!testing_kit::showAt(shown, size) || !QTest::qWaitFor([&] { return !page->isLoading() && page->content(); }, 5000))
+        return nullptr;
+    return page;
+}
 
 inline QStringList textsOf(QWidget* root)
 {
@@ -34,15 +54,31 @@ inline bool shows(QWidget* root, const QString& text)
 template <typename Button>
 Button* buttonLabelled(QWidget* root, const QString& label)
 {
+    if (!root)
+        return nullptr;
     for (Button* button : root->findChildren<Button*>())
         if (button->params().text == label)
             return button;
     return nullptr;
 }
 
-inline QPushButton* hostButton(QWidget* root, const char* name)
+// The page's primary decision and its decline (none while the row is settled).
+inline CleanButton* primaryOf(PendingActionDetailPage* page)
 {
-    return root ? root->findChild<QPushButton*>(QString::fromLatin1(name)) : nullptr;
+    return page->content() ? page->content()->findChild<CleanButton*>(QStringLiteral("approvalPrimary")) : nullptr;
+}
+inline ElegantRowAction* declineOf(PendingActionDetailPage* page)
+{
+    return page->content() ? page->content()->findChild<ElegantRowAction*>(QStringLiteral("approvalDecline")) : nullptr;
+}
+inline bool processed(PendingActionDetailPage* page)
+{
+    return page->content() && page->content()->findChild<QWidget*>(QStringLiteral("approvalProcessedLines"));
+}
+inline QString headerOf(PendingActionDetailPage* page)
+{
+    auto* title = page->content() ? page->content()->findChild<QLabel*>(QStringLiteral("pendingActionHeaderTitle")) : nullptr;
+    return title ? title->text() : QString();
 }
 
 } // namespace review_test
