@@ -216,6 +216,21 @@ private slots:
         QTRY_COMPARE(requestToastTitles().constLast(), QStringLiteral("This question was already answered."));
         QTRY_VERIFY(shows(page->content(), "I went with the newer one."));
 
+        // A destructive answer is drawn in the irreversible tone; a question to check figures has no buttons.
+        QJsonObject destructive = page->pendingAction();
+        destructive.insert("status", "PENDING");
+        destructive.insert("payload", QJsonObject { { "options", QJsonArray { QJsonObject { { "id", "forget" }, { "label", "Forget both" }, { "destructive", true } },
+                                                                     QJsonObject { { "id", "" }, { "label", "No id" } } } } });
+        page->setPendingAction(destructive);
+        page->rebuild();
+        const QList<QWidget*> buttons = page->content()->findChild<InlineQuestionAnswers*>()->buttons();
+        QCOMPARE(buttons.size(), 1);
+        QVERIFY(qobject_cast<PrimaryButton*>(buttons[0]) && qobject_cast<PrimaryButton*>(buttons[0])->params().destructive);
+        destructive.insert("payload", QJsonObject { { "kind", "confirm_values" } });
+        page->setPendingAction(destructive);
+        page->rebuild();
+        QVERIFY(shows(page->content(), "Open this one to check the figures."));
+
         QJsonObject expired = page->pendingAction();
         expired.insert("status", "EXPIRED");
         page->setPendingAction(expired);

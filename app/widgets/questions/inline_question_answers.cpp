@@ -3,6 +3,7 @@
 #include "services/questions/question_answer_api.h"
 #include "theme/app_theme.h"
 #include "theme/clean_button.h"
+#include "theme/primary_button.h"
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/error_hooks.h"
 
@@ -68,12 +69,20 @@ InlineQuestionAnswers::InlineQuestionAnswers(InlineQuestionAnswersParams params,
         const QString label = option.value(QStringLiteral("label")).toString();
         if (id.isEmpty() || label.isEmpty())
             continue;
-        CleanButtonParams button;
-        button.text = label;
-        button.variant = option.value(QStringLiteral("destructive")).toBool(false) ? CleanButtonVariant::primary : CleanButtonVariant::outline;
-        auto* widget = new CleanButton(button);
-        if (button.variant == CleanButtonVariant::primary)
-            widget->setProperty("irreversible", true);
+        QWidget* widget = nullptr;
+        if (option.value(QStringLiteral("destructive")).toBool(false)) {
+            PrimaryButtonParams button;
+            button.text = label;
+            button.destructive = true;
+            auto* primary = new PrimaryButton(button);
+            primary->setAccessibleName(label);
+            widget = primary;
+        } else {
+            CleanButtonParams button;
+            button.text = label;
+            button.variant = CleanButtonVariant::outline;
+            widget = new CleanButton(button);
+        }
         options_.append({ id, widget });
         layout->addWidget(widget);
     }
@@ -85,7 +94,7 @@ InlineQuestionAnswers::InlineQuestionAnswers(InlineQuestionAnswersParams params,
 QSize InlineQuestionAnswers::minimumSizeHint() const
 {
     int widest = 0;
-    for (CleanButton* button : buttons())
+    for (QWidget* button : buttons())
         widest = std::max(widest, button->sizeHint().width());
     const QSize natural = layout_->minimumSize();
     return options_.isEmpty() ? natural : QSize(widest, natural.height());
@@ -97,7 +106,7 @@ void InlineQuestionAnswers::resizeEvent(QResizeEvent* event)
     if (options_.isEmpty())
         return;
     int needed = layout_->spacing() * int(options_.size() - 1);
-    for (CleanButton* button : buttons())
+    for (QWidget* button : buttons())
         needed += button->sizeHint().width();
     const bool stack = width() < needed;
     const QBoxLayout::Direction direction = stack ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
@@ -105,9 +114,9 @@ void InlineQuestionAnswers::resizeEvent(QResizeEvent* event)
         layout_->setDirection(direction);
 }
 
-QList<CleanButton*> InlineQuestionAnswers::buttons() const
+QList<QWidget*> InlineQuestionAnswers::buttons() const
 {
-    QList<CleanButton*> out;
+    QList<QWidget*> out;
     for (const auto& [id, button] : options_)
         if (button)
             out << button;
@@ -117,11 +126,18 @@ QList<CleanButton*> InlineQuestionAnswers::buttons() const
 void InlineQuestionAnswers::refresh()
 {
     for (const auto& [id, button] : options_) {
-        if (!button)
-            continue;
-        CleanButtonParams params = button->params();
-        params.onPressed = answering_ ? std::function<void()>() : [this, optionId = id] { choose(optionId); };
-        button->setParams(params);
+        std::function<void()> press;
+        if (!answering_)
+            press = [this, optionId = id] { choose(optionId); };
+        if (auto* clean = qobject_cast<CleanButton*>(button.data())) {
+            CleanButtonParams params = clean->params();
+            params.onPressed = press;
+            clean->setParams(params);
+        } else if (auto* primary = qobject_cast<PrimaryButton*>(button.data())) {
+            PrimaryButtonParams params = primary->params();
+            params.onPressed = press;
+            primary->setParams(params);
+        }
     }
 }
 

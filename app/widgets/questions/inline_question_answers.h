@@ -19,7 +19,6 @@
 
 #include <functional>
 
-class CleanButton;
 struct QuestionAnswerResult;
 
 struct InlineQuestionAnswersParams {
@@ -43,7 +42,8 @@ public:
     bool isAnswering() const { return answering_; }
     // As narrow as the widest answer: the answers stack rather than widening the page.
     QSize minimumSizeHint() const override;
-    QList<CleanButton*> buttons() const;
+    // The answer buttons in order (a CleanButton, or a destructive PrimaryButton).
+    QList<QWidget*> buttons() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -55,7 +55,7 @@ private:
     void refresh();
 
     InlineQuestionAnswersParams params_;
-    QList<QPair<QString, QPointer<CleanButton>>> options_;
+    QList<QPair<QString, QPointer<QWidget>>> options_;
     bool answering_ = false;
     class QBoxLayout* layout_ = nullptr;
 };
