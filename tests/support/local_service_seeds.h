@@ -102,3 +102,5 @@ void seedMailboxRouting(StandInService& service, LocalHost host);
 void seedPendingQueue(StandInService& service, LocalHost host);
 // One pending action at a time: read, approve, decline, regenerate and write its draft (seed_pending_detail.h).
 void seedPendingDetail(StandInService& service, LocalHost host);
+// Rows of the calendar, ad-budget and review-request screens and the memory-conflict answer (seed_review_screens.h).
+void seedReviewScreens(StandInService& service, LocalHost host);
