@@ -200,7 +200,7 @@ QString commentAuthorLine(const QString& name, const QString& handle)
     return name + QStringLiteral(" · @") + handle;
 }
 
-bool replyLinkMayOpen(const QString& text, const QStringList& appSchemes)
+bool replyLinkMayOpen(const QString& text, const std::function<bool(const QString& scheme)>& appSchemeAllowed)
 {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty())
@@ -208,9 +208,5 @@ bool replyLinkMayOpen(const QString& text, const QStringList& appSchemes)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return !url.host().isEmpty();
-    for (const QString& allowed : appSchemes) {
-        if (scheme == allowed.trimmed().toLower())
-            return true;
-    }
-    return false;
+    return appSchemeAllowed && appSchemeAllowed(scheme);
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <functional>
 #include <optional>
 
 // The text form of a payload value (see above).
@@ -63,6 +64,6 @@ bool directMessageNeedsTemplate(const QString& platform, const QString& mode);
 QString commentAuthorLine(const QString& name, const QString& handle);
 
 // Whether a link from a reply's payload may be handed to the system: an https address with a host, or an
-// address whose scheme is one of `appSchemes` (compared lower-cased). Everything else (http, file, custom
-// schemes, javascript:, text that does not parse) is refused.
-bool replyLinkMayOpen(const QString& text, const QStringList& appSchemes = {});
+// address whose lower-cased scheme `appSchemeAllowed` accepts (a known app's). Everything else (http, file,
+// other schemes, javascript:, text that does not parse) is refused.
+bool replyLinkMayOpen(const QString& text, const std::function<bool(const QString& scheme)>& appSchemeAllowed = {});

@@ -139,7 +139,7 @@ private slots:
         QTest::newRow("http") << "http://social.example/p/1" << false;
         QTest::newRow("file") << "file:///etc/passwd" << false;
         QTest::newRow("javascript") << "javascript:alert(1)" << false;
-        QTest::newRow("allowed app") << "chatapp://send?phone=1" << true;
+        QTest::newRow("allowed app, any case") << "ChatApp://send?phone=1" << true;
         QTest::newRow("other app") << "smb://host/share" << false;
         QTest::newRow("https without host") << "https:///nothing" << false;
         QTest::newRow("no scheme") << "social.example/p/1" << false;
@@ -149,7 +149,7 @@ private slots:
     {
         QFETCH(QString, link);
         QFETCH(bool, opens);
-        QCOMPARE(replyLinkMayOpen(link, {QStringLiteral("ChatApp")}), opens);
+        QCOMPARE(replyLinkMayOpen(link, [](const QString& scheme) { return scheme == QLatin1String("chatapp"); }), opens);
     }
 
     void emailRowReadsTolerantly()
