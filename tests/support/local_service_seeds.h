@@ -100,3 +100,5 @@ void seedPictureLibrary(StandInService& service, LocalHost host);
 void seedMailboxRouting(StandInService& service, LocalHost host);
 // The paged pending-action queue on the general API host (seed_pending_queue.h).
 void seedPendingQueue(StandInService& service, LocalHost host);
+// One pending action at a time: read, approve, decline, regenerate and write its draft (seed_pending_detail.h).
+void seedPendingDetail(StandInService& service, LocalHost host);
