@@ -39,6 +39,7 @@
 #include "widgets/auth/web_sign_in_window.h"
 #include "widgets/page_intro/page_intro_phone_line.h"
 #include "widgets/proposals/writing_proposal_cards.h"
+#include "pages/pending_action/screens/reply_screens.h"
 #include "widgets/proposals/audio_video_cards_install.h"
 #include "widgets/proposals/entity_proposal_cards_install.h"
 #include "widgets/proposals/image_proposal_cards_install.h"
@@ -103,6 +104,7 @@ StartupServices StartupServices::standard()
         installAskFileUploads();
         installAudioVideoProposalCards();
         installEntityProposalCards();
+        ReplyScreens::install();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

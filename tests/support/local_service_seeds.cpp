@@ -30,6 +30,7 @@ std::span<const LocalSeed> localSeeds()
         {"mailbox-routing", seedMailboxRouting},
         {"pending-queue", seedPendingQueue},
         {"pending-detail", seedPendingDetail},
+        {"reply-screens", seedReplyScreens},
     };
     return seeds;
 }

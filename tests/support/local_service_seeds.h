@@ -102,3 +102,5 @@ void seedMailboxRouting(StandInService& service, LocalHost host);
 void seedPendingQueue(StandInService& service, LocalHost host);
 // One pending action at a time: read, approve, decline, regenerate and write its draft (seed_pending_detail.h).
 void seedPendingDetail(StandInService& service, LocalHost host);
+// Review, direct-message, comment and e-mail reply rows of the detail page (seed_reply_screens.h).
+void seedReplyScreens(StandInService& service, LocalHost host);
