@@ -150,6 +150,23 @@ private slots:
         QVERIFY(!replyButton(host.get(), "Send reply"));
     }
 
+    void emailSendInFlightPausesTheScreen()
+    {
+        fx_->service.route("POST", "/pending-actions/rp-email-1/approve", [](const StandInRequest&, StandInReply& reply) { reply.hold(); });
+        auto host = open(kReplySeedEmail);
+        QTRY_VERIFY(replyButtonEnabled(replyButton(host.get(), "Send reply")));
+        testing_kit::click(replyButton(host.get(), "Send reply"));
+        QVERIFY(fx_->service.waitForRequest("POST", "/pending-actions/rp-email-1/approve"));
+        QWidget* sending = replyButton(host.get(), "Sending...");
+        QVERIFY(sending && !replyButtonEnabled(sending));
+        QVERIFY(!replyButtonEnabled(replyButton(host.get(), "Skip")));
+        QVERIFY(!host->findChild<ElegantTextField*>("emailReplyField")->params().enabled);
+        QVERIFY(!host->findChild<EmailSendRoutingCard*>()->isEnabledCard());
+        // A second press while one send runs starts nothing.
+        QCoro::waitFor(ReplyScreens::approveEmailReply(*host));
+        QCOMPARE(fx_->service.requestsTo("POST", "/pending-actions/rp-email-1/approve").size(), 1);
+    }
+
     void emailRoutingBlockerOrCheckDisablesSend()
     {
         // A lookup that has not answered yet keeps "Send reply" off.

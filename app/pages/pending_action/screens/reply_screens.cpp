@@ -678,6 +678,16 @@ QWidget* ReplyScreens::buildEmailReply(PendingActionDetailHost& host, const QJso
         auto* field = new ElegantTextField(params);
         field->setObjectName(QStringLiteral("emailReplyField"));
         field->setAccessibleName(QString::fromLatin1(kEmailReplyFieldName));
+        // Busy follows the page's one flag: the field stays, its text too, only its editing pauses.
+        QPointer<ElegantTextField> guarded(field);
+        PendingActionDetailHost* hostPtr = &host;
+        QObject::connect(&state, &ChangeNotifier::changed, field, [guarded, hostPtr] {
+            if (!guarded || guarded->params().enabled == !hostPtr->submitting())
+                return;
+            ElegantTextFieldParams changed = guarded->params();
+            changed.enabled = !hostPtr->submitting();
+            guarded->setParams(changed);
+        });
         next << field;
     }
     blocks << replyBlock(next);
