@@ -15,6 +15,7 @@
 #include "theme/ui/elegant/email/email_send_routing_card.h"
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
+#include "toolkit/fake_clock.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<ApiSessionFixture> fx_;
     QHash<QString, QJsonObject> rows_;
     QList<QUrl> opened_;
+    FakeClock toastClock_; // toasts stay queued however slow the run
 
     // The screen of the stored row `id`, shown at a desktop size.
     std::unique_ptr<ReplyScreenTestHost> open(const QString& id)
@@ -114,11 +116,13 @@ private slots:
             return true;
         });
         ToastQueue::instance().reset();
+        ToastQueue::instance().setClock(&toastClock_);
     }
     void cleanup()
     {
         UrlLauncher::setHandler({});
         ToastQueue::instance().reset();
+        ToastQueue::instance().setClock(nullptr);
         fx_.reset();
     }
 

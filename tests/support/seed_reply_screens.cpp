@@ -2,6 +2,9 @@
 
 #include "local_service_seeds.h"
 #include "seed_pending_detail.h"
+#include "stand_in_service.h"
+
+#include "utils/pending_action_status.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -117,9 +120,24 @@ QList<QJsonObject> replyScreenRows(const QDateTime& now)
     return rows;
 }
 
-void seedReplyScreens(StandInService&, LocalHost host)
+void seedReplyScreens(StandInService& service, LocalHost host)
 {
     if (host != LocalHost::General)
         return;
     addPendingDetailRows(replyScreenRows(QDateTime::currentDateTimeUtc()));
+    // A reply handed to the operator to post by hand is settled already; marking it posted is accepted and
+    // ends the hand-off. Every other approve goes on to the detail rows' route.
+    const auto handedOff = [](const QHash<QString, QString>& params) {
+        const std::optional<QJsonObject> row = pendingDetailRow(params.value(QStringLiteral("id")));
+        return row && awaitsManualPost(*row);
+    };
+    service.routeWhen("POST", "/pending-actions/:id/approve", handedOff, [](const StandInRequest& request, StandInReply& reply) {
+        QJsonObject row = *pendingDetailRow(request.param("id"));
+        QJsonObject payload = row.value(QStringLiteral("payload")).toObject();
+        payload.insert(QStringLiteral("manualSendRequired"), false);
+        row.insert(QStringLiteral("payload"), payload);
+        row.insert(QStringLiteral("outcome"), replySeedJson("{'result':'posted','line':'Posted by you'}"));
+        addPendingDetailRows({row});
+        reply.sendData(QJsonObject {{QStringLiteral("id"), row.value(QStringLiteral("id"))}, {QStringLiteral("status"), QStringLiteral("EXECUTED")}});
+    });
 }
