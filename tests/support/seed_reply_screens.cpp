@@ -140,4 +140,9 @@ void seedReplyScreens(StandInService& service, LocalHost host)
         addPendingDetailRows({row});
         reply.sendData(QJsonObject {{QStringLiteral("id"), row.value(QStringLiteral("id"))}, {QStringLiteral("status"), QStringLiteral("EXECUTED")}});
     });
+    // The conversation a reply row carries on in ("Open the conversation").
+    const auto replyRow = [](const QHash<QString, QString>& params) { return params.value(QStringLiteral("id")).startsWith(QLatin1String("rp-")); };
+    service.routeWhen("POST", "/pending-actions/:id/thread", replyRow, [](const StandInRequest&, StandInReply& reply) {
+        reply.sendData(QJsonObject {{QStringLiteral("conversationId"), QStringLiteral("demo-conversation")}});
+    });
 }

@@ -1,7 +1,9 @@
 // Reply rows of the pending-action page on the stand-in service (seed_reply_screens.cpp): review, direct
 // message, comment (three under one post) and e-mail replies with ids starting "rp-", added to the detail
-// rows' store (seed_pending_detail.h), whose routes read, approve and decline them. The sending-mailbox
-// lookup of the e-mail rows is seed_mailbox_routing's.
+// rows' store (seed_pending_detail.h), whose routes read, approve and decline them. Routes of its own, for
+// its rows only: POST /pending-actions/<id>/approve of a reply handed off to post by hand (marks it posted)
+// and POST /pending-actions/<id>/thread (the conversation). The sending-mailbox lookup of the e-mail rows
+// is seed_mailbox_routing's.
 // Tests that need other answers (a refused send, a 501) add literal routes of their own after seeding.
 #pragma once
 

@@ -30,6 +30,7 @@
 #include "utils/reply_wording.h"
 #include "utils/url_helpers.h"
 #include "view_models/pending_action/reply_screen_views.h"
+#include "widgets/pending_action/approval_card_parts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -752,9 +753,8 @@ QCoro::Task<> ReplyScreens::approveEmailReply(PendingActionDetailHost& host)
             }
         }
     } else {
-        // No answer from the server, so no operator text of its own.
         qCDebug(lcHitl).noquote() << QStringLiteral("email-reply approve failed: ") + answer.failureText();
-        showError(page, QStringLiteral("Failed to send"), QStringLiteral("Please try again."));
+        showError(page, QStringLiteral("Failed to send"), approvalServerErrorMessage(answer).value_or(QStringLiteral("Please try again.")));
     }
     replyScreenSetBusy(*hostPtr, false);
 }
