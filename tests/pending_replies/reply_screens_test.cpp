@@ -2,10 +2,13 @@
 #include "event_helpers.h"
 #include "local_service_seeds.h"
 #include "reply_screen_test_host.h"
+#include "seed_pending_detail.h"
 #include "seed_reply_screens.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
+#include "pages/pending_action/pending_action_detail_page.h"
+#include "pages/pending_action/pending_action_screens.h"
 #include "pages/pending_action/screens/reply_screens.h"
 #include "platform/url_launcher.h"
 #include "state/floating_composer_session.h"
@@ -17,19 +20,18 @@
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
 #include "toolkit/fake_clock.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
 
-// The button named `name` that is shown, or nullptr.
+// The button named `name` on the screen now shown, or nullptr.
 QWidget* replyButton(QWidget* root, const QString& name)
 {
     for (QWidget* widget : root->findChildren<QWidget*>()) {
-        if (widget->accessibleName() == name && (qobject_cast<PrimaryButton*>(widget) || qobject_cast<CleanButton*>(widget)))
+        if (widget->accessibleName() == name && widget->isVisibleTo(root)
+            && (qobject_cast<PrimaryButton*>(widget) || qobject_cast<CleanButton*>(widget)))
             return widget;
     }
     return nullptr;
@@ -40,19 +42,33 @@ bool replyButtonEnabled(QWidget* button)
     if (auto* primary = qobject_cast<PrimaryButton*>(button))
         return primary->isEnabledButton();
     if (auto* clean = qobject_cast<CleanButton*>(button))
-        return clean->isEnabledButton() && clean->isEnabled();
+        return clean->isEnabledButton();
     return false;
 }
 
-// A label, or a chip named by its text, shows `text`.
+// A shown label, or chip named by its text, shows `text`.
 bool replyShowsText(QWidget* root, const QString& text)
 {
     for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(root))
+            continue;
         auto* label = qobject_cast<QLabel*>(widget);
-        if (label ? label->text() == text : qobject_cast<ElegantTagChip*>(widget) && widget->accessibleName() == text)
+        if (label ? label->text() == text : (qobject_cast<ElegantTagChip*>(widget) || qobject_cast<ElegantToneChip*>(widget)) && widget->accessibleName() == text)
+            return true;
+        if (auto* chip = qobject_cast<ElegantToneChip*>(widget); chip && chip->label() == text)
             return true;
     }
     return false;
+}
+
+template <typename T>
+T* replyShown(QWidget* root, const QString& objectName = {})
+{
+    for (T* widget : root->findChildren<T*>(objectName)) {
+        if (widget->isVisibleTo(root))
+            return widget;
+    }
+    return nullptr;
 }
 
 QStringList replyToastTitles()
@@ -63,53 +79,62 @@ QStringList replyToastTitles()
     return titles;
 }
 
+QJsonObject replyWithPayload(QJsonObject row, const QString& id, const std::function<void(QJsonObject&)>& change)
+{
+    QJsonObject payload = row.value("payload").toObject();
+    change(payload);
+    row.insert("payload", payload);
+    row.insert("id", id);
+    return row;
+}
+
 } // namespace
 
+// The reply screens inside the real pending-action page, against the stand-in's seeded reply rows.
 class ReplyScreensTest : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<ApiSessionFixture> fx_;
-    QHash<QString, QJsonObject> rows_;
     QList<QUrl> opened_;
     FakeClock toastClock_; // toasts stay queued however slow the run
 
-    // The screen of the stored row `id`, shown at a desktop size.
-    std::unique_ptr<ReplyScreenTestHost> open(const QString& id)
+    // The page of the stored row `id`, loaded and drawn.
+    std::unique_ptr<PendingActionDetailPage> open(const QString& id)
     {
-        auto host = std::make_unique<ReplyScreenTestHost>(id);
-        host->show(rows_.value(id));
-        testing_kit::showAt(host.get(), QSize(900, 1400));
-        return host;
+        auto page = std::make_unique<PendingActionDetailPage>(id);
+        if (!testing_kit::showAt(page.get(), QSize(1000, 1400)))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return !page->isLoading() && page->content(); }, 5000))
+            return nullptr;
+        // Widgets put into a shown page are shown by the layout's next turn.
+        if (!testing_kit::drainEvents())
+            return nullptr;
+        return page;
     }
+    std::unique_ptr<PendingActionDetailPage> open(const QJsonObject& row)
+    {
+        addPendingDetailRows({row});
+        return open(row.value("id").toString());
+    }
+    static QJsonObject stored(const char* id) { return *pendingDetailRow(QString::fromLatin1(id)); }
 
     QJsonObject lastApproveBody(const QString& id)
     {
         const auto requests = fx_->service.requestsTo("POST", QStringLiteral("/pending-actions/") + id + QStringLiteral("/approve"));
         return requests.isEmpty() ? QJsonObject() : requests.last().json().toObject();
     }
+    qsizetype reads(const QString& id) const { return fx_->service.requestsTo("GET", QStringLiteral("/pending-actions/") + id).size(); }
 
 private slots:
-    void initTestCase() { ReplyScreens::install(); }
     void init()
     {
-        fx_ = std::make_unique<ApiSessionFixture>();
+        fx_ = std::make_unique<ApiSessionFixture>(false);
         fx_->storeTokens("access", "refresh", 3600 * 1000);
-        rows_.clear();
-        for (const QJsonObject& row : replyScreenRows(QDateTime::currentDateTimeUtc()))
-            rows_.insert(row.value("id").toString(), row);
+        clearPendingDetailRows();
         seedMailboxRouting(fx_->service, LocalHost::General);
-        fx_->service.route("GET", "/pending-actions/:id", [this](const StandInRequest& request, StandInReply& reply) {
-            const QString id = request.param("id");
-            if (!rows_.contains(id))
-                return reply.sendError(404, "Not found");
-            reply.sendData(rows_.value(id));
-        });
-        fx_->service.route("POST", "/pending-actions/:id/approve", [this](const StandInRequest& request, StandInReply& reply) {
-            QJsonObject row = rows_.value(request.param("id"));
-            row.insert("status", "EXECUTED");
-            rows_.insert(request.param("id"), row);
-            reply.sendData(QJsonObject {{"id", request.param("id")}});
-        });
+        seedPendingDetail(fx_->service, LocalHost::General);
+        seedReplyScreens(fx_->service, LocalHost::General);
+        ReplyScreens::install();
         opened_.clear();
         UrlLauncher::setHandler([this](const QUrl& url) {
             opened_ << url;
@@ -120,6 +145,9 @@ private slots:
     }
     void cleanup()
     {
+        for (const QString& type : PendingActionScreens::types())
+            PendingActionScreens::forType(type) = {};
+        clearPendingDetailRows();
         UrlLauncher::setHandler({});
         ToastQueue::instance().reset();
         ToastQueue::instance().setClock(nullptr);
@@ -130,44 +158,50 @@ private slots:
 
     void emailOpenRowOffersFieldRoutingAndSend()
     {
-        auto host = open(kReplySeedEmail);
-        auto* field = host->findChild<ElegantTextField*>("emailReplyField");
+        auto page = open(kReplySeedEmail);
+        QVERIFY(page);
+        auto* field = replyShown<ElegantTextField>(page.get(), "emailReplyField");
         QVERIFY(field);
         QVERIFY(field->text().startsWith("Hi Olivia"));
-        QVERIFY(host->findChild<EmailSendRoutingCard*>());
-        QVERIFY(replyShowsText(host.get(), "Olivia Hart at Northwind Events"));
-        QVERIFY(replyShowsText(host.get(), "2 earlier messages in this thread"));
-        QVERIFY(replyButton(host.get(), "Skip"));
+        QVERIFY(replyShown<EmailSendRoutingCard>(page.get()));
+        QVERIFY(replyShowsText(page.get(), "Olivia Hart at Northwind Events"));
+        QVERIFY(replyShowsText(page.get(), "2 earlier messages in this thread"));
+        QVERIFY(replyShowsText(page.get(), "Confidence 92%"));
+        QVERIFY(replyButton(page.get(), "Skip"));
         // The first server check runs after the drawing; once it names the mailbox, sending may go ahead.
         QVERIFY(fx_->service.waitForRequest("GET", "/pending-actions/rp-email-1/sending-mailbox"));
-        QTRY_VERIFY(replyButtonEnabled(replyButton(host.get(), "Send reply")));
+        QTRY_VERIFY(replyButtonEnabled(replyButton(page.get(), "Send reply")));
 
-        testing_kit::click(replyButton(host.get(), "Send reply"));
+        const qsizetype before = reads("rp-email-1");
+        testing_kit::click(replyButton(page.get(), "Send reply"));
         QVERIFY(fx_->service.waitForRequest("POST", "/pending-actions/rp-email-1/approve"));
         const QJsonObject body = lastApproveBody("rp-email-1");
         QVERIFY(body.value("draftText").toString().startsWith("Hi Olivia"));
         QCOMPARE(body.value("operatorRecipients").toObject().value("to").toArray(), QJsonArray {"olivia@northwind.example"});
+        QCOMPARE(body.value("operatorRecipients").toObject().value("cc").toArray(), QJsonArray {"events@northwind.example"});
         QTRY_VERIFY(replyToastTitles().contains("Reply sent"));
         // A quiet reload brings the settled row: the processed card takes the buttons' place.
-        QTRY_VERIFY(host->findChild<QWidget*>("processed"));
-        QCOMPARE(host->quietLoads, 1);
-        QVERIFY(!replyButton(host.get(), "Send reply"));
+        QTRY_VERIFY(reads("rp-email-1") > before && !page->submitting());
+        QTRY_VERIFY(replyShown<QWidget>(page.get(), "approvalProcessedLines"));
+        QVERIFY(!replyButton(page.get(), "Send reply"));
     }
 
     void emailSendInFlightPausesTheScreen()
     {
         fx_->service.route("POST", "/pending-actions/rp-email-1/approve", [](const StandInRequest&, StandInReply& reply) { reply.hold(); });
-        auto host = open(kReplySeedEmail);
-        QTRY_VERIFY(replyButtonEnabled(replyButton(host.get(), "Send reply")));
-        testing_kit::click(replyButton(host.get(), "Send reply"));
+        auto page = open(kReplySeedEmail);
+        QVERIFY(page);
+        QTRY_VERIFY(replyButtonEnabled(replyButton(page.get(), "Send reply")));
+        testing_kit::click(replyButton(page.get(), "Send reply"));
         QVERIFY(fx_->service.waitForRequest("POST", "/pending-actions/rp-email-1/approve"));
-        QWidget* sending = replyButton(host.get(), "Sending...");
+        QVERIFY(testing_kit::drainEvents());
+        QWidget* sending = replyButton(page.get(), "Sending...");
         QVERIFY(sending && !replyButtonEnabled(sending));
-        QVERIFY(!replyButtonEnabled(replyButton(host.get(), "Skip")));
-        QVERIFY(!host->findChild<ElegantTextField*>("emailReplyField")->params().enabled);
-        QVERIFY(!host->findChild<EmailSendRoutingCard*>()->isEnabledCard());
+        QVERIFY(!replyButtonEnabled(replyButton(page.get(), "Skip")));
+        QVERIFY(!replyShown<ElegantTextField>(page.get(), "emailReplyField")->params().enabled);
+        QVERIFY(!replyShown<EmailSendRoutingCard>(page.get())->isEnabledCard());
         // A second press while one send runs starts nothing.
-        QCoro::waitFor(ReplyScreens::approveEmailReply(*host));
+        QCoro::waitFor(ReplyScreens::approveEmailReply(*page));
         QCOMPARE(fx_->service.requestsTo("POST", "/pending-actions/rp-email-1/approve").size(), 1);
     }
 
@@ -176,18 +210,17 @@ private slots:
         // A lookup that has not answered yet keeps "Send reply" off.
         fx_->service.route("GET", "/pending-actions/rp-email-1/sending-mailbox", [](const StandInRequest&, StandInReply& reply) { reply.hold(); });
         auto checking = open(kReplySeedEmail);
+        QVERIFY(checking);
         QVERIFY(fx_->service.waitForRequest("GET", "/pending-actions/rp-email-1/sending-mailbox"));
         QVERIFY(testing_kit::drainEvents());
         QVERIFY(!replyButtonEnabled(replyButton(checking.get(), "Send reply")));
 
         // No one left in To: the routing blocker keeps it off after the check, and pressing does nothing.
         auto blocked = open(kReplySeedEmailBlocked);
+        QVERIFY(blocked);
         QVERIFY(fx_->service.waitForRequest("GET", "/pending-actions/rp-email-no-to/sending-mailbox"));
-        QVERIFY(testing_kit::drainEvents());
-        auto* card = blocked->findChild<EmailSendRoutingCard*>();
-        QVERIFY(card && card->controller());
-        QTRY_VERIFY(!card->controller()->isChecking());
-        QVERIFY(card->controller()->blocker().has_value());
+        QTRY_VERIFY(replyShown<EmailSendRoutingCard>(blocked.get()) && !replyShown<EmailSendRoutingCard>(blocked.get())->controller()->isChecking());
+        QVERIFY(replyShown<EmailSendRoutingCard>(blocked.get())->controller()->blocker().has_value());
         QVERIFY(!replyButtonEnabled(replyButton(blocked.get(), "Send reply")));
         testing_kit::click(replyButton(blocked.get(), "Send reply"));
         QVERIFY(testing_kit::drainEvents());
@@ -196,21 +229,22 @@ private slots:
 
     void emailTypedTextSurvivesNewDrafts()
     {
-        auto host = open(kReplySeedEmail);
-        auto* field = host->findChild<ElegantTextField*>("emailReplyField");
-        field->controller()->setText("My own words");
-        QJsonObject row = rows_.value(kReplySeedEmail);
-        QJsonObject payload = row.value("payload").toObject();
-        payload.insert("draftReplyText", "A newer draft");
-        row.insert("payload", payload);
-        host->show(row);
+        auto page = open(kReplySeedEmail);
+        QVERIFY(page);
+        replyShown<ElegantTextField>(page.get(), "emailReplyField")->controller()->setText("My own words");
+        addPendingDetailRows({replyWithPayload(stored(kReplySeedEmail), kReplySeedEmail, [](QJsonObject& p) { p.insert("draftReplyText", "A newer draft"); })});
+        const auto newerDraftShown = [&] {
+            return page->pendingAction().value("payload").toObject().value("draftReplyText") == QLatin1String("A newer draft");
+        };
+        page->startLoad(true);
+        QTRY_VERIFY(newerDraftShown());
         QVERIFY(testing_kit::drainEvents());
-        field = host->findChild<ElegantTextField*>("emailReplyField");
-        QCOMPARE(field->text(), QStringLiteral("My own words"));
+        QCOMPARE(replyShown<ElegantTextField>(page.get(), "emailReplyField")->text(), QStringLiteral("My own words"));
         // Cleared by the operator: the next drawing takes the newer draft.
-        field->controller()->setText(QString());
-        host->show(row);
-        QCOMPARE(host->findChild<ElegantTextField*>("emailReplyField")->text(), QStringLiteral("A newer draft"));
+        replyShown<ElegantTextField>(page.get(), "emailReplyField")->controller()->setText(QString());
+        page->rebuild();
+        QVERIFY(testing_kit::drainEvents());
+        QCOMPARE(replyShown<ElegantTextField>(page.get(), "emailReplyField")->text(), QStringLiteral("A newer draft"));
     }
 
     void emailRefusalsChecksAgainAndKeepsText_data()
@@ -232,84 +266,95 @@ private slots:
         fx_->service.route("POST", "/pending-actions/rp-email-1/approve", [=](const StandInRequest&, StandInReply& reply) {
             reply.sendError(status, "Refused", outcome.isEmpty() ? QJsonObject() : QJsonObject {{"outcome", outcome}});
         });
-        auto host = open(kReplySeedEmail);
+        auto page = open(kReplySeedEmail);
+        QVERIFY(page);
         const QString path = "/pending-actions/rp-email-1/sending-mailbox";
         QVERIFY(fx_->service.waitForRequest("GET", path));
-        QTRY_VERIFY(replyButtonEnabled(replyButton(host.get(), "Send reply")));
-        host->findChild<ElegantTextField*>("emailReplyField")->controller()->setText("Typed reply");
-        testing_kit::click(replyButton(host.get(), "Send reply"));
+        QTRY_VERIFY(replyButtonEnabled(replyButton(page.get(), "Send reply")));
+        replyShown<ElegantTextField>(page.get(), "emailReplyField")->controller()->setText("Typed reply");
+        const qsizetype before = reads("rp-email-1");
+        testing_kit::click(replyButton(page.get(), "Send reply"));
         QTRY_VERIFY(replyToastTitles().contains(toast));
         QTRY_COMPARE(fx_->service.requestsTo("GET", path).size(), lookups);
-        QTRY_VERIFY(replyButton(host.get(), "Send reply") && !host->submitting());
-        QCOMPARE(host->findChild<ElegantTextField*>("emailReplyField")->text(), QStringLiteral("Typed reply"));
-        QVERIFY(host->calls.contains("refreshIfOutcome"));
+        // The answer came with a body: the row is read again quietly.
+        QTRY_VERIFY(reads("rp-email-1") > before);
+        QTRY_VERIFY(!page->submitting() && replyButton(page.get(), "Send reply"));
+        QCOMPARE(replyShown<ElegantTextField>(page.get(), "emailReplyField")->text(), QStringLiteral("Typed reply"));
     }
 
     void emailSettledAndRetryingRows()
     {
         auto sent = open(kReplySeedEmailSent);
+        QVERIFY(sent);
         QVERIFY(replyShowsText(sent.get(), "I sent this reply"));
-        QVERIFY(!sent->findChild<ElegantTextField*>("emailReplyField"));
-        QVERIFY(sent->findChild<QWidget*>("processed"));
+        QVERIFY(!replyShown<ElegantTextField>(sent.get(), "emailReplyField"));
+        QVERIFY(replyShown<QWidget>(sent.get(), "approvalProcessedLines"));
 
-        // Settled without a sent text: the field stays, the processed card replaces the buttons.
-        QJsonObject unknown = rows_.value(kReplySeedEmail);
+        // Settled without a sent text (an unknown word counts as settled here): the field stays, the
+        // processed card replaces the buttons.
+        QJsonObject unknown = stored(kReplySeedEmail);
+        unknown.insert("id", "rp-email-q");
         unknown.insert("status", "QUEUED");
-        rows_.insert("rp-email-q", unknown);
-        auto queued = open("rp-email-q");
-        QVERIFY(queued->findChild<ElegantTextField*>("emailReplyField"));
-        QVERIFY(queued->findChild<QWidget*>("processed"));
-        QVERIFY(!queued->findChild<EmailSendRoutingCard*>());
+        auto queued = open(unknown);
+        QVERIFY(queued);
+        QVERIFY(replyShown<ElegantTextField>(queued.get(), "emailReplyField"));
+        QVERIFY(replyShown<QWidget>(queued.get(), "approvalProcessedLines"));
+        QVERIFY(!replyShown<EmailSendRoutingCard>(queued.get()));
         QVERIFY(!replyButton(queued.get(), "Send reply"));
 
-        QJsonObject failed = rows_.value(kReplySeedEmail);
+        QJsonObject failed = stored(kReplySeedEmail);
+        failed.insert("id", "rp-email-f");
         failed.insert("status", "FAILED");
         failed.insert("canRetry", true);
-        rows_.insert("rp-email-f", failed);
-        auto host = std::make_unique<ReplyScreenTestHost>("rp-email-f");
-        host->retryingRow = true;
-        host->show(failed);
-        QVERIFY(replyButton(host.get(), "Try again"));
-        QVERIFY(replyButton(host.get(), "Dismiss"));
-        QVERIFY(replyShowsText(host.get(), "Not sent"));
+        auto retrying = open(failed);
+        QVERIFY(retrying);
+        QVERIFY(replyButton(retrying.get(), "Try again"));
+        QVERIFY(replyButton(retrying.get(), "Dismiss"));
+        QVERIFY(replyShown<QWidget>(retrying.get(), "approvalRetryNotice"));
     }
 
     // ---- reviews ----
 
     void reviewOnSiteWithPostingSendsThroughTheFrame()
     {
-        auto host = open(kReplySeedReviewApi);
-        QVERIFY(replyShowsText(host.get(), "★★★★☆"));
-        QVERIFY(replyShowsText(host.get(), "3h ago"));
-        QVERIFY(replyButton(host.get(), "Send reply"));
-        QVERIFY(!replyButton(host.get(), "Mark as posted"));
-        QVERIFY(!replyShowsText(host.get(), "Order ID"));
+        auto page = open(kReplySeedReviewApi);
+        QVERIFY(page);
+        QVERIFY(replyShowsText(page.get(), "★★★★☆"));
+        QVERIFY(replyShowsText(page.get(), "3h ago"));
+        QVERIFY(replyButton(page.get(), "Send reply"));
+        QVERIFY(!replyButton(page.get(), "Mark as posted"));
+        QVERIFY(!replyShowsText(page.get(), "Order ID"));
     }
 
     void reviewByHandApprovesThenMarksPosted()
     {
-        auto host = open(kReplySeedReviewByHand);
-        QVERIFY(replyShowsText(host.get(), "Order ID"));
-        QVERIFY(replyShowsText(host.get(), "114-2233445-1"));
-        QVERIFY(replyShowsText(host.get(), "Approve the reply here, then post it on Seller Hub and mark it posted."));
-        QVERIFY(replyButton(host.get(), "Decline"));
-        testing_kit::click(replyButton(host.get(), "Open Seller Hub"));
+        auto page = open(kReplySeedReviewByHand);
+        QVERIFY(page);
+        QVERIFY(replyShowsText(page.get(), "Order ID"));
+        QVERIFY(replyShowsText(page.get(), "114-2233445-1"));
+        QVERIFY(replyShowsText(page.get(), "Approve the reply here, then post it on Seller Hub and mark it posted."));
+        QVERIFY(replyButton(page.get(), "Decline"));
+        testing_kit::click(replyButton(page.get(), "Open Seller Hub"));
         QCOMPARE(opened_, QList<QUrl> {QUrl("https://sellerhub.example/reviews")});
-        testing_kit::click(replyButton(host.get(), "Approve reply"));
-        QTRY_VERIFY(host->calls.contains("approveGeneralized:Reply approved"));
+        testing_kit::click(replyButton(page.get(), "Approve reply"));
+        QVERIFY(fx_->service.waitForRequest("POST", "/pending-actions/rp-review-amazon/approve"));
+        QTRY_VERIFY(!page->submitting());
 
         // Handed back to post by hand: processed card, then "Mark as posted" without a decline.
         auto handed = open(kReplySeedReviewHandedOff);
-        QVERIFY(handed->findChild<QWidget*>("processed"));
+        QVERIFY(handed);
+        QVERIFY(replyShown<QWidget>(handed.get(), "approvalProcessedLines"));
         QVERIFY(replyShowsText(handed.get(), "Once you have posted this reply on Seller Hub, mark it done here so I can track it."));
         QVERIFY(!replyButton(handed.get(), "Decline"));
+        const qsizetype before = reads("rp-review-handed");
         testing_kit::click(replyButton(handed.get(), "Mark as posted"));
         QVERIFY(fx_->service.waitForRequest("POST", "/pending-actions/rp-review-handed/approve"));
         QVERIFY(fx_->service.lastRequest("POST", "/pending-actions/rp-review-handed/approve")->body.isEmpty());
         QTRY_VERIFY(replyToastTitles().contains("Marked as posted"));
-        QTRY_COMPARE(handed->loads, 1);
-        QCOMPARE(handed->quietLoads, 0);
-        QTRY_VERIFY(!handed->submitting());
+        // Read again with the loading view: the hand-off is over and the panel is gone.
+        QTRY_VERIFY(reads("rp-review-handed") > before);
+        QTRY_VERIFY(!handed->submitting() && !handed->isLoading() && !replyButton(handed.get(), "Mark as posted"));
+        QTRY_VERIFY(replyShown<QWidget>(handed.get(), "approvalProcessedLines"));
     }
 
     void reviewMarkPostedFailureIsReported()
@@ -317,22 +362,25 @@ private slots:
         fx_->service.route("POST", "/pending-actions/rp-review-handed/approve",
                            [](const StandInRequest&, StandInReply& reply) { reply.sendError(500, "Broken"); });
         auto handed = open(kReplySeedReviewHandedOff);
+        QVERIFY(handed);
         testing_kit::click(replyButton(handed.get(), "Mark as posted"));
-        QTRY_VERIFY(handed->calls.contains("approveError:Failed to mark as posted"));
-        QVERIFY(handed->calls.contains("refreshIfOutcome"));
+        QTRY_VERIFY(replyToastTitles().contains("Failed to mark as posted"));
         QTRY_VERIFY(!handed->submitting());
+        QVERIFY(testing_kit::drainEvents());
+        QVERIFY(replyButton(handed.get(), "Mark as posted"));
     }
 
     // ---- direct messages ----
 
     void templateReplyNeverPostsTheHiddenDraft()
     {
-        auto host = open(kReplySeedTemplate);
-        QVERIFY(replyShowsText(host.get(), "Pick a template"));
-        QWidget* choose = replyButton(host.get(), "Choose");
+        auto page = open(kReplySeedTemplate);
+        QVERIFY(page);
+        QVERIFY(replyShowsText(page.get(), "Pick a template"));
+        QWidget* choose = replyButton(page.get(), "Choose");
         QVERIFY(choose && !replyButtonEnabled(choose));
-        QVERIFY(!replyShowsText(host.get(), kReplySeedTemplateDraft));
-        QWidget* send = replyButton(host.get(), "Send template");
+        QVERIFY(!replyShowsText(page.get(), kReplySeedTemplateDraft));
+        QWidget* send = replyButton(page.get(), "Send template");
         QVERIFY(send);
         QVERIFY(!replyButtonEnabled(send));
         testing_kit::click(send);
@@ -340,103 +388,130 @@ private slots:
         QVERIFY(fx_->service.requestsTo("POST", "/pending-actions/rp-dm-template/approve").isEmpty());
 
         // A mode that differs only in case is an ordinary reply with its draft.
-        QJsonObject row = rows_.value(kReplySeedTemplate);
-        QJsonObject payload = row.value("payload").toObject();
-        payload.insert("messageMode", "Template-Required");
-        row.insert("payload", payload);
-        host->show(row);
-        QVERIFY(replyButton(host.get(), "Send reply"));
-        QVERIFY(replyShowsText(host.get(), kReplySeedTemplateDraft));
-        QVERIFY(replyShowsText(host.get(), "Template-Required"));
+        auto ordinary = open(replyWithPayload(stored(kReplySeedTemplate), "rp-dm-case", [](QJsonObject& p) { p.insert("messageMode", "Template-Required"); }));
+        QVERIFY(ordinary);
+        QVERIFY(replyButton(ordinary.get(), "Send reply"));
+        QVERIFY(replyShowsText(ordinary.get(), kReplySeedTemplateDraft));
+        QVERIFY(replyShowsText(ordinary.get(), "Template-Required"));
     }
 
-    void directMessageDraftFollowsComposerMode()
+    void directMessageShowsConversationAndSeeing()
     {
-        auto host = open(kReplySeedDirectMessage);
-        bool timeSensitive = false;
-        for (auto* chip : host->findChildren<ElegantToneChip*>())
-            timeSensitive = timeSensitive || chip->label() == QLatin1String("Time-sensitive");
-        QVERIFY(timeSensitive);
-        QVERIFY(replyShowsText(host.get(), "Freeform reply (within 24h window)"));
-        QVERIFY(replyShowsText(host.get(), "We do, until 4pm."));
-        QVERIFY(!host->findChild<ElegantTextField*>("replyDraftField"));
-        QVERIFY(replyShowsText(host.get(), "Yes, our rye is baked in a nut-free room. See you later!"));
+        auto page = open(kReplySeedDirectMessage);
+        QVERIFY(page);
+        QVERIFY(replyShowsText(page.get(), "Time-sensitive"));
+        QVERIFY(replyShowsText(page.get(), "Asks about an allergy before collecting today."));
+        QVERIFY(replyShowsText(page.get(), "Freeform reply (within 24h window)"));
+        QVERIFY(replyShowsText(page.get(), "We do, until 4pm."));
+        QVERIFY(replyShowsText(page.get(), "20m ago"));
 
-        host->mode = ComposerMode::you;
-        host->rebuild();
-        auto* field = host->findChild<ElegantTextField*>("replyDraftField");
-        QVERIFY(field && field->isEnabled());
-        QCOMPARE(field->controller(), &host->draftController());
-
-        host->regeneratingDraft = true;
-        host->rebuild();
-        field = host->findChild<ElegantTextField*>("replyDraftField");
-        QVERIFY(field && !field->params().enabled);
-
-        host->mode = ComposerMode::aiRegen;
-        host->regeneratingDraft = false;
-        host->rebuild();
-        QVERIFY(!host->findChild<ElegantTextField*>("replyDraftField"));
-
-        // Settled rows show the draft read-only in every mode, and the processed card.
-        host->mode = ComposerMode::you;
-        QJsonObject row = rows_.value(kReplySeedDirectMessage);
-        row.insert("status", "EXECUTED");
-        host->show(row);
-        QVERIFY(!host->findChild<ElegantTextField*>("replyDraftField"));
-        QVERIFY(host->findChild<QWidget*>("processed"));
-    }
-
-    void conversationFallsBackToPreviewThenNotice()
-    {
-        QJsonObject row = rows_.value(kReplySeedDirectMessage);
-        QJsonObject payload = row.value("payload").toObject();
-        payload.insert("conversationWindow", QJsonArray {QJsonObject {{"text", ""}}, "junk"});
-        row.insert("payload", payload);
-        ReplyScreenTestHost host("rp-dm-x");
-        host.show(row);
-        QVERIFY(replyShowsText(&host, "Is the rye nut-free?"));
-        payload.remove("inboundPreview");
-        payload.remove("contactDisplay");
-        row.insert("payload", payload);
-        host.show(row);
-        QVERIFY(replyShowsText(&host, "Message not available"));
-        QVERIFY(replyShowsText(&host, "Contact not available"));
+        // A window whose entries all lack text falls back to the preview, then to the notice.
+        auto preview = open(replyWithPayload(stored(kReplySeedDirectMessage), "rp-dm-x", [](QJsonObject& p) {
+            p.insert("conversationWindow", QJsonArray {QJsonObject {{"text", ""}}, "junk"});
+        }));
+        QVERIFY(preview);
+        QVERIFY(replyShowsText(preview.get(), "Is the rye nut-free?"));
+        auto bare = open(replyWithPayload(stored("rp-dm-x"), "rp-dm-y", [](QJsonObject& p) {
+            p.remove("inboundPreview");
+            p.remove("contactDisplay");
+        }));
+        QVERIFY(bare);
+        QVERIFY(replyShowsText(bare.get(), "Message not available"));
+        QVERIFY(replyShowsText(bare.get(), "Contact not available"));
     }
 
     // ---- comments ----
 
     void commentPostLinkOpensOnlyHttps()
     {
-        QJsonObject row = rows_.value(kReplySeedComment);
-        QJsonObject payload = row.value("payload").toObject();
-        ReplyScreenTestHost host("rp-comment-x");
-        host.show(row);
-        QVERIFY(replyShowsText(&host, "On the post"));
-        QVERIFY(!replyButton(&host, "View the original post"));
-        QVERIFY(replyShowsText(&host, "Sam Ortiz · @sortiz"));
+        auto page = open(kReplySeedComment);
+        QVERIFY(page);
+        QVERIFY(replyShowsText(page.get(), "On the post"));
+        QVERIFY(!replyButton(page.get(), "View the original post"));
+        QVERIFY(replyShowsText(page.get(), "Sam Ortiz · @sortiz"));
 
-        payload.remove("parentPostText");
-        row.insert("payload", payload);
-        host.show(row);
-        testing_kit::click(replyButton(&host, "View the original post"));
+        const auto linkOnly = [&](const QString& id, const QString& address) {
+            return open(replyWithPayload(stored(kReplySeedComment), id, [&](QJsonObject& p) {
+                p.remove("parentPostText");
+                p.insert("parentPostUrl", address);
+            }));
+        };
+        auto linked = linkOnly("rp-comment-link", "https://social.example/harbourbakery/posts/771");
+        QVERIFY(linked);
+        testing_kit::click(replyButton(linked.get(), "View the original post"));
         QCOMPARE(opened_, QList<QUrl> {QUrl("https://social.example/harbourbakery/posts/771")});
 
+        int n = 0;
         for (const char* unsafe : {"http://social.example/p/1", "file:///etc/passwd", "javascript:alert(1)"}) {
-            payload.insert("parentPostUrl", unsafe);
-            row.insert("payload", payload);
-            host.show(row);
-            testing_kit::click(replyButton(&host, "View the original post"));
+            auto refused = linkOnly(QStringLiteral("rp-comment-unsafe-%1").arg(++n), QString::fromLatin1(unsafe));
+            QVERIFY(refused);
+            testing_kit::click(replyButton(refused.get(), "View the original post"));
         }
         QCOMPARE(opened_.size(), 1);
 
-        payload.remove("parentPostUrl");
-        row.insert("payload", payload);
+        auto none = linkOnly("rp-comment-none", QString());
+        QVERIFY(none);
+        QVERIFY(replyShowsText(none.get(), "Post text not available"));
+    }
+};
+
+// The draft card of direct-message and comment replies follows the composer mode; the page's mode comes
+// from the floating composer, so a small host sets it here.
+class ReplyDraftCardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ReplyScreens::install(); }
+    void cleanupTestCase()
+    {
+        for (const QString& type : PendingActionScreens::types())
+            PendingActionScreens::forType(type) = {};
+    }
+
+    void draftFollowsComposerMode()
+    {
+        QJsonObject row = replyScreenRows(QDateTime::currentDateTimeUtc()).at(3);
+        QCOMPARE(row.value("id").toString(), QString::fromLatin1(kReplySeedDirectMessage));
+        ReplyScreenTestHost host(kReplySeedDirectMessage);
         host.show(row);
-        QVERIFY(replyShowsText(&host, "Post text not available"));
+        QVERIFY(!host.findChild<ElegantTextField*>("replyDraftField"));
+        QVERIFY(replyShowsText(&host, "Yes, our rye is baked in a nut-free room. See you later!"));
+
+        host.mode = ComposerMode::you;
+        host.rebuild();
+        auto* field = host.findChild<ElegantTextField*>("replyDraftField");
+        QVERIFY(field && field->params().enabled);
+        QCOMPARE(field->controller(), &host.draftController());
+
+        host.regeneratingDraft = true;
+        host.rebuild();
+        field = host.findChild<ElegantTextField*>("replyDraftField");
+        QVERIFY(field && !field->params().enabled);
+
+        host.mode = ComposerMode::aiRegen;
+        host.regeneratingDraft = false;
+        host.rebuild();
+        QVERIFY(!host.findChild<ElegantTextField*>("replyDraftField"));
+
+        // Settled rows show the draft read-only in every mode.
+        host.mode = ComposerMode::you;
+        row.insert("status", "EXECUTED");
+        host.show(row);
+        QVERIFY(!host.findChild<ElegantTextField*>("replyDraftField"));
+        QVERIFY(host.findChild<QWidget*>("processed"));
+
+        // Without a draft the open card invites typing.
+        row.insert("status", "PENDING");
+        QJsonObject payload = row.value("payload").toObject();
+        payload.insert("draftText", "");
+        row.insert("payload", payload);
+        host.mode = ComposerMode::youPlusAiRefine;
+        host.show(row);
+        QVERIFY(replyShowsText(&host, "Your reply"));
+        QVERIFY(replyShowsText(&host, "No draft for this one. Type your reply, then send."));
     }
 };
 
 QUENBY_TEST(ReplyScreensTest)
+QUENBY_TEST(ReplyDraftCardTest)
 
 #include "reply_screens_test.moc"
