@@ -51,6 +51,7 @@ void PendingDetailGalleryTest::gallery()
     for (const auto& [width, tag] : { std::pair { 1100, QStringLiteral("wide") }, std::pair { 420, QStringLiteral("narrow") } }) {
         const QSize size(width, 760);
         shoot(QStringLiteral("pending_detail_four_slots_") + tag, QStringLiteral("pd-dm-card"), size, loaded);
+        shoot(QStringLiteral("pending_detail_decision_story_") + tag, QStringLiteral("pd-decision"), size, loaded);
         shoot(QStringLiteral("pending_detail_broadcast_fallback_") + tag, QStringLiteral("pd-broadcast"), size, loaded);
         fx.service.route("GET", "/pending-actions/:id", [](const StandInRequest&, StandInReply& reply) { reply.hold(); });
         shoot(QStringLiteral("pending_detail_loading_") + tag, QStringLiteral("pd-dm-card"), size, [](PendingActionDetailPage& page) { return page.isLoading(); });

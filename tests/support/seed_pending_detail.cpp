@@ -107,6 +107,13 @@ QList<QJsonObject> pendingDetailDemoRows()
     rows << pendingDetailRowOf("pd-comment", "COMMENT_REPLY",
                                { { "commentAuthorName", "Lee" }, { "commentText", "Do you open at nine?" }, { "draftText", "Yes, we open at nine." } },
                                { { "line", "Reply to Lee's comment" }, { "platform", "instagram" }, { "leaderId", leader } });
+    rows << pendingDetailRowOf("pd-decision", "DECISION_DRAFT",
+                               { { "headline", "Flour prices rise 12% next month" },
+                                 { "sourceSummary", "Flour prices rise 12% next month\nThe mill wrote to every bakery on Monday.\nhttps://mill.example/notice" },
+                                 { "eventUrl", "https://mill.example/notice" },
+                                 { "seeing", QJsonObject { { "lead", "Bread margins drop unless prices move." },
+                                                           { "points", QJsonArray { QJsonObject { { "label", "Cost" }, { "text", "+0.18 per loaf" } } } } } } },
+                               { { "line", "Raise the loaf price by 20 cents" } });
     return rows;
 }
 

@@ -23,5 +23,6 @@ std::optional<QJsonObject> pendingDetailRow(const QString& id);
 // Forgets every stored row (tests start from an empty store).
 void clearPendingDetailRows();
 // The demo rows: a direct-message reply with a card whose draft is still to be written, a broadcast post,
-// a row of a type without a screen of its own, a recipients send, and a comment reply.
+// a row of a type without a screen of its own, a recipients send, a comment reply and a decision draft
+// with its story.
 QList<QJsonObject> pendingDetailDemoRows();

@@ -13,7 +13,9 @@
 #include "theme/ui/elegant/dialogs/elegant_confirm.h"
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
+#include "theme/ui/elegant/buttons/elegant_row_action.h"
 #include "theme/ui/elegant/figures/ridge.h"
+#include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/surfaces/clean_container.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/friendly_error_view.h"
@@ -21,6 +23,8 @@
 #include "theme/ui/responsive/centered_views.h"
 #include "toolkit/frame_scheduler.h"
 #include "toolkit/log_categories.h"
+#include "platform/url_launcher.h"
+#include "utils/item_words.h"
 #include "utils/pending_action_status.h"
 #include "utils/url_helpers.h"
 #include "view_models/pending_action/approval_card_controller.h"
@@ -30,7 +34,9 @@
 #include "widgets/pending_action/approval_card_parts.h"
 #include "widgets/pending_action/approval_card_stand_in.h"
 #include "widgets/pending_action/outcome_navigation.h"
+#include "toolkit/app_scope.h"
 #include "toolkit/router.h"
+#include "utils/pending_action_platform.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -119,6 +125,38 @@ QString detailTrimmedText(const QJsonValue& value)
     return QString();
 }
 
+// What the four-slot head reads of a row: whether it asks a question, its conversation, and the record
+// it is about.
+struct DetailInterruptView {
+    bool isQuestion = false;
+    QString conversationId;
+    QString recordWho;
+    bool hasSourceRef = false;
+
+    static DetailInterruptView fromAction(const QJsonObject& row)
+    {
+        const QJsonObject payload = pendingPayloadOf(row);
+        DetailInterruptView view;
+        const QString kind = payload.value(QLatin1String("payloadKind")).toString();
+        view.isQuestion = kind == QLatin1String("question-card-v1") || kind == QLatin1String("ask-v2")
+            || payload.value(QLatin1String("toolName")).toString() == QLatin1String("ask_operator")
+            || payload.value(QLatin1String("questionCard")).isObject();
+        for (const QJsonValue& value : { row.value(QLatin1String("conversationId")), payload.value(QLatin1String("conversationId")) }) {
+            const QString text = detailTrimmedText(value);
+            if (!text.isEmpty()) {
+                view.conversationId = text;
+                break;
+            }
+        }
+        view.recordWho = detailTrimmedText(payload.value(QLatin1String("record")).toObject().value(QLatin1String("who")));
+        const QJsonObject source = payload.value(QLatin1String("sourceRef")).toObject();
+        view.hasSourceRef = !source.value(QLatin1String("messageIds")).toArray().isEmpty() || !source.value(QLatin1String("threadIds")).toArray().isEmpty();
+        return view;
+    }
+    bool hasRecord() const { return !recordWho.isEmpty() || hasSourceRef; }
+    QString recordLine() const { return recordWho.isEmpty() ? QString() : QStringLiteral("From ") + recordWho; }
+};
+
 } // namespace
 
 PendingActionDetailPage::PendingActionDetailPage(QString pendingActionId, QWidget* parent)
@@ -162,6 +200,7 @@ PendingActionDetailPage::PendingActionDetailPage(QString pendingActionId, QWidge
 
 PendingActionDetailPage::~PendingActionDetailPage()
 {
+    releaseComposerBinding();
     // The screens read the view model while they go.
     delete scaffold_;
 }
@@ -191,6 +230,16 @@ void PendingActionDetailPage::showEvent(QShowEvent* event)
             return self->serialize(self->state_->row());
         },
         [] { return QStringLiteral("This approval"); });
+    // Back on top while the composer carries another page's capabilities: declare the page's own again.
+    if (Router* router = Router::of(this))
+        connect(&router->location(), &ChangeNotifier::changed, this, [self] {
+            if (!self || !self->composerCaps_ || !self->routeIsCurrent())
+                return;
+            FrameScheduler::afterFrame(self, [self] {
+                if (self && self->composerSession_ && self->composerSession_->capabilities() != self->composerCaps_ && self->routeIsCurrent())
+                    self->syncComposerBinding();
+            });
+        });
     startLoad(false);
 }
 
@@ -297,6 +346,7 @@ QCoro::Task<bool> PendingActionDetailPage::loadPendingAction(bool quiet)
         error_ = QStringLiteral("Failed to load pending action");
         loading_ = false;
         rebuild();
+        syncComposerBinding();
         co_return false;
     }
     state_->adopt(data.toObject());
@@ -304,6 +354,7 @@ QCoro::Task<bool> PendingActionDetailPage::loadPendingAction(bool quiet)
     error_.reset();
     syncDraftEditController();
     rebuild();
+    syncComposerBinding();
     if (usesFourSlots(state_->row()))
         QCoro::connect(writeOnOpenIfUnwritten(), this, [] {});
     co_return true;
@@ -317,15 +368,156 @@ void PendingActionDetailPage::refreshIfOutcome(const HttpResponse& failure)
 
 void PendingActionDetailPage::syncDraftEditController()
 {
-    const QJsonObject payload = pendingPayloadOf(state_->row());
-    const QString server = payload.value(QLatin1String("draftText")).toString();
-    if (lastSyncedDraftText_ && *lastSyncedDraftText_ == server)
+    const QJsonObject row = state_->row();
+    const QString type = row.value(QLatin1String("actionType")).toString().toUpper();
+    if (row.isEmpty() || (type != QLatin1String("DM_REPLY") && type != QLatin1String("COMMENT_REPLY")))
         return;
-    // The operator's own edit since the last sync is kept.
-    if (lastSyncedDraftText_ && draft_->text() != *lastSyncedDraftText_)
+    const QJsonValue value = pendingPayloadOf(row).value(QLatin1String("draftText"));
+    const QString server = value.isString() ? value.toString() : detailTrimmedText(value);
+    // The same draft again leaves the operator's unsent edits alone; a new one replaces them.
+    if (lastSyncedDraftText_ && *lastSyncedDraftText_ == server)
         return;
     lastSyncedDraftText_ = server;
     draft_->setText(server);
+}
+
+void PendingActionDetailPage::setComposerSession(FloatingComposerSession* session)
+{
+    composerSession_ = session;
+}
+
+bool PendingActionDetailPage::composerEligible() const
+{
+    const QJsonObject row = state_->row();
+    if (row.isEmpty() || error_)
+        return false;
+    const QString type = row.value(QLatin1String("actionType")).toString().toUpper();
+    if (type != QLatin1String("DM_REPLY") && type != QLatin1String("COMMENT_REPLY"))
+        return false;
+    if (row.value(QLatin1String("status")).toString().toUpper() != QLatin1String("PENDING"))
+        return false;
+    const QJsonObject payload = pendingPayloadOf(row);
+    if (payload.value(QLatin1String("platform")).toString().toLower() == QLatin1String("whatsapp")
+        && payload.value(QLatin1String("messageMode")).toString() == QLatin1String("template-required"))
+        return false;
+    const QJsonValue recipients = payload.value(QLatin1String("recipients"));
+    return !(recipients.isArray() && !recipients.toArray().isEmpty());
+}
+
+bool PendingActionDetailPage::routeIsCurrent() const
+{
+    Router* router = Router::of(this);
+    return !router || router->location().value() == QStringLiteral("/pending-action/") + url::pathSegment(id_);
+}
+
+void PendingActionDetailPage::syncComposerBinding()
+{
+    if (!isVisible())
+        return;
+    if (!composerEligible()) {
+        releaseComposerBinding();
+        return;
+    }
+    if (!routeIsCurrent())
+        return;
+    if (!composerSession_) {
+        if (AppScope* scope = AppScope::of(this))
+            composerSession_ = scope->model<FloatingComposerSession>();
+    }
+    if (!composerSession_)
+        return;
+    const QJsonObject row = state_->row();
+    const QJsonObject payload = pendingPayloadOf(row);
+    const QString platform = platformName(row);
+    const QStringList signature {
+        row.value(QLatin1String("actionType")).toString(), platform, row.value(QLatin1String("platform")).toString(),
+        payload.value(QLatin1String("platform")).toString(), payload.value(QLatin1String("contactDisplay")).toString(),
+        payload.value(QLatin1String("commentAuthorName")).toString(), state_->editableCardBody() ? QStringLiteral("1") : QStringLiteral("0"),
+    };
+    if (!composerCaps_ || signature != composerSignature_) {
+        releaseComposerBinding();
+        QPointer<PendingActionDetailPage> self(this);
+        composerCaps_ = pendingActionDraftCapabilities(
+            row, state_->editableCardBody(),
+            [self](ComposerMode mode) {
+                if (self)
+                    self->onComposerModeSwitched(mode);
+            },
+            [self](const QString& text) {
+                if (self)
+                    self->handleComposerSend(text);
+            },
+            id_, platform);
+        composerSignature_ = signature;
+        if (!listeningToSession_) {
+            listeningToSession_ = true;
+            connect(composerSession_, &ChangeNotifier::changed, this, &PendingActionDetailPage::onComposerSessionChanged);
+        }
+    }
+    composerSession_->declareCapabilities(composerCaps_, QStringLiteral("/pending-action/") + url::pathSegment(id_));
+    composerMode_ = int(composerSession_->mode());
+}
+
+void PendingActionDetailPage::releaseComposerBinding()
+{
+    if (!composerCaps_)
+        return;
+    if (composerSession_)
+        composerSession_->detach(composerCaps_.get());
+    composerCaps_.reset();
+    composerSignature_.clear();
+}
+
+void PendingActionDetailPage::onComposerSessionChanged()
+{
+    if (!isVisible() || !composerSession_ || !composerCaps_ || composerSession_->capabilities() != composerCaps_)
+        return;
+    if (int(composerSession_->mode()) == composerMode_)
+        return;
+    composerMode_ = int(composerSession_->mode());
+    rebuild();
+}
+
+bool PendingActionDetailPage::cardBusy() const
+{
+    ApprovalCardHandle* card = controller_->card();
+    return card && (card->cardState().busy() || card->cardState().writing());
+}
+
+void PendingActionDetailPage::onComposerModeSwitched(ComposerMode mode)
+{
+    if (mode != ComposerMode::aiRegen)
+        return;
+    if (submitting() || cardBusy()) {
+        showInfo(this, QStringLiteral("One moment — the approval is still going through."));
+        return;
+    }
+    QCoro::connect(regenerateDraft(std::nullopt), this, [] {});
+}
+
+void PendingActionDetailPage::handleComposerSend(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    if (submitting() || cardBusy()) {
+        showInfo(this, QStringLiteral("One moment — the approval is still going through."));
+        return;
+    }
+    const ComposerMode mode = composerSession_ ? composerSession_->mode() : lastComposerMode();
+    if (mode == ComposerMode::aiRegen)
+        return;
+    if (mode == ComposerMode::youPlusAiRefine) {
+        QCoro::connect(regenerateDraft(trimmed), this, [] {});
+        return;
+    }
+    if (usesFourSlots(state_->row())) {
+        controller_->setBody(trimmed);
+    } else {
+        draft_->setText(trimmed);
+        rebuild();
+    }
+    showInfo(this, QStringLiteral("Draft updated. Tap Approve to send it."));
 }
 
 // ---- choosing the screen ----
@@ -806,24 +998,44 @@ QCoro::Task<> PendingActionDetailPage::openConversation()
 
 QCoro::Task<> PendingActionDetailPage::regenerateDraft(std::optional<QString> guidance)
 {
-    if (regenerating_ || submitting())
+    const QString trimmed = guidance.value_or(QString()).trimmed();
+    if (usesFourSlots(state_->row())) {
+        if (controller_->takeUnwritten()) {
+            showInfo(this, QStringLiteral("Write the take first"), QStringLiteral("Then tell me what to change."));
+            co_return;
+        }
+        controller_->regenerate(trimmed);
+        co_return;
+    }
+    if (regenerating_)
         co_return;
     regenerating_ = true;
     rebuild();
     QPointer<PendingActionDetailPage> self(this);
-    const QString trimmed = guidance.value_or(QString()).trimmed();
     const QJsonObject body = trimmed.isEmpty() ? QJsonObject() : QJsonObject { { QStringLiteral("guidance"), trimmed } };
     const HttpResponse answer = co_await ApiHttpClient::http().post(ApiHttpClient::url(actionPath(QStringLiteral("/regenerate-draft"))), body);
     if (!self)
         co_return;
-    regenerating_ = false;
-    if (answer.isSuccess()) {
-        co_await loadPendingAction(true);
-        if (!self)
-            co_return;
-    } else {
-        showError(this, QStringLiteral("Couldn't update the draft"), approvalServerErrorMessage(answer).value_or(QStringLiteral("Please try again.")));
+    const QJsonObject envelope = answer.object();
+    const QJsonValue data = envelope.value(QLatin1String("data"));
+    if (answer.isSuccess() && envelope.value(QLatin1String("status")).toString() == QLatin1String("success") && data.isObject()) {
+        QJsonObject row = state_->row();
+        for (const char* key : { "status", "payload", "updatedAt" }) {
+            const QJsonValue value = data.toObject().value(QLatin1String(key));
+            if (!value.isUndefined() && !value.isNull())
+                row.insert(QLatin1String(key), value);
+        }
+        state_->adopt(row);
+        syncDraftEditController();
+        regenerating_ = false;
+        rebuild();
+        syncComposerBinding();
+        showSuccess(this, QStringLiteral("Draft updated"));
+        co_return;
     }
+    showError(this, QStringLiteral("Couldn't update the draft"),
+              answer.hasStatus() ? approvalServerErrorMessage(answer).value_or(QStringLiteral("Please try again.")) : QStringLiteral("Please try again."));
+    regenerating_ = false;
     rebuild();
 }
 
@@ -836,13 +1048,14 @@ QWidget* PendingActionDetailPage::buildFourSlots(const QJsonObject& row)
     if (line == QLatin1String("Something to review"))
         line.clear();
     const std::optional<CardV1> card = state_->rowCard();
+    const DetailInterruptView view = DetailInterruptView::fromAction(row);
     QString title;
     if (card && !card->headline.trimmed().isEmpty())
         title = card->headline.trimmed();
     else if (!line.isEmpty())
         title = line;
     else
-        title = QStringLiteral("Something to review");
+        title = view.isQuestion ? QStringLiteral("A question for you") : QStringLiteral("Something to review");
 
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -856,6 +1069,16 @@ QWidget* PendingActionDetailPage::buildFourSlots(const QJsonObject& row)
     if (!status.isEmpty() && !approvalChipHidden(row, status))
         head->addWidget(statusChip(status), 0, Qt::AlignTop);
     layout->addLayout(head);
+    if (view.hasRecord() && !view.recordLine().isEmpty()) {
+        auto* record = detailLabel(view.recordLine(), &AppTheme::bodySmall, AppTheme::txtSecondary);
+        record->setObjectName(QStringLiteral("pendingActionRecord"));
+        record->setContentsMargins(20, 0, 20, 0);
+        layout->addWidget(record);
+    }
+    if (QWidget* story = storyBlock(row, view.hasSourceRef, title)) {
+        story->setContentsMargins(20, 0, 20, 0);
+        layout->addWidget(story);
+    }
     layout->addWidget(new ElegantRidge);
 
     QPointer<PendingActionDetailPage> self(this);
@@ -879,13 +1102,22 @@ QWidget* PendingActionDetailPage::buildFourSlots(const QJsonObject& row)
     inputs.askReasonBeforeDecline = true;
     inputs.ridges = true;
     inputs.sideInset = 20;
+    const bool question = view.isQuestion;
+    const bool inConversation = !view.conversationId.isEmpty();
+    inputs.extraActions = [self, question, inConversation](bool) -> QList<QWidget*> {
+        if (!self)
+            return {};
+        return self->editDoor(question, inConversation);
+    };
     QWidget* embedded = ApprovalCardHook::factory() ? ApprovalCardHook::factory()(inputs) : nullptr;
     if (!embedded) {
         // Without the review card the page offers its own decision controls under a plain card.
-        inputs.extraActions = [self](bool) -> QList<QWidget*> {
+        inputs.extraActions = [self, question, inConversation](bool) -> QList<QWidget*> {
             if (!self)
                 return {};
-            return { self->decisionRow(true, QStringLiteral("Approve"), {}) };
+            QList<QWidget*> actions = self->editDoor(question, inConversation);
+            actions.append(self->decisionRow(true, QStringLiteral("Approve"), {}));
+            return actions;
         };
         embedded = new ApprovalCardStandIn(inputs);
     }
@@ -899,6 +1131,116 @@ QWidget* PendingActionDetailPage::buildFourSlots(const QJsonObject& row)
     QList<QWidget*> blocks { frame };
     QWidget* list = pageListView(blocks);
     return list;
+}
+
+QWidget* PendingActionDetailPage::storyBlock(const QJsonObject& row, bool hasSourceRef, const QString& title)
+{
+    if (state_->actionType() != QLatin1String("DECISION_DRAFT") || hasSourceRef)
+        return nullptr;
+    const QJsonObject payload = pendingPayloadOf(row);
+    QStringList lines;
+    for (const QString& part : detailTrimmedText(payload.value(QLatin1String("sourceSummary"))).split(QLatin1Char('\n'))) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty())
+            lines.append(trimmed);
+    }
+    QString address = detailTrimmedText(payload.value(QLatin1String("eventUrl")));
+    if (address.isEmpty())
+        address = detailTrimmedText(payload.value(QLatin1String("referentUrl")));
+    const QJsonObject seeing = payload.value(QLatin1String("seeing")).toObject();
+    const QString lead = detailTrimmedText(seeing.value(QLatin1String("lead")));
+    QStringList points;
+    for (const QJsonValue& point : seeing.value(QLatin1String("points")).toArray()) {
+        const QJsonObject object = point.toObject();
+        const QString label = detailTrimmedText(object.value(QLatin1String("label")));
+        const QString text = detailTrimmedText(object.value(QLatin1String("text")));
+        if (!label.isEmpty() || !text.isEmpty())
+            points.append(QStringLiteral("- **") + label + QStringLiteral(":** ") + text);
+    }
+    if (lines.isEmpty() && address.isEmpty() && lead.isEmpty() && points.isEmpty())
+        return nullptr;
+    const QString headline = detailTrimmedText(payload.value(QLatin1String("headline")));
+    const QString trimmedTitle = title.trimmed();
+    const auto isTitle = [&](const QString& line) {
+        if (line == headline || line == title)
+            return true;
+        return trimmedTitle.size() > 40 ? line.left(40) == trimmedTitle.left(40) : line == trimmedTitle;
+    };
+    const bool compact = lines.size() <= 3;
+    QStringList shown;
+    for (const QString& line : lines)
+        if (!line.startsWith(QLatin1String("http")) && !isTitle(line))
+            shown.append(line);
+    const QString text = shown.join(compact ? QStringLiteral(" · ") : QStringLiteral("\n"));
+    const QUrl url(address, QUrl::StrictMode);
+    // Only web addresses over https leave for the browser.
+    const bool hasAction = !address.isEmpty() && url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("pendingActionStory"));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(OrloSpacing::kMd);
+    QWidget* action = nullptr;
+    if (hasAction) {
+        ElegantRowActionParams params;
+        params.label = QStringLiteral("Open the story");
+        params.icon = char16_t(0xE0B9); // external-link
+        params.onPressed = [url] { UrlLauncher::open(url); };
+        action = ElegantRowAction::quiet(params);
+        action->setObjectName(QStringLiteral("pendingActionOpenStory"));
+    }
+    if (compact) {
+        if (!text.isEmpty() || action) {
+            auto* row = new QHBoxLayout;
+            auto* label = detailLabel(text.isEmpty() ? QStringLiteral("The story") : text, &AppTheme::bodySmall, AppTheme::txtSecondary);
+            label->setObjectName(QStringLiteral("pendingActionStoryText"));
+            row->addWidget(label, 1);
+            if (action)
+                row->addWidget(action);
+            column->addLayout(row);
+        }
+    } else {
+        auto* label = detailLabel(text, &AppTheme::bodySmall, AppTheme::txtSecondary);
+        label->setObjectName(QStringLiteral("pendingActionStoryText"));
+        column->addWidget(label);
+        if (action)
+            column->addWidget(action, 0, Qt::AlignLeft);
+    }
+    const bool showLead = !lead.isEmpty() && lead != trimmedTitle;
+    if (showLead || !points.isEmpty()) {
+        column->addWidget(new ElegantSectionLabel(QStringLiteral("What I am seeing")));
+        if (showLead)
+            column->addWidget(detailLabel(lead, &AppTheme::bodyMedium, AppTheme::txtPrimary));
+        if (!points.isEmpty()) {
+            auto* label = detailLabel(points.join(QLatin1Char('\n')), &AppTheme::bodyMedium, AppTheme::txtPrimary);
+            label->setTextFormat(Qt::MarkdownText);
+            column->addWidget(label);
+        }
+    }
+    return block;
+}
+
+QList<QWidget*> PendingActionDetailPage::editDoor(bool question, bool inConversation)
+{
+    const QJsonObject row = state_->row();
+    if (!state_->open() || state_->retrying() || state_->takeUnwritten() || question || inConversation
+        || row.value(QLatin1String("openOnly")).toBool())
+        return {};
+    const std::optional<CardV1> card = state_->orloCard();
+    if (card && card->bodyKind && !state_->isSenderCheck() && state_->batchItems().isEmpty() && state_->editableCardBody())
+        return {};
+    QPointer<PendingActionDetailPage> self(this);
+    ElegantRowActionParams params;
+    params.label = QStringLiteral("Edit");
+    if (!submitting())
+        params.onPressed = [self] {
+            if (self)
+                QCoro::connect(self->openConversation(), self.data(), [] {});
+        };
+    auto* edit = ElegantRowAction::quiet(params);
+    edit->setObjectName(QStringLiteral("pendingActionEdit"));
+    return { edit };
 }
 
 QCoro::Task<std::optional<QJsonObject>> PendingActionDetailPage::readRowForCard()
@@ -921,6 +1263,7 @@ void PendingActionDetailPage::onCardRowChanged(const QJsonObject& row)
         if (self)
             self->rebuild();
     });
+    syncComposerBinding();
 }
 
 QCoro::Task<bool> PendingActionDetailPage::viewerManagesRow()

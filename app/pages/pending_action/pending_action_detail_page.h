@@ -17,12 +17,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class AppScaffold;
 class ApprovalCardController;
 class ApprovalCardState;
 class FloatingComposerSession;
+struct ComposerCapabilities;
 class QVBoxLayout;
 class SingleEntityScreenContext;
 
@@ -80,6 +82,10 @@ public:
     QCoro::Task<bool> loadPendingAction(bool quiet = false) override;
     void refreshIfOutcome(const HttpResponse& failure) override;
     ComposerMode lastComposerMode() const override;
+    // The capabilities the page declared to the floating composer (none while unbound).
+    std::shared_ptr<const ComposerCapabilities> composerCapabilities() const { return composerCaps_; }
+    // The session the page binds when it is not found in the application scope (tests).
+    void setComposerSession(FloatingComposerSession* session);
     bool regenerating() const override { return regenerating_; }
     QCoro::Task<> regenerateDraft(std::optional<QString> guidance = std::nullopt) override;
 
@@ -105,13 +111,23 @@ private:
 
     // Four-slot layout
     QWidget* buildFourSlots(const QJsonObject& row);
+    QWidget* storyBlock(const QJsonObject& row, bool hasSourceRef, const QString& title);
+    QList<QWidget*> editDoor(bool question, bool inConversation);
     QCoro::Task<std::optional<QJsonObject>> readRowForCard();
     void onCardRowChanged(const QJsonObject& row);
     QCoro::Task<bool> viewerManagesRow();
     QCoro::Task<> writeOnOpenIfUnwritten();
 
-    // Draft text
+    // Draft text and the floating composer
     void syncDraftEditController();
+    bool composerEligible() const;
+    bool routeIsCurrent() const;
+    void syncComposerBinding();
+    void releaseComposerBinding();
+    void onComposerSessionChanged();
+    void onComposerModeSwitched(ComposerMode mode);
+    void handleComposerSend(const QString& text);
+    bool cardBusy() const;
 
     QString id_;
     ApprovalCardState* state_;
@@ -130,4 +146,8 @@ private:
     bool regenerating_ = false;
     int composerMode_ = 1; // ComposerMode::youPlusAiRefine
     std::optional<QString> lastSyncedDraftText_;
+    QPointer<FloatingComposerSession> composerSession_;
+    std::shared_ptr<const ComposerCapabilities> composerCaps_;
+    QStringList composerSignature_;
+    bool listeningToSession_ = false;
 };

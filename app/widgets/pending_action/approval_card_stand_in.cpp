@@ -77,9 +77,40 @@ void ApprovalCardStandIn::startWriteDraft()
     QCoro::connect(writeDraft(), this, [] {});
 }
 
-bool ApprovalCardStandIn::startRegenerate(const QString&)
+bool ApprovalCardStandIn::startRegenerate(const QString& guidance)
 {
-    return false;
+    if (state_->busy() || state_->writing() || state_->takeUnwritten())
+        return false;
+    QCoro::connect(regenerate(guidance), this, [] {});
+    return true;
+}
+
+QCoro::Task<> ApprovalCardStandIn::regenerate(QString guidance)
+{
+    QPointer<ApprovalCardStandIn> self(this);
+    state_->setBusy(true);
+    const QJsonObject body = guidance.isEmpty() ? QJsonObject() : QJsonObject { { QStringLiteral("guidance"), guidance } };
+    const HttpResponse answer = co_await ApiHttpClient::http().post(
+        ApiHttpClient::url(QStringLiteral("/pending-actions/") + url::pathSegment(inputs_.pendingActionId) + QStringLiteral("/regenerate-draft")), body);
+    if (!self)
+        co_return;
+    state_->setBusy(false);
+    const QJsonValue data = answer.object().value(QLatin1String("data"));
+    if (!answer.isSuccess() || !data.isObject()) {
+        showError(this, QStringLiteral("Couldn't update the draft"));
+        co_return;
+    }
+    QJsonObject row = state_->row();
+    for (const char* key : { "status", "payload", "updatedAt" }) {
+        const QJsonValue value = data.toObject().value(QLatin1String(key));
+        if (!value.isUndefined() && !value.isNull())
+            row.insert(QLatin1String(key), value);
+    }
+    state_->adopt(row);
+    showSuccess(this, QStringLiteral("Draft updated"));
+    rebuild();
+    if (inputs_.rowRead)
+        inputs_.rowRead(row);
 }
 
 void ApprovalCardStandIn::setBody(const QString& text)

@@ -32,6 +32,7 @@ public:
 private:
     QCoro::Task<> writeDraft();
     QCoro::Task<> reread();
+    QCoro::Task<> regenerate(QString guidance);
     void rebuild();
 
     ApprovalCardInputs inputs_;
