@@ -1,7 +1,6 @@
 #include "api_session_fixture.h"
 #include "event_helpers.h"
 #include "local_service_seeds.h"
-#include "reply_screen_test_host.h"
 #include "seed_pending_detail.h"
 #include "seed_reply_screens.h"
 #include "test_registry.h"
@@ -420,6 +419,53 @@ private slots:
         QVERIFY(replyShowsText(bare.get(), "Contact not available"));
     }
 
+    void directMessageDraftFollowsComposerMode()
+    {
+        fx_->service.route("POST", "/pending-actions/rp-dm-critical/regenerate-draft", [](const StandInRequest&, StandInReply& reply) { reply.hold(); });
+        FloatingComposerSession session;
+        auto page = std::make_unique<PendingActionDetailPage>(QString::fromLatin1(kReplySeedDirectMessage));
+        page->setComposerSession(&session);
+        QVERIFY(testing_kit::showAt(page.get(), QSize(1000, 1400)));
+        QTRY_VERIFY(!page->isLoading() && page->content());
+        QVERIFY(testing_kit::drainEvents());
+        // "You + AI" (the start): the draft is shown, read-only.
+        QVERIFY(!replyShown<ElegantTextField>(page.get(), "replyDraftField"));
+        QVERIFY(replyShowsText(page.get(), "Yes, our rye is baked in a nut-free room. See you later!"));
+        const auto caps = page->composerCapabilities();
+        QVERIFY(caps);
+
+        // "You": an editable field on the page's draft.
+        session.setMode(ComposerMode::you);
+        caps->onModeChanged(ComposerMode::you);
+        QVERIFY(testing_kit::drainEvents());
+        auto* field = replyShown<ElegantTextField>(page.get(), "replyDraftField");
+        QVERIFY(field && field->params().enabled);
+        QCOMPARE(field->controller(), &page->draftController());
+
+        // While a new draft is written the field is disabled.
+        QCoro::connect(page->regenerateDraft(), page.get(), [] {});
+        QVERIFY(fx_->service.waitForRequest("POST", "/pending-actions/rp-dm-critical/regenerate-draft"));
+        QVERIFY(testing_kit::drainEvents());
+        QVERIFY(page->regenerating());
+        field = replyShown<ElegantTextField>(page.get(), "replyDraftField");
+        QVERIFY(field && !field->params().enabled);
+
+        // A settled row shows the draft read-only.
+        QJsonObject done = stored(kReplySeedDirectMessage);
+        done.insert("id", "rp-dm-done");
+        done.insert("status", "EXECUTED");
+        auto settled = open(done);
+        QVERIFY(settled);
+        QVERIFY(!replyShown<ElegantTextField>(settled.get(), "replyDraftField"));
+        QVERIFY(replyShown<QWidget>(settled.get(), "approvalProcessedLines"));
+
+        // Without a draft the open card invites typing.
+        auto empty = open(replyWithPayload(stored(kReplySeedComment), "rp-comment-empty", [](QJsonObject& p) { p.remove("draftText"); }));
+        QVERIFY(empty);
+        QVERIFY(replyShowsText(empty.get(), "Your reply"));
+        QVERIFY(replyShowsText(empty.get(), "No draft for this one. Type your reply, then send."));
+    }
+
     // ---- comments ----
 
     void commentPostLinkOpensOnlyHttps()
@@ -455,63 +501,6 @@ private slots:
     }
 };
 
-// The draft card of direct-message and comment replies follows the composer mode; the page's mode comes
-// from the floating composer, so a small host sets it here.
-class ReplyDraftCardTest : public QObject {
-    Q_OBJECT
-private slots:
-    void initTestCase() { ReplyScreens::install(); }
-    void cleanupTestCase()
-    {
-        for (const QString& type : PendingActionScreens::types())
-            PendingActionScreens::forType(type) = {};
-    }
-
-    void draftFollowsComposerMode()
-    {
-        QJsonObject row = replyScreenRows(QDateTime::currentDateTimeUtc()).at(3);
-        QCOMPARE(row.value("id").toString(), QString::fromLatin1(kReplySeedDirectMessage));
-        ReplyScreenTestHost host(kReplySeedDirectMessage);
-        host.show(row);
-        QVERIFY(!host.findChild<ElegantTextField*>("replyDraftField"));
-        QVERIFY(replyShowsText(&host, "Yes, our rye is baked in a nut-free room. See you later!"));
-
-        host.mode = ComposerMode::you;
-        host.rebuild();
-        auto* field = host.findChild<ElegantTextField*>("replyDraftField");
-        QVERIFY(field && field->params().enabled);
-        QCOMPARE(field->controller(), &host.draftController());
-
-        host.regeneratingDraft = true;
-        host.rebuild();
-        field = host.findChild<ElegantTextField*>("replyDraftField");
-        QVERIFY(field && !field->params().enabled);
-
-        host.mode = ComposerMode::aiRegen;
-        host.regeneratingDraft = false;
-        host.rebuild();
-        QVERIFY(!host.findChild<ElegantTextField*>("replyDraftField"));
-
-        // Settled rows show the draft read-only in every mode.
-        host.mode = ComposerMode::you;
-        row.insert("status", "EXECUTED");
-        host.show(row);
-        QVERIFY(!host.findChild<ElegantTextField*>("replyDraftField"));
-        QVERIFY(host.findChild<QWidget*>("processed"));
-
-        // Without a draft the open card invites typing.
-        row.insert("status", "PENDING");
-        QJsonObject payload = row.value("payload").toObject();
-        payload.insert("draftText", "");
-        row.insert("payload", payload);
-        host.mode = ComposerMode::youPlusAiRefine;
-        host.show(row);
-        QVERIFY(replyShowsText(&host, "Your reply"));
-        QVERIFY(replyShowsText(&host, "No draft for this one. Type your reply, then send."));
-    }
-};
-
 QUENBY_TEST(ReplyScreensTest)
-QUENBY_TEST(ReplyDraftCardTest)
 
 #include "reply_screens_test.moc"
