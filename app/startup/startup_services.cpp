@@ -40,6 +40,7 @@
 #include "widgets/page_intro/page_intro_phone_line.h"
 #include "widgets/proposals/writing_proposal_cards.h"
 #include "pages/pending_action/screens/review_screens_install.h"
+#include "pages/pending_action/screens/reply_screens.h"
 #include "widgets/proposals/audio_video_cards_install.h"
 #include "widgets/proposals/entity_proposal_cards_install.h"
 #include "widgets/proposals/prerequisite_cards_install.h"
@@ -107,6 +108,7 @@ StartupServices StartupServices::standard()
         installEntityProposalCards();
         installPrerequisiteCards();
         installReviewScreens();
+        ReplyScreens::install();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

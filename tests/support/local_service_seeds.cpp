@@ -31,6 +31,7 @@ std::span<const LocalSeed> localSeeds()
         {"pending-queue", seedPendingQueue},
         {"pending-detail", seedPendingDetail},
         {"review-screens", seedReviewScreens},
+        {"reply-screens", seedReplyScreens},
     };
     return seeds;
 }

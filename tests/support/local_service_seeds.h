@@ -104,3 +104,5 @@ void seedPendingQueue(StandInService& service, LocalHost host);
 void seedPendingDetail(StandInService& service, LocalHost host);
 // Rows of the calendar, ad-budget and review-request screens and the memory-conflict answer (seed_review_screens.h).
 void seedReviewScreens(StandInService& service, LocalHost host);
+// Review, direct-message, comment and e-mail reply rows of the detail page (seed_reply_screens.h).
+void seedReplyScreens(StandInService& service, LocalHost host);
