@@ -1,0 +1,177 @@
+#include "seed_broadcast_screens.h"
+
+#include "local_service_seeds.h"
+#include "stand_in_service.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QJsonArray>
+
+namespace {
+
+QHash<QString, QJsonObject>& broadcastSeedStore()
+{
+    static QHash<QString, QJsonObject> store;
+    return store;
+}
+
+QJsonArray broadcastSeedRecipientsOf(const QJsonObject& row)
+{
+    return row.value("payload").toObject().value("recipients").toArray();
+}
+
+QJsonObject broadcastSeedWithRecipients(QJsonObject row, const QJsonArray& recipients)
+{
+    QJsonObject payload = row.value("payload").toObject();
+    payload.insert("recipients", recipients);
+    row.insert("payload", payload);
+    return row;
+}
+
+QJsonObject broadcastSeedRecipient(int n, const QString& channel)
+{
+    return QJsonObject { { "subjectId", QStringLiteral("s%1").arg(n) },
+                         { "name", QStringLiteral("Supporter %1").arg(n) },
+                         { "channel", channel },
+                         { "message", QStringLiteral("Hi %1, thank you for standing with us this week. Doors open at six.").arg(n) } };
+}
+
+QJsonObject broadcastSeedRecipientsRow(const QString& id, int count, const QString& status = QStringLiteral("PENDING"))
+{
+    QJsonArray recipients;
+    for (int n = 1; n <= count; ++n)
+        recipients.append(broadcastSeedRecipient(n, n % 5 == 0 ? QStringLiteral("sms") : QStringLiteral("whatsapp")));
+    return QJsonObject { { "id", id }, { "actionType", "BROADCAST_POST" }, { "status", status },
+                         { "createdAt", "2026-12-17T09:00:00Z" },
+                         { "payload", QJsonObject { { "recipients", recipients } } } };
+}
+
+QString broadcastSeedKey(const QJsonObject& recipient)
+{
+    const QJsonValue key = recipient.contains("subjectId") ? recipient.value("subjectId") : recipient.value("id");
+    return key.isString() ? key.toString() : QString::number(key.toInteger());
+}
+
+void broadcastSeedServeSummary(const StandInRequest& request, StandInReply& reply)
+{
+    const QJsonObject row = broadcastSeedRow(request.param("id"));
+    if (row.isEmpty())
+        return reply.sendError(404, QStringLiteral("Pending action not found"));
+    QJsonObject mix;
+    const QJsonArray recipients = broadcastSeedRecipientsOf(row);
+    for (const QJsonValue& entry : recipients) {
+        const QString channel = entry.toObject().value("channel").toString();
+        mix.insert(channel, mix.value(channel).toInt() + 1);
+    }
+    reply.sendData(QJsonObject { { "recipientsHash", broadcastSeedHash(row) }, { "channelMix", mix },
+                                 { "totalCount", recipients.size() } });
+}
+
+void broadcastSeedApproveKeys(const QString& id, const QStringList& keys, bool all)
+{
+    QJsonObject row = broadcastSeedRow(id);
+    QJsonArray recipients = broadcastSeedRecipientsOf(row);
+    bool everyone = true;
+    for (qsizetype i = 0; i < recipients.size(); ++i) {
+        QJsonObject recipient = recipients.at(i).toObject();
+        if (all || keys.contains(broadcastSeedKey(recipient)))
+            recipient.insert("approved", true);
+        everyone = everyone && recipient.value("approved").toBool();
+        recipients[i] = recipient;
+    }
+    row = broadcastSeedWithRecipients(row, recipients);
+    if (everyone)
+        row.insert("status", "EXECUTED");
+    broadcastSeedPutRows({ row });
+}
+
+} // namespace
+
+QList<QJsonObject> broadcastSeedDemoRows(const QString& mediaBase)
+{
+    const auto media = [&](const QString& name) { return mediaBase + QStringLiteral("/broadcast-media/") + name; };
+    const QJsonObject manual {
+        { "id", "bc-manual" }, { "actionType", "BROADCAST_POST" }, { "status", "PENDING" },
+        { "createdAt", "2026-12-17T09:30:00Z" }, { "platform", "instagram" }, { "action", "post" },
+        { "leaderName", "Dana Whitfield" }, { "campaignName", "Spring rally" }, { "expiresAt", "2026-12-20T18:00:00Z" },
+        { "platformConfig", QJsonObject { { "platformName", "Instagram" }, { "platformWebUrl", "https://www.instagram.com/" },
+                                          { "platformAppScheme", "instagram://app" }, { "supportsApiPosting", false } } },
+        { "content", QJsonObject {
+              { "text", "Thank you to everyone who came out on Saturday. 1,200 neighbours, one message: the library stays open." },
+              { "media", QJsonArray {
+                    QJsonObject { { "type", "IMAGE" }, { "url", media("rally-crowd.jpg") }, { "filename", "rally-crowd.jpg" } },
+                    QJsonObject { { "type", "IMAGE" }, { "url", media("stage.jpg") }, { "filename", "photos/stage.jpg" } },
+                    QJsonObject { { "type", "IMAGE" }, { "filename", "no-address.jpg" } },
+                    QJsonObject { { "type", "VIDEO" }, { "url", media("speech.mp4") }, { "filename", "speech.mp4" } } } },
+              { "documents", QJsonArray {
+                    QJsonObject { { "url", media("press-release.pdf") }, { "filename", "press-release.pdf" } },
+                    QJsonObject { { "url", media("schedule.pdf") } } } } } },
+    };
+    const QJsonObject api {
+        { "id", "bc-api" }, { "actionType", "BROADCAST_POST" }, { "status", "PENDING" },
+        { "createdAt", "2026-12-17T09:40:00Z" }, { "platform", "linkedin" }, { "action", "share" },
+        { "invokingUserId", "Campaign office" }, { "reason", "no_oauth_credentials" },
+        { "platformConfig", QJsonObject { { "platformName", "LinkedIn" }, { "supportsApiPosting", true } } },
+        { "content", QJsonObject { { "text", "We are hiring two field organisers for the spring season." } } },
+    };
+    return { manual, api, broadcastSeedRecipientsRow("rp-21", 21), broadcastSeedRecipientsRow("rp-20", 20),
+             broadcastSeedRecipientsRow("rp-settled", 3, "EXECUTED") };
+}
+
+QJsonObject broadcastSeedRow(const QString& id) { return broadcastSeedStore().value(id); }
+
+void broadcastSeedPutRows(const QList<QJsonObject>& rows)
+{
+    for (const QJsonObject& row : rows)
+        broadcastSeedStore().insert(row.value("id").toString(), row);
+}
+
+QString broadcastSeedHash(const QJsonObject& row)
+{
+    QByteArray text;
+    for (const QJsonValue& entry : broadcastSeedRecipientsOf(row))
+        text += broadcastSeedKey(entry.toObject()).toUtf8() + ':' + entry.toObject().value("channel").toString().toUtf8() + ';';
+    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+void seedBroadcastScreenRoutes(StandInService& service)
+{
+    service.route("GET", "/pending-actions/:id/recipients-summary", &broadcastSeedServeSummary);
+    service.route("POST", "/pending-actions/:id/approve-recipients", [](const StandInRequest& request, StandInReply& reply) {
+        const QString id = request.param("id");
+        if (broadcastSeedRow(id).isEmpty())
+            return reply.sendError(404, QStringLiteral("Pending action not found"));
+        QStringList keys;
+        for (const QJsonValue& key : request.json().toObject().value("recipientIds").toArray())
+            keys.append(key.toString());
+        if (keys.isEmpty())
+            return reply.sendError(400, QStringLiteral("recipientIds is required"));
+        broadcastSeedApproveKeys(id, keys, false);
+        reply.sendData(QJsonObject { { "approved", keys.size() } });
+    });
+    service.route("POST", "/pending-actions/:id/approve-all", [](const StandInRequest& request, StandInReply& reply) {
+        const QString id = request.param("id");
+        const QJsonObject row = broadcastSeedRow(id);
+        if (row.isEmpty())
+            return reply.sendError(404, QStringLiteral("Pending action not found"));
+        const QJsonValue hash = request.json().toObject().value("recipientsHash");
+        if (hash.isString() && hash.toString() != broadcastSeedHash(row))
+            return reply.sendError(409, QStringLiteral("Recipient list changed"), QJsonObject { { "code", "RECIPIENTS_CHANGED" } });
+        broadcastSeedApproveKeys(id, {}, true);
+        reply.sendData(QJsonObject { { "approved", broadcastSeedRecipientsOf(row).size() } });
+    });
+    service.route("GET", "/broadcast-media/:name", [](const StandInRequest& request, StandInReply& reply) {
+        const QString name = request.param("name");
+        if (name.startsWith(QLatin1String("missing-")))
+            return reply.send(404, "not found");
+        reply.send(200, "bytes of " + name.toUtf8(), "application/octet-stream");
+    });
+}
+
+void seedBroadcastScreens(StandInService& service, LocalHost host)
+{
+    if (host != LocalHost::General)
+        return;
+    broadcastSeedPutRows(broadcastSeedDemoRows(QStringLiteral("http://127.0.0.1:%1").arg(defaultLocalPort(LocalHost::General))));
+    seedBroadcastScreenRoutes(service);
+}
