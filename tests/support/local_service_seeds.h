@@ -100,5 +100,7 @@ void seedPictureLibrary(StandInService& service, LocalHost host);
 void seedMailboxRouting(StandInService& service, LocalHost host);
 // The paged pending-action queue on the general API host (seed_pending_queue.h).
 void seedPendingQueue(StandInService& service, LocalHost host);
+// One pending action at a time: read, approve, decline, regenerate and write its draft (seed_pending_detail.h).
+void seedPendingDetail(StandInService& service, LocalHost host);
 // The broadcast post and multi-recipient screens' calls and demo rows (seed_broadcast_screens.h).
 void seedBroadcastScreens(StandInService& service, LocalHost host);

@@ -755,6 +755,12 @@ void StandInService::route(const QByteArray& method, const QString& pattern, Han
     routes_.push_back(Route{method.toUpper(), pattern.split(QLatin1Char('/')), std::move(handler), {}});
 }
 
+void StandInService::routeWhen(const QByteArray& method, const QString& pattern,
+                               std::function<bool(const QHash<QString, QString>& params)> accepts, Handler handler)
+{
+    routes_.push_back(Route{method.toUpper(), pattern.split(QLatin1Char('/')), std::move(handler), {}, std::move(accepts)});
+}
+
 void StandInService::routeData(const QByteArray& method, const QString& pattern, const QJsonValue& data)
 {
     route(method, pattern, [data](const StandInRequest&, StandInReply& reply) { reply.sendData(data); });
@@ -909,6 +915,8 @@ const StandInService::Route* StandInService::match(const QByteArray& method, con
             }
         }
         if (matches && i == segments.size()) {
+            if (candidate.accepts && !candidate.accepts(found))
+                continue;
             if (params)
                 *params = found;
             return &candidate;

@@ -222,6 +222,10 @@ public:
     QUrl webSocketUrl(const QString& pathAndQuery = {}) const;
 
     void route(const QByteArray& method, const QString& pattern, Handler handler);
+    // A route that only takes the requests whose decoded path parameters `accepts` approves; the others
+    // go on to the routes added before it (a seed serving its own ids beside an older route).
+    void routeWhen(const QByteArray& method, const QString& pattern,
+                   std::function<bool(const QHash<QString, QString>& params)> accepts, Handler handler);
     // A route that always answers {"status": "success", "data": data}.
     void routeData(const QByteArray& method, const QString& pattern, const QJsonValue& data);
     // WebSocket upgrades (GET with "Upgrade: websocket") on `pattern` are accepted and the socket handed
@@ -263,6 +267,7 @@ private:
         QStringList segments;
         Handler handler;
         WebSocketHandler webSocketHandler;
+        std::function<bool(const QHash<QString, QString>& params)> accepts; // none: every match
     };
 
     void onNewConnection();
