@@ -41,6 +41,7 @@
 #include "widgets/proposals/writing_proposal_cards.h"
 #include "widgets/proposals/audio_video_cards_install.h"
 #include "widgets/proposals/entity_proposal_cards_install.h"
+#include "pages/pending_action/screens/broadcast_screens.h"
 #include "widgets/proposals/image_proposal_cards_install.h"
 #include "widgets/interrupts/ask_file_uploads.h"
 
@@ -103,6 +104,7 @@ StartupServices StartupServices::standard()
         installAskFileUploads();
         installAudioVideoProposalCards();
         installEntityProposalCards();
+        installBroadcastScreens();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

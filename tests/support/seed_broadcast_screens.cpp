@@ -1,6 +1,7 @@
 #include "seed_broadcast_screens.h"
 
 #include "local_service_seeds.h"
+#include "seed_pending_detail.h"
 #include "stand_in_service.h"
 
 #include <QCryptographicHash>
@@ -8,12 +9,6 @@
 #include <QJsonArray>
 
 namespace {
-
-QHash<QString, QJsonObject>& broadcastSeedStore()
-{
-    static QHash<QString, QJsonObject> store;
-    return store;
-}
 
 QJsonArray broadcastSeedRecipientsOf(const QJsonObject& row)
 {
@@ -118,13 +113,9 @@ QList<QJsonObject> broadcastSeedDemoRows(const QString& mediaBase)
              broadcastSeedRecipientsRow("rp-settled", 3, "EXECUTED") };
 }
 
-QJsonObject broadcastSeedRow(const QString& id) { return broadcastSeedStore().value(id); }
+QJsonObject broadcastSeedRow(const QString& id) { return pendingDetailRow(id).value_or(QJsonObject()); }
 
-void broadcastSeedPutRows(const QList<QJsonObject>& rows)
-{
-    for (const QJsonObject& row : rows)
-        broadcastSeedStore().insert(row.value("id").toString(), row);
-}
+void broadcastSeedPutRows(const QList<QJsonObject>& rows) { addPendingDetailRows(rows); }
 
 QString broadcastSeedHash(const QJsonObject& row)
 {

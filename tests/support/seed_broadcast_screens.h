@@ -6,7 +6,7 @@
 // - POST /pending-actions/:id/approve-all: 409 when a `recipientsHash` is sent and differs from the current
 //   list's; otherwise every recipient is approved and the row EXECUTED;
 // - GET /broadcast-media/:name: a few bytes for any name ("missing-*" gives 404).
-// The rows live in a process-wide store (`broadcastSeedRows`), which the detail rows' store serves too.
+// The rows live in the detail rows' store (seed_pending_detail.h), whose GET /pending-actions/<id> serves them.
 #pragma once
 
 #include <QJsonObject>

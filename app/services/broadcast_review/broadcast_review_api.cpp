@@ -120,10 +120,12 @@ QCoro::Task<HttpResponse> BroadcastReviewApi::markPosted(QString pendingActionId
     co_return answer;
 }
 
-QCoro::Task<HttpResponse> BroadcastReviewApi::recipientsSummary(QString pendingActionId)
+QCoro::Task<HttpResponse> BroadcastReviewApi::recipientsSummary(QString pendingActionId, bool quiet)
 {
+    HttpRequestOptions options;
+    options.extras.suppressErrorToast = quiet;
     const HttpResponse answer = co_await ApiHttpClient::http().get(
-        broadcastReviewPath(QStringLiteral("/pending-actions/"), pendingActionId, QStringLiteral("/recipients-summary")));
+        broadcastReviewPath(QStringLiteral("/pending-actions/"), pendingActionId, QStringLiteral("/recipients-summary")), std::move(options));
     co_return answer;
 }
 

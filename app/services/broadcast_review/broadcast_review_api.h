@@ -55,7 +55,8 @@ HttpRequestOptions fetchOptions(const QUrl& address);
 class BroadcastReviewApi {
 public:
     static QCoro::Task<HttpResponse> markPosted(QString pendingActionId, QDateTime now);
-    static QCoro::Task<HttpResponse> recipientsSummary(QString pendingActionId);
+    // `quiet`: no global error toast (a read the operator did not ask for).
+    static QCoro::Task<HttpResponse> recipientsSummary(QString pendingActionId, bool quiet = false);
     static QCoro::Task<HttpResponse> approveRecipients(QString pendingActionId, QStringList keys);
     static QCoro::Task<HttpResponse> approveAll(QString pendingActionId, std::optional<QString> recipientsHash);
 

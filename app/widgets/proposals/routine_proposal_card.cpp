@@ -1,6 +1,7 @@
 #include "widgets/proposals/routine_proposal_card.h"
 
 #include "theme/orlo_tokens.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
 #include "widgets/proposals/interactive_proposal_card.h"
