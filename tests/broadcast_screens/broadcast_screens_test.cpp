@@ -397,11 +397,11 @@ private slots:
         QCOMPARE(labelText(shownChild<QLabel>(page, "manualHint")),
                  QStringLiteral("Once you have posted this on Instagram, mark it done here so I can track it."));
         QCOMPARE(buttonText(shownChild(page, "download_images")), QStringLiteral("Download Images (3)"));
-        QCOMPARE(buttonText(shownChild(page, "download_videos")), QStringLiteral("Download Videos (1)"));
+        QCOMPARE(buttonText(shownChild(page, "download_videos")), QStringLiteral("Download Videos (2)"));
         QCOMPARE(buttonText(shownChild(page, "download_documents")), QStringLiteral("Download Documents (2)"));
         QVERIFY(shownChild(page, "openPlatformButton"));
         QVERIFY(!shownChild(page, "postNowButton"));
-        QCOMPARE(page->findChildren<MediaPictureTile*>().size(), 4);
+        QCOMPARE(page->findChildren<MediaPictureTile*>().size(), 5);
         QCOMPARE(page->findChildren<QLabel*>("documentLine").at(1)->text(), QStringLiteral("Document 2"));
 
         testing_kit::click(shownChild(page, "submitButton"));

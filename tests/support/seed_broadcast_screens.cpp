@@ -4,9 +4,13 @@
 #include "seed_pending_detail.h"
 #include "stand_in_service.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QCryptographicHash>
 #include <QHash>
+#include <QImage>
 #include <QJsonArray>
+#include <QPainter>
 
 namespace {
 
@@ -80,6 +84,27 @@ void broadcastSeedApproveKeys(const QString& id, const QStringList& keys, bool a
     broadcastSeedPutRows({ row });
 }
 
+// A small picture for thumbnail names ("thumb-<hue>.png"): a two-colour gradient.
+QByteArray broadcastSeedPicture(const QString& name)
+{
+    const int hue = name.section('-', 1).section('.', 0, 0).toInt() % 360;
+    QImage image(200, 200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 200, 200);
+    gradient.setColorAt(0, QColor::fromHsv(hue, 120, 230));
+    gradient.setColorAt(1, QColor::fromHsv((hue + 40) % 360, 200, 140));
+    painter.fillRect(image.rect(), gradient);
+    painter.setBrush(QColor::fromHsv((hue + 180) % 360, 60, 250));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(140, 60), 28, 28);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 QList<QJsonObject> broadcastSeedDemoRows(const QString& mediaBase)
@@ -94,10 +119,14 @@ QList<QJsonObject> broadcastSeedDemoRows(const QString& mediaBase)
         { "content", QJsonObject {
               { "text", "Thank you to everyone who came out on Saturday. 1,200 neighbours, one message: the library stays open." },
               { "media", QJsonArray {
-                    QJsonObject { { "type", "IMAGE" }, { "url", media("rally-crowd.jpg") }, { "filename", "rally-crowd.jpg" } },
-                    QJsonObject { { "type", "IMAGE" }, { "url", media("stage.jpg") }, { "filename", "photos/stage.jpg" } },
+                    QJsonObject { { "type", "IMAGE" }, { "url", media("rally-crowd.jpg") }, { "thumbnailUrl", media("thumb-20.png") },
+                                  { "filename", "rally-crowd.jpg" } },
+                    QJsonObject { { "type", "IMAGE" }, { "url", media("stage.jpg") }, { "thumbnailUrl", media("thumb-200.png") },
+                                  { "filename", "photos/stage.jpg" } },
                     QJsonObject { { "type", "IMAGE" }, { "filename", "no-address.jpg" } },
-                    QJsonObject { { "type", "VIDEO" }, { "url", media("speech.mp4") }, { "filename", "speech.mp4" } } } },
+                    QJsonObject { { "type", "VIDEO" }, { "url", media("speech.mp4") }, { "thumbnailUrl", media("thumb-120.png") },
+                                  { "filename", "speech.mp4" } },
+                    QJsonObject { { "type", "VIDEO" }, { "url", media("clip.mp4") }, { "filename", "clip.mp4" } } } },
               { "documents", QJsonArray {
                     QJsonObject { { "url", media("press-release.pdf") }, { "filename", "press-release.pdf" } },
                     QJsonObject { { "url", media("schedule.pdf") } } } } } },
@@ -155,6 +184,8 @@ void seedBroadcastScreenRoutes(StandInService& service)
         const QString name = request.param("name");
         if (name.startsWith(QLatin1String("missing-")))
             return reply.send(404, "not found");
+        if (name.startsWith(QLatin1String("thumb-")))
+            return reply.send(200, broadcastSeedPicture(name), "image/png");
         reply.send(200, "bytes of " + name.toUtf8(), "application/octet-stream");
     });
 }

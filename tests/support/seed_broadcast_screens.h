@@ -5,7 +5,7 @@
 // - POST /pending-actions/:id/approve-recipients: marks the listed keys approved;
 // - POST /pending-actions/:id/approve-all: 409 when a `recipientsHash` is sent and differs from the current
 //   list's; otherwise every recipient is approved and the row EXECUTED;
-// - GET /broadcast-media/:name: a few bytes for any name ("missing-*" gives 404).
+// - GET /broadcast-media/:name: a few bytes for any name ("missing-*" gives 404, "thumb-<hue>.png" a picture).
 // The rows live in the detail rows' store (seed_pending_detail.h), whose GET /pending-actions/<id> serves them.
 #pragma once
 

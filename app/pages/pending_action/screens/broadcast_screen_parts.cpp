@@ -111,24 +111,31 @@ MediaPictureTile::MediaPictureTile(const QString& address, char16_t placeholderG
     : MediaPlaceholderTile(placeholderGlyph, parent)
     , playMark_(playMark)
 {
+    QWidget* mark = nullptr;
+    if (playMark_ && !address.isEmpty()) {
+        // The mark sits above the picture (a child raised over it); the placeholder's own video icon
+        // stands alone once there is no picture to show.
+        mark = new BroadcastPartsPlayMark(this);
+        mark->setGeometry(rect());
+    }
     if (!address.isEmpty()) {
         auto* picture = new NetworkPicture(address, NetworkPictureFit::cover, NetworkPictureBackdrop::none, true, this);
         picture->setCornerRadius(kRadius);
         picture->setGeometry(rect());
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
         picture_ = picture;
-        connect(picture, &NetworkPicture::failed, this, [this] {
+        const auto dropPicture = [this, mark] {
             if (picture_)
                 picture_->hide();
+            if (mark)
+                mark->hide();
             update();
-        });
+        };
+        connect(picture, &NetworkPicture::failed, this, dropPicture);
         if (picture->state() == NetworkPictureState::failed)
-            picture->hide();
-    }
-    if (playMark_) {
-        // The mark sits above the picture: a child made after it.
-        auto* mark = new BroadcastPartsPlayMark(this);
-        mark->setGeometry(rect());
+            dropPicture();
+        if (mark)
+            mark->raise();
     }
 }
 

@@ -3,7 +3,8 @@
 //   connection glyph when the table has none.
 // - `MediaPlaceholderTile`: a 100 by 100 tile (secondary background, radius 8) with an icon at 32.
 // - `MediaPictureTile`: a placeholder tile with the web picture over it, cropped to fill; the placeholder
-//   stays when there is no address or the picture fails; videos carry a centred play mark.
+//   stays when there is no address or the picture fails; video pictures carry a centred play mark (a
+//   video placeholder shows its video icon alone).
 // - `RecipientCheckboxRow`: one recipient as a card: done mark, checked or empty box, label, channel chip
 //   and up to three lines of its message. Pressable only while it has a tap callback and is not approved.
 // - `StateSlot`: a holder that makes its one child again whenever a signal fires, for controls whose look

@@ -375,6 +375,7 @@ QWidget* broadcastDownloadButton(PendingActionDetailHost& host, const QList<QJso
                                                          : [page, items, word] { broadcastLaunch(*page, broadcast_screens::downloadAllMedia(*page, items, word)); },
                                              downloading);
         button->setObjectName(QStringLiteral("download_") + word);
+        button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
         return button;
     });
 }
@@ -530,10 +531,13 @@ QWidget* buildManualSendActions(PendingActionDetailHost& host, ManualSendActions
                 showSuccess(page, QStringLiteral("Text copied"));
         });
         copy->setObjectName(QStringLiteral("copyTextButton"));
+        copy->setSizePolicy(QSizePolicy::Expanding, copy->sizePolicy().verticalPolicy());
         layout->addWidget(copy);
     }
-    for (QWidget* extra : actions.extraControls)
+    for (QWidget* extra : actions.extraControls) {
+        extra->setSizePolicy(QSizePolicy::Expanding, extra->sizePolicy().verticalPolicy());
         layout->addWidget(extra);
+    }
     const QJsonObject row = host.pendingAction();
     if (actions.offerOpenButton) {
         layout->addWidget(new ElegantDivider);
