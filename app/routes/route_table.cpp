@@ -14,6 +14,7 @@
 #include "pages/debug/fcm_debug_page.h"
 #include "pages/messaging/conversation_messages_page.h"
 #include "pages/messaging/messaging_page.h"
+#include "pages/pending_action/pending_action_detail_page.h"
 #include "pages/common/not_found_page.h"
 #include "pages/common/studio_missing_artifact_page.h"
 #include "toolkit/error_hooks.h"
@@ -344,7 +345,9 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/notifications", pending("NotificationsPage", "Notifications"), kFade).withRedirect(&RouteRedirects::notifications),
         page("/notifications/done", pending("DonePage", "What got done"), kFade),
         page("/news-alerts", pending("NotificationsPage", "News & Social Alerts"), kFade),
-        page("/pending-action/:id", pending("PendingActionDetailPage", "Approval Required")),
+        page("/pending-action/:id", [](const RouteState& s) -> QWidget* {
+            return new PendingActionDetailPage(s.pathParameters.value(QStringLiteral("id")));
+        }),
         page("/notifications/comment", pending("CommentNoticePage", "This comment")),
         page("/broadcast/activity", pending("BroadcastActivityPage", "My Broadcasts")),
         to("/broadcast/notifications", [](const RouteState& s) { return std::optional<QString>(RouteRedirects::broadcastNotifications(s)); }),

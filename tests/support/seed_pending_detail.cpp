@@ -154,8 +154,10 @@ void seedPendingDetail(StandInService& service, LocalHost host)
             QJsonArray fields;
             for (const QJsonValue& field : card.value("fields").toArray()) {
                 QJsonObject written = field.toObject();
-                if (written.value("writeOnDemand").toBool())
+                if (written.value("writeOnDemand").toBool()) {
                     written.insert("value", draft);
+                    written.remove("writeOnDemand");
+                }
                 fields.append(written);
             }
             card.insert("fields", fields);

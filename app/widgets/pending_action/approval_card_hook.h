@@ -10,12 +10,15 @@
 // when it is an object), and once, after the next frame, when the row's status has settled.
 #pragma once
 
+#include <QCoroTask>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
+class ApprovalCardController;
 class QWidget;
 
 struct ApprovalCardInputs {
@@ -27,6 +30,18 @@ struct ApprovalCardInputs {
     std::function<void(const QString& action)> pressStart;
     std::function<void(const QString& action, const std::optional<QJsonObject>& body)> pressed;
     std::function<void()> settled;
+    // Set by a host page that embeds the card whole (the pending-action detail page): the row to start
+    // from without reading it again, the handle the page drives the card through, the reader the card
+    // re-reads its row with (none: the read failed), the card's extra actions, and the card's settings.
+    std::optional<QJsonObject> row;
+    ApprovalCardController* controller = nullptr;
+    std::function<QCoro::Task<std::optional<QJsonObject>>()> rowReader;
+    std::function<QList<QWidget*>(bool editableBody)> extraActions;
+    bool onOwnPage = false;
+    bool offerOpenConversation = false;
+    bool askReasonBeforeDecline = false;
+    bool ridges = false;
+    int sideInset = 0;
 };
 
 struct ApprovalCardHook {
