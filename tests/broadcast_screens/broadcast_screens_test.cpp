@@ -14,6 +14,7 @@
 #include "platform/url_launcher.h"
 #include "theme/primary_button.h"
 #include "theme/ui/elegant/dialogs/elegant_confirm.h"
+#include "toolkit/fake_clock.h"
 #include "toolkit/widgets/overlay_host.h"
 
 #include <QDir>
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<BroadcastTestPage> page_;
     std::unique_ptr<QTemporaryDir> downloads_;
     QList<QUrl> opened_;
+    FakeClock toastClock_; // toasts stay queued however slow the run
     QStringList openable_;
 
     // Opens the screen for a stored row, as the page does: the row is read, then drawn.
@@ -135,6 +137,7 @@ private slots:
         seedBroadcastScreenRoutes(fx_->service);
         broadcastSeedPutRows(broadcastSeedDemoRows(fx_->service.url().toString()));
         ToastQueue::instance().reset();
+        ToastQueue::instance().setClock(&toastClock_);
         downloads_ = std::make_unique<QTemporaryDir>();
         broadcast_screens::setDownloadFolderForTests(downloads_->path());
         opened_.clear();
@@ -150,6 +153,7 @@ private slots:
         UrlLauncher::setHandler({});
         broadcast_screens::setDownloadFolderForTests({});
         ToastQueue::instance().reset();
+        ToastQueue::instance().setClock(nullptr);
         fx_.reset();
     }
 

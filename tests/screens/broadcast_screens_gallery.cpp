@@ -6,11 +6,12 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "../broadcast_screens/broadcast_test_page.h"
+#include "pages/pending_action/pending_action_detail_page.h"
 #include "pages/pending_action/screens/broadcast_screen_parts.h"
 #include "pages/pending_action/screens/broadcast_screens.h"
 #include "theme/active_theme.h"
 #include "theme/ui/elegant/dialogs/elegant_confirm.h"
+#include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "theme/ui/elegant/media/network_picture.h"
 
 #include <QTest>
@@ -59,10 +60,10 @@ void BroadcastScreensGalleryTest::gallery()
     broadcastSeedPutRows(rows);
     const QString suffix = dark ? QStringLiteral("_dark") : QStringLiteral("_light");
 
-    const auto shoot = [&](const QString& id, const QString& name, QSize size, const std::function<void(BroadcastTestPage&)>& act = {}) {
-        BroadcastTestPage page(id);
-        QVERIFY(fx.run(page.loadPendingAction(false)));
+    const auto shoot = [&](const QString& id, const QString& name, QSize size, const std::function<void(PendingActionDetailPage&)>& act = {}) {
+        PendingActionDetailPage page(id);
         QVERIFY(testing_kit::showAt(&page, size));
+        QVERIFY(QTest::qWaitFor([&] { return !page.isLoading(); }, 5000));
         QVERIFY(testing_kit::drainEvents());
         for (NetworkPicture* picture : page.findChildren<NetworkPicture*>())
             QTRY_VERIFY(picture->state() != NetworkPictureState::loading);
@@ -78,14 +79,14 @@ void BroadcastScreensGalleryTest::gallery()
     shoot("bc-manual", "broadcast_manual_narrow", QSize(420, 1450));
     shoot("bc-api", "broadcast_api_wide", QSize(900, 640));
     shoot("bc-settled", "broadcast_settled_narrow", QSize(420, 1000));
-    const auto choose = [](BroadcastTestPage& page) {
+    const auto choose = [](PendingActionDetailPage& page) {
         const QList<RecipientCheckboxRow*> rows = page.findChildren<RecipientCheckboxRow*>();
         testing_kit::click(rows.at(3));
         testing_kit::click(rows.at(5));
     };
-    shoot("rp-partly", "recipients_wide", QSize(900, 1950), choose);
-    shoot("rp-partly", "recipients_narrow", QSize(420, 2250), choose);
-    shoot("rp-21", "recipients_confirm", QSize(900, 700), [](BroadcastTestPage& page) {
+    shoot("rp-partly", "recipients_wide", QSize(900, 2150), choose);
+    shoot("rp-partly", "recipients_narrow", QSize(420, 2550), choose);
+    shoot("rp-21", "recipients_confirm", QSize(900, 700), [](PendingActionDetailPage& page) {
         testing_kit::click(page.findChild<QWidget*>(QStringLiteral("approveAllButton")));
         QTRY_VERIFY(page.findChild<ElegantConfirmDialog*>());
     });

@@ -223,9 +223,10 @@ void RecipientCheckboxRow::refreshMark()
 
 // ---- StateSlot ----
 
-StateSlot::StateSlot(QObject* source, const char* changedSignal, Make make, QWidget* parent)
+StateSlot::StateSlot(QObject* source, const char* changedSignal, Make make, bool stretch, QWidget* parent)
     : QWidget(parent)
     , make_(std::move(make))
+    , stretch_(stretch)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -245,6 +246,9 @@ void StateSlot::remake()
     current_ = next;
     if (next) {
         layout()->addWidget(next);
+        // After the parent change: buttons settle their own size policy when they get a parent.
+        if (stretch_)
+            next->setSizePolicy(QSizePolicy::Expanding, next->sizePolicy().verticalPolicy());
         next->show();
     }
 }

@@ -100,8 +100,8 @@ class StateSlot : public QWidget {
     Q_OBJECT
 public:
     using Make = std::function<QWidget*()>;
-    // Makes the child now and again on every `changed` of `source`.
-    StateSlot(QObject* source, const char* changedSignal, Make make, QWidget* parent = nullptr);
+    // Makes the child now and again on every `changed` of `source`; `stretch` widens it to the slot's width.
+    StateSlot(QObject* source, const char* changedSignal, Make make, bool stretch = false, QWidget* parent = nullptr);
     QWidget* current() const { return current_; }
 
 public slots:
@@ -109,5 +109,6 @@ public slots:
 
 private:
     Make make_;
+    bool stretch_;
     QWidget* current_ = nullptr;
 };

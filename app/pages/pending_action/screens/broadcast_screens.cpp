@@ -310,10 +310,12 @@ QWidget* broadcastContentCard(const QJsonObject& row)
     if (!images.isEmpty()) {
         section(QStringLiteral("Images (%1)").arg(images.size()));
         layout->addWidget(broadcastMediaStrip(images, false));
+        layout->addSpacing(OrloSpacing::kXs);
     }
     if (!videos.isEmpty()) {
         section(QStringLiteral("Videos (%1)").arg(videos.size()));
         layout->addWidget(broadcastMediaStrip(videos, true));
+        layout->addSpacing(OrloSpacing::kXs);
     }
     if (!documents.isEmpty()) {
         section(QStringLiteral("Documents (%1)").arg(documents.size()));
@@ -375,9 +377,8 @@ QWidget* broadcastDownloadButton(PendingActionDetailHost& host, const QList<QJso
                                                          : [page, items, word] { broadcastLaunch(*page, broadcast_screens::downloadAllMedia(*page, items, word)); },
                                              downloading);
         button->setObjectName(QStringLiteral("download_") + word);
-        button->setSizePolicy(QSizePolicy::Expanding, button->sizePolicy().verticalPolicy());
         return button;
-    });
+    }, true);
 }
 
 QWidget* broadcastManualActions(PendingActionDetailHost& host, const QJsonObject& row)
@@ -463,9 +464,10 @@ QWidget* broadcastRecipientActions(PendingActionDetailHost& host, int count)
             .height = 44,
             .variant = CleanButtonVariant::outline });
         some->setObjectName(QStringLiteral("approveSelectedButton"));
-        some->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         halves->addWidget(some, 1);
         layout->addLayout(halves);
+        // After the parent change: buttons settle their own size policy when they get a parent.
+        some->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         auto* decline = new TextActionButton(TextActionButtonParams {
             .onPressed = busy ? std::function<void()>() : [page] { broadcastLaunch(*page, page->showRejectDialogGeneralized()); } });
         decline->setObjectName(QStringLiteral("declineAllButton"));
@@ -531,12 +533,13 @@ QWidget* buildManualSendActions(PendingActionDetailHost& host, ManualSendActions
                 showSuccess(page, QStringLiteral("Text copied"));
         });
         copy->setObjectName(QStringLiteral("copyTextButton"));
-        copy->setSizePolicy(QSizePolicy::Expanding, copy->sizePolicy().verticalPolicy());
         layout->addWidget(copy);
+        // After the parent change: buttons settle their own size policy when they get a parent.
+        copy->setSizePolicy(QSizePolicy::Expanding, copy->sizePolicy().verticalPolicy());
     }
     for (QWidget* extra : actions.extraControls) {
-        extra->setSizePolicy(QSizePolicy::Expanding, extra->sizePolicy().verticalPolicy());
         layout->addWidget(extra);
+        extra->setSizePolicy(QSizePolicy::Expanding, extra->sizePolicy().verticalPolicy());
     }
     const QJsonObject row = host.pendingAction();
     if (actions.offerOpenButton) {
