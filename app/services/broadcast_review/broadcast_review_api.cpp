@@ -44,11 +44,11 @@ QString broadcastWriteNewFile(const QString& folder, const QString& name, const 
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (QFileInfo::exists(path))
                 continue; // taken between the check and the open
-            qCWarning(lcUi).noquote() << QStringLiteral("[BroadcastReviewApi] cannot create ") + path + QStringLiteral(": ") + file.errorString();
+            qCWarning(lcBroadcast).noquote() << QStringLiteral("[BroadcastReviewApi] cannot create ") + path + QStringLiteral(": ") + file.errorString();
             return {};
         }
         if (file.write(bytes) != bytes.size() || !file.flush()) {
-            qCWarning(lcUi).noquote() << QStringLiteral("[BroadcastReviewApi] write failed for ") + path + QStringLiteral(": ") + file.errorString();
+            qCWarning(lcBroadcast).noquote() << QStringLiteral("[BroadcastReviewApi] write failed for ") + path + QStringLiteral(": ") + file.errorString();
             file.close();
             file.remove();
             return {};
@@ -153,7 +153,7 @@ QCoro::Task<MediaDownloadTally> BroadcastReviewApi::downloadAll(QList<QJsonObjec
         const std::optional<QString> name = media_download::safeFileName(item.value(QLatin1StringView("filename")), nowMs);
         const QUrl target(address, QUrl::StrictMode);
         if (address.isEmpty() || !name || !media_download::mayFetch(target)) {
-            qCInfo(lcUi).noquote() << QStringLiteral("[BroadcastReviewApi] skipped a media item: ")
+            qCInfo(lcBroadcast).noquote() << QStringLiteral("[BroadcastReviewApi] skipped a media item: ")
                     + (address.isEmpty() ? QStringLiteral("no address") : !name ? QStringLiteral("refused file name") : QStringLiteral("address not allowed"));
             ++tally.failed;
             continue;

@@ -432,7 +432,7 @@ QCoro::Task<> broadcastDoApproveAll(PendingActionDetailHost& host, std::optional
                     QStringLiteral("The list changed since I checked. Pull up the latest below."));
         co_await host.loadPendingAction(false);
     } else {
-        qCInfo(lcUi).noquote() << QStringLiteral("[BroadcastScreens] approve-all failed: ") + answer.failureText();
+        qCInfo(lcBroadcast).noquote() << QStringLiteral("[BroadcastScreens] approve-all failed: ") + answer.failureText();
         showError(page, QStringLiteral("Could not approve all"), QStringLiteral("Please try again."));
     }
     if (!page)
@@ -592,7 +592,7 @@ bool openPlatform(const QJsonObject& row)
         try {
             return UrlLauncher::open(*url);
         } catch (const std::exception& error) {
-            qCWarning(lcUi).noquote() << QStringLiteral("[BroadcastScreens] opening the platform failed: ") + QString::fromUtf8(error.what());
+            qCWarning(lcBroadcast).noquote() << QStringLiteral("[BroadcastScreens] opening the platform failed: ") + QString::fromUtf8(error.what());
             return false;
         }
     };
@@ -683,7 +683,7 @@ QCoro::Task<> downloadAllMedia(PendingActionDetailHost& host, QList<QJsonObject>
     state->setDownloading(true);
     const QString folder = broadcastDownloadFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        qCWarning(lcUi).noquote() << QStringLiteral("[BroadcastScreens] no documents folder to download into");
+        qCWarning(lcBroadcast).noquote() << QStringLiteral("[BroadcastScreens] no documents folder to download into");
         state->setDownloading(false);
         co_return;
     }
