@@ -44,6 +44,7 @@
 #include "widgets/proposals/audio_video_cards_install.h"
 #include "widgets/proposals/entity_proposal_cards_install.h"
 #include "widgets/proposals/prerequisite_cards_install.h"
+#include "pages/pending_action/screens/broadcast_screens.h"
 #include "widgets/proposals/image_proposal_cards_install.h"
 #include "widgets/interrupts/ask_file_uploads.h"
 
@@ -109,6 +110,7 @@ StartupServices StartupServices::standard()
         installPrerequisiteCards();
         installReviewScreens();
         ReplyScreens::install();
+        installBroadcastScreens();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

@@ -2,6 +2,7 @@
 
 // Debug messages are on by default; QT_LOGGING_RULES or QLoggingCategory::setFilterRules turn them off.
 Q_LOGGING_CATEGORY(lcAuth, "quenby.auth")
+Q_LOGGING_CATEGORY(lcBroadcast, "quenby.broadcast")
 Q_LOGGING_CATEGORY(lcChat, "quenby.chat")
 Q_LOGGING_CATEGORY(lcComposer, "quenby.composer")
 Q_LOGGING_CATEGORY(lcConfig, "quenby.config")

@@ -17,6 +17,7 @@
 #endif
 
 Q_DECLARE_LOGGING_CATEGORY(lcAuth)        // "quenby.auth": sign-in, tokens, sign-out
+Q_DECLARE_LOGGING_CATEGORY(lcBroadcast)   // "quenby.broadcast": broadcast posts, their media downloads and multi-recipient sends
 Q_DECLARE_LOGGING_CATEGORY(lcChat)        // "quenby.chat": conversations, streaming, link previews
 Q_DECLARE_LOGGING_CATEGORY(lcComposer)    // "quenby.composer": input bars, drop region, duplicate prompt
 Q_DECLARE_LOGGING_CATEGORY(lcConfig)      // "quenby.config": brand, version, modules, local store

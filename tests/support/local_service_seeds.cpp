@@ -32,6 +32,7 @@ std::span<const LocalSeed> localSeeds()
         {"pending-detail", seedPendingDetail},
         {"review-screens", seedReviewScreens},
         {"reply-screens", seedReplyScreens},
+        {"broadcast-screens", seedBroadcastScreens},
     };
     return seeds;
 }

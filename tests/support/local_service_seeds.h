@@ -106,3 +106,5 @@ void seedPendingDetail(StandInService& service, LocalHost host);
 void seedReviewScreens(StandInService& service, LocalHost host);
 // Review, direct-message, comment and e-mail reply rows of the detail page (seed_reply_screens.h).
 void seedReplyScreens(StandInService& service, LocalHost host);
+// The broadcast post and multi-recipient screens' calls and demo rows (seed_broadcast_screens.h).
+void seedBroadcastScreens(StandInService& service, LocalHost host);
