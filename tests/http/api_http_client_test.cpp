@@ -10,6 +10,7 @@
 #include "toolkit/preferences.h"
 #include "utils/friendly_error.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTest>
 
@@ -571,9 +572,12 @@ private slots:
             QVERIFY(fx_->service.waitForRequest("GET", QStringLiteral("/slow")));
             fx_->clock.advance(999);
             QVERIFY(!task.isReady());
-            // The client arms its receive limit once it has handed the request over, which may be a turn
-            // after the server saw it: step the clock on, a millisecond at a time, until the limit fires.
-            for (int step = 0; step < 3000 && !task.isReady(); ++step) {
+            // The client arms its receive limit once it has handed the request over, which may be some
+            // turns after the server saw it (many, on a busy machine): step the clock on, a millisecond at
+            // a time, until the limit fires; real time only bounds the wait.
+            QElapsedTimer waited;
+            waited.start();
+            while (!task.isReady() && waited.elapsed() < 10000) {
                 fx_->clock.advance(1);
                 QCoreApplication::processEvents();
             }

@@ -5,6 +5,7 @@
 #include "theme/orlo_tokens.h"
 #include "theme/ui/elegant/fields/elegant_choice_chips.h"
 #include "theme/ui/elegant/fields/elegant_radio_row.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "theme/ui/elegant/figures/elegant_tone.h"
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
