@@ -45,12 +45,12 @@ void PendingQueueGalleryTest::gallery()
     fx.storeTokens("access", "refresh", 3600 * 1000);
     const QString suffix = dark ? QStringLiteral("_dark") : QStringLiteral("_light");
 
-    const auto shoot = [&](const QString& name, QWidget* content, const std::function<bool()>& ready = {}) {
+    const auto shoot = [&](const QString& name, QWidget* content, const std::function<bool()>& ready = {}, QSize size = QSize(640, 1000)) {
         QueueGalleryGround ground;
         auto* column = new QVBoxLayout(&ground);
         column->setContentsMargins(0, 24, 0, 0);
         column->addWidget(content);
-        QVERIFY(testing_kit::showAt(&ground, QSize(640, 1000)));
+        QVERIFY(testing_kit::showAt(&ground, size));
         if (ready)
             QTRY_VERIFY(ready());
         motion.settle();
@@ -77,6 +77,33 @@ void PendingQueueGalleryTest::gallery()
     selecting->toggleSelectionMode();
     selecting->toggleSelected(QStringLiteral("pq-1"));
     shoot(QStringLiteral("pending_review_list_selecting"), selecting);
+
+    // Wide: the group actions sit beside the titles; a server group offer brings the bulk bar.
+    QList<QJsonObject> wide = waiting;
+    for (int i = 1; i <= 4; ++i)
+        wide << QJsonObject { { "id", QStringLiteral("pq-w%1").arg(i) }, { "actionType", "EMAIL_REPLY" }, { "status", "PENDING" },
+            { "createdAt", now.addSecs(-3600 * (i + 2)).toString(Qt::ISODate) }, { "line", QStringLiteral("Confirm order #10%1 shipped").arg(i) },
+            { "node", "shop.orders" }, { "nodeLabel", "Orders" }, { "bulkApprovable", true } };
+    for (QJsonObject& row : wide) {
+        if (row.value("actionType") == QLatin1String("COMMENT_REPLY")) {
+            QJsonObject payload = row.value("payload").toObject();
+            payload.insert("pageName", "Corner Bakery");
+            payload.insert("parentPostText", "Our spring menu is here:   fresh rhubarb tarts all week");
+            payload.insert("parentPostUrl", "https://www.instagram.com/p/spring");
+            row.insert("payload", payload);
+        }
+    }
+    PendingActionReviewListInputs offered;
+    offered.rows = wide;
+    offered.groupByNode = true;
+    offered.groupLoaded = true;
+    offered.groupApprove = GroupApproveAll { 6, QStringLiteral("Send all"), QStringLiteral("demo-group") };
+    shoot(QStringLiteral("pending_review_groups_wide"), new PendingActionReviewList(offered), {}, QSize(1100, 1300));
+
+    auto* folded = new PendingActionReviewList(offered);
+    folded->setGroupCollapsed(QStringLiteral("node:shop.orders"), true);
+    folded->toggleSelectionMode();
+    shoot(QStringLiteral("pending_review_groups_folded_selecting"), folded, {}, QSize(640, 1300));
 
     fx.service.route("GET", "/pending-actions", [](const StandInRequest&, StandInReply& reply) { reply.hold(); });
     shoot(QStringLiteral("pending_queue_loading"), new PendingQueueView({ .emptyTitle = "All clear" }, &fx.clock));

@@ -4,6 +4,9 @@
 #include "stand_in_service.h"
 
 #include <QJsonArray>
+#include <QMap>
+
+#include <memory>
 
 namespace {
 
@@ -94,10 +97,73 @@ QList<QJsonObject> pendingQueueDemoRows(const QDateTime& now)
     return rows;
 }
 
+void servePendingBulk(QList<QJsonObject>& rows, const StandInRequest& request, StandInReply& reply, bool approve)
+{
+    const QJsonObject body = request.json().toObject();
+    const QString doneStatus = approve ? QStringLiteral("APPROVED") : QStringLiteral("REJECTED");
+    QJsonArray done;
+    QJsonArray skipped;
+    if (approve && body.contains("bulkToken")) {
+        const QString token = body.value("bulkToken").toString();
+        if (token == QLatin1String("stale"))
+            return reply.sendError(410, "This group changed", { { "code", "BULK_TOKEN_STALE" } });
+        if (token != QLatin1String("demo-group"))
+            return reply.sendError(403, "BULK_TOKEN_INVALID");
+        for (QJsonObject& row : rows) {
+            if (row.value("status").toString() == QLatin1String("PENDING") && row.value("bulkApprovable").toBool()) {
+                row.insert("status", doneStatus);
+                done.append(row.value("id"));
+            }
+        }
+        return reply.sendData(QJsonObject { { "approvedActionIds", done },
+            { "confirm", QJsonObject { { "selected", done.size() }, { "remaining", 0 }, { "dropped", QJsonArray {} } } } });
+    }
+    for (const QJsonValue& id : body.value("pendingActionIds").toArray()) {
+        bool found = false;
+        for (QJsonObject& row : rows) {
+            if (pendingSeedText(row.value("id")) == id.toString() && row.value("status").toString() == QLatin1String("PENDING")) {
+                row.insert("status", doneStatus);
+                found = true;
+            }
+        }
+        (found ? done : skipped).append(id);
+    }
+    reply.sendData(QJsonObject { { approve ? "approvedActionIds" : "rejectedActionIds", done }, { "skippedActionIds", skipped } });
+}
+
+QJsonObject pendingFacetsBody(const QList<QJsonObject>& rows)
+{
+    QMap<QString, QPair<QString, int>> perNode;
+    int unplaced = 0;
+    for (const QJsonObject& row : rows) {
+        if (row.value("status").toString() != QLatin1String("PENDING"))
+            continue;
+        const QStringList parts = row.value("node").toString().split(QLatin1Char('.'), Qt::SkipEmptyParts);
+        if (row.value("nodeLabel").toString().isEmpty() || parts.size() < 2) {
+            if (row.value("nodeLabel").toString().isEmpty())
+                ++unplaced;
+            continue;
+        }
+        const QString bucket = parts.mid(0, 2).join(QLatin1Char('.'));
+        auto& entry = perNode[bucket];
+        entry.first = row.value("nodeLabel").toString();
+        ++entry.second;
+    }
+    QJsonArray facets;
+    for (auto it = perNode.cbegin(); it != perNode.cend(); ++it)
+        facets.append(QJsonObject { { "node", it.key() }, { "label", it.value().first }, { "count", it.value().second } });
+    return { { "facets", facets }, { "unplacedCount", unplaced } };
+}
+
 void seedPendingQueue(StandInService& service, LocalHost host)
 {
     if (host != LocalHost::General)
         return;
-    const QList<QJsonObject> rows = pendingQueueDemoRows(QDateTime::currentDateTimeUtc());
-    service.route("GET", "/pending-actions", [rows](const StandInRequest& request, StandInReply& reply) { servePendingRows(rows, request, reply); });
+    auto rows = std::make_shared<QList<QJsonObject>>(pendingQueueDemoRows(QDateTime::currentDateTimeUtc()));
+    service.route("GET", "/pending-actions", [rows](const StandInRequest& request, StandInReply& reply) { servePendingRows(*rows, request, reply); });
+    service.route("POST", "/pending-actions/bulk-approve",
+        [rows](const StandInRequest& request, StandInReply& reply) { servePendingBulk(*rows, request, reply, true); });
+    service.route("POST", "/pending-actions/bulk-reject",
+        [rows](const StandInRequest& request, StandInReply& reply) { servePendingBulk(*rows, request, reply, false); });
+    service.route("GET", "/decisions/facets", [rows](const StandInRequest&, StandInReply& reply) { reply.sendData(pendingFacetsBody(*rows)); });
 }

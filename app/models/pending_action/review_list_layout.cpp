@@ -34,27 +34,44 @@ bool reviewNonEmptyList(const QJsonObject& payload, QLatin1StringView key)
 
 // Oldest first by a stable insertion sort in which an undated row compares equal to every other row, so
 // it never moves a row past it.
+// Each row's time is read once; the sorts then compare the parsed times (a comparator that parsed would
+// read every time O(n log n) times).
+QList<std::pair<std::optional<QDateTime>, QJsonObject>> reviewTimed(const QList<QJsonObject>& rows)
+{
+    QList<std::pair<std::optional<QDateTime>, QJsonObject>> timed;
+    timed.reserve(rows.size());
+    for (const QJsonObject& row : rows)
+        timed.append({ createdAt(row), row });
+    return timed;
+}
+
+// Oldest first within each run of dated rows; a row without a readable time stays where it is and
+// bounds the runs on either side.
 void reviewSortOldestFirst(QList<QJsonObject>& rows)
 {
-    for (qsizetype i = 1; i < rows.size(); ++i) {
-        const auto time = createdAt(rows[i]);
-        qsizetype j = i;
-        while (time && j > 0) {
-            const auto before = createdAt(rows[j - 1]);
-            if (!before || !(*time < *before))
+    auto timed = reviewTimed(rows);
+    const auto older = [](const auto& a, const auto& b) { return *a.first < *b.first; };
+    auto runStart = timed.begin();
+    for (auto it = timed.begin();; ++it) {
+        if (it == timed.end() || !it->first) {
+            std::stable_sort(runStart, it, older);
+            if (it == timed.end())
                 break;
-            --j;
+            runStart = it + 1;
         }
-        if (j != i)
-            rows.move(i, j);
     }
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i] = timed[i].second;
 }
 
 // Newest first, rows without a readable time last, each part in its order.
 void reviewSortNewestFirst(QList<QJsonObject>& rows)
 {
-    const auto undated = std::stable_partition(rows.begin(), rows.end(), [](const QJsonObject& row) { return createdAt(row).has_value(); });
-    std::stable_sort(rows.begin(), undated, [](const QJsonObject& a, const QJsonObject& b) { return *createdAt(a) > *createdAt(b); });
+    auto timed = reviewTimed(rows);
+    const auto undated = std::stable_partition(timed.begin(), timed.end(), [](const auto& entry) { return entry.first.has_value(); });
+    std::stable_sort(timed.begin(), undated, [](const auto& a, const auto& b) { return *a.first > *b.first; });
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i] = timed[i].second;
 }
 
 } // namespace

@@ -319,13 +319,15 @@ void PendingQueue::removeItem(const QString& id)
 
 QCoro::Task<std::optional<PendingGroupRows>> PendingQueue::loadGroupRows(QString nodeKey)
 {
+    // Nothing of the queue is touched after the first wait: the view may drop it meanwhile.
+    const PendingQueueScope scope = scope_;
     QList<QJsonObject> rows;
     bool complete = false;
     try {
         for (int page = 1; page <= kGroupMaxPages; ++page) {
-            QueryItems items { { QStringLiteral("status"), scope_.status }, { QStringLiteral("page"), QString::number(page) },
+            QueryItems items { { QStringLiteral("status"), scope.status }, { QStringLiteral("page"), QString::number(page) },
                 { QStringLiteral("limit"), QString::number(kGroupPageSize) } };
-            queueTypeFilters(scope_, items);
+            queueTypeFilters(scope, items);
             items.append({ QStringLiteral("node"), nodeKey.isEmpty() ? QStringLiteral("none") : nodeKey });
             const HttpResponse answer = co_await ApiHttpClient::http().get(
                 ApiHttpClient::url(url::appendQuery(u"/pending-actions", items)), queueQuietOptions());

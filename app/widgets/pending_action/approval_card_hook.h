@@ -27,6 +27,9 @@ struct ApprovalCardInputs {
     std::function<void(const QString& action)> pressStart;
     std::function<void(const QString& action, const std::optional<QJsonObject>& body)> pressed;
     std::function<void()> settled;
+    // Whether the card is carrying out an approve, decline, answer or handled-elsewhere call, or writing
+    // its draft; the review list leaves such rows out of bulk calls.
+    std::function<void(bool busy)> busyChanged;
 };
 
 struct ApprovalCardHook {

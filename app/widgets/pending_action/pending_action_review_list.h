@@ -5,9 +5,19 @@
 // further rows in when its end shows and closes with the "Didn't finish" section of recent failures.
 //
 // The card inside is the one `ApprovalCardHook` supplies; while none is registered a plain stand-in card
-// shows the row's title. The bulk action bar and the group cards are built elsewhere: groups are drawn
-// here as a labelled column and the list keeps the state they act on (`setGroupCollapsed`, `setNodeFull`).
+// shows the row's title.
+//
+// Bulk actions act only on ids of rows the server sent, in chunks of 50, and ask the owner to read page 1
+// again afterwards: approve or decline everything loaded, approve the ticked rows (selection mode, from a
+// shared `PendingSelectionController` or the list's own "Select" button), approve or decline a node group
+// (reading the whole group first when the server's counts say more are waiting), approve the replies under
+// one post, and send a server-offered group by its token. Rows whose inline card is busy acting are never
+// put into a bulk call.
 #pragma once
+
+#include "models/group_approve_all.h"
+#include "models/node_facets.h"
+#include "services/pending_action/pending_queue.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -23,7 +33,11 @@
 class QScrollArea;
 class QVBoxLayout;
 class ElegantRowAction;
-namespace review_list { struct Entry; }
+class PendingSelectionController;
+namespace review_list { struct Entry; struct NodeGroup; }
+
+// Which group action is running.
+enum class PendingActionRowAction { none, approve, decline };
 
 struct PendingActionReviewListInputs {
     QList<QJsonObject> rows;                          // in the queue's order
@@ -37,6 +51,17 @@ struct PendingActionReviewListInputs {
     bool groupScoped = false; // limited to explicit ids: nothing folds, groups show every row
     // The "Edit" door: the row id, the payload's item words and the title.
     std::function<void(const QString& id, const QString& itemWords, const QString& title)> onEdit;
+
+    // The shared selection switch; without one the list shows its own "Select" / "Done".
+    QPointer<PendingSelectionController> selection;
+    // A server offer to send a whole group by token; a new token replaces the list's working copy.
+    std::optional<GroupApproveAll> groupApprove;
+    // Server counts of open actions per node, only for the plain waiting queue.
+    std::optional<NodeFacets> facets;
+    bool groupLoaded = false; // the id-scoped read has answered (the group offer may be sent)
+    bool searching = false;
+    // Every row of one node group ("" for the unplaced rows); nothing when a read failed.
+    std::function<QCoro::Task<std::optional<PendingGroupRows>>(QString nodeKey)> loadGroupRows;
 };
 
 class PendingActionReviewList : public QWidget {
@@ -57,10 +82,34 @@ public:
     // Opens a foldable row (as a press on its closed line does).
     void openRow(const QString& id);
 
-    bool selectionMode() const { return selectionMode_; }
+    // The controller's selection mode when there is a controller, else the list's own flag.
+    bool selectionMode() const;
+    // With a controller: toggles it. Without: flips the own flag; turning it off clears the ticks.
     void toggleSelectionMode();
     void toggleSelected(const QString& id);
     const QSet<QString>& selectedIds() const { return selected_; }
+    // Turns selection mode off (without a controller the ticks stay).
+    void exitSelectionMode();
+
+    // A bulk call or token send is running.
+    bool bulkBusy() const { return bulkBusy_; }
+    const std::optional<GroupApproveAll>& groupApprove() const { return groupApprove_; }
+    // The row's inline card is carrying out a call or writing its draft.
+    bool isRowBusy(const QString& id) const { return busyRows_.contains(id); }
+    std::optional<QString> actingNode() const { return actingNode_; }
+    PendingActionRowAction actingAction() const { return actingAction_; }
+    std::optional<QString> actingPost() const { return actingPost_; }
+
+    // The bulk actions; each asks first where it should and reports in a toast.
+    QCoro::Task<> approveAllWithFriction();
+    QCoro::Task<> approveSelected();
+    QCoro::Task<> declineAllWithConfirm();
+    // A node group of the current layout ("" for the unplaced rows).
+    QCoro::Task<> actOnNodeGroup(QString node, bool approve);
+    // The replies under one post (the ids its card offers).
+    QCoro::Task<> approveGroupWithConfirm(QString postKey, QStringList ids);
+    // Sends the group offer by its token.
+    QCoro::Task<> sendGroupToken();
 
     void setGroupCollapsed(const QString& groupKey, bool collapsed);
     void setNodeFull(const QString& node, bool full);
@@ -71,8 +120,13 @@ public:
     // Lays the list out again from the rows in hand.
     void relayout();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* buildEntry(const review_list::Entry& entry);
+    QWidget* buildNodeGroupCard(const review_list::Entry& entry);
+    QWidget* buildEngagementGroupCard(const review_list::Entry& entry);
     QWidget* buildRowCard(const QJsonObject& row, bool nested);
     QWidget* buildFooter();
     QWidget* cardFor(const QString& id, const QJsonObject& row, bool nested);
@@ -80,6 +134,15 @@ private:
     void applyPreselect();
     void scheduleRelayout();
     void checkFooter();
+    void listenTo(PendingSelectionController* controller);
+    void selectionChanged();
+    QList<QJsonObject> currentRows() const;
+    QList<QJsonObject> bulkItems() const;
+    QStringList idsOf(const QList<QJsonObject>& rows, bool approve) const;
+    QWidget* buildBulkBar();
+    QCoro::Task<> runBulk(QStringList ids, bool approve);
+    void showBulkOutcomeToast(const QJsonObject& merged, const QStringList& countKeys, const QString& verb);
+    QList<review_list::NodeGroup> nodeGroups() const;
 
     PendingActionReviewListInputs inputs_;
     QVBoxLayout* column_ = nullptr;
@@ -97,6 +160,17 @@ private:
     std::optional<QString> openShown_;
     QSet<QString> preselected_;
     QSet<QString> selected_;
-    bool selectionMode_ = false;
+    bool localSelection_ = false;
+    bool inputsSeen_ = false;
+    bool wideAtLayout_ = false;
     bool relayoutPending_ = false;
+    QPointer<PendingSelectionController> listening_;
+    QPointer<QWidget> bar_;
+    QList<review_list::Entry> entries_;
+    QSet<QString> busyRows_;
+    bool bulkBusy_ = false;
+    std::optional<GroupApproveAll> groupApprove_;
+    std::optional<QString> actingNode_;
+    PendingActionRowAction actingAction_ = PendingActionRowAction::none;
+    std::optional<QString> actingPost_;
 };

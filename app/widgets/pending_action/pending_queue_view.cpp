@@ -9,6 +9,7 @@
 #include "theme/ui/elegant/surfaces/friendly_error_view.h"
 #include "theme/ui/responsive/responsive_utils.h"
 #include "widgets/pending_action/pending_action_review_list.h"
+#include "widgets/pending_action/pending_selection_controller.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -42,6 +43,11 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), OrloRadius::kLg, OrloRadius::kLg);
     }
 };
+
+QCoro::Task<std::optional<PendingGroupRows>> queueNoGroupRows()
+{
+    co_return std::nullopt;
+}
 
 } // namespace
 
@@ -97,6 +103,18 @@ void PendingQueueView::setScope(const PendingQueueScope& scope)
     attachQueue();
     if (started_)
         queue_->fetch(true);
+}
+
+void PendingQueueView::setFacets(const std::optional<NodeFacets>& facets)
+{
+    inputs_.facets = facets;
+    redraw();
+}
+
+void PendingQueueView::setGroupApprove(const std::optional<GroupApproveAll>& offer)
+{
+    inputs_.groupApprove = offer;
+    redraw();
 }
 
 void PendingQueueView::clearShown()
@@ -177,6 +195,14 @@ void PendingQueueView::redraw()
         in.preselectIds = inputs_.preselectIds;
         in.groupScoped = !inputs_.scope.ids.isEmpty();
         in.onEdit = inputs_.onEdit;
+        in.selection = inputs_.selection;
+        in.groupApprove = inputs_.groupApprove;
+        in.searching = queue.searching();
+        in.groupLoaded = queue.groupLoaded() && !queue.searching();
+        const bool plainWaiting = inputs_.scope.ids.isEmpty() && inputs_.scope.status == QLatin1String("PENDING") && !queue.searching();
+        if (plainWaiting)
+            in.facets = inputs_.facets;
+        in.loadGroupRows = [target](QString nodeKey) { return target ? target->loadGroupRows(std::move(nodeKey)) : queueNoGroupRows(); };
         if (list_ && shownKind_ == QLatin1String("list")) {
             list_->setInputs(std::move(in));
             return;

@@ -5,6 +5,8 @@
 // Callers key the view by the scope's `key()`: another scope gets a fresh view.
 #pragma once
 
+#include "models/group_approve_all.h"
+#include "models/node_facets.h"
 #include "services/pending_action/pending_queue.h"
 
 #include <QPointer>
@@ -16,6 +18,7 @@
 
 class Clock;
 class PendingActionReviewList;
+class PendingSelectionController;
 class QVBoxLayout;
 
 struct PendingQueueViewInputs {
@@ -27,6 +30,9 @@ struct PendingQueueViewInputs {
     std::function<void(qint64 total)> onTotal;
     bool groupByNode = false;
     std::function<void(const QString& id, const QString& itemWords, const QString& title)> onEdit;
+    std::optional<NodeFacets> facets;             // per-node counts of open actions (the approvals page's)
+    std::optional<GroupApproveAll> groupApprove;  // a server offer to send a whole group by token
+    QPointer<PendingSelectionController> selection;
 };
 
 class PendingQueueView : public QWidget {
@@ -38,6 +44,9 @@ public:
     // A change of search only filters again; another scope key starts over from page 1.
     void setSearch(const QString& search);
     void setScope(const PendingQueueScope& scope);
+    // The owner's newer counts and group offer; the list is fed again.
+    void setFacets(const std::optional<NodeFacets>& facets);
+    void setGroupApprove(const std::optional<GroupApproveAll>& offer);
 
     PendingQueue& queue() const { return *queue_; }
     // The review list while rows are shown, else null.
