@@ -33,6 +33,7 @@ std::span<const LocalSeed> localSeeds()
         {"review-screens", seedReviewScreens},
         {"reply-screens", seedReplyScreens},
         {"broadcast-screens", seedBroadcastScreens},
+        {"decisions", seedDecisions},
     };
     return seeds;
 }
