@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
 #include "theme/ui/elegant/fields/elegant_choice_chips.h"
+#include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
 #include "theme/ui/elegant/text/themed_label.h"
