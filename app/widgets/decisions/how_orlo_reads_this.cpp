@@ -367,13 +367,11 @@ QWidget* HowOrloReadsThis::buildStepRow(const RuleActionStep& step)
     if (!step.description().isEmpty())
         text->addWidget(readsSmall(step.description()));
     if (const std::optional<QString> note = step.addedNote()) {
-        auto* added = readsLabel(*note, [](const QWidget*) {
-            TextStyle style = AppTheme::bodySmall();
-            return style;
-        }, [](const QWidget* c) { return AppTheme::txtTertiary(c); }, "readsAddedNote");
-        QFont italic = added->font();
-        italic.setItalic(true);
-        added->setFont(italic);
+        // Italic through the markup: the label sets its font from the style on every theme change.
+        auto* added = readsLabel(QStringLiteral("<i>") + note->toHtmlEscaped() + QStringLiteral("</i>"),
+                                 [](const QWidget*) { return AppTheme::bodySmall(); },
+                                 [](const QWidget* c) { return AppTheme::txtTertiary(c); }, "readsAddedNote");
+        added->setTextFormat(Qt::RichText);
         text->addWidget(added);
     }
     row->addLayout(text, 1);
