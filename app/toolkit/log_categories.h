@@ -20,6 +20,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcAuth)        // "quenby.auth": sign-in, tokens, sig
 Q_DECLARE_LOGGING_CATEGORY(lcChat)        // "quenby.chat": conversations, streaming, link previews
 Q_DECLARE_LOGGING_CATEGORY(lcComposer)    // "quenby.composer": input bars, drop region, duplicate prompt
 Q_DECLARE_LOGGING_CATEGORY(lcConfig)      // "quenby.config": brand, version, modules, local store
+Q_DECLARE_LOGGING_CATEGORY(lcDecisions)   // "quenby.decisions": standing rules, their pages and requests
 Q_DECLARE_LOGGING_CATEGORY(lcDiagnostics) // "quenby.diagnostics": crash reports, diagnostics events
 Q_DECLARE_LOGGING_CATEGORY(lcDictation)   // "quenby.dictation": dictation, its socket and the microphone
 Q_DECLARE_LOGGING_CATEGORY(lcDocuments)   // "quenby.documents": the documents library client and the document picker

@@ -29,6 +29,7 @@ std::span<const LocalSeed> localSeeds()
         {"picture-library", seedPictureLibrary},
         {"mailbox-routing", seedMailboxRouting},
         {"pending-queue", seedPendingQueue},
+        {"decisions", seedDecisions},
     };
     return seeds;
 }
