@@ -1,3 +1,4 @@
+#include "api_session_fixture.h"
 #include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
@@ -5,7 +6,11 @@
 #include "models/decision.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
+#include "pages/decisions/decision_action_page.h"
+#include "widgets/decisions/decision_edit_state.h"
 #include "widgets/decisions/how_orlo_reads_this.h"
+#include "widgets/decisions/rule_action_card.h"
+#include "widgets/decisions/rule_actions_section.h"
 #include "widgets/decisions/rule_autonomy_controls.h"
 
 #include <QJsonDocument>
@@ -39,6 +44,14 @@ const char* const kEditGallerySteps = R"({"id":"a1","prose":"Reply to new leads 
 const char* const kEditGalleryNeedsSteps = R"({"id":"a2","prose":"Do something sensible with refunds"})";
 
 const char* const kEditGalleryReading = R"({"id":"a3","prose":"Tell me about big orders","pairsPending":true,"pairs":[]})";
+
+const char* const kEditGalleryDecision = R"({"id":"d1","condition":"A lead asks for our prices","relevanceScore":7,
+  "actions":[
+  {"id":"a1","prose":"Reply with the price list and our booking link","sortOrder":0,"requiresApproval":false,
+   "autoSendMinConfidence":90,"kind":"quiet","pairsSource":"operator","outcomes":{"done":12,"asking":2,"declined":1,"windowDays":30},
+   "pairs":[{"verb":"send","thing":"email"},{"verb":"notify","thing":"operator","input":{"when":"list"}}]},
+  {"id":"a2","prose":"Add them as a lead","sortOrder":1,"requiresApproval":true,"pairs":[{"verb":"create","thing":"lead"}]},
+  {"id":"a3","prose":"Work out who should follow up","sortOrder":2}]})";
 
 } // namespace
 
@@ -88,6 +101,25 @@ void DecisionEditGalleryTest::gallery()
 
     shoot(QStringLiteral("decision_reads_needs_steps"),
           { new HowOrloReadsThis({ .action = editGalleryAction(kEditGalleryNeedsSteps), .canManage = true }) });
+
+    {
+        DecisionEditState state(QStringLiteral("d1"));
+        state.setDecision(Decision::fromJson(QJsonDocument::fromJson(QByteArray(kEditGalleryDecision)).object()));
+        state.newActionOpen = true;
+        auto* section = new RuleActionsSection(&state, true);
+        section->card(QStringLiteral("a1"))->setExpanded(true);
+        shoot(QStringLiteral("decision_actions_section"), { section }, 900);
+    }
+
+    {
+        ApiSessionFixture fx;
+        const QJsonObject decision = QJsonDocument::fromJson(QByteArray(kEditGalleryDecision)).object();
+        fx.service.route("GET", "/decisions/:id", [decision](const StandInRequest&, StandInReply& reply) { reply.sendData(decision); });
+        auto* page = new DecisionActionPage(QStringLiteral("d1"), QStringLiteral("a1"));
+        page->setMinimumHeight(900);
+        QVERIFY(QTest::qWaitFor([page] { return !page->isLoading(); }, 5000));
+        shoot(QStringLiteral("decision_action_page"), { page }, 1000);
+    }
 
     shoot(QStringLiteral("decision_reads_reading"),
           { new HowOrloReadsThis({ .action = editGalleryAction(kEditGalleryReading), .canManage = false, .reading = true }) });
