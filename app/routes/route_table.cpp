@@ -11,6 +11,7 @@
 #include "pages/auth/login_screen.h"
 #include "pages/auth/reset_password_page.h"
 #include "pages/common/not_available_page.h"
+#include "pages/decisions/decision_action_page.h"
 #include "pages/debug/fcm_debug_page.h"
 #include "pages/messaging/conversation_messages_page.h"
 #include "pages/messaging/messaging_page.h"
@@ -278,7 +279,7 @@ std::vector<Route> shellRoutes(const Env& env)
         }),
         page("/decisions", pending("DecisionsPage", "Decisions"), kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/activity", pending("DecisionActivityPage", "Triggered so far"), kFade).withRedirect(guard(env, "/decisions")),
-        page("/decisions/:id/action/:actionId", pending("DecisionActionPage", "Edit action"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id/action/:actionId", [](const RouteState& s) -> QWidget* { return new DecisionActionPage(s.param("id"), s.param("actionId")); }, kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/scope", pending("DecisionScopePage", "Where this applies"), kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id", pending("DecisionDetailPage", "Decision details")).withRedirect(guard(env, "/decisions")),
         to("/decisions/:id/edit", toParam("/decisions/", "id")),
