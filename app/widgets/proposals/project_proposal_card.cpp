@@ -8,7 +8,6 @@
 #include "theme/ui/elegant/lists/elegant_bullet_row.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/text/themed_label.h"
-#include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/proposal_field_controls.h"
 #include "widgets/proposals/proposal_redraw_focus.h"

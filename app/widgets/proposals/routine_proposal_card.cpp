@@ -4,7 +4,6 @@
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
-#include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "widgets/proposals/interactive_proposal_card.h"
 #include "widgets/proposals/project_proposal_card.h"
 #include "widgets/proposals/proposal_field_controls.h"
