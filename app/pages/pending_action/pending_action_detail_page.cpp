@@ -26,6 +26,7 @@
 #include "platform/url_launcher.h"
 #include "utils/item_words.h"
 #include "utils/operator_zone.h"
+#include "utils/outside_address.h"
 #include "utils/pending_action_status.h"
 #include "utils/url_helpers.h"
 #include "view_models/pending_action/approval_card_controller.h"
@@ -1159,7 +1160,7 @@ QWidget* PendingActionDetailPage::storyBlock(const QJsonObject& row, bool hasSou
     const QString text = shown.join(compact ? QStringLiteral(" · ") : QStringLiteral("\n"));
     const QUrl url(address, QUrl::StrictMode);
     // Only web addresses over https leave for the browser.
-    const bool hasAction = !address.isEmpty() && url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+    const bool hasAction = !address.isEmpty() && isSafeOutsideAddress(url);
 
     auto* block = new QWidget;
     block->setObjectName(QStringLiteral("pendingActionStory"));

@@ -15,6 +15,7 @@
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/log_categories.h"
 #include "toolkit/router.h"
+#include "utils/outside_address.h"
 #include "widgets/interrupts/hitl_interrupt_card.h"
 #include "widgets/proposals/proposal_redraw_focus.h"
 
@@ -276,12 +277,9 @@ QCoro::Task<> connectInPlace(QWidget* card, QString identifier, std::function<vo
 
 bool mayOpenOutside(const QUrl& address)
 {
-    if (!address.isValid())
-        return false;
-    const QString scheme = address.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return !address.host().isEmpty();
-    return scheme == QLatin1String(BrandConfig::kMainBrandKey) || scheme == QLatin1String(BrandConfig::kSecondBrandKey);
+    return isSafeOutsideAddress(address, [](const QString& scheme) {
+        return scheme == QLatin1String(BrandConfig::kMainBrandKey) || scheme == QLatin1String(BrandConfig::kSecondBrandKey);
+    });
 }
 
 bool pushKnownRoute(QWidget* context, const QString& route)
