@@ -1,5 +1,7 @@
 #include "utils/pending_action_platform.h"
 
+#include "utils/outside_address.h"
+
 #include <QJsonValue>
 #include <QUrl>
 
@@ -40,7 +42,7 @@ std::optional<QString> platformWebUrl(const QJsonObject& row)
     if (!text)
         return std::nullopt;
     const QUrl url(*text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 || url.host().isEmpty())
+    if (!isSafeOutsideAddress(url))
         return std::nullopt;
     return *text;
 }
@@ -89,6 +91,7 @@ bool isAllowedPlatformAppScheme(const QString& scheme)
         QStringLiteral("twitter"), QStringLiteral("x"), QStringLiteral("instagram"), QStringLiteral("fb"),
         QStringLiteral("linkedin"), QStringLiteral("youtube"), QStringLiteral("tiktok"), QStringLiteral("whatsapp"),
         QStringLiteral("threads"), QStringLiteral("pinterest"), QStringLiteral("snapchat"), QStringLiteral("tg"),
+        QStringLiteral("reddit"), QStringLiteral("vnd.youtube"),
     };
     return allowed.contains(scheme.toLower());
 }

@@ -3,6 +3,7 @@
 #include "models/json_text_form.h"
 #include "utils/json_read.h"
 #include "utils/operator_zone.h"
+#include "utils/outside_address.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -202,11 +203,5 @@ QString commentAuthorLine(const QString& name, const QString& handle)
 
 bool replyLinkMayOpen(const QString& text, const std::function<bool(const QString& scheme)>& appSchemeAllowed)
 {
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return !url.host().isEmpty();
-    return appSchemeAllowed && appSchemeAllowed(scheme);
+    return isSafeOutsideAddress(QUrl(text.trimmed(), QUrl::StrictMode), appSchemeAllowed);
 }

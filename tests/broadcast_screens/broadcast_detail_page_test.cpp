@@ -1,6 +1,7 @@
 #include "test_registry.h"
 
 #include "api_session_fixture.h"
+#include "detail_page_testing.h"
 #include "event_helpers.h"
 #include "local_service_seeds.h"
 #include "seed_broadcast_screens.h"
@@ -67,18 +68,16 @@ private slots:
     void init()
     {
         fx_ = std::make_unique<ApiSessionFixture>(false);
-        fx_->storeTokens(QStringLiteral("access"), QStringLiteral("refresh"), 3600 * 1000);
+        detail_testing::signIn(*fx_);
         clearPendingDetailRows();
         seedPendingDetail(fx_->service, LocalHost::General);
         seedBroadcastScreenRoutes(fx_->service);
         broadcastSeedPutRows(broadcastSeedDemoRows(fx_->service.url().toString()));
-        ToastQueue::instance().reset();
-        ToastQueue::instance().setClock(&toastClock_);
+        detail_testing::holdToasts(toastClock_);
     }
     void cleanup()
     {
-        ToastQueue::instance().reset();
-        ToastQueue::instance().setClock(nullptr);
+        detail_testing::releaseToasts();
         fx_.reset();
     }
 

@@ -1,6 +1,7 @@
 #include "test_registry.h"
 
 #include "api_session_fixture.h"
+#include "detail_page_testing.h"
 #include "broadcast_test_page.h"
 #include "event_helpers.h"
 #include "local_service_seeds.h"
@@ -131,13 +132,12 @@ private slots:
     void init()
     {
         fx_ = std::make_unique<ApiSessionFixture>();
-        fx_->storeTokens("access", "refresh", 3600 * 1000);
+        detail_testing::signIn(*fx_);
         clearPendingDetailRows();
         seedPendingDetail(fx_->service, LocalHost::General);
         seedBroadcastScreenRoutes(fx_->service);
         broadcastSeedPutRows(broadcastSeedDemoRows(fx_->service.url().toString()));
-        ToastQueue::instance().reset();
-        ToastQueue::instance().setClock(&toastClock_);
+        detail_testing::holdToasts(toastClock_);
         downloads_ = std::make_unique<QTemporaryDir>();
         broadcast_screens::setDownloadFolderForTests(downloads_->path());
         opened_.clear();
@@ -152,8 +152,7 @@ private slots:
         page_.reset();
         UrlLauncher::setHandler({});
         broadcast_screens::setDownloadFolderForTests({});
-        ToastQueue::instance().reset();
-        ToastQueue::instance().setClock(nullptr);
+        detail_testing::releaseToasts();
         fx_.reset();
     }
 

@@ -1,4 +1,5 @@
 #include "api_session_fixture.h"
+#include "detail_page_testing.h"
 #include "local_service_seeds.h"
 #include "seed_pending_detail.h"
 #include "test_registry.h"
@@ -28,11 +29,10 @@ class PendingDetailComposerTest : public QObject {
     std::unique_ptr<PendingActionDetailPage> openPage(const QJsonObject& row)
     {
         addPendingDetailRows({ row });
-        auto page = std::make_unique<PendingActionDetailPage>(row.value("id").toString());
-        page->setComposerSession(session_.get());
-        if (!testing_kit::showAt(page.get(), QSize(900, 700)) || !QTest::qWaitFor([&] { return !page->isLoading(); }, 5000))
-            return nullptr;
-        return page;
+        FloatingComposerSession* session = session_.get();
+        return detail_testing::openDetailPage(row.value("id").toString(), { .size = QSize(900, 700), .prepare = [session](PendingActionDetailPage& page) {
+                                                                               page.setComposerSession(session);
+                                                                           } });
     }
 
     static QJsonObject replyRow(const QString& type, const QJsonObject& payload, const QString& status = QStringLiteral("PENDING"))
@@ -55,12 +55,11 @@ private slots:
     void init()
     {
         fx_ = std::make_unique<ApiSessionFixture>(false);
-        fx_->storeTokens(QStringLiteral("access"), QStringLiteral("refresh"), 3600 * 1000);
+        detail_testing::signIn(*fx_);
         seedPendingDetail(fx_->service, LocalHost::General);
         clearPendingDetailRows();
         session_ = std::make_unique<FloatingComposerSession>();
-        ToastQueue::instance().reset();
-        ToastQueue::instance().setClock(&toastClock_);
+        detail_testing::holdToasts(toastClock_);
         for (const QString& type : { QStringLiteral("DM_REPLY"), QStringLiteral("COMMENT_REPLY") })
             PendingActionScreens::forType(type) = [](PendingActionDetailHost& host, const QJsonObject&) {
                 return host.pageListView({ new QLabel(QStringLiteral("reply")) });
@@ -71,8 +70,7 @@ private slots:
         PendingActionScreens::forType(QStringLiteral("DM_REPLY")) = {};
         PendingActionScreens::forType(QStringLiteral("COMMENT_REPLY")) = {};
         clearPendingDetailRows();
-        ToastQueue::instance().reset();
-        ToastQueue::instance().setClock(nullptr);
+        detail_testing::releaseToasts();
         session_.reset();
         fx_.reset();
     }

@@ -1,4 +1,5 @@
 #include "api_session_fixture.h"
+#include "detail_page_testing.h"
 #include "local_service_seeds.h"
 #include "seed_pending_detail.h"
 #include "test_registry.h"
@@ -23,8 +24,8 @@ class PendingDetailFourSlotTest : public QObject {
         if (!row.contains("status"))
             row.insert("status", "PENDING");
         addPendingDetailRows({ row });
-        auto page = std::make_unique<PendingActionDetailPage>(QStringLiteral("row-1"));
-        if (!testing_kit::showAt(page.get(), QSize(900, 700)) || !QTest::qWaitFor([&] { return !page->isLoading(); }, 5000))
+        auto page = detail_testing::openDetailPage(QStringLiteral("row-1"), { .size = QSize(900, 700) });
+        if (!page)
             return nullptr;
         QTest::qWaitFor([&] { return page->content() && page->content()->findChild<QWidget*>(QStringLiteral("pendingActionFourSlots")); }, 2000);
         return page;
@@ -40,7 +41,7 @@ private slots:
     void init()
     {
         fx_ = std::make_unique<ApiSessionFixture>(false);
-        fx_->storeTokens(QStringLiteral("access"), QStringLiteral("refresh"), 3600 * 1000);
+        detail_testing::signIn(*fx_);
         seedPendingDetail(fx_->service, LocalHost::General);
         clearPendingDetailRows();
     }

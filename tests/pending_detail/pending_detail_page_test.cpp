@@ -1,4 +1,5 @@
 #include "api_session_fixture.h"
+#include "detail_page_testing.h"
 #include "local_service_seeds.h"
 #include "seed_demo.h"
 #include "seed_pending_detail.h"
@@ -59,12 +60,7 @@ class PendingDetailPageTest : public QObject {
 
     std::unique_ptr<PendingActionDetailPage> openPage(const QString& id)
     {
-        auto page = std::make_unique<PendingActionDetailPage>(id);
-        if (!testing_kit::showAt(page.get(), QSize(1000, 760)))
-            return nullptr;
-        if (!QTest::qWaitFor([&] { return !page->isLoading(); }, 5000))
-            return nullptr;
-        return page;
+        return detail_testing::openDetailPage(id, { .size = QSize(1000, 760) });
     }
 
     void recordApproves(int status = 200, const QJsonObject& answer = {})
@@ -82,11 +78,10 @@ private slots:
     void init()
     {
         fx_ = std::make_unique<ApiSessionFixture>(false);
-        fx_->storeTokens(QStringLiteral("access"), QStringLiteral("refresh"), 3600 * 1000);
+        detail_testing::signIn(*fx_);
         seedPendingDetail(fx_->service, LocalHost::General);
         clearPendingDetailRows();
-        ToastQueue::instance().reset();
-        ToastQueue::instance().setClock(&toastClock_);
+        detail_testing::holdToasts(toastClock_);
         bodies_.clear();
     }
     void cleanup()
@@ -96,8 +91,7 @@ private slots:
         PendingActionScreens::recipients() = {};
         AuthService::instance().setCachedSessionContextForTesting(std::nullopt);
         clearPendingDetailRows();
-        ToastQueue::instance().reset();
-        ToastQueue::instance().setClock(nullptr);
+        detail_testing::releaseToasts();
         fx_.reset();
     }
 

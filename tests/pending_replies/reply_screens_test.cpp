@@ -1,4 +1,5 @@
 #include "api_session_fixture.h"
+#include "detail_page_testing.h"
 #include "event_helpers.h"
 #include "local_service_seeds.h"
 #include "seed_pending_detail.h"
@@ -100,15 +101,8 @@ private:
     // The page of the stored row `id`, loaded and drawn.
     std::unique_ptr<PendingActionDetailPage> open(const QString& id)
     {
-        auto page = std::make_unique<PendingActionDetailPage>(id);
-        if (!testing_kit::showAt(page.get(), QSize(1000, 1400)))
-            return nullptr;
-        if (!QTest::qWaitFor([&] { return !page->isLoading() && page->content(); }, 5000))
-            return nullptr;
-        // Widgets put into a shown page are shown by the layout's next turn.
-        if (!testing_kit::drainEvents())
-            return nullptr;
-        return page;
+        // Widgets put into a shown page are shown by the layout's next turn: settle.
+        return detail_testing::openDetailPage(id, { .size = QSize(1000, 1400), .withContent = true, .settle = true });
     }
     std::unique_ptr<PendingActionDetailPage> open(const QJsonObject& row)
     {
@@ -128,7 +122,7 @@ private slots:
     void init()
     {
         fx_ = std::make_unique<ApiSessionFixture>(false);
-        fx_->storeTokens("access", "refresh", 3600 * 1000);
+        detail_testing::signIn(*fx_);
         clearPendingDetailRows();
         seedMailboxRouting(fx_->service, LocalHost::General);
         seedPendingDetail(fx_->service, LocalHost::General);
@@ -139,8 +133,7 @@ private slots:
             opened_ << url;
             return true;
         });
-        ToastQueue::instance().reset();
-        ToastQueue::instance().setClock(&toastClock_);
+        detail_testing::holdToasts(toastClock_);
     }
     void cleanup()
     {
@@ -148,8 +141,7 @@ private slots:
             PendingActionScreens::forType(type) = {};
         clearPendingDetailRows();
         UrlLauncher::setHandler({});
-        ToastQueue::instance().reset();
-        ToastQueue::instance().setClock(nullptr);
+        detail_testing::releaseToasts();
         fx_.reset();
     }
 

@@ -5,6 +5,7 @@
 #include "local_service_seeds.h"
 #include "seed_chat_demo.h"
 #include "test_registry.h"
+#include "transcript_testing.h"
 #include "widget_helpers.h"
 
 #include "services/chat/chat_service.h"
@@ -61,16 +62,7 @@ private slots:
 
     void init()
     {
-        fixture_ = std::make_unique<ApiSessionFixture>(false);
-        seedConversations(fixture_->service, LocalHost::General);
-        seedChatDemo(fixture_->service, LocalHost::General);
-        seedChatDemo(fixture_->service, LocalHost::Assistant);
-        fixture_->storeTokens(QStringLiteral("access-1"), QStringLiteral("refresh-1"), 3600 * 1000);
-        ChatWidgetConfig config;
-        config.conversationId = QString::fromLatin1(kChatDemoConversationId);
-        body_ = std::make_unique<ChatWidget>(config);
-        QVERIFY(testing_kit::showAt(body_.get(), QSize(900, 1000)));
-        QTRY_COMPARE(body_->conversationView()->showing(), ConversationView::Showing::rows);
+        QVERIFY(transcript_testing::openDemoChat(fixture_, body_));
     }
 
     void cleanup()
@@ -158,18 +150,7 @@ private:
         [&] { QVERIFY(pill && pill->canPress()); }();
         if (!pill)
             return {};
-        const auto answers = [this] {
-            QList<QJsonObject> found;
-            for (const StandInRequest& request : fixture_->service.requests()) {
-                const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-                if (request.path == QLatin1String("/conversation/respond") && body.value("isInterruptResponse").toBool())
-                    found.append(body);
-            }
-            return found;
-        };
-        testing_kit::click(pill);
-        [&] { QTRY_COMPARE(answers().size(), 1); }();
-        return answers().isEmpty() ? QJsonObject() : answers().first().value("resumeEvent").toObject();
+        return transcript_testing::resumeEventAfterPressing(pill, fixture_->service);
     }
 
     std::unique_ptr<ApiSessionFixture> fixture_;

@@ -1,6 +1,7 @@
 #include "test_registry.h"
 
 #include "api_session_fixture.h"
+#include "detail_page_testing.h"
 #include "local_service_seeds.h"
 #include "review_screens_test_support.h"
 #include "seed_pending_detail.h"
@@ -51,16 +52,14 @@ private slots:
     void init()
     {
         fx_.emplace(false);
-        fx_->storeTokens("a", "r", 3600 * 1000);
+        detail_testing::signIn(*fx_);
         seedLocalService(fx_->service, LocalHost::General);
-        ToastQueue::instance().reset();
-        ToastQueue::instance().setClock(&toastClock_);
+        detail_testing::holdToasts(toastClock_);
     }
     void cleanup()
     {
         clearPendingDetailRows();
-        ToastQueue::instance().reset();
-        ToastQueue::instance().setClock(nullptr);
+        detail_testing::releaseToasts();
         fx_.reset();
     }
 

@@ -1,6 +1,7 @@
 // The prerequisite cards in both themes: a connection to make (idle, connecting, connected), a default
 // mailbox to choose, a source picked among candidates (several, one) or to connect (a CSV upload, an
 // account without a label), and a subject to create with its hints.
+#include "card_gallery.h"
 #include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
@@ -22,26 +23,6 @@
 
 namespace {
 
-class PrerequisiteGalleryPage : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), AppTheme::bg(this));
-    }
-};
-
-QJsonObject prerequisiteGalleryJson(const char* text)
-{
-    return QJsonDocument::fromJson(QByteArray(text).replace('\'', '"')).object();
-}
-
-struct PrerequisiteGalleryShot {
-    QString name;
-    int height;
-    std::function<QWidget*()> make;
-};
-
 // A connection card tapped with an in-place connection that ends with `result`, or never ends.
 QWidget* prerequisiteGalleryConnecting(std::optional<InPlaceConnectResult> result)
 {
@@ -54,7 +35,7 @@ QWidget* prerequisiteGalleryConnecting(std::optional<InPlaceConnectResult> resul
         const InPlaceConnectResult outcome = co_await never.wait();
         co_return outcome;
     };
-    auto* card = new ConnectionPrerequisiteCard(prerequisiteGalleryJson(
+    auto* card = new ConnectionPrerequisiteCard(card_gallery::json(
         "{'provider': 'linkedin', 'reason': 'Your weekly post goes out on your company page.'}"));
     card->openConnectFlow();
     testing_kit::drainEvents();
@@ -77,52 +58,43 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("QUENBY_SHOTS_DIR"))
             QSKIP("QUENBY_SHOTS_DIR is not set");
-        const QList<PrerequisiteGalleryShot> shots {
+        const QList<card_gallery::Shot> shots {
             { QStringLiteral("prerequisite_connection_idle"), 380, [] {
-                 return new ConnectionPrerequisiteCard(prerequisiteGalleryJson(
+                 return new ConnectionPrerequisiteCard(card_gallery::json(
                      "{'provider': 'twitter', 'reason': 'I post your launch thread there every Tuesday.'}"));
              } },
             { QStringLiteral("prerequisite_connection_connecting"), 380, [] { return prerequisiteGalleryConnecting(std::nullopt); } },
             { QStringLiteral("prerequisite_connection_connected"), 380, [] { return prerequisiteGalleryConnecting(InPlaceConnectResult::success); } },
             { QStringLiteral("prerequisite_connection_default"), 220, [] {
-                 return new ConnectionPrerequisiteCard(prerequisiteGalleryJson("{'provider': 'email', 'action': 'choose_default'}"));
+                 return new ConnectionPrerequisiteCard(card_gallery::json("{'provider': 'email', 'action': 'choose_default'}"));
              } },
             { QStringLiteral("prerequisite_source_candidates"), 420, [] {
-                 return new SourceAdapterPrerequisiteCard(prerequisiteGalleryJson(
+                 return new SourceAdapterPrerequisiteCard(card_gallery::json(
                      "{'adapterKind': 'erp_query', 'sourceIntent': 'Track the weekly stock of best sellers',"
                      " 'candidates': [{'id': 'a', 'label': 'Stock levels (warehouse)', 'confidence': 0.4},"
                      " {'id': 'b', 'label': 'Orders table'}, {'id': 'c', 'label': 'Inventory by shop', 'confidence': 0.9}]}"));
              } },
             { QStringLiteral("prerequisite_source_single"), 280, [] {
-                 return new SourceAdapterPrerequisiteCard(prerequisiteGalleryJson(
+                 return new SourceAdapterPrerequisiteCard(card_gallery::json(
                      "{'adapterKind': 'subject_metadata', 'candidates': [{'id': 'a', 'label': 'Harbour Bakery profile'}]}"));
              } },
             { QStringLiteral("prerequisite_source_csv"), 280, [] {
-                 return new SourceAdapterPrerequisiteCard(prerequisiteGalleryJson("{'adapterKind': 'operator_csv', 'candidates': []}"));
+                 return new SourceAdapterPrerequisiteCard(card_gallery::json("{'adapterKind': 'operator_csv', 'candidates': []}"));
              } },
             { QStringLiteral("prerequisite_source_account"), 300, [] {
-                 return new SourceAdapterPrerequisiteCard(prerequisiteGalleryJson(
+                 return new SourceAdapterPrerequisiteCard(card_gallery::json(
                      "{'adapterKind': 'connection', 'sourceIntent': 'Track competitor launches!!', 'channelLabel': 'LinkedIn'}"));
              } },
             { QStringLiteral("prerequisite_subject_create"), 560, [] {
-                 return new SubjectCreatePrerequisiteCard(prerequisiteGalleryJson(
+                 return new SubjectCreatePrerequisiteCard(card_gallery::json(
                      "{'proposedName': 'Harbour Bakery', 'category': 'organization', 'reason': 'Your goal compares your prices with theirs.',"
                      " 'hintFields': {'city': 'Cork', 'founded': 2011, 'website': null, 'tags': ['bread', 'cafe']}}"));
              } },
         };
-        for (const PrerequisiteGalleryShot& shot : shots) {
-            for (const bool dark : { false, true }) {
-                ActiveTheme::instance().setDark(dark, false);
-                PrerequisiteGalleryPage page;
-                auto* column = new QVBoxLayout(&page);
-                column->setContentsMargins(24, 24, 24, 24);
-                column->addWidget(shot.make());
-                column->addStretch(1);
-                QVERIFY(testing_kit::showAt(&page, QSize(560, shot.height)));
-                testing_kit::drainEvents();
-                testing_kit::settleAnimations();
-                testing_kit::saveShot(&page, shot.name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
-            }
+        for (const card_gallery::Shot& shot : shots) {
+            card_gallery::saveInBothThemes(shot);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 };

@@ -1,5 +1,6 @@
 // The cards of the writing proposals in both themes: a document (with the length select), chapter changes
 // to a manuscript (one preview open), and a story project read-only and while editing.
+#include "card_gallery.h"
 #include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
@@ -19,21 +20,6 @@
 #include <functional>
 
 namespace {
-
-// A plain page that holds one card.
-class WritingGalleryPage : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), AppTheme::bg(this));
-    }
-};
-
-QJsonObject writingGalleryJson(const char* text)
-{
-    return QJsonDocument::fromJson(QByteArray(text).replace('\'', '"')).object();
-}
 
 const char* const kWritingGalleryStory =
     "{'proposalId': 's1', 'workKind': 'comic', 'title': 'Tomato Town', 'premise': 'A greenhouse where the vegetables run the market.',"
@@ -55,16 +41,16 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("QUENBY_SHOTS_DIR"))
             QSKIP("QUENBY_SHOTS_DIR is not set");
-        const QList<std::pair<QString, std::function<QWidget*()>>> shots {
-            { QStringLiteral("writing_document"), [] {
-                 return new DocumentProposalCard(*DocumentProposalPayloadV1::fromJson(writingGalleryJson(
+        const QList<card_gallery::Shot> shots {
+            { QStringLiteral("writing_document"), 860, [] {
+                 return new DocumentProposalCard(*DocumentProposalPayloadV1::fromJson(card_gallery::json(
                                                      "{'proposalId': 'd1', 'brief': 'b', 'summary': 'A warm **welcome letter**: what the club does, "
                                                      "when it meets and who to ask.', 'title': 'Welcome to the club', 'documentKind': 'letter', "
                                                      "'quality': 'good', 'register': 'creative', 'targetWords': 1200}")),
                                                  ProposalCardKey::make());
              } },
-            { QStringLiteral("writing_manuscript"), [] {
-                 auto* card = new ManuscriptEditProposalCard(*ManuscriptEditProposalPayloadV1::fromJson(writingGalleryJson(
+            { QStringLiteral("writing_manuscript"), 860, [] {
+                 auto* card = new ManuscriptEditProposalCard(*ManuscriptEditProposalPayloadV1::fromJson(card_gallery::json(
                      "{'proposalId': 'm1', 'artifactId': 'a1', 'documentTitle': 'The Lighthouse Keeper', 'summary': 'Tighten the opening and move the storm earlier.',"
                      " 'changes': [{'operation': 'add', 'summary': 'Add a short prologue on the night of the storm', 'body': '## Prologue\\n\\nThe lamp went dark at ten past two.'},"
                      " {'operation': 'replace', 'summary': 'Rewrite chapter 1 in the present tense', 'body': 'She *climbs* the stairs.'},"
@@ -74,30 +60,21 @@ private slots:
                  card->rows().first()->click();
                  return card;
              } },
-            { QStringLiteral("writing_story_read"), [] {
-                 return new StoryProjectProposalCard(*StoryProjectProposalPayloadV1::fromJson(writingGalleryJson(kWritingGalleryStory)),
+            { QStringLiteral("writing_story_read"), 860, [] {
+                 return new StoryProjectProposalCard(*StoryProjectProposalPayloadV1::fromJson(card_gallery::json(kWritingGalleryStory)),
                                                      QStringLiteral("Here's what I'd start for you"), ProposalCardKey::make());
              } },
-            { QStringLiteral("writing_story_edit"), [] {
-                 auto* card = new StoryProjectProposalCard(*StoryProjectProposalPayloadV1::fromJson(writingGalleryJson(kWritingGalleryStory)),
+            { QStringLiteral("writing_story_edit"), 1180, [] {
+                 auto* card = new StoryProjectProposalCard(*StoryProjectProposalPayloadV1::fromJson(card_gallery::json(kWritingGalleryStory)),
                                                            QStringLiteral("Here's what I'd start for you"), ProposalCardKey::make());
                  card->toggleEditing();
                  return card;
              } },
         };
-        for (const auto& [name, make] : shots) {
-            for (const bool dark : { false, true }) {
-                ActiveTheme::instance().setDark(dark, false);
-                WritingGalleryPage page;
-                auto* column = new QVBoxLayout(&page);
-                column->setContentsMargins(24, 24, 24, 24);
-                column->addWidget(make());
-                column->addStretch(1);
-                QVERIFY(testing_kit::showAt(&page, QSize(560, name == QLatin1String("writing_story_edit") ? 1180 : 860)));
-                testing_kit::drainEvents();
-                testing_kit::settleAnimations();
-                testing_kit::saveShot(&page, name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
-            }
+        for (const card_gallery::Shot& shot : shots) {
+            card_gallery::saveInBothThemes(shot);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
@@ -108,10 +85,10 @@ private slots:
             QSKIP("QUENBY_SHOTS_DIR is not set");
         for (const bool dark : { false, true }) {
             ActiveTheme::instance().setDark(dark, false);
-            WritingGalleryPage page;
+            card_gallery::Page page;
             auto* column = new QVBoxLayout(&page);
             column->setContentsMargins(24, 24, 24, 24);
-            auto* card = new StoryProjectProposalCard(*StoryProjectProposalPayloadV1::fromJson(writingGalleryJson(kWritingGalleryStory)),
+            auto* card = new StoryProjectProposalCard(*StoryProjectProposalPayloadV1::fromJson(card_gallery::json(kWritingGalleryStory)),
                                                       QStringLiteral("Here's what I'd start for you"), ProposalCardKey::make());
             column->addWidget(card);
             column->addStretch(1);

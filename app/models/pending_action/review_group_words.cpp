@@ -2,10 +2,11 @@
 
 #include "models/json_text_form.h"
 #include "models/pending_action/bulk_actions.h"
+#include "utils/outside_address.h"
+#include "utils/pending_action_platform.h"
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <QUrl>
 
 namespace review_groups {
@@ -105,16 +106,8 @@ PostAddress classifyPostAddress(const QString& address)
         return PostAddress::none;
     if (text.startsWith(QLatin1Char('/')) && !text.startsWith(QLatin1String("//")))
         return PostAddress::inApp;
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid())
-        return PostAddress::none;
     // The web over TLS, and the social apps' own schemes; nothing else (no plain http, files, scripts).
-    static const QSet<QString> appSchemes { QStringLiteral("fb"), QStringLiteral("instagram"), QStringLiteral("twitter"),
-        QStringLiteral("youtube"), QStringLiteral("vnd.youtube"), QStringLiteral("linkedin"), QStringLiteral("reddit") };
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return url.host().isEmpty() ? PostAddress::none : PostAddress::external;
-    return appSchemes.contains(scheme) ? PostAddress::external : PostAddress::none;
+    return isSafeOutsideAddress(QUrl(text, QUrl::StrictMode), isAllowedPlatformAppScheme) ? PostAddress::external : PostAddress::none;
 }
 
 KindIcon kindIcon(const QJsonObject& row)

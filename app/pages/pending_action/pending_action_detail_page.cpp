@@ -26,6 +26,7 @@
 #include "platform/url_launcher.h"
 #include "utils/item_words.h"
 #include "utils/operator_zone.h"
+#include "utils/outside_address.h"
 #include "utils/pending_action_status.h"
 #include "utils/url_helpers.h"
 #include "view_models/pending_action/approval_card_controller.h"
@@ -917,26 +918,7 @@ QJsonObject detailReasonBody(const QString& reason)
 
 QCoro::Task<> PendingActionDetailPage::rejectGeneralized()
 {
-    if (submitting())
-        co_return;
-    setSubmitting(true);
-    QPointer<PendingActionDetailPage> self(this);
-    const QString reason = rejectReason_->text().trimmed();
-    const bool wasRetrying = retrying();
-    const bool openOnly = state_->row().value(QLatin1String("openOnly")).toBool();
-    const HttpResponse answer = co_await ApiHttpClient::http().post(ApiHttpClient::url(actionPath(QStringLiteral("/reject"))), detailReasonBody(reason));
-    if (!self)
-        co_return;
-    if (answer.isSuccess()) {
-        showWarning(this, (wasRetrying || openOnly) ? QStringLiteral("Dismissed") : QStringLiteral("Declined"));
-        co_await loadPendingAction(true);
-        if (!self)
-            co_return;
-    } else {
-        showError(this, wasRetrying ? QStringLiteral("Couldn't dismiss this") : QStringLiteral("Couldn't decline this"),
-                  approvalServerErrorMessage(answer).value_or(QStringLiteral("Please try again.")));
-    }
-    setSubmitting(false);
+    co_await rejectAt(actionPath(QStringLiteral("/reject")));
 }
 
 QCoro::Task<> PendingActionDetailPage::approve()
@@ -962,6 +944,11 @@ QCoro::Task<> PendingActionDetailPage::approve()
 
 QCoro::Task<> PendingActionDetailPage::reject()
 {
+    co_await rejectAt(broadcastPath(QStringLiteral("/reject")));
+}
+
+QCoro::Task<> PendingActionDetailPage::rejectAt(QString path)
+{
     if (submitting())
         co_return;
     setSubmitting(true);
@@ -969,7 +956,7 @@ QCoro::Task<> PendingActionDetailPage::reject()
     const QString reason = rejectReason_->text().trimmed();
     const bool wasRetrying = retrying();
     const bool openOnly = state_->row().value(QLatin1String("openOnly")).toBool();
-    const HttpResponse answer = co_await ApiHttpClient::http().post(ApiHttpClient::url(broadcastPath(QStringLiteral("/reject"))), detailReasonBody(reason));
+    const HttpResponse answer = co_await ApiHttpClient::http().post(ApiHttpClient::url(path), detailReasonBody(reason));
     if (!self)
         co_return;
     if (answer.isSuccess()) {
@@ -1024,13 +1011,7 @@ QCoro::Task<> PendingActionDetailPage::regenerateDraft(std::optional<QString> gu
     const QJsonObject envelope = answer.object();
     const QJsonValue data = envelope.value(QLatin1String("data"));
     if (answer.isSuccess() && envelope.value(QLatin1String("status")).toString() == QLatin1String("success") && data.isObject()) {
-        QJsonObject row = state_->row();
-        for (const char* key : { "status", "payload", "updatedAt" }) {
-            const QJsonValue value = data.toObject().value(QLatin1String(key));
-            if (!value.isUndefined() && !value.isNull())
-                row.insert(QLatin1String(key), value);
-        }
-        state_->adopt(row);
+        state_->adoptRegenerated(data.toObject());
         syncDraftEditController();
         regenerating_ = false;
         rebuild();
@@ -1179,7 +1160,7 @@ QWidget* PendingActionDetailPage::storyBlock(const QJsonObject& row, bool hasSou
     const QString text = shown.join(compact ? QStringLiteral(" · ") : QStringLiteral("\n"));
     const QUrl url(address, QUrl::StrictMode);
     // Only web addresses over https leave for the browser.
-    const bool hasAction = !address.isEmpty() && url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+    const bool hasAction = !address.isEmpty() && isSafeOutsideAddress(url);
 
     auto* block = new QWidget;
     block->setObjectName(QStringLiteral("pendingActionStory"));

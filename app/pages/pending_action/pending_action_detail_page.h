@@ -104,6 +104,8 @@ private:
     QWidget* decisionRow(bool approveEnabled, const QString& label, std::function<void()> onApprove);
     QCoro::Task<> rejectGeneralized();
     QCoro::Task<> reject();
+    // Declines at `path` with the typed reason, then reloads the action.
+    QCoro::Task<> rejectAt(QString path);
     QCoro::Task<std::optional<bool>> askDeclineReason();
     // Asks for the action's conversation and opens it.
     QCoro::Task<> openConversation();

@@ -41,6 +41,18 @@ void ApprovalCardState::adopt(const QJsonObject& row)
     notifyListeners();
 }
 
+QJsonObject ApprovalCardState::adoptRegenerated(const QJsonObject& data)
+{
+    QJsonObject updated = row_;
+    for (const char* key : { "status", "payload", "updatedAt" }) {
+        const QJsonValue value = data.value(QLatin1String(key));
+        if (!value.isUndefined() && !value.isNull())
+            updated.insert(QLatin1String(key), value);
+    }
+    adopt(updated);
+    return updated;
+}
+
 void ApprovalCardState::setBusy(bool busy)
 {
     if (busy_ == busy)

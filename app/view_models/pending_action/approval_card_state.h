@@ -32,6 +32,9 @@ public:
     void setRow(const QJsonObject& row);
     // Stores a newer row and drops the card edits that its changed card makes stale.
     void adopt(const QJsonObject& row);
+    // Adopts the row with the "status", "payload" and "updatedAt" of a regenerated draft's `data` taken
+    // over (those that are given and not null); returns the adopted row.
+    QJsonObject adoptRegenerated(const QJsonObject& data);
 
     bool busy() const { return busy_; }
     void setBusy(bool busy);

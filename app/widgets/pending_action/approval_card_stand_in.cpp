@@ -100,13 +100,7 @@ QCoro::Task<> ApprovalCardStandIn::regenerate(QString guidance)
         showError(this, QStringLiteral("Couldn't update the draft"));
         co_return;
     }
-    QJsonObject row = state_->row();
-    for (const char* key : { "status", "payload", "updatedAt" }) {
-        const QJsonValue value = data.toObject().value(QLatin1String(key));
-        if (!value.isUndefined() && !value.isNull())
-            row.insert(QLatin1String(key), value);
-    }
-    state_->adopt(row);
+    const QJsonObject row = state_->adoptRegenerated(data.toObject());
     showSuccess(this, QStringLiteral("Draft updated"));
     rebuild();
     if (inputs_.rowRead)

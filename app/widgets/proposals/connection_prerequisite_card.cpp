@@ -1,21 +1,15 @@
 #include "widgets/proposals/connection_prerequisite_card.h"
 
 #include "theme/orlo_tokens.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "toolkit/error_hooks.h"
-#include "widgets/proposals/proposal_redraw_focus.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QVBoxLayout>
 
 ConnectionPrerequisiteCard::ConnectionPrerequisiteCard(QJsonObject payload, QWidget* parent)
-    : QWidget(parent)
-    , payload_(std::move(payload))
-    , layout_(new QVBoxLayout(this))
+    : PrerequisiteCardFrame(std::move(payload), QStringLiteral("connectionPrerequisiteCard"), parent)
 {
-    setObjectName(QStringLiteral("connectionPrerequisiteCard"));
-    layout_->setContentsMargins(0, 0, 0, 0);
     rebuild();
 }
 
@@ -23,24 +17,12 @@ ConnectionPrerequisiteCard::~ConnectionPrerequisiteCard() = default;
 
 QWidget* ConnectionPrerequisiteCard::forPayload(const QJsonObject& payload, const ProposalCardKeyPtr& key)
 {
-    if (key)
-        if (auto* live = key->live<ConnectionPrerequisiteCard>())
-            return live;
-    auto* card = new ConnectionPrerequisiteCard(payload);
-    if (key)
-        key->attach(card);
-    return card;
-}
-
-QString ConnectionPrerequisiteCard::trimmedText(const char* key) const
-{
-    const QJsonValue value = payload_.value(QLatin1String(key));
-    return value.isString() ? value.toString().trimmed() : QString();
+    return liveOrNew<ConnectionPrerequisiteCard>(payload, key);
 }
 
 ConnectionPrerequisiteAsk ConnectionPrerequisiteCard::ask() const
 {
-    return connectionPrerequisiteAskOf(payload_);
+    return connectionPrerequisiteAskOf(payload());
 }
 
 QString ConnectionPrerequisiteCard::provider() const
@@ -105,7 +87,7 @@ QString ConnectionPrerequisiteCard::noteText(const QString& label, bool connecte
 
 QCoro::Task<> ConnectionPrerequisiteCard::openConnectFlow()
 {
-    if (state_ != PrerequisiteConnectState::idle)
+    if (connectState() != PrerequisiteConnectState::idle)
         co_return;
     const QString identifier = provider();
     if (prerequisite_cards::hasInPlaceTarget(identifier)) {
@@ -124,34 +106,8 @@ QCoro::Task<> ConnectionPrerequisiteCard::openConnectFlow()
     prerequisite_cards::pushKnownRoute(this, QStringLiteral("/settings/accounts"));
 }
 
-std::function<void(PrerequisiteConnectState)> ConnectionPrerequisiteCard::connectStateSetter()
+void ConnectionPrerequisiteCard::fillCard(QVBoxLayout* layout)
 {
-    const QPointer<ConnectionPrerequisiteCard> self(this);
-    return [self](PrerequisiteConnectState state) {
-        if (self)
-            self->setConnectState(state);
-    };
-}
-
-void ConnectionPrerequisiteCard::setConnectState(PrerequisiteConnectState state)
-{
-    if (state_ == state)
-        return;
-    state_ = state;
-    rebuild();
-}
-
-void ConnectionPrerequisiteCard::rebuild()
-{
-    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
-    if (frame_) {
-        frame_->hide();
-        frame_->deleteLater();
-    }
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(OrloSpacing::kMd);
     const QString label = providerLabel(provider());
     if (ask() == ConnectionPrerequisiteAsk::chooseDefault) {
         layout->addWidget(prerequisite_cards::headline(label, QStringLiteral("Choose a default mailbox")));
@@ -161,28 +117,21 @@ void ConnectionPrerequisiteCard::rebuild()
         layout->addWidget(prerequisite_cards::headline(label, QStringLiteral("I'd need to connect this first")));
         layout->addWidget(prerequisite_cards::sectionLabel(QStringLiteral("What I need")));
         QString tileText;
-        switch (state_) {
+        switch (connectState()) {
         case PrerequisiteConnectState::connecting: tileText = QStringLiteral("Connecting ") + label + QStringLiteral("…"); break;
         case PrerequisiteConnectState::connected: tileText = label + QStringLiteral(" connected"); break;
         case PrerequisiteConnectState::idle: tileText = QStringLiteral("Connect ") + label; break;
         }
         const QPointer<ConnectionPrerequisiteCard> self(this);
-        layout->addWidget(prerequisite_cards::connectTile(state_, tileText, [self] {
+        layout->addWidget(prerequisite_cards::connectTile(connectState(), tileText, [self] {
             if (self)
                 ErrorHooks::guardDetached(self->openConnectFlow());
         }));
-        layout->addWidget(prerequisite_cards::bodyLine(noteText(label, state_ == PrerequisiteConnectState::connected), "connectionPrerequisiteNote"));
+        layout->addWidget(prerequisite_cards::bodyLine(noteText(label, connectState() == PrerequisiteConnectState::connected), "connectionPrerequisiteNote"));
         const QString why = reason();
         if (!why.isEmpty()) {
             layout->addWidget(prerequisite_cards::sectionLabel(QStringLiteral("Why")));
             layout->addWidget(prerequisite_cards::bodyLine(why, "connectionPrerequisiteReason"));
         }
     }
-    auto* card = new ElegantCard;
-    card->setChild(column);
-    frame_ = card;
-    layout_->addWidget(frame_);
-    // Shown at once, so that a redraw never leaves a frame without the card.
-    frame_->show();
-    proposal_redraw_focus::restore(frame_, focusPlace);
 }

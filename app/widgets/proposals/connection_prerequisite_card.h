@@ -27,7 +27,7 @@
 
 class QVBoxLayout;
 
-class ConnectionPrerequisiteCard : public QWidget, public PrerequisiteCardState {
+class ConnectionPrerequisiteCard : public PrerequisiteCardFrame {
     Q_OBJECT
 public:
     explicit ConnectionPrerequisiteCard(QJsonObject payload, QWidget* parent = nullptr);
@@ -43,7 +43,6 @@ public:
     QString provider() const;
     std::optional<QString> oauthInitiateUrl() const;
     QString reason() const;
-    PrerequisiteConnectState connectState() const { return state_; }
 
     // The label shown for a provider word (compared in lower case).
     static QString providerLabel(const QString& provider);
@@ -52,14 +51,6 @@ public:
 
     QCoro::Task<> openConnectFlow();
 
-private:
-    std::function<void(PrerequisiteConnectState)> connectStateSetter();
-    void setConnectState(PrerequisiteConnectState state);
-    void rebuild();
-    QString trimmedText(const char* key) const;
-
-    QJsonObject payload_;
-    PrerequisiteConnectState state_ = PrerequisiteConnectState::idle;
-    QVBoxLayout* layout_;
-    QWidget* frame_ = nullptr;
+protected:
+    void fillCard(QVBoxLayout* layout) override;
 };

@@ -10,16 +10,20 @@
 #include "theme/toast.h"
 #include "theme/ui/elegant/figures/elegant_tone.h"
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/log_categories.h"
 #include "toolkit/router.h"
+#include "utils/outside_address.h"
 #include "widgets/interrupts/hitl_interrupt_card.h"
+#include "widgets/proposals/proposal_redraw_focus.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -96,6 +100,61 @@ void PrerequisiteTintBox::trigger()
 qreal PrerequisiteTintBox::focusRingRadius() const
 {
     return kPrerequisiteTileRadius;
+}
+
+PrerequisiteCardFrame::PrerequisiteCardFrame(QJsonObject payload, const QString& objectName, QWidget* parent)
+    : QWidget(parent)
+    , payload_(std::move(payload))
+    , layout_(new QVBoxLayout(this))
+{
+    setObjectName(objectName);
+    layout_->setContentsMargins(0, 0, 0, 0);
+}
+
+PrerequisiteCardFrame::~PrerequisiteCardFrame() = default;
+
+QString PrerequisiteCardFrame::trimmedText(const char* key) const
+{
+    const QJsonValue value = payload_.value(QLatin1String(key));
+    return value.isString() ? value.toString().trimmed() : QString();
+}
+
+void PrerequisiteCardFrame::rebuild()
+{
+    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
+    if (frame_) {
+        frame_->hide();
+        frame_->deleteLater();
+    }
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(OrloSpacing::kMd);
+    fillCard(layout);
+    auto* card = new ElegantCard;
+    card->setChild(column);
+    frame_ = card;
+    layout_->addWidget(frame_);
+    // Shown at once, so that a redraw never leaves a frame without the card.
+    frame_->show();
+    proposal_redraw_focus::restore(frame_, focusPlace);
+}
+
+void PrerequisiteCardFrame::setConnectState(PrerequisiteConnectState state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    rebuild();
+}
+
+std::function<void(PrerequisiteConnectState)> PrerequisiteCardFrame::connectStateSetter()
+{
+    const QPointer<PrerequisiteCardFrame> self(this);
+    return [self](PrerequisiteConnectState state) {
+        if (self)
+            self->setConnectState(state);
+    };
 }
 
 namespace prerequisite_cards {
@@ -218,12 +277,9 @@ QCoro::Task<> connectInPlace(QWidget* card, QString identifier, std::function<vo
 
 bool mayOpenOutside(const QUrl& address)
 {
-    if (!address.isValid())
-        return false;
-    const QString scheme = address.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return !address.host().isEmpty();
-    return scheme == QLatin1String(BrandConfig::kMainBrandKey) || scheme == QLatin1String(BrandConfig::kSecondBrandKey);
+    return isSafeOutsideAddress(address, [](const QString& scheme) {
+        return scheme == QLatin1String(BrandConfig::kMainBrandKey) || scheme == QLatin1String(BrandConfig::kSecondBrandKey);
+    });
 }
 
 bool pushKnownRoute(QWidget* context, const QString& route)

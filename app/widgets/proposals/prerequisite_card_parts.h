@@ -14,6 +14,7 @@
 #pragma once
 
 #include "theme/pressable_widget.h"
+#include "widgets/interrupts/kinds/proposal_card_key.h"
 
 #include <QString>
 #include <QWidget>
@@ -23,6 +24,7 @@
 #include <functional>
 
 class QUrl;
+class QVBoxLayout;
 
 // Where the connect tile of a card stands: idle (tappable), connecting, connected (final for the card).
 enum class PrerequisiteConnectState { idle, connecting, connected };
@@ -48,6 +50,52 @@ protected:
 private:
     bool strong_;
     std::function<void()> onTap_;
+};
+
+// What the three cards have in common: the payload as received, one elevated card redrawn whole on
+// each change (the keyboard focus stays where it was), and, for the cards with a connect tile, where
+// the tile stands.
+class PrerequisiteCardFrame : public QWidget, public PrerequisiteCardState {
+    Q_OBJECT
+public:
+    ~PrerequisiteCardFrame() override;
+
+    PrerequisiteConnectState connectState() const { return state_; }
+
+    // The live card of `key` when it is a `Card`, else a new `Card` attached to `key`.
+    template <class Card>
+    static QWidget* liveOrNew(const QJsonObject& payload, const ProposalCardKeyPtr& key)
+    {
+        if (key)
+            if (auto* live = key->live<Card>())
+                return live;
+        auto* card = new Card(payload);
+        if (key)
+            key->attach(card);
+        return card;
+    }
+
+protected:
+    PrerequisiteCardFrame(QJsonObject payload, const QString& objectName, QWidget* parent);
+
+    const QJsonObject& payload() const { return payload_; }
+    // The text under `key`, trimmed; empty when missing or not a text.
+    QString trimmedText(const char* key) const;
+
+    // Fills the column of a freshly made card.
+    virtual void fillCard(QVBoxLayout* column) = 0;
+    // Replaces the card with a fresh one.
+    void rebuild();
+
+    void setConnectState(PrerequisiteConnectState state);
+    // Sets the connect state while this card exists.
+    std::function<void(PrerequisiteConnectState)> connectStateSetter();
+
+private:
+    QJsonObject payload_;
+    PrerequisiteConnectState state_ = PrerequisiteConnectState::idle;
+    QVBoxLayout* layout_;
+    QWidget* frame_ = nullptr;
 };
 
 namespace prerequisite_cards {

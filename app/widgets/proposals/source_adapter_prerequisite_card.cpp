@@ -4,10 +4,8 @@
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/error_hooks.h"
-#include "widgets/proposals/proposal_redraw_focus.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -104,12 +102,8 @@ SourceAdapterCandidateRow::SourceAdapterCandidateRow(const SourceAdapterCandidat
 }
 
 SourceAdapterPrerequisiteCard::SourceAdapterPrerequisiteCard(QJsonObject payload, QWidget* parent)
-    : QWidget(parent)
-    , payload_(std::move(payload))
-    , layout_(new QVBoxLayout(this))
+    : PrerequisiteCardFrame(std::move(payload), QStringLiteral("sourceAdapterPrerequisiteCard"), parent)
 {
-    setObjectName(QStringLiteral("sourceAdapterPrerequisiteCard"));
-    layout_->setContentsMargins(0, 0, 0, 0);
     const QList<SourceAdapterCandidate> ordered = candidates();
     if (!ordered.isEmpty())
         selected_ = ordered.first().id;
@@ -120,19 +114,7 @@ SourceAdapterPrerequisiteCard::~SourceAdapterPrerequisiteCard() = default;
 
 QWidget* SourceAdapterPrerequisiteCard::forPayload(const QJsonObject& payload, const ProposalCardKeyPtr& key)
 {
-    if (key)
-        if (auto* live = key->live<SourceAdapterPrerequisiteCard>())
-            return live;
-    auto* card = new SourceAdapterPrerequisiteCard(payload);
-    if (key)
-        key->attach(card);
-    return card;
-}
-
-QString SourceAdapterPrerequisiteCard::trimmedText(const char* key) const
-{
-    const QJsonValue value = payload_.value(QLatin1String(key));
-    return value.isString() ? value.toString().trimmed() : QString();
+    return liveOrNew<SourceAdapterPrerequisiteCard>(payload, key);
 }
 
 QString SourceAdapterPrerequisiteCard::adapterKind() const
@@ -158,7 +140,7 @@ bool SourceAdapterPrerequisiteCard::isConnectionKind() const
 QList<SourceAdapterCandidate> SourceAdapterPrerequisiteCard::candidates() const
 {
     QList<SourceAdapterCandidate> usable;
-    for (const QJsonValue& entry : payload_.value(QStringLiteral("candidates")).toArray()) {
+    for (const QJsonValue& entry : payload().value(QStringLiteral("candidates")).toArray()) {
         if (!entry.isObject())
             continue;
         SourceAdapterCandidate candidate = SourceAdapterCandidate::fromJson(entry.toObject());
@@ -266,7 +248,7 @@ QString SourceAdapterPrerequisiteCard::noteText(PrerequisiteConnectState state, 
 
 QCoro::Task<> SourceAdapterPrerequisiteCard::handleConnectTap()
 {
-    if (state_ != PrerequisiteConnectState::idle)
+    if (connectState() != PrerequisiteConnectState::idle)
         co_return;
     const QString identifier = displayLabel();
     if (!prerequisite_cards::hasInPlaceTarget(identifier)) {
@@ -276,34 +258,8 @@ QCoro::Task<> SourceAdapterPrerequisiteCard::handleConnectTap()
     co_await prerequisite_cards::connectInPlace(this, identifier, connectStateSetter());
 }
 
-std::function<void(PrerequisiteConnectState)> SourceAdapterPrerequisiteCard::connectStateSetter()
+void SourceAdapterPrerequisiteCard::fillCard(QVBoxLayout* layout)
 {
-    const QPointer<SourceAdapterPrerequisiteCard> self(this);
-    return [self](PrerequisiteConnectState state) {
-        if (self)
-            self->setConnectState(state);
-    };
-}
-
-void SourceAdapterPrerequisiteCard::setConnectState(PrerequisiteConnectState state)
-{
-    if (state_ == state)
-        return;
-    state_ = state;
-    rebuild();
-}
-
-void SourceAdapterPrerequisiteCard::rebuild()
-{
-    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
-    if (frame_) {
-        frame_->hide();
-        frame_->deleteLater();
-    }
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(OrloSpacing::kMd);
     layout->addWidget(prerequisite_cards::headline(chipLabel(), headlineText()));
     const QString intent = sourceIntent();
     if (!intent.isEmpty())
@@ -347,17 +303,10 @@ void SourceAdapterPrerequisiteCard::rebuild()
         layout->addWidget(rows);
     } else {
         const QString label = displayLabel();
-        layout->addWidget(prerequisite_cards::connectTile(state_, tileText(state_, label), [self] {
+        layout->addWidget(prerequisite_cards::connectTile(connectState(), tileText(connectState(), label), [self] {
             if (self)
                 ErrorHooks::guardDetached(self->handleConnectTap());
         }));
-        layout->addWidget(prerequisite_cards::bodyLine(noteText(state_, label), "sourceAdapterNote"));
+        layout->addWidget(prerequisite_cards::bodyLine(noteText(connectState(), label), "sourceAdapterNote"));
     }
-    auto* card = new ElegantCard;
-    card->setChild(column);
-    frame_ = card;
-    layout_->addWidget(frame_);
-    // Shown at once, so that a redraw never leaves a frame without the card.
-    frame_->show();
-    proposal_redraw_focus::restore(frame_, focusPlace);
 }

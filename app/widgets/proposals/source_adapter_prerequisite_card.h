@@ -55,7 +55,7 @@ private:
     bool bestMatch_;
 };
 
-class SourceAdapterPrerequisiteCard : public QWidget, public PrerequisiteCardState {
+class SourceAdapterPrerequisiteCard : public PrerequisiteCardFrame {
     Q_OBJECT
 public:
     explicit SourceAdapterPrerequisiteCard(QJsonObject payload, QWidget* parent = nullptr);
@@ -78,7 +78,6 @@ public:
     QString headlineText() const;
     std::optional<QString> selectedCandidateId() const { return selected_; }
     void selectCandidate(const QString& id);
-    PrerequisiteConnectState connectState() const { return state_; }
 
     static QString adapterKindLabel(const QString& adapterKind);
     // The sentence of the kind "connection" for a display label.
@@ -89,15 +88,9 @@ public:
 
     QCoro::Task<> handleConnectTap();
 
-private:
-    std::function<void(PrerequisiteConnectState)> connectStateSetter();
-    void setConnectState(PrerequisiteConnectState state);
-    void rebuild();
-    QString trimmedText(const char* key) const;
+protected:
+    void fillCard(QVBoxLayout* layout) override;
 
-    QJsonObject payload_;
+private:
     std::optional<QString> selected_;
-    PrerequisiteConnectState state_ = PrerequisiteConnectState::idle;
-    QVBoxLayout* layout_;
-    QWidget* frame_ = nullptr;
 };

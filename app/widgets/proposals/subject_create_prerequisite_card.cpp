@@ -5,12 +5,10 @@
 #include "theme/ui/elegant/fields/elegant_select.h"
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
-#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/text/themed_label.h"
 #include "utils/json_writer.h"
 #include "widgets/proposals/prerequisite_card_parts.h"
 #include "widgets/proposals/proposal_field_controls.h"
-#include "widgets/proposals/proposal_redraw_focus.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -47,14 +45,10 @@ ThemedLabel* subjectCreateHintLabel(const QString& text, bool name)
 } // namespace
 
 SubjectCreatePrerequisiteCard::SubjectCreatePrerequisiteCard(QJsonObject payload, QWidget* parent)
-    : QWidget(parent)
-    , payload_(std::move(payload))
-    , name_(new TextEditingController(subjectCreateProposedName(payload_), this))
-    , category_(subjectCreateStartCategory(payload_))
-    , layout_(new QVBoxLayout(this))
+    : PrerequisiteCardFrame(std::move(payload), QStringLiteral("subjectCreatePrerequisiteCard"), parent)
+    , name_(new TextEditingController(subjectCreateProposedName(this->payload()), this))
+    , category_(subjectCreateStartCategory(this->payload()))
 {
-    setObjectName(QStringLiteral("subjectCreatePrerequisiteCard"));
-    layout_->setContentsMargins(0, 0, 0, 0);
     rebuild();
 }
 
@@ -62,13 +56,7 @@ SubjectCreatePrerequisiteCard::~SubjectCreatePrerequisiteCard() = default;
 
 QWidget* SubjectCreatePrerequisiteCard::forPayload(const QJsonObject& payload, const ProposalCardKeyPtr& key)
 {
-    if (key)
-        if (auto* live = key->live<SubjectCreatePrerequisiteCard>())
-            return live;
-    auto* card = new SubjectCreatePrerequisiteCard(payload);
-    if (key)
-        key->attach(card);
-    return card;
+    return liveOrNew<SubjectCreatePrerequisiteCard>(payload, key);
 }
 
 const QStringList& SubjectCreatePrerequisiteCard::categories()
@@ -117,13 +105,12 @@ QString SubjectCreatePrerequisiteCard::hintValueText(const QJsonValue& value)
 
 QString SubjectCreatePrerequisiteCard::reason() const
 {
-    const QJsonValue value = payload_.value(QStringLiteral("reason"));
-    return value.isString() ? value.toString().trimmed() : QString();
+    return trimmedText("reason");
 }
 
 std::optional<QJsonObject> SubjectCreatePrerequisiteCard::hintFields() const
 {
-    const QJsonValue value = payload_.value(QStringLiteral("hintFields"));
+    const QJsonValue value = payload().value(QStringLiteral("hintFields"));
     if (!value.isObject())
         return std::nullopt;
     return value.toObject();
@@ -145,17 +132,8 @@ void SubjectCreatePrerequisiteCard::chooseCategory(const QString& category)
     rebuild();
 }
 
-void SubjectCreatePrerequisiteCard::rebuild()
+void SubjectCreatePrerequisiteCard::fillCard(QVBoxLayout* layout)
 {
-    const proposal_redraw_focus::Place focusPlace = proposal_redraw_focus::placeOfFocus(frame_);
-    if (frame_) {
-        frame_->hide();
-        frame_->deleteLater();
-    }
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(OrloSpacing::kMd);
     layout->addWidget(prerequisite_cards::headline(categoryLabel(category_), QStringLiteral("I'd like to add this to your Subjects")));
 
     layout->addWidget(prerequisite_cards::sectionLabel(QStringLiteral("Name")));
@@ -201,12 +179,4 @@ void SubjectCreatePrerequisiteCard::rebuild()
             layout->addWidget(row);
         }
     }
-
-    auto* card = new ElegantCard;
-    card->setChild(column);
-    frame_ = card;
-    layout_->addWidget(frame_);
-    // Shown at once, so that a redraw never leaves a frame without the card.
-    frame_->show();
-    proposal_redraw_focus::restore(frame_, focusPlace);
 }

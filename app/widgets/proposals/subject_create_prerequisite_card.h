@@ -15,7 +15,7 @@
 // gallery: tests/screens/prerequisite_cards_gallery.cpp.
 #pragma once
 
-#include "widgets/interrupts/kinds/proposal_card_key.h"
+#include "widgets/proposals/prerequisite_card_parts.h"
 
 #include <QStringList>
 
@@ -24,7 +24,7 @@
 class QVBoxLayout;
 class TextEditingController;
 
-class SubjectCreatePrerequisiteCard : public QWidget, public PrerequisiteCardState {
+class SubjectCreatePrerequisiteCard : public PrerequisiteCardFrame {
     Q_OBJECT
 public:
     static constexpr int kHintNameWidth = 120;
@@ -51,12 +51,10 @@ public:
     // compact JSON.
     static QString hintValueText(const QJsonValue& value);
 
-private:
-    void rebuild();
+protected:
+    void fillCard(QVBoxLayout* layout) override;
 
-    QJsonObject payload_;
+private:
     TextEditingController* name_;
     QString category_;
-    QVBoxLayout* layout_;
-    QWidget* frame_ = nullptr;
 };
