@@ -12,6 +12,7 @@
 #include "pages/auth/reset_password_page.h"
 #include "pages/common/not_available_page.h"
 #include "pages/debug/fcm_debug_page.h"
+#include "pages/decisions/decisions_page.h"
 #include "pages/messaging/conversation_messages_page.h"
 #include "pages/messaging/messaging_page.h"
 #include "pages/common/not_found_page.h"
@@ -275,7 +276,7 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/documents", pending("DocumentsPage", "Documents"), kFade).withRedirect([env](const RouteState& s) {
             return RouteRedirects::documents(*env, s);
         }),
-        page("/decisions", pending("DecisionsPage", "Decisions"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions", [](const RouteState& s) { return new DecisionsPage(s.query(QStringLiteral("scope"))); }, kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/activity", pending("DecisionActivityPage", "Triggered so far"), kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/action/:actionId", pending("DecisionActionPage", "Edit action"), kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/scope", pending("DecisionScopePage", "Where this applies"), kFade).withRedirect(guard(env, "/decisions")),

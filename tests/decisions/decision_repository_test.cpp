@@ -47,10 +47,16 @@ private slots:
         QCOMPARE(mixed.items.at(1).id, QStringLiteral("c"));
 
         serveError("GET", "/decisions", 200, QJsonObject{{"status", "error"}});
-        const PaginatedResponse<Decision> refused = fx_->run(repo.getDecisions({2, 100}));
-        QVERIFY(refused.items.isEmpty());
-        QCOMPARE(refused.pagination.page, 2);
-        QCOMPARE(refused.pagination.limit, 100);
+        // A refusal is passed on as a failure, not as an empty page.
+        const auto throws = [](DecisionRepository& r) -> QCoro::Task<bool> {
+            try {
+                co_await r.getDecisions({2, 100});
+            } catch (const std::exception&) {
+                co_return true;
+            }
+            co_return false;
+        };
+        QVERIFY(fx_->run(throws(repo)));
 
     }
 

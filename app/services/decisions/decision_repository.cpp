@@ -85,8 +85,9 @@ QCoro::Task<PaginatedResponse<Decision>> DecisionRepository::getDecisions(Pagina
     try {
         HttpFailure::throwIfFailed(answer);
         const QJsonValue body = answer.data();
+        // A refusal is a failure the page shows with a retry, never an empty list.
         if (!decisionRepoSuccess(body))
-            co_return PaginatedResponse<Decision>::emptyFor(params);
+            throw ServiceStateError(QStringLiteral("decisions: the server did not answer success"));
         const QJsonValue data = decisionRepoData(body);
         if (!data.isObject())
             throw ServiceStateError(QStringLiteral("decisions: data is not an object"));

@@ -65,7 +65,7 @@ public:
     // Whether an id may go into a path.
     static bool isUsableId(const QString& id);
 
-    // Throws on a failed request or an answer of the wrong shape (after logging).
+    // Throws on a failed request, an answer that is not "success" or one of the wrong shape (after logging).
     QCoro::Task<PaginatedResponse<Decision>> getDecisions(PaginationParams params, std::optional<QString> status = std::nullopt);
     QCoro::Task<std::optional<Decision>> getDecision(QString id);
     QCoro::Task<DecisionExecutionFeed> getDecisionExecutionsPage(QString id, int page);
