@@ -12,6 +12,7 @@
 #include "pages/auth/reset_password_page.h"
 #include "pages/common/not_available_page.h"
 #include "pages/debug/fcm_debug_page.h"
+#include "pages/decisions/decision_detail_page.h"
 #include "pages/decisions/decisions_page.h"
 #include "pages/messaging/conversation_messages_page.h"
 #include "pages/messaging/messaging_page.h"
@@ -280,7 +281,7 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/decisions/:id/activity", pending("DecisionActivityPage", "Triggered so far"), kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/action/:actionId", pending("DecisionActionPage", "Edit action"), kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/scope", pending("DecisionScopePage", "Where this applies"), kFade).withRedirect(guard(env, "/decisions")),
-        page("/decisions/:id", pending("DecisionDetailPage", "Decision details")).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id", [](const RouteState& s) { return new DecisionDetailPage(s.param(QStringLiteral("id"))); }).withRedirect(guard(env, "/decisions")),
         to("/decisions/:id/edit", toParam("/decisions/", "id")),
         page("/goals", pending("GoalsPage", "Goals"), kFade).withRedirect(guard(env, "/goals")),
         page("/goals/library", pending("GoalLibraryPage", "Goal library"), kFade).withRedirect(guard(env, "/goals")),
