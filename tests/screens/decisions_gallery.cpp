@@ -4,6 +4,7 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
+#include "pages/decisions/decision_detail_page.h"
 #include "pages/decisions/decisions_page.h"
 #include "theme/active_theme.h"
 #include "toolkit/preferences.h"
@@ -59,6 +60,19 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return page.stateName() == want && page.facets().has_value(); }, 10000));
             testing_kit::settleAnimations();
             testing_kit::saveShot(&page, QStringLiteral("decisions_page_") + QString::fromLatin1(shot.name) + theme);
+        }
+        // One rule: a placed one wide and narrow, the rule still working out its steps, and a failed read.
+        const std::pair<const char*, QString> details[] = { { "wide", QStringLiteral("rule-001") }, { "narrow", QStringLiteral("rule-001") },
+                                                            { "pending", QStringLiteral("rule-pending") }, { "error", QStringLiteral("missing") } };
+        for (const auto& [name, id] : details) {
+            ApiSessionFixture fx(false);
+            fx.storeTokens(QStringLiteral("access"), QStringLiteral("refresh"), 3600 * 1000);
+            seed_decisions::serve(fx.service, seed_decisions::rules(QDateTime::currentDateTimeUtc()));
+            DecisionDetailPage page(id);
+            QVERIFY(testing_kit::showAt(&page, QLatin1String(name) == QLatin1String("narrow") ? QSize(420, 800) : QSize(1100, 800)));
+            QVERIFY(QTest::qWaitFor([&] { return page.stateName() != QLatin1String("loading"); }, 10000));
+            testing_kit::settleAnimations();
+            testing_kit::saveShot(&page, QStringLiteral("decision_detail_") + QString::fromLatin1(name) + theme);
         }
     }
 };

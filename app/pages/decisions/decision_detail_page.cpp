@@ -64,8 +64,18 @@ DecisionDetailPage::DecisionDetailPage(QString id, Clock* clock, bool autoLoad, 
     condition_->setTabChangesFocus(true);
     condition_->hide();
     connect(condition_, &QPlainTextEdit::textChanged, this, [this] { rebuild(); });
-    layout_ = new QVBoxLayout(this);
+    condition_->setFrameShape(QFrame::NoFrame);
+    condition_->viewport()->setAutoFillBackground(false);
+    condition_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    auto* body = new QWidget;
+    layout_ = new QVBoxLayout(body);
     layout_->setContentsMargins(0, 0, 0, 0);
+    AppScaffoldParams params;
+    params.title = QStringLiteral("Decision details");
+    params.body = body;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new AppScaffold(std::move(params)));
     rebuild();
 }
 
@@ -270,7 +280,7 @@ QWidget* DecisionDetailPage::buildContent()
     };
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(OrloSpacing::kXl, OrloSpacing::kLg, OrloSpacing::kXl, ComposerClearance::instance().of(this) + OrloSpacing::kLg);
+    column->setContentsMargins(0, 0, 0, ComposerClearance::instance().of(this) + OrloSpacing::kLg);
     column->setSpacing(OrloSpacing::kLg);
     if (loading_) {
         stateName_ = QStringLiteral("loading");
