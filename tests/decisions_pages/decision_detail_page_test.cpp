@@ -9,6 +9,7 @@
 #include "pages/decisions/decision_detail_page.h"
 #include "services/decisions/decision_repository.h"
 #include "toolkit/router.h"
+#include "widgets/mixins/single_entity_screen_context.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -138,6 +139,21 @@ private slots:
         QFETCH(int, offset);
         QFETCH(QString, expected);
         QCOMPARE(DecisionDetailPage::formatDateTime(at, now, QTimeZone(offset)), expected);
+    }
+
+    // The page tells the assistant which rule is on screen, an urgent one as "URGENT".
+    void screenSnapshot()
+    {
+        DecisionDetailPage* page = openPage(QStringLiteral("rule-001"));
+        QVERIFY(!page->screenContext()->buildSnapshot() || page->stateName() != QLatin1String("loading"));
+        QTRY_COMPARE(page->stateName(), QStringLiteral("shown"));
+        const std::optional<ScreenSnapshot> snapshot = page->screenContext()->buildSnapshot();
+        QVERIFY(snapshot);
+        QCOMPARE(snapshot->targetEntityId, std::optional<QString>(QStringLiteral("rule-001")));
+        QCOMPARE(snapshot->modules.first().title, QStringLiteral("This decision"));
+        Decision urgent = *page->decision();
+        urgent.priority = DecisionPriority::CRITICAL;
+        QCOMPARE(DecisionDetailPage::serialize(urgent)["priority"].toString(), QStringLiteral("URGENT"));
     }
 
     void placeCrumb()

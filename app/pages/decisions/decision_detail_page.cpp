@@ -18,6 +18,10 @@
 #include "utils/operator_zone.h"
 #include "utils/permission_utils.h"
 #include "utils/url_helpers.h"
+#include "widgets/mixins/single_entity_screen_context.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -64,6 +68,8 @@ DecisionDetailPage::DecisionDetailPage(QString id, Clock* clock, bool autoLoad, 
     condition_->setTabChangesFocus(true);
     condition_->hide();
     connect(condition_, &QPlainTextEdit::textChanged, this, [this] { rebuild(); });
+    screenContext_ = SingleEntityScreenContext::attach<Decision>(
+        this, QStringLiteral("decisions.detail"), [this] { return decision_; }, &DecisionDetailPage::serialize);
     condition_->setFrameShape(QFrame::NoFrame);
     condition_->viewport()->setAutoFillBackground(false);
     condition_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
@@ -243,6 +249,17 @@ std::optional<std::pair<QString, QString>> DecisionDetailPage::placeOf(const Dec
     const QString path = nodes.first().split(QLatin1Char('.')).mid(0, 2).join(QLatin1Char('.'));
     const QString label = decision.boundToLabels.first().section(QStringLiteral(" \u00B7 "), 0, 0);
     return std::make_pair(path, label);
+}
+
+QJsonObject DecisionDetailPage::serialize(const Decision& d)
+{
+    QJsonObject out;
+    out.insert(QStringLiteral("id"), d.id);
+    out.insert(QStringLiteral("condition"), d.condition);
+    out.insert(QStringLiteral("status"), toWire(d.status));
+    out.insert(QStringLiteral("priority"), d.priority == DecisionPriority::CRITICAL ? QStringLiteral("URGENT") : toWire(d.priority));
+    out.insert(QStringLiteral("boundTo"), QJsonArray::fromStringList(d.boundTo));
+    return out;
 }
 
 QString DecisionDetailPage::originSentence(DecisionOrigin origin)

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class QJsonObject;
 class QPlainTextEdit;
 class QTimeZone;
 class QVBoxLayout;
@@ -55,6 +56,9 @@ public:
     // The place crumb: (scope path, label) when the node tags and labels line up.
     static std::optional<std::pair<QString, QString>> placeOf(const Decision& decision);
     static QString originSentence(DecisionOrigin origin);
+    // What the assistant is told of the rule on screen ("decisions.detail").
+    static QJsonObject serialize(const Decision& decision);
+    class SingleEntityScreenContext* screenContext() const { return screenContext_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -81,4 +85,5 @@ private:
     QVBoxLayout* layout_ = nullptr;
     QPointer<QWidget> content_;
     QString stateName_;
+    class SingleEntityScreenContext* screenContext_ = nullptr;
 };
