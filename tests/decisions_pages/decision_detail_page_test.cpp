@@ -11,6 +11,8 @@
 #include "toolkit/router.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 
+#include <QJsonArray>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimeZone>
@@ -154,6 +156,23 @@ private slots:
         Decision urgent = *page->decision();
         urgent.priority = DecisionPriority::CRITICAL;
         QCOMPARE(DecisionDetailPage::serialize(urgent)["priority"].toString(), QStringLiteral("URGENT"));
+    }
+
+    // Each question the server attaches to the rule shows as its own card.
+    void questionCards()
+    {
+        QList<QJsonObject> rules = seed_decisions::rules(QDateTime::currentDateTimeUtc());
+        rules[0].insert("decisions", QJsonArray { QJsonObject { { "kind", "rule_overlap" }, { "withId", "rule-077" }, { "title", "These two overlap" },
+                                                                { "body", "Which one should win?" }, { "withCondition", "When an order is late" },
+                                                                { "answerPath", "/decisions/rule-001/answer" }, { "options", QJsonArray { QJsonObject { { "id", "keep" }, { "label", "Keep both" } } } } } });
+        seed_decisions::serve(fx_->service, rules);
+        DecisionDetailPage* page = openPage(QStringLiteral("rule-001"));
+        QTRY_COMPARE(page->stateName(), QStringLiteral("shown"));
+        QWidget* card = page->findChild<QWidget*>(QStringLiteral("rule-question-rule-077"));
+        QVERIFY(card);
+        auto* other = card->findChild<QLabel*>(QStringLiteral("questionOther"));
+        QVERIFY(other);
+        QCOMPARE(other->text(), QStringLiteral("The other decision: \"When an order is late\""));
     }
 
     void placeCrumb()

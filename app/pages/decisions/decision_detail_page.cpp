@@ -348,6 +348,28 @@ QWidget* DecisionDetailPage::buildContent()
     column->addWidget(crumbs(placeOf(d)));
     // The rule deck is placed here.
 
+    // The questions the server asks about this rule. Their answer buttons are placed here once they exist.
+    for (const RuleQuestion& question : d.questions) {
+        auto* card = new ElegantCard({ .bordered = true });
+        card->setObjectName(QStringLiteral("rule-question-") + question.withId);
+        auto* cardBody = new QWidget;
+        auto* cardColumn = new QVBoxLayout(cardBody);
+        cardColumn->setContentsMargins(0, 0, 0, 0);
+        cardColumn->setSpacing(OrloSpacing::kXs);
+        if (!question.title.isEmpty())
+            cardColumn->addWidget(detailLabel(question.title, [](const QWidget* c) { return AppTheme::headingSmallOf(c); },
+                                              [](const QWidget* c) { return AppTheme::txtPrimary(c); }));
+        if (!question.body.isEmpty())
+            cardColumn->addWidget(detailLabel(question.body, [](const QWidget*) { return AppTheme::bodyMedium(); },
+                                              [](const QWidget* c) { return AppTheme::txtSecondary(c); }));
+        if (!question.withCondition.isEmpty())
+            cardColumn->addWidget(detailLabel(QStringLiteral("The other decision: \"") + question.withCondition + QStringLiteral("\""),
+                                              [](const QWidget*) { return AppTheme::bodySmall(); },
+                                              [](const QWidget* c) { return AppTheme::txtSecondary(c); }, QStringLiteral("questionOther")));
+        card->setChild(cardBody);
+        column->addWidget(card);
+    }
+
     // What Orlo looks for.
     auto* looks = new ElegantCard({ .bordered = true });
     auto* looksBody = new QWidget;
