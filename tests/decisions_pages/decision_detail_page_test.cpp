@@ -119,6 +119,18 @@ private slots:
         QTRY_COMPARE(page->stateName(), QStringLiteral("shown"));
     }
 
+    // A rule the server says is not there may have been deleted: no retry, only the way back.
+    void missingRuleSaysDeleted()
+    {
+        DecisionDetailPage* page = openPage(QStringLiteral("rule-gone"));
+        QTRY_COMPARE(page->stateName(), QStringLiteral("error"));
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("decisionRetry")));
+        bool said = false;
+        for (QLabel* label : page->findChildren<QLabel*>())
+            said = said || label->text() == QStringLiteral("It may have been deleted.");
+        QVERIFY(said);
+    }
+
     // The footer tells times in the operator zone and counts calendar days there; a future stamp never
     // reads as "days ago".
     void footerWording_data()

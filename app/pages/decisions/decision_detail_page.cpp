@@ -33,9 +33,9 @@
 
 namespace {
 
-QCoro::Task<std::optional<Decision>> readKeeping(std::shared_ptr<DecisionRepository> repository, QString id)
+QCoro::Task<DecisionRead> readKeeping(std::shared_ptr<DecisionRepository> repository, QString id)
 {
-    co_return co_await repository->getDecision(id);
+    co_return co_await repository->readDecision(id);
 }
 
 QCoro::Task<std::optional<Decision>> updateKeeping(std::shared_ptr<DecisionRepository> repository, QString id, DecisionUpdate update)
@@ -113,7 +113,8 @@ void DecisionDetailPage::loadDecision(bool quiet)
         rebuild();
     }
     const quint64 writesBefore = writes_;
-    QCoro::connect(readKeeping(repository_, id_), this, [this, quiet, writesBefore](const std::optional<Decision>& answer) {
+    QCoro::connect(readKeeping(repository_, id_), this, [this, quiet, writesBefore](const DecisionRead& read) {
+        const std::optional<Decision>& answer = read.decision;
         // A write started while this read was on its way: the read may predate it, so the write's answer stands.
         if (quiet && writes_ != writesBefore) {
             watchPendingSteps();
@@ -127,6 +128,8 @@ void DecisionDetailPage::loadDecision(bool quiet)
         if (!quiet && answer)
             markFreshlyWritten(*answer);
         decision_ = answer;
+        if (!quiet)
+            notFound_ = read.notFound;
         loading_ = false;
         if (answer && !dirty) {
             const QSignalBlocker quietField(condition_);
@@ -310,26 +313,28 @@ QWidget* DecisionDetailPage::buildContent()
         return page;
     }
     if (!decision_) {
-        // The repository cannot tell "gone" from "unreachable": offer a retry as well as the way back.
         stateName_ = QStringLiteral("error");
         column->addStretch(1);
-        auto* heading = detailLabel(QStringLiteral("I can't find this decision"), [](const QWidget* c) { return AppTheme::headingMediumOf(c); },
+        auto* heading = detailLabel(notFound_ ? QStringLiteral("I can't find this decision") : QStringLiteral("Couldn't load this decision"), [](const QWidget* c) { return AppTheme::headingMediumOf(c); },
                                     [](const QWidget* c) { return AppTheme::txtPrimary(c); });
         heading->setAlignment(Qt::AlignHCenter);
         column->addWidget(heading);
-        auto* line = detailLabel(QStringLiteral("It may have been deleted, or I couldn't reach it just now."), [](const QWidget*) { return AppTheme::bodyMedium(); },
+        // Only a rule the server says is not there "may have been deleted"; any other failure is offered again.
+        auto* line = detailLabel(notFound_ ? QStringLiteral("It may have been deleted.") : QStringLiteral("I couldn't load it just now."), [](const QWidget*) { return AppTheme::bodyMedium(); },
                                  [](const QWidget* c) { return AppTheme::txtSecondary(c); });
         line->setAlignment(Qt::AlignHCenter);
         column->addWidget(line);
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
-        auto* retry = new PrimaryButton({ .text = QStringLiteral("Try again"), .onPressed = [self] {
+        auto* retry = notFound_ ? nullptr : new PrimaryButton({ .text = QStringLiteral("Try again"), .onPressed = [self] {
             if (self)
                 self->loadDecision();
         } });
-        retry->setObjectName(QStringLiteral("decisionRetry"));
-        retry->setAccessibleName(QStringLiteral("Try again"));
-        buttons->addWidget(retry);
+        if (retry) {
+            retry->setObjectName(QStringLiteral("decisionRetry"));
+            retry->setAccessibleName(QStringLiteral("Try again"));
+            buttons->addWidget(retry);
+        }
         auto* back = new PrimaryButton({ .text = QStringLiteral("Back to your decisions"), .onPressed = [self] {
             if (self)
                 self->go(QStringLiteral("/decisions"));

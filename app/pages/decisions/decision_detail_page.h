@@ -78,6 +78,7 @@ private:
     std::optional<Decision> decision_;
     bool loading_ = true;
     bool savingCondition_ = false;
+    bool notFound_ = false; // the last full read found no such rule (rather than failing)
     quint64 writes_ = 0;
     QHash<QString, QDateTime> deadlines_;
     ClockTimer watch_;
