@@ -314,6 +314,8 @@ QWidget* DecisionDetailPage::buildContent()
     }
     if (!decision_) {
         stateName_ = QStringLiteral("error");
+        // The scaffold's body scrolls, so stretches alone would not centre the message.
+        column->addSpacing(height() / 4);
         column->addStretch(1);
         auto* heading = detailLabel(notFound_ ? QStringLiteral("I can't find this decision") : QStringLiteral("Couldn't load this decision"), [](const QWidget* c) { return AppTheme::headingMediumOf(c); },
                                     [](const QWidget* c) { return AppTheme::txtPrimary(c); });
