@@ -13,6 +13,8 @@
 #include "pages/common/not_available_page.h"
 #include "pages/decisions/decision_action_page.h"
 #include "pages/debug/fcm_debug_page.h"
+#include "pages/decisions/decision_detail_page.h"
+#include "pages/decisions/decisions_page.h"
 #include "pages/messaging/conversation_messages_page.h"
 #include "pages/messaging/messaging_page.h"
 #include "pages/pending_action/pending_action_detail_page.h"
@@ -277,11 +279,11 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/documents", pending("DocumentsPage", "Documents"), kFade).withRedirect([env](const RouteState& s) {
             return RouteRedirects::documents(*env, s);
         }),
-        page("/decisions", pending("DecisionsPage", "Decisions"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions", [](const RouteState& s) { return new DecisionsPage(s.query(QStringLiteral("scope"))); }, kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/activity", pending("DecisionActivityPage", "Triggered so far"), kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/action/:actionId", [](const RouteState& s) -> QWidget* { return new DecisionActionPage(s.param("id"), s.param("actionId")); }, kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/scope", pending("DecisionScopePage", "Where this applies"), kFade).withRedirect(guard(env, "/decisions")),
-        page("/decisions/:id", pending("DecisionDetailPage", "Decision details")).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id", [](const RouteState& s) { return new DecisionDetailPage(s.param(QStringLiteral("id"))); }).withRedirect(guard(env, "/decisions")),
         to("/decisions/:id/edit", toParam("/decisions/", "id")),
         page("/goals", pending("GoalsPage", "Goals"), kFade).withRedirect(guard(env, "/goals")),
         page("/goals/library", pending("GoalLibraryPage", "Goal library"), kFade).withRedirect(guard(env, "/goals")),

@@ -1,7 +1,9 @@
 #include "test_registry.h"
 
 #include "api_session_fixture.h"
+#include "local_service_seeds.h"
 #include "seed_decisions.h"
+#include "stand_in_service.h"
 
 #include "services/decisions/decision_facets_service.h"
 #include "services/decisions/decision_repository.h"
@@ -47,11 +49,31 @@ private slots:
         QCOMPARE(mixed.items.at(1).id, QStringLiteral("c"));
 
         serveError("GET", "/decisions", 200, QJsonObject{{"status", "error"}});
-        const PaginatedResponse<Decision> refused = fx_->run(repo.getDecisions({2, 100}));
-        QVERIFY(refused.items.isEmpty());
-        QCOMPARE(refused.pagination.page, 2);
-        QCOMPARE(refused.pagination.limit, 100);
+        // A refusal is passed on as a failure, not as an empty page.
+        const auto throws = [](DecisionRepository& r) -> QCoro::Task<bool> {
+            try {
+                co_await r.getDecisions({2, 100});
+            } catch (const std::exception&) {
+                co_return true;
+            }
+            co_return false;
+        };
+        QVERIFY(fx_->run(throws(repo)));
 
+    }
+
+    // With every local seed in place the facets come from one route whose entries both readers take:
+    // the decision places with their areas, and the count of rules without a place.
+    void facetsAreServedOnceForBothReaders()
+    {
+        seedLocalService(fx_->service, LocalHost::General);
+        const NodeFacets facets = fx_->run(DecisionFacetsService::fetch());
+        QVERIFY(!facets.facets.isEmpty());
+        for (const NodeFacet& f : facets.facets) {
+            QVERIFY2(!f.area.isEmpty() && !f.areaLabel.isEmpty(), qPrintable(f.node));
+            QVERIFY(f.node == f.area || f.node.startsWith(f.area + QLatin1Char('.')));
+        }
+        QVERIFY(facets.unplacedCount > 0);
     }
 
     void idsAreOneCheckedSegment()

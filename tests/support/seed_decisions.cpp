@@ -256,7 +256,9 @@ void serve(StandInService& service, const QList<QJsonObject>& initial)
         }
         reply.sendData(QJsonObject{{"items", items}, {"total", 120}});
     });
-    // Literal paths after "/decisions/:id": the route added last wins.
+    // Literal paths after "/decisions/:id": the route added last wins. The one facets route of the stand-in:
+    // every entry has node, label, area, areaLabel and count, and the body has unplacedCount, so both the
+    // decisions page and the review list's place groups read it.
     service.route("GET", "/decisions/facets", [rules](const StandInRequest& request, StandInReply& reply) {
         reply.sendData(decisionSeedFacets(*rules, request.queryItem("status")));
     });

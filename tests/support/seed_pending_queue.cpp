@@ -165,5 +165,6 @@ void seedPendingQueue(StandInService& service, LocalHost host)
         [rows](const StandInRequest& request, StandInReply& reply) { servePendingBulk(*rows, request, reply, true); });
     service.route("POST", "/pending-actions/bulk-reject",
         [rows](const StandInRequest& request, StandInReply& reply) { servePendingBulk(*rows, request, reply, false); });
-    service.route("GET", "/decisions/facets", [rows](const StandInRequest&, StandInReply& reply) { reply.sendData(pendingFacetsBody(*rows)); });
+    // GET /decisions/facets is served once, by the decision seed (seed_decisions.cpp): its entries carry
+    // node, label, area, areaLabel and count, which the review list's place groups read as well.
 }

@@ -85,8 +85,9 @@ QCoro::Task<PaginatedResponse<Decision>> DecisionRepository::getDecisions(Pagina
     try {
         HttpFailure::throwIfFailed(answer);
         const QJsonValue body = answer.data();
+        // A refusal is a failure the page shows with a retry, never an empty list.
         if (!decisionRepoSuccess(body))
-            co_return PaginatedResponse<Decision>::emptyFor(params);
+            throw ServiceStateError(QStringLiteral("decisions: the server did not answer success"));
         const QJsonValue data = decisionRepoData(body);
         if (!data.isObject())
             throw ServiceStateError(QStringLiteral("decisions: data is not an object"));
@@ -120,23 +121,32 @@ QCoro::Task<PaginatedResponse<Decision>> DecisionRepository::getDecisions(Pagina
 
 QCoro::Task<std::optional<Decision>> DecisionRepository::getDecision(QString id)
 {
+    const DecisionRead read = co_await readDecision(id);
+    co_return read.decision;
+}
+
+QCoro::Task<DecisionRead> DecisionRepository::readDecision(QString id)
+{
+    DecisionRead read;
     if (!isUsableId(id)) {
         decisionRepoLog(QStringLiteral("Failed to fetch decision %1: unusable id").arg(id));
-        co_return std::nullopt;
+        read.notFound = true;
+        co_return read;
     }
     HttpClient& http = *http_;
     const HttpResponse answer = co_await http.get(ApiHttpClient::url(decisionRepoPath(id)));
     if (!answer.isSuccess()) {
         decisionRepoLog(QStringLiteral("Failed to fetch decision %1: %2").arg(id, answer.failureText()));
-        co_return std::nullopt;
+        read.notFound = answer.status == 404 || answer.status == 410;
+        co_return read;
     }
     if (!decisionRepoSuccess(answer.data()))
-        co_return std::nullopt;
+        co_return read;
     QString error;
-    std::optional<Decision> d = decisionRepoReadDecision(decisionRepoData(answer.data()), &error);
-    if (!d)
+    read.decision = decisionRepoReadDecision(decisionRepoData(answer.data()), &error);
+    if (!read.decision)
         decisionRepoLog(QStringLiteral("Failed to fetch decision %1: %2").arg(id, error));
-    co_return d;
+    co_return read;
 }
 
 QCoro::Task<DecisionExecutionFeed> DecisionRepository::getDecisionExecutionsPage(QString id, int page)

@@ -35,6 +35,13 @@ struct ActionStepsSave {
     std::optional<QString> message; // 400: the server's words
 };
 
+// One rule's read, telling a rule that is not there (404, 410, an id of the wrong shape) from a read that
+// failed for any other reason.
+struct DecisionRead {
+    std::optional<Decision> decision;
+    bool notFound = false;
+};
+
 struct RuleCreated {
     QString id;
     std::optional<QString> approvalNote;
@@ -65,9 +72,10 @@ public:
     // Whether an id may go into a path.
     static bool isUsableId(const QString& id);
 
-    // Throws on a failed request or an answer of the wrong shape (after logging).
+    // Throws on a failed request, an answer that is not "success" or one of the wrong shape (after logging).
     QCoro::Task<PaginatedResponse<Decision>> getDecisions(PaginationParams params, std::optional<QString> status = std::nullopt);
     QCoro::Task<std::optional<Decision>> getDecision(QString id);
+    QCoro::Task<DecisionRead> readDecision(QString id);
     QCoro::Task<DecisionExecutionFeed> getDecisionExecutionsPage(QString id, int page);
     QCoro::Task<std::optional<DecisionScopeOptions>> getScopeOptions(QString decisionId);
     QCoro::Task<std::optional<Decision>> toggleDecisionStatus(QString id, DecisionStatus status);

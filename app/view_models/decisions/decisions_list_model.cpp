@@ -227,12 +227,16 @@ QCoro::Task<DecisionsLoader::Outcome> DecisionsLoader::load(std::optional<Decisi
     Outcome outcome;
     QList<Decision> collected;
     QString error;
+    std::exception_ptr failed;
     for (int page = 1; page <= 5 && collected.size() < 500; ++page) {
         std::optional<PaginatedResponse<Decision>> answer;
         try {
             answer = co_await repository.getDecisions({page, 100}, status ? std::optional<QString>(toWire(*status)) : std::nullopt);
         } catch (const std::exception& failure) {
             error = QString::fromUtf8(failure.what());
+            if (error.isEmpty())
+                error = QStringLiteral("failed");
+            failed = std::current_exception();
         }
         ++outcome.requests;
         if (!error.isEmpty())
@@ -244,9 +248,10 @@ QCoro::Task<DecisionsLoader::Outcome> DecisionsLoader::load(std::optional<Decisi
     outcome.applied = mine == generation_;
     if (!outcome.applied)
         co_return outcome;
-    if (!error.isEmpty())
-        outcome.error = error.isEmpty() ? QStringLiteral("failed") : error;
-    else
+    if (!error.isEmpty()) {
+        outcome.error = error;
+        outcome.failure = failed;
+    } else
         outcome.decisions = collected;
     co_return outcome;
 }

@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 
+#include <exception>
 #include <optional>
 
 class DecisionRepository;
@@ -56,6 +57,7 @@ public:
         bool applied = false; // false: a newer load replaced this one
         std::optional<QList<Decision>> decisions;
         QString error;        // set when the load failed
+        std::exception_ptr failure; // the failure itself, for the error view
         int requests = 0;
     };
     QCoro::Task<Outcome> load(std::optional<DecisionStatus> status);
