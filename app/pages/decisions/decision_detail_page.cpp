@@ -18,6 +18,8 @@
 #include "utils/operator_zone.h"
 #include "utils/permission_utils.h"
 #include "utils/url_helpers.h"
+#include "widgets/decisions/decision_edit_state.h"
+#include "widgets/decisions/rule_actions_section.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 
 #include <QJsonArray>
@@ -68,6 +70,18 @@ DecisionDetailPage::DecisionDetailPage(QString id, Clock* clock, bool autoLoad, 
     condition_->setTabChangesFocus(true);
     condition_->hide();
     connect(condition_, &QPlainTextEdit::textChanged, this, [this] { rebuild(); });
+    // The actions section, like the condition field, outlives every rebuild so its cards keep what is typed.
+    edit_ = new DecisionEditState(id_, clock_, this);
+    edit_->setToastContext(this);
+    edit_->quietReload = [this] { return reloadQuietly(); };
+    edit_->watchPendingSteps = [this] { watchPendingSteps(); };
+    connect(edit_, &DecisionEditState::changed, this, [this] {
+        if (edit_->decision())
+            decision_ = edit_->decision();
+    });
+    actions_ = new RuleActionsSection(edit_, canManage(), this);
+    actions_->setObjectName(QStringLiteral("decisionActions"));
+    actions_->hide();
     screenContext_ = SingleEntityScreenContext::attach<Decision>(
         this, QStringLiteral("decisions.detail"), [this] { return decision_; }, &DecisionDetailPage::serialize);
     condition_->setFrameShape(QFrame::NoFrame);
@@ -86,6 +100,17 @@ DecisionDetailPage::DecisionDetailPage(QString id, Clock* clock, bool autoLoad, 
 }
 
 DecisionDetailPage::~DecisionDetailPage() = default;
+
+quint64 DecisionDetailPage::writeCounter() const
+{
+    return writes_ + static_cast<quint64>(edit_->writeCounter);
+}
+
+QCoro::Task<> DecisionDetailPage::reloadQuietly()
+{
+    loadDecision(true);
+    co_return;
+}
 
 void DecisionDetailPage::showEvent(QShowEvent* event)
 {
@@ -112,11 +137,11 @@ void DecisionDetailPage::loadDecision(bool quiet)
         loading_ = true;
         rebuild();
     }
-    const quint64 writesBefore = writes_;
+    const quint64 writesBefore = writeCounter();
     QCoro::connect(readKeeping(repository_, id_), this, [this, quiet, writesBefore](const DecisionRead& read) {
         const std::optional<Decision>& answer = read.decision;
         // A write started while this read was on its way: the read may predate it, so the write's answer stands.
-        if (quiet && writes_ != writesBefore) {
+        if (quiet && writeCounter() != writesBefore) {
             watchPendingSteps();
             return;
         }
@@ -135,6 +160,8 @@ void DecisionDetailPage::loadDecision(bool quiet)
             const QSignalBlocker quietField(condition_);
             condition_->setPlainText(answer->condition);
         }
+        if (answer)
+            edit_->setDecision(answer);
         rebuild();
         watchPendingSteps();
     });
@@ -150,13 +177,17 @@ void DecisionDetailPage::markFreshlyWritten(const Decision& decision)
         if (!updated.isValid())
             updated = decision.updatedAt;
         const QDateTime deadline = updated.toUTC().addSecs(kReadingWindowSecs);
-        if (now < deadline && (!deadlines_.contains(*action.id) || deadlines_.value(*action.id) < deadline))
+        if (now < deadline && (!deadlines_.contains(*action.id) || deadlines_.value(*action.id) < deadline)) {
             deadlines_.insert(*action.id, deadline);
+            edit_->readingDeadlines.insert(*action.id, deadline);
+        }
     }
 }
 
 bool DecisionDetailPage::isReading(const DecisionAction& action) const
 {
+    if (edit_->isReading(action))
+        return true;
     if (!action.id || action.id->isEmpty() || !action.stepsPending || !deadlines_.contains(*action.id))
         return false;
     return clock_->now().toUTC() < deadlines_.value(*action.id);
@@ -420,14 +451,10 @@ QWidget* DecisionDetailPage::buildContent()
     looks->setChild(looksBody);
     column->addWidget(looks);
 
-    // The rule's actions are placed here.
-    for (const DecisionAction& action : d.actions) {
-        QString line = action.prose;
-        if (isReading(action))
-            line += QStringLiteral(" — working out the steps…");
-        column->addWidget(detailLabel(line, [](const QWidget*) { return AppTheme::bodyMedium(); },
-                                      [](const QWidget* c) { return AppTheme::txtPrimary(c); }, QStringLiteral("decisionAction")));
-    }
+    // The rule's actions, edited through the section.
+    actions_->setCanManage(canManage());
+    column->addWidget(actions_);
+    actions_->show();
 
     // Where the rule came from.
     const QTimeZone zone = OperatorZone::instance().location();
@@ -444,10 +471,14 @@ QWidget* DecisionDetailPage::buildContent()
 
 void DecisionDetailPage::rebuild()
 {
-    // The condition field outlives every rebuild, so typed text is never lost.
+    // The condition field and the actions section outlive every rebuild, so typed text is never lost.
     if (condition_->parentWidget() != this) {
         condition_->hide();
         condition_->setParent(this);
+    }
+    if (actions_->parentWidget() != this) {
+        actions_->hide();
+        actions_->setParent(this);
     }
     if (content_) {
         content_->hide();

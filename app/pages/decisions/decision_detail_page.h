@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QHash>
 #include <QPointer>
+
+#include <qcorotask.h>
 #include <QWidget>
 
 #include <memory>
@@ -36,10 +38,13 @@ public:
     // "loading", "error" or "shown".
     QString stateName() const { return stateName_; }
     const std::optional<Decision>& decision() const { return decision_; }
-    quint64 writeCounter() const { return writes_; }
+    quint64 writeCounter() const;
     bool isWatching() const { return watch_.isActive(); }
     bool isReading(const DecisionAction& action) const;
     QPlainTextEdit* conditionField() const { return condition_; }
+    // What the rule's actions section edits; its writes count as the page's.
+    class DecisionEditState* editState() const { return edit_; }
+    class RuleActionsSection* actionsSection() const { return actions_; }
     bool conditionDirty() const;
     bool canManage() const;
 
@@ -69,6 +74,7 @@ private:
     void markFreshlyWritten(const Decision& decision);
     void watchPendingSteps();
     void go(const QString& location);
+    QCoro::Task<> reloadQuietly();
 
     QString id_;
     Clock* clock_;
@@ -83,6 +89,8 @@ private:
     QHash<QString, QDateTime> deadlines_;
     ClockTimer watch_;
     QPlainTextEdit* condition_ = nullptr;
+    class DecisionEditState* edit_ = nullptr;
+    class RuleActionsSection* actions_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
     QPointer<QWidget> content_;
     QString stateName_;
