@@ -12,6 +12,7 @@
 #include "pages/auth/reset_password_page.h"
 #include "pages/common/not_available_page.h"
 #include "pages/decisions/decision_action_page.h"
+#include "pages/decisions/decision_activity_page.h"
 #include "pages/debug/fcm_debug_page.h"
 #include "pages/messaging/conversation_messages_page.h"
 #include "pages/messaging/messaging_page.h"
@@ -277,7 +278,7 @@ std::vector<Route> shellRoutes(const Env& env)
             return RouteRedirects::documents(*env, s);
         }),
         page("/decisions", pending("DecisionsPage", "Decisions"), kFade).withRedirect(guard(env, "/decisions")),
-        page("/decisions/:id/activity", pending("DecisionActivityPage", "Triggered so far"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id/activity", [](const RouteState& s) -> QWidget* { return new DecisionActivityPage(s.param("id")); }, kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/action/:actionId", [](const RouteState& s) -> QWidget* { return new DecisionActionPage(s.param("id"), s.param("actionId")); }, kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/scope", pending("DecisionScopePage", "Where this applies"), kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id", pending("DecisionDetailPage", "Decision details")).withRedirect(guard(env, "/decisions")),
