@@ -13,6 +13,7 @@
 #include "pages/common/not_available_page.h"
 #include "pages/decisions/decision_action_page.h"
 #include "pages/decisions/decision_activity_page.h"
+#include "pages/decisions/decision_scope_page.h"
 #include "pages/debug/fcm_debug_page.h"
 #include "pages/messaging/conversation_messages_page.h"
 #include "pages/messaging/messaging_page.h"
@@ -280,7 +281,7 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/decisions", pending("DecisionsPage", "Decisions"), kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/activity", [](const RouteState& s) -> QWidget* { return new DecisionActivityPage(s.param("id")); }, kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/action/:actionId", [](const RouteState& s) -> QWidget* { return new DecisionActionPage(s.param("id"), s.param("actionId")); }, kFade).withRedirect(guard(env, "/decisions")),
-        page("/decisions/:id/scope", pending("DecisionScopePage", "Where this applies"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id/scope", [](const RouteState& s) -> QWidget* { return new DecisionScopePage(s.param("id")); }, kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id", pending("DecisionDetailPage", "Decision details")).withRedirect(guard(env, "/decisions")),
         to("/decisions/:id/edit", toParam("/decisions/", "id")),
         page("/goals", pending("GoalsPage", "Goals"), kFade).withRedirect(guard(env, "/goals")),

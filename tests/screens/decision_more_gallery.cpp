@@ -4,6 +4,8 @@
 #include "widget_helpers.h"
 
 #include "pages/decisions/decision_activity_page.h"
+#include "pages/decisions/decision_scope_page.h"
+#include "widgets/decisions/decision_scope_form.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 
@@ -32,6 +34,16 @@ const char* const kMoreGalleryRuns = R"([
   {"id":"x4","type":"DRAFT","summary":"Quote for the Bennett kitchen refit, with the two options he asked for and the earliest dates we could start","status":"Approved by you","doneBy":"operator","createdAt":"2025-03-01T11:00:00Z"},
   {"id":"x5","type":"RUN","outcome":"done","createdAt":"2025-02-28T07:00:00Z","target":{"verb":"open","target":{"kind":"route","route":"/calendar"}}},
   {"id":"x6","type":"CONVERSATION","conversationId":"c1","summary":"Talked through the late invoice","platform":"WhatsApp","createdAt":"2025-02-27T16:20:00Z"}])";
+
+const char* const kMoreGalleryPlaces = R"({"nodes":[
+  {"path":"messaging","depth":1,"area":"messaging","areaLabel":"Messages"},
+  {"path":"messaging.email","parentPath":"messaging","depth":2,"area":"messaging","areaLabel":"Messages","label":"Email","plainLabel":"Email"},
+  {"path":"messaging.email.inbox","parentPath":"messaging.email","depth":3,"area":"messaging","areaLabel":"Messages","label":"Inbox",
+   "plainLabel":"Inbox","connected":true,"streams":[{"id":"s1"},{"id":"s2"}]},
+  {"path":"messaging.email.sales","parentPath":"messaging.email","depth":3,"area":"messaging","areaLabel":"Messages","label":"Sales","plainLabel":"Sales"},
+  {"path":"reputation","depth":1,"area":"reputation","areaLabel":"Reviews"},
+  {"path":"reputation.google","parentPath":"reputation","depth":2,"area":"reputation","areaLabel":"Reviews","label":"Google reviews","plainLabel":"Google reviews"}],
+  "current":{"everywhere":false,"nodes":[{"path":"messaging.email.inbox","plainLabel":"Inbox"}]}})";
 
 } // namespace
 
@@ -81,6 +93,18 @@ void DecisionMoreGalleryTest::gallery()
         auto* page = new DecisionActivityPage(QStringLiteral("d1"));
         QVERIFY(QTest::qWaitFor([page] { return !page->isLoading(); }, 5000));
         shoot(QStringLiteral("decision_activity_failed"), page, 1000, 700);
+    }
+    {
+        ApiSessionFixture fx;
+        fx.service.route("GET", "/decisions/:id", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendData(QJsonObject { { "id", "d1" }, { "condition", "A lead asks for our prices by e-mail" },
+                                         { "boundTo", QJsonArray { "node:messaging.email.inbox", "stream:s1", "subject:abc", "old-channel" } } });
+        });
+        const QJsonObject places = QJsonDocument::fromJson(QByteArray(kMoreGalleryPlaces)).object();
+        fx.service.route("GET", "/decisions/scope-options", [places](const StandInRequest&, StandInReply& reply) { reply.sendData(places); });
+        auto* page = new DecisionScopePage(QStringLiteral("d1"));
+        QVERIFY(QTest::qWaitFor([page] { return !page->isLoading() && page->form() && !page->form()->isLoading(); }, 5000));
+        shoot(QStringLiteral("decision_scope_page"), page, 1000, 1000);
     }
 }
 

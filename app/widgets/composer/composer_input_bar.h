@@ -16,6 +16,7 @@
 #include "models/attachment.h"
 #include "services/attachments/attachment_intake.h"
 #include "services/attachments/attachment_staging_controller.h"
+#include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "view_models/composer_input_rules.h"
 
 #include <QCoroTask>
