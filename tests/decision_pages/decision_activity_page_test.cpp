@@ -37,6 +37,7 @@ private slots:
     void cleanup();
     void pagesByFiftyAndEndsWhenNothingIsNew();
     void draftHidesItsAskingRunAndCounts();
+    void olderAskingRunHidesBehindAnEarlierDraft();
     void failedFirstReadOffersRetry();
     void failedShowOlderKeepsPagingOpen();
     void refreshWinsOverAnOlderShowOlder();
@@ -49,6 +50,7 @@ private:
 
     std::unique_ptr<ApiSessionFixture> fx_;
     QJsonArray firstPage_;
+    QJsonArray secondPage_;
     int total_ = 120;
     int failPage_ = 0;
     bool repeatPages_ = false;
@@ -62,6 +64,7 @@ void DecisionActivityPageTest::init()
     fx_->storeTokens(QStringLiteral("access"), QStringLiteral("refresh"), 24 * 3600 * 1000LL);
     ToastQueue::instance().reset();
     firstPage_ = {};
+    secondPage_ = {};
     total_ = 120;
     failPage_ = 0;
     repeatPages_ = false;
@@ -72,6 +75,8 @@ void DecisionActivityPageTest::init()
         if (page == failPage_)
             return reply.sendError(500, QStringLiteral("Broken"));
         QJsonArray items = page == 1 && !firstPage_.isEmpty() ? firstPage_ : QJsonArray {};
+        if (page == 2 && !secondPage_.isEmpty())
+            items = secondPage_;
         if (items.isEmpty()) {
             const int from = repeatPages_ ? 0 : (page - 1) * 50;
             for (int i = from; i < total_ && i < from + 50; ++i)
@@ -169,6 +174,25 @@ void DecisionActivityPageTest::draftHidesItsAskingRunAndCounts()
     QVERIFY(!page->stats().showDone);
     page->search().setValue(QString());
     QCOMPARE(page->bodyState(), QStringLiteral("list"));
+}
+
+void DecisionActivityPageTest::olderAskingRunHidesBehindAnEarlierDraft()
+{
+    for (int i = 1; i < 50; ++i)
+        firstPage_.append(runRow(i));
+    firstPage_.append(QJsonObject { { "id", "draft-1" }, { "type", "DRAFT" }, { "pendingActionId", "abc" }, { "status", "Waiting on you" } });
+    secondPage_.append(QJsonObject { { "id", "ask-1" }, { "type", "RUN" }, { "outcome", "asking" },
+                                     { "target", QJsonObject { { "verb", "open" }, { "target", QJsonObject { { "kind", "pendingAction" }, { "id", "abc" } } } } } });
+    secondPage_.append(runRow(200));
+    auto page = open();
+    QVERIFY(page);
+    QCOMPARE(page->visible().size(), 50);
+    fx_->run(page->loadMore());
+    QCOMPARE(page->items().size(), 52);
+    QCOMPARE(page->visible().size(), 51);
+    QCOMPARE(page->visible().last().id, QStringLiteral("run-200"));
+    QCOMPARE(page->stats().waiting, 1);
+    QVERIFY(page->stats().more);
 }
 
 void DecisionActivityPageTest::failedFirstReadOffersRetry()
