@@ -5,6 +5,8 @@
 
 #include "pages/decisions/decision_activity_page.h"
 #include "pages/decisions/decision_scope_page.h"
+#include "widgets/decisions/decision_edit_state.h"
+#include "widgets/decisions/decision_rule_deck.h"
 #include "widgets/decisions/decision_scope_form.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
@@ -105,6 +107,28 @@ void DecisionMoreGalleryTest::gallery()
         auto* page = new DecisionScopePage(QStringLiteral("d1"));
         QVERIFY(QTest::qWaitFor([page] { return !page->isLoading() && page->form() && !page->form()->isLoading(); }, 5000));
         shoot(QStringLiteral("decision_scope_page"), page, 1000, 1000);
+    }
+    {
+        const auto rule = [](const char* json) {
+            return Decision::fromJson(QJsonDocument::fromJson(QByteArray(json)).object());
+        };
+        DecisionEditState active(QStringLiteral("d1"));
+        active.setDecision(rule(R"({"id":"d1","condition":"A lead asks for prices","status":"ACTIVE","relevanceScore":8,"triggerCount":42,
+            "lastTriggeredAt":"2025-03-01T10:00:00Z","boundToLabels":["Inbox","Calendar","Shop"],
+            "actions":[{"id":"a1","prose":"Reply","pairs":[{"verb":"notify","thing":"operator","input":{"when":"now"}}]},{"id":"a2","prose":"Log it"}]})"));
+        DecisionEditState paused(QStringLiteral("d2"));
+        paused.setDecision(rule(R"({"id":"d2","condition":"Spam arrives","status":"PAUSED","filtersOut":true,"triggerCount":1,
+            "actions":[{"id":"a1","prose":"Ignore it"}]})"));
+        DecisionEditState loading(QStringLiteral("d3"));
+        auto* column = new QWidget;
+        auto* decks = new QVBoxLayout(column);
+        decks->setContentsMargins(24, 24, 24, 24);
+        decks->setSpacing(24);
+        decks->addWidget(new DecisionRuleDeck(&active, true));
+        decks->addWidget(new DecisionRuleDeck(&paused, false));
+        decks->addWidget(new DecisionRuleDeck(&loading, true));
+        decks->addStretch(1);
+        shoot(QStringLiteral("decision_rule_deck"), column, 1000, 700);
     }
 }
 
