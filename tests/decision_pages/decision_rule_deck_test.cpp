@@ -11,6 +11,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QApplication>
+#include <QSlider>
 #include <QTest>
 
 namespace {
@@ -47,6 +49,7 @@ private slots:
     void statusTogglesOneAtATime();
     void importanceNewestWriteWins();
     void importanceFailureRestores();
+    void floorPopupWritesOnRelease();
     void readOnlyDeckChangesNothing();
 
 private:
@@ -181,6 +184,27 @@ void DecisionRuleDeckTest::importanceFailureRestores()
     QCOMPARE(state_->decision()->relevanceScore, 6);
     QVERIFY(std::any_of(ToastQueue::instance().items().cbegin(), ToastQueue::instance().items().cend(),
                         [](const auto& item) { return item->title == QStringLiteral("Couldn't save"); }));
+}
+
+void DecisionRuleDeckTest::floorPopupWritesOnRelease()
+{
+    auto deck = open(deckRule(R"({"relevanceScore":12})"));
+    QVERIFY(deck);
+    deck->openFloorPopup();
+    QSlider* slider = nullptr;
+    QTRY_VERIFY((slider = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = top->findChild<QSlider*>(QStringLiteral("ruleDeckFloorSlider")))
+                return found;
+        return static_cast<QSlider*>(nullptr);
+    }()));
+    QCOMPARE(slider->value(), 10);
+    slider->setValue(3);
+    QCOMPARE(puts_, 0);
+    emit slider->sliderReleased();
+    QTRY_COMPARE(puts_, 1);
+    QCOMPARE(fx_->service.lastRequest("PUT", "/decisions/d1")->json()["relevanceScore"].toInt(), 3);
+    QTRY_COMPARE(state_->decision()->relevanceScore, 3);
 }
 
 void DecisionRuleDeckTest::readOnlyDeckChangesNothing()
