@@ -236,6 +236,7 @@ struct DecisionExecution {
 struct DecisionExecutionFeed {
     QList<DecisionExecution> items;
     int total = 0;
+    bool failed = false; // the read did not succeed: the empty page says nothing about the runs
 };
 
 struct CardDecisionAction {

@@ -12,6 +12,8 @@
 #include "pages/auth/reset_password_page.h"
 #include "pages/common/not_available_page.h"
 #include "pages/decisions/decision_action_page.h"
+#include "pages/decisions/decision_activity_page.h"
+#include "pages/decisions/decision_scope_page.h"
 #include "pages/debug/fcm_debug_page.h"
 #include "pages/decisions/decision_detail_page.h"
 #include "pages/decisions/decisions_page.h"
@@ -280,9 +282,9 @@ std::vector<Route> shellRoutes(const Env& env)
             return RouteRedirects::documents(*env, s);
         }),
         page("/decisions", [](const RouteState& s) { return new DecisionsPage(s.query(QStringLiteral("scope"))); }, kFade).withRedirect(guard(env, "/decisions")),
-        page("/decisions/:id/activity", pending("DecisionActivityPage", "Triggered so far"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id/activity", [](const RouteState& s) -> QWidget* { return new DecisionActivityPage(s.param("id")); }, kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id/action/:actionId", [](const RouteState& s) -> QWidget* { return new DecisionActionPage(s.param("id"), s.param("actionId")); }, kFade).withRedirect(guard(env, "/decisions")),
-        page("/decisions/:id/scope", pending("DecisionScopePage", "Where this applies"), kFade).withRedirect(guard(env, "/decisions")),
+        page("/decisions/:id/scope", [](const RouteState& s) -> QWidget* { return new DecisionScopePage(s.param("id")); }, kFade).withRedirect(guard(env, "/decisions")),
         page("/decisions/:id", [](const RouteState& s) { return new DecisionDetailPage(s.param(QStringLiteral("id"))); }).withRedirect(guard(env, "/decisions")),
         to("/decisions/:id/edit", toParam("/decisions/", "id")),
         page("/goals", pending("GoalsPage", "Goals"), kFade).withRedirect(guard(env, "/goals")),

@@ -153,7 +153,7 @@ QCoro::Task<DecisionExecutionFeed> DecisionRepository::getDecisionExecutionsPage
 {
     if (!isUsableId(id)) {
         decisionRepoLog(QStringLiteral("executions page failed on %1: unusable id").arg(id));
-        co_return DecisionExecutionFeed{};
+        co_return DecisionExecutionFeed{.failed = true};
     }
     HttpClient& http = *http_;
     HttpRequestOptions options;
@@ -162,15 +162,15 @@ QCoro::Task<DecisionExecutionFeed> DecisionRepository::getDecisionExecutionsPage
     const HttpResponse answer = co_await http.get(ApiHttpClient::url(decisionRepoPath(id, QStringLiteral("/executions"))), options);
     if (!answer.isSuccess()) {
         decisionRepoLog(QStringLiteral("executions page failed on %1: %2").arg(id, answer.failureText()));
-        co_return DecisionExecutionFeed{};
+        co_return DecisionExecutionFeed{.failed = true};
     }
     const QJsonValue data = decisionRepoData(answer.data());
     if (!data.isObject())
-        co_return DecisionExecutionFeed{};
+        co_return DecisionExecutionFeed{.failed = true};
     const QJsonValue items = data.toObject().value(QLatin1StringView("items"));
     if (!items.isUndefined() && !items.isNull() && !items.isArray()) {
         decisionRepoLog(QStringLiteral("executions page failed on %1: items is not a list").arg(id));
-        co_return DecisionExecutionFeed{};
+        co_return DecisionExecutionFeed{.failed = true};
     }
     DecisionExecutionFeed feed;
     for (const QJsonValue& e : items.toArray()) {
@@ -179,8 +179,8 @@ QCoro::Task<DecisionExecutionFeed> DecisionRepository::getDecisionExecutionsPage
         QString error;
         std::optional<DecisionExecution> run = DecisionExecution::fromJson(e.toObject(), &error);
         if (!run) {
-            decisionRepoLog(QStringLiteral("executions page failed on %1: %2").arg(id, error));
-            co_return DecisionExecutionFeed{};
+            decisionRepoLog(QStringLiteral("skipped an unreadable run of %1: %2").arg(id, error));
+            continue;
         }
         feed.items.append(std::move(*run));
     }
