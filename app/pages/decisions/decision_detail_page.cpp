@@ -19,6 +19,7 @@
 #include "utils/permission_utils.h"
 #include "utils/url_helpers.h"
 #include "widgets/decisions/decision_edit_state.h"
+#include "widgets/decisions/decision_rule_deck.h"
 #include "widgets/decisions/rule_actions_section.h"
 #include "widgets/mixins/single_entity_screen_context.h"
 
@@ -82,6 +83,10 @@ DecisionDetailPage::DecisionDetailPage(QString id, Clock* clock, bool autoLoad, 
     actions_ = new RuleActionsSection(edit_, canManage(), this);
     actions_->setObjectName(QStringLiteral("decisionActions"));
     actions_->hide();
+    deck_ = new DecisionRuleDeck(edit_, canManage(), this);
+    deck_->setObjectName(QStringLiteral("decisionRuleDeck"));
+    deck_->hide();
+    connect(deck_, &DecisionRuleDeck::scopeChanged, this, [this] { loadDecision(false); });
     screenContext_ = SingleEntityScreenContext::attach<Decision>(
         this, QStringLiteral("decisions.detail"), [this] { return decision_; }, &DecisionDetailPage::serialize);
     condition_->setFrameShape(QFrame::NoFrame);
@@ -384,7 +389,8 @@ QWidget* DecisionDetailPage::buildContent()
     column->addWidget(detailLabel(QStringLiteral("Decisions I Make"), [](const QWidget* c) { return AppTheme::headingLargeOf(c); },
                                   [](const QWidget* c) { return AppTheme::txtPrimary(c); }));
     column->addWidget(crumbs(placeOf(d)));
-    // The rule deck is placed here.
+    column->addWidget(deck_);
+    deck_->show();
 
     // The questions the server asks about this rule. Their answer buttons are placed here once they exist.
     for (const RuleQuestion& question : d.questions) {
@@ -471,14 +477,16 @@ QWidget* DecisionDetailPage::buildContent()
 
 void DecisionDetailPage::rebuild()
 {
-    // The condition field and the actions section outlive every rebuild, so typed text is never lost.
+    // The condition field, the actions section and the deck outlive every rebuild, so typed text is never lost.
     if (condition_->parentWidget() != this) {
         condition_->hide();
         condition_->setParent(this);
     }
-    if (actions_->parentWidget() != this) {
-        actions_->hide();
-        actions_->setParent(this);
+    for (QWidget* kept : { static_cast<QWidget*>(actions_), static_cast<QWidget*>(deck_) }) {
+        if (kept->parentWidget() != this) {
+            kept->hide();
+            kept->setParent(this);
+        }
     }
     if (content_) {
         content_->hide();

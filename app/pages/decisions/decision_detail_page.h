@@ -45,6 +45,7 @@ public:
     // What the rule's actions section edits; its writes count as the page's.
     class DecisionEditState* editState() const { return edit_; }
     class RuleActionsSection* actionsSection() const { return actions_; }
+    class DecisionRuleDeck* ruleDeck() const { return deck_; }
     bool conditionDirty() const;
     bool canManage() const;
 
@@ -91,6 +92,7 @@ private:
     QPlainTextEdit* condition_ = nullptr;
     class DecisionEditState* edit_ = nullptr;
     class RuleActionsSection* actions_ = nullptr;
+    class DecisionRuleDeck* deck_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
     QPointer<QWidget> content_;
     QString stateName_;
