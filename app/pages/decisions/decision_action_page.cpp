@@ -20,6 +20,7 @@
 #include "toolkit/router.h"
 #include "utils/permission_utils.h"
 #include "utils/rule_step_edits.h"
+#include "widgets/decisions/decision_page_heading.h"
 #include "widgets/decisions/rule_autonomy_controls.h"
 
 #include <QHBoxLayout>
@@ -73,19 +74,7 @@ DecisionActionPage::DecisionActionPage(QString id, QString actionId, QWidget* pa
     body_ = new QVBoxLayout(body);
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(0);
-    body_->addWidget(new ElegantPageTitle({ .title = QStringLiteral("Decisions I Make") }));
-    const QPointer<DecisionActionPage> self(this);
-    body_->addWidget(new ElegantBreadcrumbs({ .crumbs = {
-        { QStringLiteral("All decisions"), [self] {
-             if (self)
-                 if (Router* router = Router::of(self))
-                     router->go(QStringLiteral("/decisions"));
-         } },
-        { QStringLiteral("This decision"), [self] {
-             if (self)
-                 self->close(false);
-         } },
-        { title, {} } } }));
+    addDecisionSubpageHeading(body_, this, [this] { close(false); }, title);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold({ .title = title, .body = body }));

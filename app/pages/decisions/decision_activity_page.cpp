@@ -23,6 +23,7 @@
 #include "utils/figure_wording.h"
 #include "utils/operator_zone.h"
 #include "utils/url_helpers.h"
+#include "widgets/decisions/decision_page_heading.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -127,20 +128,11 @@ DecisionActivityPage::DecisionActivityPage(QString id, QWidget* parent)
     column_ = new QVBoxLayout(body);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    column_->addWidget(new ElegantPageTitle({ .title = QStringLiteral("Decisions I Make") }));
     const QPointer<DecisionActivityPage> self(this);
-    column_->addWidget(new ElegantBreadcrumbs({ .crumbs = {
-        { QStringLiteral("All decisions"), [self] {
-             if (self)
-                 if (Router* router = Router::of(self))
-                     router->go(QStringLiteral("/decisions"));
-         } },
-        { QStringLiteral("This decision"), [self] {
-             if (self)
-                 if (Router* router = Router::of(self))
-                     router->pop();
-         } },
-        { QStringLiteral("Triggered so far"), {} } } }));
+    addDecisionSubpageHeading(column_, this, [this] {
+        if (Router* router = Router::of(this))
+            router->pop();
+    }, QStringLiteral("Triggered so far"));
     deck_ = new ElegantCommandDeck;
     column_->addWidget(deck_);
     column_->addSpacing(OrloSpacing::kMd);

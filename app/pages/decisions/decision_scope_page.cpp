@@ -17,6 +17,7 @@
 #include "utils/decision_scope_binding.h"
 #include "utils/permission_utils.h"
 #include "utils/url_helpers.h"
+#include "widgets/decisions/decision_page_heading.h"
 #include "widgets/decisions/decision_scope_form.h"
 
 #include <QPainter>
@@ -32,19 +33,7 @@ DecisionScopePage::DecisionScopePage(QString id, QWidget* parent)
     body_ = new QVBoxLayout(body);
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(0);
-    body_->addWidget(new ElegantPageTitle({ .title = QStringLiteral("Decisions I Make") }));
-    const QPointer<DecisionScopePage> self(this);
-    body_->addWidget(new ElegantBreadcrumbs({ .crumbs = {
-        { QStringLiteral("All decisions"), [self] {
-             if (self)
-                 if (Router* router = Router::of(self))
-                     router->go(QStringLiteral("/decisions"));
-         } },
-        { QStringLiteral("This decision"), [self] {
-             if (self)
-                 self->close(false);
-         } },
-        { QStringLiteral("Where this applies"), {} } } }));
+    addDecisionSubpageHeading(body_, this, [this] { close(false); }, QStringLiteral("Where this applies"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppScaffold({ .title = QStringLiteral("Where this applies"), .body = body }));
