@@ -138,17 +138,17 @@ private slots:
 
     void readsDateTimeSpecs()
     {
-        const std::optional<QuestionCardDateTimeV1> spec = QuestionCardDateTimeV1::fromJson(editsJson(
+        const std::optional<QuestionCardDateTimeV1> blueprint = QuestionCardDateTimeV1::fromJson(editsJson(
             "{'value': ' 2026-03-02T10:00', 'timeZone': 'Europe/Oslo', 'mode': 'Date', 'suggested': ['time', 'date', 'time', 'hour', 3],"
             " 'min': ' 2026-03-01 ', 'max': '  ', 'hint': 5, 'cancelLabel': 'Not now'}").toObject());
-        QVERIFY(spec.has_value());
-        QCOMPARE(spec->value, QStringLiteral(" 2026-03-02T10:00"));
-        QVERIFY(!spec->dateOnly);
-        QCOMPARE(spec->suggested, (QSet<QuestionCardDateTimePart> { QuestionCardDateTimePart::date, QuestionCardDateTimePart::time }));
-        QCOMPARE(spec->min, std::optional<QString>(QStringLiteral("2026-03-01")));
-        QVERIFY(!spec->max.has_value());
-        QVERIFY(!spec->hint.has_value());
-        QCOMPARE(spec->cancelLabel, std::optional<QString>(QStringLiteral("Not now")));
+        QVERIFY(blueprint.has_value());
+        QCOMPARE(blueprint->value, QStringLiteral(" 2026-03-02T10:00"));
+        QVERIFY(!blueprint->dateOnly);
+        QCOMPARE(blueprint->suggested, (QSet<QuestionCardDateTimePart> { QuestionCardDateTimePart::date, QuestionCardDateTimePart::time }));
+        QCOMPARE(blueprint->min, std::optional<QString>(QStringLiteral("2026-03-01")));
+        QVERIFY(!blueprint->max.has_value());
+        QVERIFY(!blueprint->hint.has_value());
+        QCOMPARE(blueprint->cancelLabel, std::optional<QString>(QStringLiteral("Not now")));
         QVERIFY(QuestionCardDateTimeV1::fromJson(editsJson("{'value': 'x', 'timeZone': 'UTC', 'mode': 'date'}").toObject())->dateOnly);
         QVERIFY(!QuestionCardDateTimeV1::fromJson(editsJson("{'value': 'x'}").toObject()).has_value());
         QVERIFY(!QuestionCardDateTimeV1::fromJson(editsJson("{'value': 1, 'timeZone': 'UTC'}").toObject()).has_value());

@@ -100,11 +100,11 @@ private slots:
         QVERIFY(fx_->service.waitForRequest("POST", "/conversation/respond"));
         const QJsonArray edited = deckDemoEditedPayload(*fx_->service.lastRequest("POST", "/conversation/respond"));
         QCOMPARE(edited.size(), 1);
-        const QJsonObject spec = edited.first().toObject();
-        QCOMPARE(spec.value("lookChoice").toString(), QStringLiteral("bold"));
-        QCOMPARE(spec.value("effort").toString(), QStringLiteral("medium"));
-        QCOMPARE(spec.value("placementPreset").toString(), QStringLiteral("meeting-screen"));
-        QCOMPARE(spec.value("slides").toArray().first().toObject().value("heading").toString(), QStringLiteral("Where we are"));
+        const QJsonObject blueprint = edited.first().toObject();
+        QCOMPARE(blueprint.value("lookChoice").toString(), QStringLiteral("bold"));
+        QCOMPARE(blueprint.value("effort").toString(), QStringLiteral("medium"));
+        QCOMPARE(blueprint.value("placementPreset").toString(), QStringLiteral("meeting-screen"));
+        QCOMPARE(blueprint.value("slides").toArray().first().toObject().value("heading").toString(), QStringLiteral("Where we are"));
     }
 
     void slideAddAtThreeSendsTwo()

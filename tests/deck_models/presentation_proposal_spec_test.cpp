@@ -23,22 +23,22 @@ class PresentationProposalSpecTest : public QObject {
 private slots:
     void titleOnlySpecWritesTheDefaultsInOrder()
     {
-        const auto spec = PresentationProposalSpecV1::fromJson(deckSpecJson(R"({"title":"Spring","unknown":1})"));
-        QVERIFY(spec);
-        QCOMPARE(spec->theme, PresentationTheme::light);
-        QVERIFY(spec->watermark);
-        QCOMPARE(spec->brandMarks, PresentationBrandMarks::full);
-        QCOMPARE(spec->aspectRatio, PresentationAspectRatio::widescreen);
-        QCOMPARE(spec->toOrderedJson().toJson(),
+        const auto blueprint = PresentationProposalSpecV1::fromJson(deckSpecJson(R"({"title":"Spring","unknown":1})"));
+        QVERIFY(blueprint);
+        QCOMPARE(blueprint->theme, PresentationTheme::light);
+        QVERIFY(blueprint->watermark);
+        QCOMPARE(blueprint->brandMarks, PresentationBrandMarks::full);
+        QCOMPARE(blueprint->aspectRatio, PresentationAspectRatio::widescreen);
+        QCOMPARE(blueprint->toOrderedJson().toJson(),
                  QByteArray(R"({"title":"Spring","slides":[],"theme":"light","watermark":true,"chrome":"full","aspectRatio":"16:9"})"));
     }
 
     void setKeysAreWrittenAfterTheFixedOnes()
     {
-        const auto spec = PresentationProposalSpecV1::fromJson(
+        const auto blueprint = PresentationProposalSpecV1::fromJson(
             deckSpecJson(R"({"title":"T","lookChoice":"bold","brand":{"name":"Shop"},"placementPreset":"story"})"));
-        QVERIFY(spec);
-        QCOMPARE(spec->toOrderedJson().toJson(),
+        QVERIFY(blueprint);
+        QCOMPARE(blueprint->toOrderedJson().toJson(),
                  QByteArray(R"({"title":"T","slides":[],"theme":"light","watermark":true,"chrome":"full","aspectRatio":"16:9",)"
                             R"("placementPreset":"story","brand":{"name":"Shop"},"lookChoice":"bold"})"));
     }
@@ -68,11 +68,11 @@ private slots:
     void enumerationsFallBack()
     {
         QFETCH(QByteArray, json);
-        const auto spec = PresentationProposalSpecV1::fromJson(QJsonDocument::fromJson(json).object());
-        QVERIFY(spec);
-        QTEST(spec->theme, "theme");
-        QTEST(spec->brandMarks, "marks");
-        QTEST(spec->aspectRatio, "ratio");
+        const auto blueprint = PresentationProposalSpecV1::fromJson(QJsonDocument::fromJson(json).object());
+        QVERIFY(blueprint);
+        QTEST(blueprint->theme, "theme");
+        QTEST(blueprint->brandMarks, "marks");
+        QTEST(blueprint->aspectRatio, "ratio");
     }
 
     void strictKeysRejectTheSpec_data()
@@ -96,12 +96,12 @@ private slots:
 
     void slidePassesItsOwnKeysThrough()
     {
-        const auto spec = PresentationProposalSpecV1::fromJson(
+        const auto blueprint = PresentationProposalSpecV1::fromJson(
             deckSpecJson(R"({"title":"T","slides":[{"heading":null,"bullets":["a",3,"b"],"layout":"split"},7,{"heading":"Two"}],"brand":"x"})"));
-        QVERIFY(spec);
-        QCOMPARE(spec->slides.size(), 2);
-        QVERIFY(!spec->brand);
-        const QJsonObject first = spec->slides.first().toJson();
+        QVERIFY(blueprint);
+        QCOMPARE(blueprint->slides.size(), 2);
+        QVERIFY(!blueprint->brand);
+        const QJsonObject first = blueprint->slides.first().toJson();
         QCOMPARE(first.value("heading").toString("absent"), QString());
         QCOMPARE(first.value("bullets").toArray(), (QJsonArray {"a", "b"}));
         QCOMPARE(first.value("layout").toString(), QStringLiteral("split"));
@@ -111,24 +111,24 @@ private slots:
 
     void copyWithFollowsTheMarksRule()
     {
-        auto spec = *PresentationProposalSpecV1::fromJson(deckSpecJson(R"({"title":"T","placementPreset":"story","watermark":false})"));
-        const auto none = spec.copyWith({.brandMarks = PresentationBrandMarks::none});
+        auto blueprint = *PresentationProposalSpecV1::fromJson(deckSpecJson(R"({"title":"T","placementPreset":"story","watermark":false})"));
+        const auto none = blueprint.copyWith({.brandMarks = PresentationBrandMarks::none});
         QVERIFY(!none.watermark);
         QCOMPARE(toWire(none.brandMarks), QStringLiteral("none"));
-        QVERIFY(spec.copyWith({.brandMarks = PresentationBrandMarks::full}).watermark);
-        const auto themed = spec.copyWith({.theme = PresentationTheme::dark});
+        QVERIFY(blueprint.copyWith({.brandMarks = PresentationBrandMarks::full}).watermark);
+        const auto themed = blueprint.copyWith({.theme = PresentationTheme::dark});
         QCOMPARE(themed.watermark, false);
         QCOMPARE(themed.placementPreset, std::optional<QString>("story"));
-        QVERIFY(!spec.copyWith({.aspectRatio = PresentationAspectRatio::square, .clearPlacementPreset = true}).placementPreset);
+        QVERIFY(!blueprint.copyWith({.aspectRatio = PresentationAspectRatio::square, .clearPlacementPreset = true}).placementPreset);
     }
 
     void copyWithPresetTakesItsShape()
     {
-        const auto spec = *PresentationProposalSpecV1::fromJson(deckSpecJson(R"({"title":"T","aspectRatio":"4:3"})"));
-        const auto story = spec.copyWithPreset({"story", "Phone story", "9:16"});
+        const auto blueprint = *PresentationProposalSpecV1::fromJson(deckSpecJson(R"({"title":"T","aspectRatio":"4:3"})"));
+        const auto story = blueprint.copyWithPreset({"story", "Phone story", "9:16"});
         QCOMPARE(story.aspectRatio, PresentationAspectRatio::vertical);
         QCOMPARE(story.placementPreset, std::optional<QString>("story"));
-        const auto odd = spec.copyWithPreset({"billboard", "Billboard", "48:14"});
+        const auto odd = blueprint.copyWithPreset({"billboard", "Billboard", "48:14"});
         QCOMPARE(odd.aspectRatio, PresentationAspectRatio::widescreen);
         QCOMPARE(odd.placementPreset, std::optional<QString>("billboard"));
     }

@@ -1,6 +1,6 @@
 // The entity proposals end to end: the demo chat of the stand-in assistant ends a turn with a proposal,
 // the transcript shows its cards inside the interrupt host, the user edits one, and approving posts the
-// confirm event with every card's edited spec in payload order.
+// confirm event with every card's edited blueprint in payload order.
 #include "api_session_fixture.h"
 #include "local_service_seeds.h"
 #include "seed_chat_demo.h"
@@ -111,11 +111,11 @@ private slots:
         QCOMPARE(event.value("kind").toString(), QStringLiteral("confirm-proposal-v1"));
         const QJsonArray edited = event.value("editedPayload").toArray();
         QCOMPARE(edited.size(), 1);
-        const QJsonObject spec = edited.first().toObject();
-        QCOMPARE(spec.value("condition").toString(), QStringLiteral("A rival launches"));
-        QCOMPARE(spec.value("priority").toString(), QStringLiteral("LOW"));
-        QCOMPARE(spec.value("actionType").toString(), QStringLiteral("DRAFT"));
-        QCOMPARE(spec.value("boundTo").toArray(), (QJsonArray { "twitter.layer2" }));
+        const QJsonObject blueprint = edited.first().toObject();
+        QCOMPARE(blueprint.value("condition").toString(), QStringLiteral("A rival launches"));
+        QCOMPARE(blueprint.value("priority").toString(), QStringLiteral("LOW"));
+        QCOMPARE(blueprint.value("actionType").toString(), QStringLiteral("DRAFT"));
+        QCOMPARE(blueprint.value("boundTo").toArray(), (QJsonArray { "twitter.layer2" }));
     }
 
     void aWatchedSourceConfirmsTheEditedSpec()
@@ -127,11 +127,11 @@ private slots:
                                                                         });
         const QJsonArray edited = event.value("editedPayload").toArray();
         QCOMPARE(edited.size(), 1);
-        const QJsonObject spec = edited.first().toObject();
-        QCOMPARE(spec.value("cadenceMinutes").toInt(), 30);
-        QCOMPARE(spec.value("source").toString(), QStringLiteral("@rival_bakery"));
-        QCOMPARE(spec.value("kind").toString(), QStringLiteral("POLL"));
-        QCOMPARE(spec.value("tags").toArray(), (QJsonArray { "competitors" }));
+        const QJsonObject blueprint = edited.first().toObject();
+        QCOMPARE(blueprint.value("cadenceMinutes").toInt(), 30);
+        QCOMPARE(blueprint.value("source").toString(), QStringLiteral("@rival_bakery"));
+        QCOMPARE(blueprint.value("kind").toString(), QStringLiteral("POLL"));
+        QCOMPARE(blueprint.value("tags").toArray(), (QJsonArray { "competitors" }));
     }
 
     void aFormConfirmsTheEditedPayload()

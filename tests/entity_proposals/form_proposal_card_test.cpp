@@ -104,11 +104,11 @@ private slots:
         card.toggleRequired("q1");
         card.chooseKind(QStringLiteral("events"));
         const QJsonObject edited = *card.composeEdited();
-        const QJsonObject spec = edited.value("spec").toObject();
-        QCOMPARE(spec.value("title").toString(), QStringLiteral("Sign-up"));
-        QCOMPARE(spec.value("fields").toArray().at(0).toObject().value("label").toString(), QStringLiteral("Full name"));
-        QCOMPARE(spec.value("fields").toArray().at(0).toObject().value("required"), QJsonValue(false));
-        QCOMPARE(spec.value("fields").toArray().at(1).toObject().value("options").toArray(), (QJsonArray { "A", 3, "B" }));
+        const QJsonObject blueprint = edited.value("spec").toObject();
+        QCOMPARE(blueprint.value("title").toString(), QStringLiteral("Sign-up"));
+        QCOMPARE(blueprint.value("fields").toArray().at(0).toObject().value("label").toString(), QStringLiteral("Full name"));
+        QCOMPARE(blueprint.value("fields").toArray().at(0).toObject().value("required"), QJsonValue(false));
+        QCOMPARE(blueprint.value("fields").toArray().at(1).toObject().value("options").toArray(), (QJsonArray { "A", 3, "B" }));
         QCOMPARE(edited.value("kind").toString(), QStringLiteral("events"));
         QCOMPARE(edited.value("access").toString(), QStringLiteral("TEAM"));
     }

@@ -1,5 +1,5 @@
 // The goal proposal card: what it shows read-only and while editing, the summaries (numbers, units,
-// horizon dates), chips applying at once, and the spec it composes from typed texts.
+// horizon dates), chips applying at once, and the blueprint it composes from typed texts.
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -87,9 +87,9 @@ private slots:
         QFETCH(QJsonObject, wire);
         QFETCH(QString, metric);
         QFETCH(QString, target);
-        const GoalSpec spec = GoalSpec::fromJson(wire);
-        QCOMPARE(GoalProposalCard::metricSummary(spec), metric);
-        QCOMPARE(GoalProposalCard::targetSummary(spec), target);
+        const GoalSpec blueprint = GoalSpec::fromJson(wire);
+        QCOMPARE(GoalProposalCard::metricSummary(blueprint), metric);
+        QCOMPARE(GoalProposalCard::targetSummary(blueprint), target);
     }
 
     void horizonSummaries_data()
@@ -115,13 +115,13 @@ private slots:
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, end);
         QFETCH(QString, shown);
-        GoalSpec spec;
-        spec.horizonKind = goalHorizonKindFromWire(kind);
+        GoalSpec blueprint;
+        blueprint.horizonKind = goalHorizonKindFromWire(kind);
         if (start.isValid())
-            spec.horizonStart = start;
+            blueprint.horizonStart = start;
         if (end.isValid())
-            spec.horizonEnd = end;
-        QCOMPARE(GoalProposalCard::horizonSummary(spec, QDate(2026, 6, 15)), shown);
+            blueprint.horizonEnd = end;
+        QCOMPARE(GoalProposalCard::horizonSummary(blueprint, QDate(2026, 6, 15)), shown);
     }
 
     void editorsStartFromTheSpec()
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(card.editedJson().value("targetValue").toDouble(), 7.5);
     }
 
-    // The confirmed spec goes out with its keys in the wire order, whatever order the proposal used.
+    // The confirmed blueprint goes out with its keys in the wire order, whatever order the proposal used.
     void theComposedSpecKeepsTheWireOrder()
     {
         const QJsonObject scrambled { { "updatesGoalId", "g-7" }, { "derivation", QJsonObject { { "from", "talk" } } }, { "derivationRaw", "talk" },

@@ -1,4 +1,4 @@
-// The goal wire model: enumeration readers, lenient reading of a spec, writing back only what is present,
+// The goal wire model: enumeration readers, lenient reading of a blueprint, writing back only what is present,
 // the horizon dates' round trip and copyWith.
 #include "test_registry.h"
 
@@ -25,10 +25,10 @@ private slots:
 
     void aMinimalSpecWritesOnlyTheRequiredKeys()
     {
-        const GoalSpec spec = GoalSpec::fromJson(QJsonObject { { "name", "Grow" }, { "anchorSubjectId", 7 } });
-        QCOMPARE(spec.anchorSubjectId, QStringLiteral("7"));
-        QCOMPARE(spec.horizonKind, GoalHorizonKind::ongoing);
-        const QJsonObject json = spec.toJson();
+        const GoalSpec blueprint = GoalSpec::fromJson(QJsonObject { { "name", "Grow" }, { "anchorSubjectId", 7 } });
+        QCOMPARE(blueprint.anchorSubjectId, QStringLiteral("7"));
+        QCOMPARE(blueprint.horizonKind, GoalHorizonKind::ongoing);
+        const QJsonObject json = blueprint.toJson();
         QStringList keys = json.keys();
         keys.sort();
         QStringList expected { "name", "anchorSubjectId", "touches", "metricName", "metricDirection", "targetKind", "horizonKind", "derivation" };
@@ -48,11 +48,11 @@ private slots:
                                  { "targetDescription", "Healthy flock" }, { "horizonKind", "window" },
                                  { "horizonStart", "2025-03-05" }, { "horizonEnd", "2026-12-31T10:00:00Z" },
                                  { "derivationRaw", "raw" }, { "derivation", derivation }, { "updatesGoalId", "g1" } };
-        const GoalSpec spec = GoalSpec::fromJson(wire);
-        QCOMPARE(spec.touches, (QStringList { "a", "2" }));
-        QVERIFY(spec.isUpdate());
-        QCOMPARE(spec.horizonEnd->timeSpec(), Qt::UTC);
-        const QJsonObject json = spec.toJson();
+        const GoalSpec blueprint = GoalSpec::fromJson(wire);
+        QCOMPARE(blueprint.touches, (QStringList { "a", "2" }));
+        QVERIFY(blueprint.isUpdate());
+        QCOMPARE(blueprint.horizonEnd->timeSpec(), Qt::UTC);
+        const QJsonObject json = blueprint.toJson();
         QCOMPARE(json.value("targetValue").toDouble(), 5000.0);
         QVERIFY(json.value("targetValue").isDouble());
         QCOMPARE(json.value("horizonStart").toString(), QStringLiteral("2025-03-05T00:00:00.000"));
@@ -63,17 +63,17 @@ private slots:
 
     void mistypedValuesCountAsAbsent()
     {
-        const GoalSpec spec = GoalSpec::fromJson(QJsonObject { { "name", "N" }, { "metricUnit", 3 }, { "targetValue", "12" },
+        const GoalSpec blueprint = GoalSpec::fromJson(QJsonObject { { "name", "N" }, { "metricUnit", 3 }, { "targetValue", "12" },
                                                                { "horizonStart", "not a date" }, { "horizonEnd", 5 },
                                                                { "derivation", "text" }, { "touches", "one" } });
-        QVERIFY(!spec.metricUnit);
-        QVERIFY(!spec.targetValue);
-        QVERIFY(!spec.horizonStart);
-        QVERIFY(!spec.horizonEnd);
-        QVERIFY(!spec.derivation);
-        QVERIFY(spec.touches.isEmpty());
+        QVERIFY(!blueprint.metricUnit);
+        QVERIFY(!blueprint.targetValue);
+        QVERIFY(!blueprint.horizonStart);
+        QVERIFY(!blueprint.horizonEnd);
+        QVERIFY(!blueprint.derivation);
+        QVERIFY(blueprint.touches.isEmpty());
         // An empty unit or description is left out when written.
-        GoalSpec blank = spec;
+        GoalSpec blank = blueprint;
         blank.metricUnit = QString();
         blank.targetDescription = QString();
         QVERIFY(!blank.toJson().contains("metricUnit"));
@@ -82,20 +82,20 @@ private slots:
 
     void copyWithReplacesOnlyWhatIsGiven()
     {
-        GoalSpec spec;
-        spec.name = QStringLiteral("Old");
-        spec.metricUnit = QStringLiteral("kg");
-        spec.targetValue = 3;
-        spec.updatesGoalId = QStringLiteral("g1");
+        GoalSpec blueprint;
+        blueprint.name = QStringLiteral("Old");
+        blueprint.metricUnit = QStringLiteral("kg");
+        blueprint.targetValue = 3;
+        blueprint.updatesGoalId = QStringLiteral("g1");
         GoalSpec::Changes changes;
         changes.name = QStringLiteral("New");
         changes.horizonKind = GoalHorizonKind::window;
-        const GoalSpec copy = spec.copyWith(changes);
+        const GoalSpec copy = blueprint.copyWith(changes);
         QCOMPARE(copy.name, QStringLiteral("New"));
         QCOMPARE(copy.horizonKind, GoalHorizonKind::window);
         QCOMPARE(copy.metricUnit, std::optional<QString>(QStringLiteral("kg")));
         QCOMPARE(copy.targetValue, std::optional<double>(3));
-        QCOMPARE(copy.updatesGoalId, spec.updatesGoalId);
+        QCOMPARE(copy.updatesGoalId, blueprint.updatesGoalId);
     }
 };
 

@@ -1,5 +1,5 @@
 // The watched-source proposal card: the blocks it shows by kind and mode, the burst wording, and the
-// spec composed from the typed name, source and cadence.
+// blueprint composed from the typed name, source and cadence.
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -59,12 +59,12 @@ private slots:
 
     void burstWording()
     {
-        InputStreamSpec spec = inputStreamTestSpec("webhook");
-        QCOMPARE(InputStreamProposalCard::aggregationText(spec), QStringLiteral("Batched every 10 min (Orlo default)."));
-        spec.aggregationWindowMinutes = 30;
-        QCOMPARE(InputStreamProposalCard::aggregationText(spec), QStringLiteral("Batched every 30 min."));
-        spec.webhookMode = InputStreamWebhookMode::realtime;
-        QCOMPARE(InputStreamProposalCard::aggregationText(spec), QStringLiteral("Real-time \u2014 every event evaluated the moment it lands."));
+        InputStreamSpec blueprint = inputStreamTestSpec("webhook");
+        QCOMPARE(InputStreamProposalCard::aggregationText(blueprint), QStringLiteral("Batched every 10 min (Orlo default)."));
+        blueprint.aggregationWindowMinutes = 30;
+        QCOMPARE(InputStreamProposalCard::aggregationText(blueprint), QStringLiteral("Batched every 30 min."));
+        blueprint.webhookMode = InputStreamWebhookMode::realtime;
+        QCOMPARE(InputStreamProposalCard::aggregationText(blueprint), QStringLiteral("Real-time \u2014 every event evaluated the moment it lands."));
     }
 
     void composesTheTypedTexts()

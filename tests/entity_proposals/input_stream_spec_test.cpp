@@ -26,15 +26,15 @@ private slots:
 
     void aBareSpecWritesTheRequiredKeysOnly()
     {
-        const InputStreamSpec spec = InputStreamSpec::fromJson(QJsonObject { { "name", "N" }, { "source", 5 }, { "kind", "Poll" },
+        const InputStreamSpec blueprint = InputStreamSpec::fromJson(QJsonObject { { "name", "N" }, { "source", 5 }, { "kind", "Poll" },
                                                                              { "tags", "one" }, { "subjectId", 3 } });
-        QCOMPARE(spec.source, QStringLiteral("5"));
-        QVERIFY(!spec.subjectId);
-        QVERIFY(spec.tags.isEmpty());
-        QStringList keys = spec.toJson().keys();
+        QCOMPARE(blueprint.source, QStringLiteral("5"));
+        QVERIFY(!blueprint.subjectId);
+        QVERIFY(blueprint.tags.isEmpty());
+        QStringList keys = blueprint.toJson().keys();
         keys.sort();
         QCOMPARE(keys, (QStringList { "kind", "name", "provider", "source", "tags" }));
-        QCOMPARE(spec.toJson().value("kind").toString(), QStringLiteral("POLL"));
+        QCOMPARE(blueprint.toJson().value("kind").toString(), QStringLiteral("POLL"));
     }
 
     void aFullSpecRoundTrips()
@@ -43,10 +43,10 @@ private slots:
                                  { "kind", "WEBHOOK" }, { "cadenceMinutes", 15.9 }, { "webhookMode", "realtime" },
                                  { "aggregationWindowMinutes", 30 }, { "subjectId", "s1" }, { "tags", QJsonArray { "a", 1 } },
                                  { "updatesStreamId", "st-1" } };
-        const InputStreamSpec spec = InputStreamSpec::fromJson(wire);
-        QCOMPARE(spec.cadenceMinutes, std::optional<qint64>(15));
-        QCOMPARE(spec.webhookMode, std::optional<InputStreamWebhookMode>(InputStreamWebhookMode::realtime));
-        const QJsonObject json = spec.toJson();
+        const InputStreamSpec blueprint = InputStreamSpec::fromJson(wire);
+        QCOMPARE(blueprint.cadenceMinutes, std::optional<qint64>(15));
+        QCOMPARE(blueprint.webhookMode, std::optional<InputStreamWebhookMode>(InputStreamWebhookMode::realtime));
+        const QJsonObject json = blueprint.toJson();
         QCOMPARE(json.value("webhookMode").toString(), QStringLiteral("REALTIME"));
         QCOMPARE(json.value("cadenceMinutes").toInt(), 15);
         QCOMPARE(json.value("tags").toArray(), (QJsonArray { "a", "1" }));

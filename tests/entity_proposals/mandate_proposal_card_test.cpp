@@ -1,5 +1,5 @@
 // The decision proposal card: headings and badges per disposition, the read-only chips, the chips that
-// apply at once while editing, and the spec composed from the typed texts.
+// apply at once while editing, and the blueprint composed from the typed texts.
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -19,7 +19,7 @@ namespace {
 MandateProposalCardInputs mandateTestInputs(MandateProposalDisposition disposition = MandateProposalDisposition::create)
 {
     MandateProposalCardInputs inputs;
-    inputs.spec = MandateSpec::fromJson(QJsonObject { { "name", " Watch launches " }, { "condition", "A competitor launches" }, { "action", "" },
+    inputs.blueprint = MandateSpec::fromJson(QJsonObject { { "name", " Watch launches " }, { "condition", "A competitor launches" }, { "action", "" },
                                                       { "priority", "urgent" } });
     inputs.disposition = disposition;
     return inputs;
@@ -107,11 +107,11 @@ private slots:
         QCOMPARE(json.value("boundTo").toArray(), QJsonArray());
     }
 
-    // The confirmed spec goes out with its keys in the wire order, whatever order the proposal used.
+    // The confirmed blueprint goes out with its keys in the wire order, whatever order the proposal used.
     void theComposedSpecKeepsTheWireOrder()
     {
         MandateProposalCardInputs inputs;
-        inputs.spec = MandateSpec::fromJson(QJsonObject {
+        inputs.blueprint = MandateSpec::fromJson(QJsonObject {
             { "boundToAddenda", QJsonArray { "linkedin" } }, { "extendsMandateId", "m-2" }, { "updatesMandateId", "m-1" },
             { "anchorSubjectIds", QJsonArray { "s-1" } }, { "requiresApproval", true }, { "priority", "high" }, { "actionType", "draft" },
             { "boundTo", QJsonArray { "twitter.layer2" } }, { "description", "Launch watch" }, { "action", "Draft a note" },

@@ -43,7 +43,7 @@ QJsonValue hitlCardJson(const char* json)
     return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
 }
 
-// The test kinds' body: a line for the goal's title (the item's `spec.title` when a restored draft put one
+// The test kinds' body: a line for the goal's title (the item's `blueprint.title` when a restored draft put one
 // there, else its `title`); the controller keeps the line so that the confirm composer reads the edit.
 QWidget* hitlCardTestBody(QWidget*, const Message& message, HitlPayloadController& controller)
 {
@@ -497,7 +497,7 @@ private slots:
         QTest::addColumn<QString>("edited");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("one item, trimmed") << R"({"title":"A","why":{"title":"  Short and clear "}})" << "null" << QStringList { "Short and clear" };
-        QTest::newRow("value read from spec, unchanged edit kept")
+        QTest::newRow("value read from blueprint, unchanged edit kept")
             << R"([{"spec":{"tone":"warm"},"why":{"tone":"Your brand is friendly"}}])" << R"([{"spec":{"tone":"warm"}}])"
             << QStringList { "Your brand is friendly" };
         QTest::newRow("changed by the user") << R"([{"spec":{"tone":"warm"},"why":{"tone":"Friendly"}}])" << R"([{"spec":{"tone":"cool"}}])"

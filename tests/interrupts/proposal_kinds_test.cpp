@@ -42,7 +42,7 @@ public:
     QJsonObject editedSpec() const override { return edited; }
     QString focusText() const override { return focus; }
     QString policyText() const override { return policy; }
-    QJsonObject spec() const override { return edited; }
+    QJsonObject blueprint() const override { return edited; }
     QString nameText() const override { return name; }
     QString actionText() const override { return action; }
     std::optional<QJsonObject> composeEdited() const override { return form; }
@@ -219,7 +219,7 @@ private slots:
         factories.built.at(1)->edited = QJsonObject { { "name", "C edited" } };
         QCOMPARE(kindsBytes(composeGoalProposalConfirmEvent(nullptr, message, controller)),
                  QByteArray(R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"A"},{"name":"C edited"}]})"));
-        // A card that is gone falls back to its spec as read; another kind's state gives the bare event.
+        // A card that is gone falls back to its blueprint as read; another kind's state gives the bare event.
         delete factories.built.at(1).data();
         QCOMPARE(kindsBytes(composeGoalProposalConfirmEvent(nullptr, message, controller)),
                  QByteArray(R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"name":"A"},{"name":"C"}]})"));
@@ -244,7 +244,7 @@ private slots:
         factories.built.last()->policy = QStringLiteral("  ask first ");
         QCOMPARE(kindsBytes(composeWidgetProposalConfirmEvent(nullptr, widget, controller)),
                  QByteArray(R"({"kind":"confirm-proposal-v1","proposalId":"int-1","editedPayload":[{"actionPolicy":"ask first","shapeId":"s","synthesisFocus":""}]})"));
-        // Playbook without its card: only the spec.
+        // Playbook without its card: only the blueprint.
         const Message playbook = kindsMessage(R"({"spec":{"content":"Reply within a day"},"disposition":"conflicts-with-existing"})");
         body.reset(renderPlaybookProposalBody(nullptr, playbook, controller));
         body.reset(); // the body is the card
@@ -394,7 +394,7 @@ private slots:
         KindsFactories factories;
         factories.install();
         HitlPayloadController controller;
-        // A restyled deck approved with its card gone sends its spec, without the payload's effort.
+        // A restyled deck approved with its card gone sends its blueprint, without the payload's effort.
         const Message deck = kindsMessage(R"({"spec":{"title":"Q3"},"proposalIndexId":"d","disposition":"restyle","effort":"deep"})");
         std::unique_ptr<QWidget> body(renderPresentationProposalBody(nullptr, deck, controller));
         QCOMPARE(factories.built.last()->heading, QStringLiteral("A new look for your deck|c-1"));

@@ -40,22 +40,22 @@ QStringList itemsRead(const QString& kind, const QJsonValue& payload)
 {
     using namespace proposal_payload;
     QStringList lines;
-    const auto spec = [](const QJsonObject& map) { return map.value(QStringLiteral("name")).toString(); };
+    const auto blueprint = [](const QJsonObject& map) { return map.value(QStringLiteral("name")).toString(); };
     if (kind == QLatin1String("goal")) {
         for (const auto& item : readPayloadItems<GoalProposalItem>(payload, &GoalProposalItem::read))
-            lines.append(spec(item.spec) + QLatin1Char('|') + item.existingGoalName.value_or(QStringLiteral("-")));
+            lines.append(blueprint(item.blueprint) + QLatin1Char('|') + item.existingGoalName.value_or(QStringLiteral("-")));
     } else if (kind == QLatin1String("mandate")) {
         for (const auto& item : readPayloadItems<MandateProposalEnvelope>(payload, &MandateProposalEnvelope::read))
-            lines.append(QStringLiteral("%1|%2|%3").arg(spec(item.spec)).arg(int(item.disposition)).arg(item.boundToAddenda.join(QLatin1Char(','))));
+            lines.append(QStringLiteral("%1|%2|%3").arg(blueprint(item.blueprint)).arg(int(item.disposition)).arg(item.boundToAddenda.join(QLatin1Char(','))));
     } else if (kind == QLatin1String("subject")) {
         for (const auto& item : readPayloadItems<SubjectEnvelope>(payload, &SubjectEnvelope::read))
-            lines.append(QStringLiteral("%1|%2|%3").arg(spec(item.spec)).arg(int(item.disposition)).arg(item.platforms.join(QLatin1Char(','))));
+            lines.append(QStringLiteral("%1|%2|%3").arg(blueprint(item.blueprint)).arg(int(item.disposition)).arg(item.platforms.join(QLatin1Char(','))));
     } else if (kind == QLatin1String("playbook")) {
         for (const auto& item : readPayloadItems<PlaybookEnvelope>(payload, &PlaybookEnvelope::read))
-            lines.append(QStringLiteral("%1|%2|%3").arg(spec(item.spec)).arg(int(item.disposition)).arg(item.conflictsWith.size()));
+            lines.append(QStringLiteral("%1|%2|%3").arg(blueprint(item.blueprint)).arg(int(item.disposition)).arg(item.conflictsWith.size()));
     } else if (kind == QLatin1String("widget")) {
         for (const auto& item : readPayloadItems<WidgetEnvelope>(payload, &WidgetEnvelope::read))
-            lines.append(QStringLiteral("%1|%2|%3").arg(spec(item.spec)).arg(int(item.disposition)).arg(item.headline.value_or(QStringLiteral("-"))));
+            lines.append(QStringLiteral("%1|%2|%3").arg(blueprint(item.blueprint)).arg(int(item.disposition)).arg(item.headline.value_or(QStringLiteral("-"))));
     } else if (kind == QLatin1String("project")) {
         for (const auto& item : readPayloadItems<ProjectProposalItem>(payload, &ProjectProposalItem::read))
             lines.append(item.name() + QLatin1Char('|') + item.proposalIndexId);
@@ -129,12 +129,12 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<QStringList>("read");
-        QTest::newRow("goals: an entry without spec or name and anchor is skipped")
+        QTest::newRow("goals: an entry without blueprint or name and anchor is skipped")
             << "goal" << QByteArray(R"([{"spec":{"name":"A"},"existingGoalName":"Old"},{"name":"B"},{"spec":{"name":"C"}}])")
             << QStringList { "A|Old", "C|-" };
-        QTest::newRow("goal: a bare spec has no existing goal")
+        QTest::newRow("goal: a bare blueprint has no existing goal")
             << "goal" << QByteArray(R"({"name":"A","anchorSubjectId":"s1","existingGoalName":"Old"})") << QStringList { "A|-" };
-        QTest::newRow("goal: a spec that is not a map")
+        QTest::newRow("goal: a blueprint that is not a map")
             << "goal" << QByteArray(R"({"spec":"A","existingGoalName":"Old"})") << QStringList {};
         QTest::newRow("mandate: dispositions and the text form of addenda")
             << "mandate" << QByteArray(R"([{"spec":{"name":"A"},"disposition":"EXTEND","boundToAddenda":["x",3,true]},{"spec":{"name":"B"},"disposition":7},{"name":"C"}])")
@@ -148,7 +148,7 @@ private slots:
         QTest::newRow("widget: headline only when text")
             << "widget" << QByteArray(R"([{"spec":{"name":"A"},"disposition":"update","headline":"Sales"},{"spec":{"name":"B"},"headline":1}])")
             << QStringList { "A|1|Sales", "B|0|-" };
-        QTest::newRow("projects: need a spec map and a text index id")
+        QTest::newRow("projects: need a blueprint map and a text index id")
             << "project" << QByteArray(R"([{"spec":{"name":"A"},"proposalIndexId":"p1"},{"spec":{"name":"B"}},{"spec":{"name":"C"},"proposalIndexId":3}])")
             << QStringList { "A|p1" };
         QTest::newRow("routines: an adjustment")
@@ -157,7 +157,7 @@ private slots:
         QTest::newRow("images: brief and subject must be text")
             << "image" << QByteArray(R"([{"proposalId":"a","creativeBrief":"x","subject":"cat"},{"proposalId":"b","creativeBrief":"x"},{"proposalId":"c","creativeBrief":"x","subject":5}])")
             << QStringList { "a|cat|0" };
-        QTest::newRow("image: a restored entry lays its spec over itself and keeps its own id")
+        QTest::newRow("image: a restored entry lays its blueprint over itself and keeps its own id")
             << "image" << QByteArray(R"({"proposalId":"own","subject":"old","spec":{"proposalId":"inner","creativeBrief":"x","subject":"dog"}})")
             << QStringList { "own|dog|1" };
         QTest::newRow("image: a restored entry without an id of its own takes the spec's")
@@ -172,7 +172,7 @@ private slots:
         QTest::newRow("chapter changes need a document title")
             << "manuscript" << QByteArray(R"([{"proposalId":"c1","artifactId":"a","documentTitle":"T"},{"proposalId":"c2","artifactId":"a"}])") << QStringList { "c1" };
         QTest::newRow("story needs a title") << "story" << QByteArray(R"([{"proposalId":"s1","title":"T"},{"title":"U"}])") << QStringList { "s1" };
-        QTest::newRow("deck: spec with a title, restyle, effort only when not empty")
+        QTest::newRow("deck: blueprint with a title, restyle, effort only when not empty")
             << "deck" << QByteArray(R"([{"spec":{"title":"Q3"},"proposalIndexId":"d1","disposition":"restyle","effort":""},{"spec":{},"proposalIndexId":"d2"},{"spec":{"title":"Q4"},"proposalIndexId":"d3","effort":"deep"}])")
             << QStringList { "d1|1|-", "d3|0|deep" };
     }

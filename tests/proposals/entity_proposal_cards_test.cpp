@@ -114,10 +114,10 @@ private slots:
 
     void aProjectShowsItsNameAsHeroUntilEdited()
     {
-        const QJsonObject spec { { "name", " Web shop " }, { "brief", "   " }, { "targetDate", "2026-03-05" },
+        const QJsonObject blueprint { { "name", " Web shop " }, { "brief", "   " }, { "targetDate", "2026-03-05" },
                                  { "initialMemberLinks", QJsonArray { QJsonObject { { "memberKind", "deal" }, { "memberId", "d" }, { "memberName", "Big deal" } },
                                                                       QJsonObject { { "memberKind", "task" }, { "memberId", "t" } } } } };
-        auto item = ProjectProposalItem::read({ { "proposalIndexId", "p" }, { "reasoning", "Because." }, { "spec", spec },
+        auto item = ProjectProposalItem::read({ { "proposalIndexId", "p" }, { "reasoning", "Because." }, { "spec", blueprint },
                                                 { "ambiguities", QJsonArray { QJsonObject { { "field", "x" }, { "question", "When?" } }, QJsonObject { { "question", "skipped" } } } } });
         QVERIFY(item);
         ProjectProposalCard card(*item, QStringLiteral("Here's a project I'd set up for you"));
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(frame->fieldKeys().first(), QStringLiteral("name"));
         QVERIFY(!frame->findChild<QLabel*>(QStringLiteral("proposalHeroTitle")));
         QCOMPARE(frame->findChild<QLabel*>(QStringLiteral("proposalHeardText"))->text(), QStringLiteral("Because."));
-        QCOMPARE(card.spec(), spec);
+        QCOMPARE(card.blueprint(), blueprint);
     }
 
     void aCheckInInReadMode()
@@ -173,9 +173,9 @@ private slots:
         QCOMPARE(subject_spec_category::fromString(QStringLiteral("Media_Outlet")), SubjectSpecCategory::MEDIA_OUTLET);
         QCOMPARE(subject_spec_category::fromString(QStringLiteral("planet")), SubjectSpecCategory::OTHER);
         QCOMPARE(subject_spec_category::fromString(std::nullopt), SubjectSpecCategory::OTHER);
-        const SubjectSpec spec = SubjectSpec::fromJson({ { "name", 7 }, { "aliases", "not a list" }, { "metadata", "x" }, { "canonicalId", 3 } });
-        QCOMPARE(spec.name, QString());
-        const QJsonObject json = spec.toJson();
+        const SubjectSpec blueprint = SubjectSpec::fromJson({ { "name", 7 }, { "aliases", "not a list" }, { "metadata", "x" }, { "canonicalId", 3 } });
+        QCOMPARE(blueprint.name, QString());
+        const QJsonObject json = blueprint.toJson();
         QCOMPARE(json.value("aliases").toArray(), QJsonArray());
         QCOMPARE(json.value("metadata").toObject(), QJsonObject());
         QCOMPARE(json.value("category").toString(), QStringLiteral("OTHER"));
@@ -188,7 +188,7 @@ private slots:
     void aSubjectProposedAsAnAreaKeepsItUntilAnotherIsPicked()
     {
         SubjectEnvelope envelope;
-        envelope.spec = { { "name", "Kitchen" }, { "category", "AREA" }, { "canonicalId", "  " } };
+        envelope.blueprint = { { "name", "Kitchen" }, { "category", "AREA" }, { "canonicalId", "  " } };
         envelope.disposition = SubjectProposalDisposition::matchExisting;
         envelope.matchesExistingSubjectName = QStringLiteral(" Kitchen ops ");
         SubjectProposalCard card(envelope, QStringLiteral("Here's the entity I'm setting up to watch"));
@@ -231,7 +231,7 @@ private slots:
     void aWidgetWithoutSizeShowsMediumButSendsNoneUntilPicked()
     {
         WidgetEnvelope envelope;
-        envelope.spec = { { "subjectId", "s-1" }, { "synthesisFocus", " Prices " } };
+        envelope.blueprint = { { "subjectId", "s-1" }, { "synthesisFocus", " Prices " } };
         envelope.disposition = WidgetProposalDisposition::update;
         envelope.existingWidgetName = QStringLiteral(" Rivals ");
         WidgetProposalCard card(envelope);
@@ -270,7 +270,7 @@ private slots:
     void aPlaybookCardShowsScopeValidityAndItsFooters()
     {
         PlaybookEnvelope custom;
-        custom.spec = { { "content", "Call suppliers on Mondays" }, { "scope", "custom" }, { "customTag", " " } };
+        custom.blueprint = { { "content", "Call suppliers on Mondays" }, { "scope", "custom" }, { "customTag", " " } };
         PlaybookProposalCard plain(custom);
         QCOMPARE(plain.frame()->findChild<ElegantToneChip*>(QStringLiteral("playbookScopeChip"))->label(), QStringLiteral("Custom"));
         QVERIFY(!plain.frame()->fieldKeys().contains("validity"));
@@ -280,7 +280,7 @@ private slots:
         QVERIFY(!plain.composeEditedPayload().contains("conflictResolution"));
 
         PlaybookEnvelope merge;
-        merge.spec = { { "content", "Reply within a day" } };
+        merge.blueprint = { { "content", "Reply within a day" } };
         merge.disposition = PlaybookProposalDisposition::mergeIntoExisting;
         PlaybookProposalCard noText(merge);
         QVERIFY(!noText.frame()->findChild<QWidget*>(QStringLiteral("playbookMergeBefore")));
@@ -291,7 +291,7 @@ private slots:
         QVERIFY(withText.frame()->findChild<QWidget*>(QStringLiteral("playbookMergeAfter"))->findChild<QLabel*>()->text() == QStringLiteral("Reply within two hours"));
 
         PlaybookEnvelope conflict;
-        conflict.spec = { { "content", "x" } };
+        conflict.blueprint = { { "content", "x" } };
         conflict.disposition = PlaybookProposalDisposition::conflictsWithExisting;
         PlaybookProposalCard bare(conflict);
         QVERIFY(!bare.frame()->findChild<QWidget*>(QStringLiteral("playbookResolution_keep-new")));
@@ -302,7 +302,7 @@ private slots:
     void answersKeepTheWireOrder()
     {
         SubjectEnvelope subject;
-        subject.spec = { { "matchesExistingSubjectId", "s-9" }, { "canonicalId", "Q-1" }, { "metadata", QJsonObject { { "city", "Cork" } } },
+        subject.blueprint = { { "matchesExistingSubjectId", "s-9" }, { "canonicalId", "Q-1" }, { "metadata", QJsonObject { { "city", "Cork" } } },
                          { "category", "organization" }, { "aliases", QJsonArray { "@harbour" } }, { "name", "Harbour" } };
         SubjectProposalCard subjectCard(subject, QString());
         subjectCard.nameController()->setText(QStringLiteral(" Harbour Bakery "));
@@ -311,7 +311,7 @@ private slots:
                             R"("canonicalId":"Q-1","matchesExistingSubjectId":"s-9"})"));
 
         WidgetEnvelope widget;
-        widget.spec = { { "updatesWidgetId", "w-9" }, { "order", 2 }, { "size", "large" }, { "actionPolicy", "Suggest only" },
+        widget.blueprint = { { "updatesWidgetId", "w-9" }, { "order", 2 }, { "size", "large" }, { "actionPolicy", "Suggest only" },
                         { "synthesisFocus", "Prices" }, { "subjectId", "s-1" }, { "shapeId", "common.competitors" } };
         WidgetProposalCard widgetCard(widget);
         QCOMPARE(widgetCard.composeEditedSpec().toOrderedJson().toJson(),
@@ -319,7 +319,7 @@ private slots:
                             R"("size":"large","order":2,"updatesWidgetId":"w-9"})"));
 
         PlaybookEnvelope playbook;
-        playbook.spec = { { "mergesIntoNoteId", "n-2" }, { "updatesNoteId", "n-1" }, { "customTag", "ops" },
+        playbook.blueprint = { { "mergesIntoNoteId", "n-2" }, { "updatesNoteId", "n-1" }, { "customTag", "ops" },
                           { "validity", QJsonObject { { "until", "2027-04-30T00:00:00.000Z" }, { "from", "2027-03-01T09:30:00.000Z" } } },
                           { "subjectId", "s-1" }, { "scope", "temporary" }, { "content", "No meetings before 10" } };
         playbook.disposition = PlaybookProposalDisposition::conflictsWithExisting;

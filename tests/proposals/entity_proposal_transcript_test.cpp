@@ -1,5 +1,5 @@
 // Project and check-in proposals in a real transcript against the stand-in service: the keep-or-drop
-// table of a batch sends every spec with the dropped rows' positions, or a cancel when every row is
+// table of a batch sends every blueprint with the dropped rows' positions, or a cancel when every row is
 // dropped; a single project or check-in card sends its edited name (and action) through the host.
 #include "api_session_fixture.h"
 #include "local_service_seeds.h"
@@ -139,11 +139,11 @@ private slots:
         QCOMPARE(event.value("kind").toString(), QStringLiteral("confirm-proposal-v1"));
         const QJsonArray edited = event.value("editedPayload").toArray();
         QCOMPARE(edited.size(), 1);
-        const QJsonObject spec = edited.first().toObject();
-        QCOMPARE(spec.value("name").toString(), QStringLiteral("Summer shop refresh"));
-        QCOMPARE(spec.value("brief").toString(), QStringLiteral("New window display and signage."));
-        QCOMPARE(spec.value("targetDate").toString(), QStringLiteral("2027-06-01"));
-        QCOMPARE(spec.value("initialMemberLinks").toArray().size(), 2);
+        const QJsonObject blueprint = edited.first().toObject();
+        QCOMPARE(blueprint.value("name").toString(), QStringLiteral("Summer shop refresh"));
+        QCOMPARE(blueprint.value("brief").toString(), QStringLiteral("New window display and signage."));
+        QCOMPARE(blueprint.value("targetDate").toString(), QStringLiteral("2027-06-01"));
+        QCOMPARE(blueprint.value("initialMemberLinks").toArray().size(), 2);
         QVERIFY(!event.contains("droppedIndices"));
         QTRY_VERIFY(!t.body->chatService()->isStreaming());
     }
@@ -159,13 +159,13 @@ private slots:
         QVERIFY(QCoro::waitFor(t.hostOf(asked)->approve()));
         const QJsonArray edited = t.sent().value("editedPayload").toArray();
         QCOMPARE(edited.size(), 1);
-        const QJsonObject spec = edited.first().toObject();
-        QCOMPARE(spec.value("name").toString(), QStringLiteral("Morning round-up"));
-        QCOMPARE(spec.value("action").toString(), QStringLiteral("Send me the mentions and the weather"));
-        QCOMPARE(spec.value("clockCron").toString(), QStringLiteral("0 7 * * 1-5"));
-        QCOMPARE(spec.value("timezone").toString(), QStringLiteral("Europe/Dublin"));
-        QCOMPARE(spec.value("cadenceLabel").toString(), QStringLiteral("Weekdays at 7:00"));
-        QCOMPARE(spec.value("intent").toString(), QStringLiteral("Start the day informed"));
+        const QJsonObject blueprint = edited.first().toObject();
+        QCOMPARE(blueprint.value("name").toString(), QStringLiteral("Morning round-up"));
+        QCOMPARE(blueprint.value("action").toString(), QStringLiteral("Send me the mentions and the weather"));
+        QCOMPARE(blueprint.value("clockCron").toString(), QStringLiteral("0 7 * * 1-5"));
+        QCOMPARE(blueprint.value("timezone").toString(), QStringLiteral("Europe/Dublin"));
+        QCOMPARE(blueprint.value("cadenceLabel").toString(), QStringLiteral("Weekdays at 7:00"));
+        QCOMPARE(blueprint.value("intent").toString(), QStringLiteral("Start the day informed"));
         QTRY_VERIFY(!t.body->chatService()->isStreaming());
     }
 
@@ -181,13 +181,13 @@ private slots:
         QVERIFY(QCoro::waitFor(t.hostOf(asked)->approve()));
         const QJsonArray edited = t.sent().value("editedPayload").toArray();
         QCOMPARE(edited.size(), 1);
-        const QJsonObject spec = edited.first().toObject();
-        QCOMPARE(spec.value("name").toString(), QStringLiteral("Harbour Bakery"));
-        QCOMPARE(spec.value("category").toString(), QStringLiteral("MEDIA_OUTLET"));
-        QCOMPARE(spec.value("aliases").toArray(), (QJsonArray { "@harbourbakes", "Harbour Bakes", "@harbourbakes" }));
-        QCOMPARE(spec.value("metadata").toObject().value("city").toString(), QStringLiteral("Cork"));
-        QCOMPARE(spec.value("canonicalId").toString(), QStringLiteral("Q-harbour"));
-        QVERIFY(!spec.contains("matchesExistingSubjectId"));
+        const QJsonObject blueprint = edited.first().toObject();
+        QCOMPARE(blueprint.value("name").toString(), QStringLiteral("Harbour Bakery"));
+        QCOMPARE(blueprint.value("category").toString(), QStringLiteral("MEDIA_OUTLET"));
+        QCOMPARE(blueprint.value("aliases").toArray(), (QJsonArray { "@harbourbakes", "Harbour Bakes", "@harbourbakes" }));
+        QCOMPARE(blueprint.value("metadata").toObject().value("city").toString(), QStringLiteral("Cork"));
+        QCOMPARE(blueprint.value("canonicalId").toString(), QStringLiteral("Q-harbour"));
+        QVERIFY(!blueprint.contains("matchesExistingSubjectId"));
         QTRY_VERIFY(!t.body->chatService()->isStreaming());
     }
 
@@ -235,12 +235,12 @@ private slots:
         QCOMPARE(edited.size(), 1);
         const QJsonObject entry = edited.first().toObject();
         QCOMPARE(entry.value("conflictResolution").toString(), QStringLiteral("keep-old"));
-        const QJsonObject spec = entry.value("spec").toObject();
-        QCOMPARE(spec.value("content").toString(), QStringLiteral("No meetings before 10 AM on weekdays"));
-        QCOMPARE(spec.value("scope").toString(), QStringLiteral("operations"));
-        QVERIFY(!spec.contains("subjectId"));
+        const QJsonObject blueprint = entry.value("spec").toObject();
+        QCOMPARE(blueprint.value("content").toString(), QStringLiteral("No meetings before 10 AM on weekdays"));
+        QCOMPARE(blueprint.value("scope").toString(), QStringLiteral("operations"));
+        QVERIFY(!blueprint.contains("subjectId"));
         // The validity goes back although the scope is no longer temporary; the unreadable start is left out.
-        QCOMPARE(spec.value("validity").toObject(), (QJsonObject { { "until", "2027-04-30T00:00:00.000Z" } }));
+        QCOMPARE(blueprint.value("validity").toObject(), (QJsonObject { { "until", "2027-04-30T00:00:00.000Z" } }));
         QTRY_VERIFY(!t.body->chatService()->isStreaming());
     }
 };

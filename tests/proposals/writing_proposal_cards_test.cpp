@@ -1,6 +1,6 @@
 // The cards of the writing proposals, built from payload maps as the host builds them: what each shows,
 // what each choice and edit does, and the payload each hands back (a document's edited payload, a story's
-// edited spec). The manuscript card only shows its changes and opens their previews.
+// edited blueprint). The manuscript card only shows its changes and opens their previews.
 #include "test_registry.h"
 #include "widget_helpers.h"
 

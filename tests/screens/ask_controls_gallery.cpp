@@ -32,10 +32,10 @@ protected:
 
 QuestionCardDateTimeV1 askControlsGallerySpec(const QString& value, const QString& zone)
 {
-    QuestionCardDateTimeV1 spec;
-    spec.value = value;
-    spec.timeZone = zone;
-    return spec;
+    QuestionCardDateTimeV1 blueprint;
+    blueprint.value = value;
+    blueprint.timeZone = zone;
+    return blueprint;
 }
 
 EmailSendRouting askControlsGalleryRouting(const char* json)
@@ -135,16 +135,16 @@ private slots:
             column->setContentsMargins(24, 24, 24, 24);
             std::unique_ptr<EmailSendRoutingController> controller;
             if (name == "date_time_question") {
-                auto spec = askControlsGallerySpec(QStringLiteral("2025-03-04T15:05:00"), QStringLiteral("America/New_York"));
-                spec.suggested = {QuestionCardDateTimePart::time};
-                spec.hint = QStringLiteral("I'll send the invite as soon as you confirm.");
-                column->addWidget(new DateTimeQuestion({}, spec, false, true, {}));
+                auto blueprint = askControlsGallerySpec(QStringLiteral("2025-03-04T15:05:00"), QStringLiteral("America/New_York"));
+                blueprint.suggested = {QuestionCardDateTimePart::time};
+                blueprint.hint = QStringLiteral("I'll send the invite as soon as you confirm.");
+                column->addWidget(new DateTimeQuestion({}, blueprint, false, true, {}));
             } else if (name == "date_question_bounds") {
-                auto spec = askControlsGallerySpec(QStringLiteral("2025-03-01"), QStringLiteral("Asia/Tokyo"));
-                spec.dateOnly = true;
-                spec.suggested = {QuestionCardDateTimePart::date};
-                spec.min = QStringLiteral("2025-03-04");
-                column->addWidget(new DateTimeQuestion({}, spec, false, true, {}));
+                auto blueprint = askControlsGallerySpec(QStringLiteral("2025-03-01"), QStringLiteral("Asia/Tokyo"));
+                blueprint.dateOnly = true;
+                blueprint.suggested = {QuestionCardDateTimePart::date};
+                blueprint.min = QStringLiteral("2025-03-04");
+                column->addWidget(new DateTimeQuestion({}, blueprint, false, true, {}));
                 auto late = askControlsGallerySpec(QStringLiteral("2025-03-04T09:00:00"), QStringLiteral("Mars/Olympus"));
                 late.min = QStringLiteral("2025-03-04T15:05:00");
                 column->addWidget(new DateTimeQuestion({}, late, true, true, {}));

@@ -98,21 +98,21 @@ private slots:
              } },
             { QStringLiteral("entity_subject_match"), [] {
                  SubjectEnvelope envelope;
-                 envelope.spec = entityGalleryJson("{'name': 'Harbour Bakery', 'aliases': ['@harbourbakes', 'Harbour Bakes'], 'category': 'ORGANIZATION', 'canonicalId': 'Q-harbour'}");
+                 envelope.blueprint = entityGalleryJson("{'name': 'Harbour Bakery', 'aliases': ['@harbourbakes', 'Harbour Bakes'], 'category': 'ORGANIZATION', 'canonicalId': 'Q-harbour'}");
                  envelope.disposition = SubjectProposalDisposition::matchExisting;
                  envelope.matchesExistingSubjectName = QStringLiteral("Harbour Bakery Ltd");
                  return new SubjectProposalCard(envelope, QStringLiteral("Here's the entity I'm setting up to watch"));
              } },
             { QStringLiteral("entity_subject_edit"), [] {
                  SubjectEnvelope envelope;
-                 envelope.spec = entityGalleryJson("{'name': 'Harbour Bakery', 'aliases': ['@harbourbakes'], 'category': 'ORGANIZATION'}");
+                 envelope.blueprint = entityGalleryJson("{'name': 'Harbour Bakery', 'aliases': ['@harbourbakes'], 'category': 'ORGANIZATION'}");
                  auto* card = new SubjectProposalCard(envelope, QStringLiteral("Here's the entity I'm setting up to watch"));
                  card->toggleEditing();
                  return card;
              } },
             { QStringLiteral("entity_widget_update"), [] {
                  WidgetEnvelope envelope;
-                 envelope.spec = entityGalleryJson("{'shapeId': 'common.competitors', 'subjectId': 's1', 'synthesisFocus': 'Their prices and new products.',"
+                 envelope.blueprint = entityGalleryJson("{'shapeId': 'common.competitors', 'subjectId': 's1', 'synthesisFocus': 'Their prices and new products.',"
                                                    " 'actionPolicy': 'Suggest price responses only.', 'size': 'large'}");
                  envelope.disposition = WidgetProposalDisposition::update;
                  envelope.existingWidgetName = QStringLiteral("Rival watch");
@@ -121,14 +121,14 @@ private slots:
              } },
             { QStringLiteral("entity_widget_edit"), [] {
                  WidgetEnvelope envelope;
-                 envelope.spec = entityGalleryJson("{'shapeId': 'common.bookings', 'synthesisFocus': 'Weekend gaps'}");
+                 envelope.blueprint = entityGalleryJson("{'shapeId': 'common.bookings', 'synthesisFocus': 'Weekend gaps'}");
                  auto* card = new WidgetProposalCard(envelope);
                  card->toggleEditing();
                  return card;
              } },
             { QStringLiteral("entity_playbook_conflict"), [] {
                  PlaybookEnvelope envelope;
-                 envelope.spec = entityGalleryJson("{'content': 'Never schedule meetings before 10 AM', 'scope': 'temporary', 'subjectId': 'subj-12345678',"
+                 envelope.blueprint = entityGalleryJson("{'content': 'Never schedule meetings before 10 AM', 'scope': 'temporary', 'subjectId': 'subj-12345678',"
                                                    " 'validity': {'from': '2027-03-01T00:00:00Z', 'until': '2027-04-30T00:00:00Z'}}");
                  envelope.disposition = PlaybookProposalDisposition::conflictsWithExisting;
                  envelope.conflictsWith = { entityGalleryJson("{'noteId': 'n1', 'content': 'Meetings any time after 8 AM', 'reason': 'Earlier start time'}") };
@@ -136,7 +136,7 @@ private slots:
              } },
             { QStringLiteral("entity_playbook_merge_edit"), [] {
                  PlaybookEnvelope envelope;
-                 envelope.spec = entityGalleryJson("{'content': 'Reply to reviews within two hours, weekends included', 'scope': 'operations'}");
+                 envelope.blueprint = entityGalleryJson("{'content': 'Reply to reviews within two hours, weekends included', 'scope': 'operations'}");
                  envelope.disposition = PlaybookProposalDisposition::mergeIntoExisting;
                  envelope.existingNoteContent = QStringLiteral("Reply to reviews within a day");
                  auto* card = new PlaybookProposalCard(envelope);

@@ -52,7 +52,7 @@ private slots:
              } },
             { QStringLiteral("entity_decision_extend_read"), 600, [] {
                  MandateProposalCardInputs inputs;
-                 inputs.spec = MandateSpec::fromJson(card_gallery::json(
+                 inputs.blueprint = MandateSpec::fromJson(card_gallery::json(
                      "{'name': 'Alert me on competitor launches', 'condition': 'A competitor announces a new product',"
                      " 'action': 'and then draft a polite note for me, then wait', 'boundTo': ['twitter.layer2'], 'actionType': 'draft',"
                      " 'priority': 'high', 'requiresApproval': true}"));
@@ -63,7 +63,7 @@ private slots:
              } },
             { QStringLiteral("entity_decision_edit"), 900, [] {
                  MandateProposalCardInputs inputs;
-                 inputs.spec = MandateSpec::fromJson(card_gallery::json("{'name': 'Weekly stock check', 'condition': 'Stock of a best seller drops below 10'}"));
+                 inputs.blueprint = MandateSpec::fromJson(card_gallery::json("{'name': 'Weekly stock check', 'condition': 'Stock of a best seller drops below 10'}"));
                  auto* card = new MandateProposalCard(inputs, ProposalCardKey::make());
                  card->toggleEditing();
                  return card;

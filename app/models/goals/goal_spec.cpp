@@ -122,31 +122,31 @@ QString write(const QDateTime& time)
 
 GoalSpec GoalSpec::fromJson(const QJsonObject& json)
 {
-    GoalSpec spec;
-    spec.name = goalTextForm(json, "name");
-    spec.anchorSubjectId = goalTextForm(json, "anchorSubjectId");
+    GoalSpec blueprint;
+    blueprint.name = goalTextForm(json, "name");
+    blueprint.anchorSubjectId = goalTextForm(json, "anchorSubjectId");
     const QJsonValue touches = json.value(QLatin1String("touches"));
     if (touches.isArray())
         for (const QJsonValue& touch : touches.toArray())
-            spec.touches.append(proposal_payload::textFormOf(touch));
-    spec.parentGoalId = goalText(json, "parentGoalId");
-    spec.metricName = goalTextForm(json, "metricName");
-    spec.metricUnit = goalText(json, "metricUnit");
-    spec.metricDirection = goalMetricDirectionFromWire(goalText(json, "metricDirection"));
-    spec.targetKind = goalTargetKindFromWire(goalText(json, "targetKind"));
+            blueprint.touches.append(proposal_payload::textFormOf(touch));
+    blueprint.parentGoalId = goalText(json, "parentGoalId");
+    blueprint.metricName = goalTextForm(json, "metricName");
+    blueprint.metricUnit = goalText(json, "metricUnit");
+    blueprint.metricDirection = goalMetricDirectionFromWire(goalText(json, "metricDirection"));
+    blueprint.targetKind = goalTargetKindFromWire(goalText(json, "targetKind"));
     const QJsonValue target = json.value(QLatin1String("targetValue"));
     if (target.isDouble())
-        spec.targetValue = target.toDouble();
-    spec.targetDescription = goalText(json, "targetDescription");
-    spec.horizonKind = goalHorizonKindFromWire(goalText(json, "horizonKind"));
-    spec.horizonStart = goal_spec_dates::read(json.value(QLatin1String("horizonStart")));
-    spec.horizonEnd = goal_spec_dates::read(json.value(QLatin1String("horizonEnd")));
-    spec.derivationRaw = goalText(json, "derivationRaw");
+        blueprint.targetValue = target.toDouble();
+    blueprint.targetDescription = goalText(json, "targetDescription");
+    blueprint.horizonKind = goalHorizonKindFromWire(goalText(json, "horizonKind"));
+    blueprint.horizonStart = goal_spec_dates::read(json.value(QLatin1String("horizonStart")));
+    blueprint.horizonEnd = goal_spec_dates::read(json.value(QLatin1String("horizonEnd")));
+    blueprint.derivationRaw = goalText(json, "derivationRaw");
     const QJsonValue derivation = json.value(QLatin1String("derivation"));
     if (derivation.isObject())
-        spec.derivation = derivation.toObject();
-    spec.updatesGoalId = goalText(json, "updatesGoalId");
-    return spec;
+        blueprint.derivation = derivation.toObject();
+    blueprint.updatesGoalId = goalText(json, "updatesGoalId");
+    return blueprint;
 }
 
 OrderedJsonObject GoalSpec::toOrderedJson() const

@@ -98,26 +98,26 @@ QString describeWithCadence(InputStreamKind kind, std::optional<qint64> cadenceM
 
 InputStreamSpec InputStreamSpec::fromJson(const QJsonObject& json)
 {
-    InputStreamSpec spec;
+    InputStreamSpec blueprint;
     const auto textForm = [&json](const char* key) {
         const QJsonValue value = json.value(QLatin1String(key));
         return value.isUndefined() || value.isNull() ? QString() : proposal_payload::textFormOf(value);
     };
-    spec.name = textForm("name");
-    spec.source = textForm("source");
-    spec.provider = inputStreamProviderFromWire(inputStreamText(json, "provider"));
-    spec.kind = inputStreamKindFromWire(inputStreamText(json, "kind"));
-    spec.cadenceMinutes = inputStreamMinutes(json, "cadenceMinutes");
-    spec.aggregationWindowMinutes = inputStreamMinutes(json, "aggregationWindowMinutes");
+    blueprint.name = textForm("name");
+    blueprint.source = textForm("source");
+    blueprint.provider = inputStreamProviderFromWire(inputStreamText(json, "provider"));
+    blueprint.kind = inputStreamKindFromWire(inputStreamText(json, "kind"));
+    blueprint.cadenceMinutes = inputStreamMinutes(json, "cadenceMinutes");
+    blueprint.aggregationWindowMinutes = inputStreamMinutes(json, "aggregationWindowMinutes");
     if (const auto mode = inputStreamText(json, "webhookMode"))
-        spec.webhookMode = inputStreamWebhookModeFromWire(*mode);
-    spec.subjectId = inputStreamText(json, "subjectId");
+        blueprint.webhookMode = inputStreamWebhookModeFromWire(*mode);
+    blueprint.subjectId = inputStreamText(json, "subjectId");
     const QJsonValue tags = json.value(QLatin1String("tags"));
     if (tags.isArray())
         for (const QJsonValue& tag : tags.toArray())
-            spec.tags.append(proposal_payload::textFormOf(tag));
-    spec.updatesStreamId = inputStreamText(json, "updatesStreamId");
-    return spec;
+            blueprint.tags.append(proposal_payload::textFormOf(tag));
+    blueprint.updatesStreamId = inputStreamText(json, "updatesStreamId");
+    return blueprint;
 }
 
 QJsonObject InputStreamSpec::toJson() const

@@ -59,13 +59,13 @@ BatchProposalRow routineRow(const RoutineProposalItem& item)
 BatchProposalRow subjectRow(const SubjectEnvelope& envelope)
 {
     BatchProposalRow row;
-    row.title = textOf(envelope.spec, QStringLiteral("name")).value_or(QString());
-    row.tag = subjectCategoryLabel(textOf(envelope.spec, QStringLiteral("category")));
+    row.title = textOf(envelope.blueprint, QStringLiteral("name")).value_or(QString());
+    row.tag = subjectCategoryLabel(textOf(envelope.blueprint, QStringLiteral("category")));
     QStringList aliases;
-    for (const QJsonValue& alias : envelope.spec.value(QStringLiteral("aliases")).toArray())
+    for (const QJsonValue& alias : envelope.blueprint.value(QStringLiteral("aliases")).toArray())
         aliases.append(proposal_payload::textFormOf(alias));
     row.subtitle = batchRowsNonEmpty(aliases.join(QStringLiteral(" · ")));
-    const QString canonicalId = textOf(envelope.spec, QStringLiteral("canonicalId")).value_or(QString());
+    const QString canonicalId = textOf(envelope.blueprint, QStringLiteral("canonicalId")).value_or(QString());
     if (!canonicalId.trimmed().isEmpty())
         row.detailLines.append(QStringLiteral("matched: ") + canonicalId);
     row.platformMarks = envelope.platforms;
@@ -75,16 +75,16 @@ BatchProposalRow subjectRow(const SubjectEnvelope& envelope)
 BatchProposalRow inputStreamRow(const InputStreamEnvelope& envelope)
 {
     BatchProposalRow row;
-    row.title = textOf(envelope.spec, QStringLiteral("name")).value_or(QString());
-    QString subtitle = inputStreamProviderLabel(textOf(envelope.spec, QStringLiteral("provider")));
-    const QString source = textOf(envelope.spec, QStringLiteral("source")).value_or(QString()).trimmed();
+    row.title = textOf(envelope.blueprint, QStringLiteral("name")).value_or(QString());
+    QString subtitle = inputStreamProviderLabel(textOf(envelope.blueprint, QStringLiteral("provider")));
+    const QString source = textOf(envelope.blueprint, QStringLiteral("source")).value_or(QString()).trimmed();
     if (!source.isEmpty())
         subtitle += QStringLiteral(" · ") + source;
     std::optional<qint64> cadence;
-    const QJsonValue minutes = envelope.spec.value(QStringLiteral("cadenceMinutes"));
+    const QJsonValue minutes = envelope.blueprint.value(QStringLiteral("cadenceMinutes"));
     if (minutes.isDouble() && std::isfinite(minutes.toDouble()))
         cadence = qint64(std::trunc(minutes.toDouble()));
-    subtitle += QStringLiteral(" — ") + describeInputStreamCadence(textOf(envelope.spec, QStringLiteral("kind")), cadence);
+    subtitle += QStringLiteral(" — ") + describeInputStreamCadence(textOf(envelope.blueprint, QStringLiteral("kind")), cadence);
     row.subtitle = subtitle;
     return row;
 }

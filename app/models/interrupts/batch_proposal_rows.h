@@ -2,7 +2,7 @@
 // sources of one interrupt, and the table's title per kind.
 //
 // A row has a title, an optional tag (a chip), an optional subtitle, detail lines (shown when the row is
-// opened) and platform marks. The wordings read the proposed spec maps the way the entity cards read
+// opened) and platform marks. The wordings read the proposed blueprint maps the way the entity cards read
 // them: a subject's category and a source's provider and kind fall back to "Other", "Webhook" and a
 // polled source when absent or unknown.
 #pragma once

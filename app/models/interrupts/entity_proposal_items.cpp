@@ -8,9 +8,9 @@ namespace {
 
 std::optional<QJsonObject> entitySpecOf(const QJsonObject& entry)
 {
-    const QJsonValue spec = entry.value(QStringLiteral("spec"));
-    if (spec.isObject())
-        return spec.toObject();
+    const QJsonValue blueprint = entry.value(QStringLiteral("spec"));
+    if (blueprint.isObject())
+        return blueprint.toObject();
     return std::nullopt;
 }
 
@@ -66,8 +66,8 @@ PlaybookProposalDisposition playbookProposalDispositionFromWire(const std::optio
 
 std::optional<GoalProposalItem> GoalProposalItem::read(const QJsonObject& entry)
 {
-    if (const auto spec = entitySpecOf(entry))
-        return GoalProposalItem { textOf(entry, QStringLiteral("existingGoalName")), *spec };
+    if (const auto blueprint = entitySpecOf(entry))
+        return GoalProposalItem { textOf(entry, QStringLiteral("existingGoalName")), *blueprint };
     if (entry.contains(QStringLiteral("name")) && entry.contains(QStringLiteral("anchorSubjectId")))
         return GoalProposalItem { std::nullopt, entry };
     return std::nullopt;
@@ -75,11 +75,11 @@ std::optional<GoalProposalItem> GoalProposalItem::read(const QJsonObject& entry)
 
 std::optional<MandateProposalEnvelope> MandateProposalEnvelope::read(const QJsonObject& entry)
 {
-    const auto spec = entitySpecOf(entry);
-    if (!spec)
+    const auto blueprint = entitySpecOf(entry);
+    if (!blueprint)
         return std::nullopt;
     MandateProposalEnvelope envelope;
-    envelope.spec = *spec;
+    envelope.blueprint = *blueprint;
     envelope.disposition = mandateProposalDispositionFromWire(entityWire(entry));
     envelope.existingMandateName = textOf(entry, QStringLiteral("existingMandateName"));
     envelope.extendsMandateName = textOf(entry, QStringLiteral("extendsMandateName"));
@@ -90,29 +90,29 @@ std::optional<MandateProposalEnvelope> MandateProposalEnvelope::read(const QJson
 
 std::optional<InputStreamEnvelope> InputStreamEnvelope::read(const QJsonObject& entry)
 {
-    const auto spec = entitySpecOf(entry);
-    if (!spec)
+    const auto blueprint = entitySpecOf(entry);
+    if (!blueprint)
         return std::nullopt;
-    return InputStreamEnvelope { *spec, inputStreamProposalDispositionFromWire(entityWire(entry)),
+    return InputStreamEnvelope { *blueprint, inputStreamProposalDispositionFromWire(entityWire(entry)),
                                  textOf(entry, QStringLiteral("existingStreamName")) };
 }
 
 std::optional<WidgetEnvelope> WidgetEnvelope::read(const QJsonObject& entry)
 {
-    const auto spec = entitySpecOf(entry);
-    if (!spec)
+    const auto blueprint = entitySpecOf(entry);
+    if (!blueprint)
         return std::nullopt;
-    return WidgetEnvelope { *spec, widgetProposalDispositionFromWire(entityWire(entry)),
+    return WidgetEnvelope { *blueprint, widgetProposalDispositionFromWire(entityWire(entry)),
                             textOf(entry, QStringLiteral("existingWidgetName")), textOf(entry, QStringLiteral("headline")) };
 }
 
 std::optional<SubjectEnvelope> SubjectEnvelope::read(const QJsonObject& entry)
 {
-    const auto spec = entitySpecOf(entry);
-    if (!spec)
+    const auto blueprint = entitySpecOf(entry);
+    if (!blueprint)
         return std::nullopt;
     SubjectEnvelope envelope;
-    envelope.spec = *spec;
+    envelope.blueprint = *blueprint;
     envelope.disposition = subjectProposalDispositionFromWire(entityWire(entry));
     envelope.matchesExistingSubjectName = textOf(entry, QStringLiteral("matchesExistingSubjectName"));
     for (const QJsonValue& watch : entry.value(QStringLiteral("watchOn")).toArray()) {
@@ -128,11 +128,11 @@ std::optional<SubjectEnvelope> SubjectEnvelope::read(const QJsonObject& entry)
 
 std::optional<PlaybookEnvelope> PlaybookEnvelope::read(const QJsonObject& entry)
 {
-    const auto spec = entitySpecOf(entry);
-    if (!spec)
+    const auto blueprint = entitySpecOf(entry);
+    if (!blueprint)
         return std::nullopt;
     PlaybookEnvelope envelope;
-    envelope.spec = *spec;
+    envelope.blueprint = *blueprint;
     envelope.disposition = playbookProposalDispositionFromWire(entityWire(entry));
     envelope.existingNoteContent = textOf(entry, QStringLiteral("existingNoteContent"));
     for (const QJsonValue& conflict : entry.value(QStringLiteral("conflictsWith")).toArray()) {
@@ -144,32 +144,32 @@ std::optional<PlaybookEnvelope> PlaybookEnvelope::read(const QJsonObject& entry)
 
 std::optional<ProjectProposalItem> ProjectProposalItem::read(const QJsonObject& entry)
 {
-    const auto spec = entitySpecOf(entry);
+    const auto blueprint = entitySpecOf(entry);
     const auto indexId = textOf(entry, QStringLiteral("proposalIndexId"));
-    if (!spec || !indexId)
+    if (!blueprint || !indexId)
         return std::nullopt;
-    return ProjectProposalItem { *spec, *indexId, textOf(entry, QStringLiteral("reasoning")),
+    return ProjectProposalItem { *blueprint, *indexId, textOf(entry, QStringLiteral("reasoning")),
                                  entry.value(QStringLiteral("ambiguities")).toArray() };
 }
 
 QString ProjectProposalItem::name() const
 {
-    return textOf(spec, QStringLiteral("name")).value_or(QString());
+    return textOf(blueprint, QStringLiteral("name")).value_or(QString());
 }
 
 std::optional<QString> ProjectProposalItem::brief() const
 {
-    return textOf(spec, QStringLiteral("brief"));
+    return textOf(blueprint, QStringLiteral("brief"));
 }
 
 std::optional<RoutineProposalItem> RoutineProposalItem::read(const QJsonObject& entry)
 {
-    const auto spec = entitySpecOf(entry);
+    const auto blueprint = entitySpecOf(entry);
     const auto indexId = textOf(entry, QStringLiteral("proposalIndexId"));
-    if (!spec || !indexId)
+    if (!blueprint || !indexId)
         return std::nullopt;
     RoutineProposalItem item;
-    item.spec = *spec;
+    item.blueprint = *blueprint;
     item.proposalIndexId = *indexId;
     item.adjustsExisting = entry.value(QStringLiteral("disposition")) == QLatin1String("adjust-existing");
     item.reasoning = textOf(entry, QStringLiteral("reasoning"));
@@ -186,17 +186,17 @@ QString RoutineProposalItem::disposition() const
 
 QString RoutineProposalItem::name() const
 {
-    return textOf(spec, QStringLiteral("name")).value_or(QString());
+    return textOf(blueprint, QStringLiteral("name")).value_or(QString());
 }
 
 QString RoutineProposalItem::clockCron() const
 {
-    return textOf(spec, QStringLiteral("clockCron")).value_or(QString());
+    return textOf(blueprint, QStringLiteral("clockCron")).value_or(QString());
 }
 
 QString RoutineProposalItem::cadenceLabel() const
 {
-    return textOf(spec, QStringLiteral("cadenceLabel")).value_or(QString());
+    return textOf(blueprint, QStringLiteral("cadenceLabel")).value_or(QString());
 }
 
 QJsonObject RoutineProposalItem::specJson() const
@@ -204,7 +204,7 @@ QJsonObject RoutineProposalItem::specJson() const
     QJsonObject json;
     for (const char* key : { "name", "intent", "action", "clockCron", "timezone", "cadenceLabel" }) {
         const QString name = QLatin1String(key);
-        const QJsonValue value = spec.value(name);
+        const QJsonValue value = blueprint.value(name);
         json.insert(name, value.isString() ? value : QJsonValue(QJsonValue::Null));
     }
     return json;

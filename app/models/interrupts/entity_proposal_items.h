@@ -3,7 +3,7 @@
 // maps, and the dispositions that say how each relates to what already exists.
 //
 // Each reader takes one payload map and yields nothing when the map cannot be shown (see each). The
-// proposed spec stays the map the assistant sent (`spec`): the cards read it into their own models and
+// proposed blueprint stays the map the assistant sent (`blueprint`): the cards read it into their own models and
 // an item that no card has edited goes back as it came. Text fields take the map's value only when it is
 // text. Dispositions are read leniently: an absent or unknown word is `create`.
 #pragma once
@@ -37,17 +37,17 @@ enum class PlaybookProposalDisposition { create, mergeIntoExisting, conflictsWit
 PlaybookProposalDisposition playbookProposalDispositionFromWire(const std::optional<QString>& wire);
 
 // A goal: the "spec" map with the entry's "existingGoalName", or, without a "spec" map, the entry itself
-// when it has both "name" and "anchorSubjectId" (a bare spec has no existing goal).
+// when it has both "name" and "anchorSubjectId" (a bare blueprint has no existing goal).
 struct GoalProposalItem {
     std::optional<QString> existingGoalName;
-    QJsonObject spec;
+    QJsonObject blueprint;
 
     static std::optional<GoalProposalItem> read(const QJsonObject& entry);
 };
 
 // The envelopes below need a "spec" map; without one the entry is skipped.
 struct MandateProposalEnvelope {
-    QJsonObject spec;
+    QJsonObject blueprint;
     MandateProposalDisposition disposition = MandateProposalDisposition::create;
     std::optional<QString> existingMandateName;
     std::optional<QString> extendsMandateName;
@@ -57,7 +57,7 @@ struct MandateProposalEnvelope {
 };
 
 struct InputStreamEnvelope {
-    QJsonObject spec;
+    QJsonObject blueprint;
     InputStreamProposalDisposition disposition = InputStreamProposalDisposition::create;
     std::optional<QString> existingStreamName;
 
@@ -65,7 +65,7 @@ struct InputStreamEnvelope {
 };
 
 struct WidgetEnvelope {
-    QJsonObject spec;
+    QJsonObject blueprint;
     WidgetProposalDisposition disposition = WidgetProposalDisposition::create;
     std::optional<QString> existingWidgetName;
     std::optional<QString> headline;
@@ -74,7 +74,7 @@ struct WidgetEnvelope {
 };
 
 struct SubjectEnvelope {
-    QJsonObject spec;
+    QJsonObject blueprint;
     SubjectProposalDisposition disposition = SubjectProposalDisposition::create;
     std::optional<QString> matchesExistingSubjectName;
     // From the maps of "watchOn": each text "platform" trimmed and lower-cased, blank ones skipped.
@@ -84,7 +84,7 @@ struct SubjectEnvelope {
 };
 
 struct PlaybookEnvelope {
-    QJsonObject spec;
+    QJsonObject blueprint;
     PlaybookProposalDisposition disposition = PlaybookProposalDisposition::create;
     std::optional<QString> existingNoteContent;
     QList<QJsonObject> conflictsWith; // the maps of "conflictsWith", in order
@@ -94,7 +94,7 @@ struct PlaybookEnvelope {
 
 // A project to start: needs a "spec" map and a text "proposalIndexId".
 struct ProjectProposalItem {
-    QJsonObject spec;
+    QJsonObject blueprint;
     QString proposalIndexId;
     std::optional<QString> reasoning;
     QJsonArray ambiguities;
@@ -107,7 +107,7 @@ struct ProjectProposalItem {
 
 // A check-in to schedule (or an existing one to adjust): needs a "spec" map and a text "proposalIndexId".
 struct RoutineProposalItem {
-    QJsonObject spec;
+    QJsonObject blueprint;
     QString proposalIndexId;
     bool adjustsExisting = false; // "disposition" is "adjust-existing"
     std::optional<QString> reasoning;
@@ -122,7 +122,7 @@ struct RoutineProposalItem {
     QString name() const;
     QString clockCron() const;
     QString cadenceLabel() const;
-    // The spec as the answer writes it: exactly "name", "intent", "action", "clockCron", "timezone" and
+    // The blueprint as the answer writes it: exactly "name", "intent", "action", "clockCron", "timezone" and
     // "cadenceLabel", a value that is not text written as null.
     QJsonObject specJson() const;
 };

@@ -40,8 +40,8 @@ std::optional<ImageProposalItem> ImageProposalItem::read(const QJsonObject& entr
     item.restored = isRestored(entry);
     QJsonObject merged = entry;
     if (item.restored) {
-        const QJsonObject spec = entry.value(QStringLiteral("spec")).toObject();
-        for (auto it = spec.begin(); it != spec.end(); ++it)
+        const QJsonObject blueprint = entry.value(QStringLiteral("spec")).toObject();
+        for (auto it = blueprint.begin(); it != blueprint.end(); ++it)
             merged.insert(it.key(), it.value());
         const QJsonValue ownId = entry.value(QStringLiteral("proposalId"));
         if (!ownId.isUndefined() && !ownId.isNull())
@@ -83,16 +83,16 @@ std::optional<MediaProposalItem> readStoryProjectProposal(const QJsonObject& ent
 
 std::optional<PresentationProposalItem> PresentationProposalItem::read(const QJsonObject& entry)
 {
-    const QJsonValue spec = entry.value(QStringLiteral("spec"));
+    const QJsonValue blueprint = entry.value(QStringLiteral("spec"));
     const auto indexId = textOf(entry, QStringLiteral("proposalIndexId"));
-    if (!spec.isObject() || !indexId || !spec.toObject().value(QStringLiteral("title")).isString())
+    if (!blueprint.isObject() || !indexId || !blueprint.toObject().value(QStringLiteral("title")).isString())
         return std::nullopt;
     if (!PresentationProposalPayloadV1::fromJson(entry))
         return std::nullopt;
     PresentationProposalItem item;
     item.payload = entry;
     item.proposalId = textOf(entry, QStringLiteral("proposalId")).value_or(QString());
-    item.spec = spec.toObject();
+    item.blueprint = blueprint.toObject();
     item.proposalIndexId = *indexId;
     item.restyle = entry.value(QStringLiteral("disposition")) == QLatin1String("restyle");
     item.looks = entry.value(QStringLiteral("looks")).toArray();

@@ -51,7 +51,7 @@ std::optional<MediaProposalItem> readStoryProjectProposal(const QJsonObject& ent
 // A deck: needs a "spec" map with a text "title" and a text "proposalIndexId", and the whole entry must read
 // as a PresentationProposalPayloadV1 (no strict key of the wrong type).
 struct PresentationProposalItem : MediaProposalItem {
-    QJsonObject spec;
+    QJsonObject blueprint;
     QString proposalIndexId;
     bool restyle = false;       // "disposition" is "restyle" (absent: a new deck)
     QJsonArray looks;           // empty when absent

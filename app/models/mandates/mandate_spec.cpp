@@ -111,20 +111,20 @@ QString label(MandateSpecPriority priority)
 
 MandateSpec MandateSpec::fromJson(const QJsonObject& json)
 {
-    MandateSpec spec;
-    spec.name = mandateTextForm(json, "name");
-    spec.condition = mandateTextForm(json, "condition");
-    spec.action = mandateTextForm(json, "action");
-    spec.description = mandateText(json, "description");
-    spec.boundTo = mandateList(json, "boundTo");
-    spec.actionType = mandateActionTypeFromString(mandateText(json, "actionType"));
-    spec.priority = mandateSpecPriorityFromString(mandateText(json, "priority"));
-    spec.requiresApproval = json.value(QLatin1String("requiresApproval")).toBool(false);
-    spec.anchorSubjectIds = mandateList(json, "anchorSubjectIds");
-    spec.updatesMandateId = mandateText(json, "updatesMandateId");
-    spec.extendsMandateId = mandateText(json, "extendsMandateId");
-    spec.boundToAddenda = mandateList(json, "boundToAddenda");
-    return spec;
+    MandateSpec blueprint;
+    blueprint.name = mandateTextForm(json, "name");
+    blueprint.condition = mandateTextForm(json, "condition");
+    blueprint.action = mandateTextForm(json, "action");
+    blueprint.description = mandateText(json, "description");
+    blueprint.boundTo = mandateList(json, "boundTo");
+    blueprint.actionType = mandateActionTypeFromString(mandateText(json, "actionType"));
+    blueprint.priority = mandateSpecPriorityFromString(mandateText(json, "priority"));
+    blueprint.requiresApproval = json.value(QLatin1String("requiresApproval")).toBool(false);
+    blueprint.anchorSubjectIds = mandateList(json, "anchorSubjectIds");
+    blueprint.updatesMandateId = mandateText(json, "updatesMandateId");
+    blueprint.extendsMandateId = mandateText(json, "extendsMandateId");
+    blueprint.boundToAddenda = mandateList(json, "boundToAddenda");
+    return blueprint;
 }
 
 OrderedJsonObject MandateSpec::toOrderedJson() const

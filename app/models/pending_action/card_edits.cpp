@@ -88,18 +88,18 @@ bool EditableFieldV1::isChangedBy(const QString& text) const
 
 QuestionCardDateTimeV1 EditableFieldV1::toDateTimeSpec() const
 {
-    QuestionCardDateTimeV1 spec;
-    spec.value = at;
-    spec.timeZone = zone.value_or(QStringLiteral("UTC"));
-    spec.dateOnly = dateOnly;
+    QuestionCardDateTimeV1 blueprint;
+    blueprint.value = at;
+    blueprint.timeZone = zone.value_or(QStringLiteral("UTC"));
+    blueprint.dateOnly = dateOnly;
     if (inferred) {
-        spec.suggested.insert(QuestionCardDateTimePart::date);
+        blueprint.suggested.insert(QuestionCardDateTimePart::date);
         if (!dateOnly)
-            spec.suggested.insert(QuestionCardDateTimePart::time);
+            blueprint.suggested.insert(QuestionCardDateTimePart::time);
     }
-    spec.min = min;
-    spec.max = max;
-    return spec;
+    blueprint.min = min;
+    blueprint.max = max;
+    return blueprint;
 }
 
 std::optional<EditableFieldV1> CardFieldV1::asTime() const

@@ -186,17 +186,17 @@ QJsonObject PlaybookConflict::toJson() const
 
 PlaybookSpec PlaybookSpec::fromJson(const QJsonObject& json)
 {
-    PlaybookSpec spec;
-    spec.content = playbookText(json, "content").value_or(QString());
-    spec.scope = playbook_scope::fromWire(playbookText(json, "scope")).value_or(PlaybookScope::business);
-    spec.subjectId = playbookText(json, "subjectId");
+    PlaybookSpec blueprint;
+    blueprint.content = playbookText(json, "content").value_or(QString());
+    blueprint.scope = playbook_scope::fromWire(playbookText(json, "scope")).value_or(PlaybookScope::business);
+    blueprint.subjectId = playbookText(json, "subjectId");
     const QJsonValue validity = json.value(QStringLiteral("validity"));
     if (validity.isObject())
-        spec.validity = PlaybookValidity::fromJson(validity.toObject());
-    spec.customTag = playbookText(json, "customTag");
-    spec.updatesNoteId = playbookText(json, "updatesNoteId");
-    spec.mergesIntoNoteId = playbookText(json, "mergesIntoNoteId");
-    return spec;
+        blueprint.validity = PlaybookValidity::fromJson(validity.toObject());
+    blueprint.customTag = playbookText(json, "customTag");
+    blueprint.updatesNoteId = playbookText(json, "updatesNoteId");
+    blueprint.mergesIntoNoteId = playbookText(json, "mergesIntoNoteId");
+    return blueprint;
 }
 
 OrderedJsonObject PlaybookSpec::toOrderedJson() const

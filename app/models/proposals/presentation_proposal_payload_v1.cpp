@@ -34,10 +34,10 @@ std::optional<PresentationProposalPayloadV1> PresentationProposalPayloadV1::from
             *error = reader.error();
         return std::nullopt;
     }
-    const auto spec = PresentationProposalSpecV1::fromJson(specJson, error);
-    if (!spec)
+    const auto blueprint = PresentationProposalSpecV1::fromJson(specJson, error);
+    if (!blueprint)
         return std::nullopt;
-    payload.spec = *spec;
+    payload.blueprint = *blueprint;
     const QJsonValue looks = json.value(QStringLiteral("looks"));
     if (looks.isArray()) {
         bool malformed = false;

@@ -159,13 +159,13 @@ PresentationProposalSlideV1 PresentationProposalSlideV1::copyWith(const std::opt
 std::optional<PresentationProposalSpecV1> PresentationProposalSpecV1::fromJson(const QJsonObject& json, QString* error)
 {
     StrictJsonReader reader(json, QStringLiteral("spec"));
-    PresentationProposalSpecV1 spec;
-    spec.title = reader.string(u"title");
+    PresentationProposalSpecV1 blueprint;
+    blueprint.title = reader.string(u"title");
     const std::optional<QString> theme = reader.optString(u"theme");
     const std::optional<QString> chrome = reader.optString(u"chrome");
     const std::optional<QString> aspect = reader.optString(u"aspectRatio");
-    spec.placementPreset = reader.optString(u"placementPreset");
-    spec.lookChoice = reader.optString(u"lookChoice");
+    blueprint.placementPreset = reader.optString(u"placementPreset");
+    blueprint.lookChoice = reader.optString(u"lookChoice");
     if (!reader.ok()) {
         if (error)
             *error = reader.error();
@@ -177,15 +177,15 @@ std::optional<PresentationProposalSpecV1> PresentationProposalSpecV1::fromJson(c
         const auto slide = PresentationProposalSlideV1::fromJson(item.toObject(), error);
         if (!slide)
             return std::nullopt;
-        spec.slides.append(*slide);
+        blueprint.slides.append(*slide);
     }
-    spec.theme = presentationThemeFromWire(theme);
-    spec.watermark = json.value(deckSpecKey("watermark")) != QJsonValue(false);
-    spec.aspectRatio = presentationAspectRatioFromWire(aspect);
-    spec.brandMarks = presentationBrandMarksFromWire(chrome, spec.watermark);
+    blueprint.theme = presentationThemeFromWire(theme);
+    blueprint.watermark = json.value(deckSpecKey("watermark")) != QJsonValue(false);
+    blueprint.aspectRatio = presentationAspectRatioFromWire(aspect);
+    blueprint.brandMarks = presentationBrandMarksFromWire(chrome, blueprint.watermark);
     if (json.value(deckSpecKey("brand")).isObject())
-        spec.brand = json.value(deckSpecKey("brand")).toObject();
-    return spec;
+        blueprint.brand = json.value(deckSpecKey("brand")).toObject();
+    return blueprint;
 }
 
 OrderedJsonObject PresentationProposalSpecV1::toOrderedJson() const

@@ -1,4 +1,4 @@
-// The deck the assistant proposes to build: its spec (title, slides, theme, brand marks, shape, the
+// The deck the assistant proposes to build: its blueprint (title, slides, theme, brand marks, shape, the
 // placement it is meant for, the brand and the chosen look), the looks it may take and how their
 // thumbnails are read again from the server.
 //
@@ -9,7 +9,7 @@
 // to light, aspect ratio to 16:9, brand marks to full with a watermark and footer without.
 //
 // Writing: `toJson` writes title, slides, theme, watermark, chrome, aspectRatio, placementPreset, brand,
-// lookChoice, the last three only when set; keys of the received spec not listed are dropped, while a
+// lookChoice, the last three only when set; keys of the received blueprint not listed are dropped, while a
 // slide writes back every key it arrived with, its own four set again.
 //
 // Look tiles: a tile needs a string `id` and `name` (empty ones are fine); `line` and `thumbnailUrl` are
@@ -72,7 +72,7 @@ struct PresentationProposalSlideV1 {
     PresentationProposalSlideV1 copyWith(const std::optional<QString>& newHeading, const std::optional<QStringList>& newBullets) const;
 };
 
-// What a copy of the spec changes; a member left empty keeps the current value.
+// What a copy of the blueprint changes; a member left empty keeps the current value.
 struct PresentationSpecChanges {
     std::optional<QList<PresentationProposalSlideV1>> slides;
     std::optional<PresentationTheme> theme;

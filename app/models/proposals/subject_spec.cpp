@@ -105,15 +105,15 @@ QString subjectAnyText(const QJsonValue& value)
 
 SubjectSpec SubjectSpec::fromJson(const QJsonObject& json)
 {
-    SubjectSpec spec;
-    spec.name = subjectText(json, "name").value_or(QString());
+    SubjectSpec blueprint;
+    blueprint.name = subjectText(json, "name").value_or(QString());
     for (const QJsonValue& alias : json.value(QStringLiteral("aliases")).toArray())
-        spec.aliases.append(subjectAnyText(alias));
-    spec.category = subject_spec_category::fromString(subjectText(json, "category"));
-    spec.metadata = json.value(QStringLiteral("metadata")).toObject();
-    spec.canonicalId = subjectText(json, "canonicalId");
-    spec.matchesExistingSubjectId = subjectText(json, "matchesExistingSubjectId");
-    return spec;
+        blueprint.aliases.append(subjectAnyText(alias));
+    blueprint.category = subject_spec_category::fromString(subjectText(json, "category"));
+    blueprint.metadata = json.value(QStringLiteral("metadata")).toObject();
+    blueprint.canonicalId = subjectText(json, "canonicalId");
+    blueprint.matchesExistingSubjectId = subjectText(json, "matchesExistingSubjectId");
+    return blueprint;
 }
 
 OrderedJsonObject SubjectSpec::toOrderedJson() const

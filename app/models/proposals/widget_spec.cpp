@@ -51,18 +51,18 @@ std::optional<QString> widgetText(const QJsonObject& json, const char* key)
 
 WidgetSpec WidgetSpec::fromJson(const QJsonObject& json)
 {
-    WidgetSpec spec;
+    WidgetSpec blueprint;
     const auto shape = widgetText(json, "shapeId");
-    spec.shapeId = shape && !shape->trimmed().isEmpty() ? *shape : QString::fromLatin1(kDefaultShape);
-    spec.subjectId = widgetText(json, "subjectId").value_or(QString());
-    spec.synthesisFocus = widgetText(json, "synthesisFocus").value_or(QString());
-    spec.actionPolicy = widgetText(json, "actionPolicy").value_or(QString());
-    spec.size = widget_size::fromWire(widgetText(json, "size"));
+    blueprint.shapeId = shape && !shape->trimmed().isEmpty() ? *shape : QString::fromLatin1(kDefaultShape);
+    blueprint.subjectId = widgetText(json, "subjectId").value_or(QString());
+    blueprint.synthesisFocus = widgetText(json, "synthesisFocus").value_or(QString());
+    blueprint.actionPolicy = widgetText(json, "actionPolicy").value_or(QString());
+    blueprint.size = widget_size::fromWire(widgetText(json, "size"));
     const QJsonValue order = json.value(QStringLiteral("order"));
     if (order.isDouble() && std::isfinite(order.toDouble()))
-        spec.order = static_cast<qint64>(std::trunc(order.toDouble()));
-    spec.updatesWidgetId = widgetText(json, "updatesWidgetId");
-    return spec;
+        blueprint.order = static_cast<qint64>(std::trunc(order.toDouble()));
+    blueprint.updatesWidgetId = widgetText(json, "updatesWidgetId");
+    return blueprint;
 }
 
 OrderedJsonObject WidgetSpec::toOrderedJson() const

@@ -151,13 +151,13 @@ QCoro::Task<std::optional<QString>> hitlPromptForRefinement(QWidget* context)
     co_return text;
 }
 
-// A value of a payload item: from its `spec` when that holds the key, else from the item; undefined
+// A value of a payload item: from its `blueprint` when that holds the key, else from the item; undefined
 // when neither has it.
 QJsonValue hitlItemValue(const QJsonObject& item, const QString& key)
 {
-    const QJsonValue spec = item.value(QStringLiteral("spec"));
-    if (spec.isObject() && spec.toObject().contains(key))
-        return spec.toObject().value(key);
+    const QJsonValue blueprint = item.value(QStringLiteral("spec"));
+    if (blueprint.isObject() && blueprint.toObject().contains(key))
+        return blueprint.toObject().value(key);
     return item.value(key);
 }
 
@@ -365,10 +365,10 @@ Message HITLInterruptCard::messageWithRestoredEdits(const Message& message, cons
             copy.insert(QStringLiteral("effort"), edits.value(QStringLiteral("effort")));
             edits.remove(QStringLiteral("effort"));
         }
-        QJsonObject spec = copy.value(QStringLiteral("spec")).toObject();
+        QJsonObject blueprint = copy.value(QStringLiteral("spec")).toObject();
         for (auto it = edits.begin(); it != edits.end(); ++it)
-            spec.insert(it.key(), it.value());
-        copy.insert(QStringLiteral("spec"), spec);
+            blueprint.insert(it.key(), it.value());
+        copy.insert(QStringLiteral("spec"), blueprint);
         merged.append(copy);
     }
     QJsonObject metadata = message.metadata.value_or(QJsonObject());

@@ -182,7 +182,7 @@ public:
     // Where "Open Defaults" goes: the trimmed `oauthInitiateUrl` when it starts with "/settings/", else
     // "/settings/defaults".
     static QString chooseDefaultRoute(const Message& message);
-    // The message whose list payload has the restored edits laid over each item's `spec` ("effort" on the
+    // The message whose list payload has the restored edits laid over each item's `blueprint` ("effort" on the
     // item itself); the message unchanged when either list is missing or empty.
     static Message messageWithRestoredEdits(const Message& message, const std::optional<QJsonArray>& restored);
     // The assistant's reasons (`why` per field) that still explain the value shown, trimmed, without repeats.

@@ -53,9 +53,9 @@ QWidget* goalColumn(std::initializer_list<QWidget*> parts)
 
 } // namespace
 
-GoalProposalCard::GoalProposalCard(GoalSpec spec, std::optional<QString> existingGoalName, const ProposalCardKeyPtr& key, QWidget* parent)
+GoalProposalCard::GoalProposalCard(GoalSpec blueprint, std::optional<QString> existingGoalName, const ProposalCardKeyPtr& key, QWidget* parent)
     : QWidget(parent)
-    , editedSpec_(std::move(spec))
+    , editedSpec_(std::move(blueprint))
     , existingGoalName_(std::move(existingGoalName))
     , name_(new TextEditingController(editedSpec_.name, this))
     , metricName_(new TextEditingController(editedSpec_.metricName, this))
@@ -79,7 +79,7 @@ QWidget* GoalProposalCard::forItem(const GoalProposalItem& item, const QString&,
     if (key)
         if (auto* live = key->live<GoalProposalCard>())
             return live;
-    return new GoalProposalCard(GoalSpec::fromJson(item.spec), item.existingGoalName, key);
+    return new GoalProposalCard(GoalSpec::fromJson(item.blueprint), item.existingGoalName, key);
 }
 
 QString GoalProposalCard::heading() const
@@ -104,26 +104,26 @@ QString GoalProposalCard::formatNumberWithCommas(double value)
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
-QString GoalProposalCard::metricSummary(const GoalSpec& spec)
+QString GoalProposalCard::metricSummary(const GoalSpec& blueprint)
 {
-    QString head = spec.metricName.trimmed();
+    QString head = blueprint.metricName.trimmed();
     if (head.isEmpty())
-        head = spec.metricUnit.value_or(QString()).trimmed();
+        head = blueprint.metricUnit.value_or(QString()).trimmed();
     if (head.isEmpty())
         return {};
-    const QString direction = spec.metricDirection == GoalMetricDirection::lowerIsBetter ? QStringLiteral("Lower is better")
+    const QString direction = blueprint.metricDirection == GoalMetricDirection::lowerIsBetter ? QStringLiteral("Lower is better")
                                                                                         : QStringLiteral("Higher is better");
     return head + QLatin1Char('\n') + direction;
 }
 
-QString GoalProposalCard::targetSummary(const GoalSpec& spec)
+QString GoalProposalCard::targetSummary(const GoalSpec& blueprint)
 {
-    if (spec.targetKind == GoalTargetKind::qualitative)
-        return spec.targetDescription.value_or(QString()).trimmed();
-    if (!spec.targetValue)
+    if (blueprint.targetKind == GoalTargetKind::qualitative)
+        return blueprint.targetDescription.value_or(QString()).trimmed();
+    if (!blueprint.targetValue)
         return {};
-    QString text = formatNumberWithCommas(*spec.targetValue);
-    const QString unit = spec.metricUnit.value_or(QString()).trimmed();
+    QString text = formatNumberWithCommas(*blueprint.targetValue);
+    const QString unit = blueprint.metricUnit.value_or(QString()).trimmed();
     if (!unit.isEmpty())
         text += QLatin1Char(' ') + unit;
     return text;
@@ -145,9 +145,9 @@ bool GoalProposalCard::isRecentOrToday(const QDateTime& start, const QDate& toda
     return days >= -7 && days <= 0;
 }
 
-QString GoalProposalCard::horizonSummary(const GoalSpec& spec, const QDate& today)
+QString GoalProposalCard::horizonSummary(const GoalSpec& blueprint, const QDate& today)
 {
-    switch (spec.horizonKind) {
+    switch (blueprint.horizonKind) {
     case GoalHorizonKind::lifespanOfAnchor:
         return QStringLiteral("For this anchor's lifespan");
     case GoalHorizonKind::ongoing:
@@ -155,11 +155,11 @@ QString GoalProposalCard::horizonSummary(const GoalSpec& spec, const QDate& toda
     case GoalHorizonKind::window:
         break;
     }
-    if (!spec.horizonStart && !spec.horizonEnd)
+    if (!blueprint.horizonStart && !blueprint.horizonEnd)
         return {};
-    const QString start = spec.horizonStart && isRecentOrToday(*spec.horizonStart, today) ? QStringLiteral("Today")
-                                                                                          : formatDate(spec.horizonStart);
-    return start + QStringLiteral("  \u2192  ") + formatDate(spec.horizonEnd);
+    const QString start = blueprint.horizonStart && isRecentOrToday(*blueprint.horizonStart, today) ? QStringLiteral("Today")
+                                                                                          : formatDate(blueprint.horizonStart);
+    return start + QStringLiteral("  \u2192  ") + formatDate(blueprint.horizonEnd);
 }
 
 GoalSpec GoalProposalCard::composeEditedSpec() const

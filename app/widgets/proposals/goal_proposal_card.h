@@ -3,7 +3,7 @@
 // where the name, metric, unit and target can be typed and the direction, target kind and horizon kind
 // chosen on chips; "Done editing" switches back, keeping everything typed.
 //
-// Chip choices apply to the edited spec at once and redraw; typed texts are read only when the host asks
+// Chip choices apply to the edited blueprint at once and redraw; typed texts are read only when the host asks
 // for the answer (composeEditedSpec). The read-only summaries show the chip choices but the proposed
 // texts. An update (non-empty updatesGoalId) carries the update badge with the existing goal's name.
 //
@@ -29,11 +29,11 @@ struct GoalProposalItem;
 class GoalProposalCard : public QWidget, public EditedProposalCard {
     Q_OBJECT
 public:
-    GoalProposalCard(GoalSpec spec, std::optional<QString> existingGoalName, const ProposalCardKeyPtr& key,
+    GoalProposalCard(GoalSpec blueprint, std::optional<QString> existingGoalName, const ProposalCardKeyPtr& key,
                      QWidget* parent = nullptr);
     ~GoalProposalCard() override;
 
-    // The factory the interrupt host uses: the item's spec read, and its existing goal's name.
+    // The factory the interrupt host uses: the item's blueprint read, and its existing goal's name.
     static QWidget* forItem(const GoalProposalItem& item, const QString& heading, const ProposalCardKeyPtr& key);
 
     const GoalSpec& editedSpec() const { return editedSpec_; }
@@ -55,11 +55,11 @@ public:
     void chooseTargetKind(GoalTargetKind kind);
     void chooseHorizonKind(GoalHorizonKind kind);
 
-    // The read-only summaries, from the edited spec.
-    static QString metricSummary(const GoalSpec& spec);
-    static QString targetSummary(const GoalSpec& spec);
+    // The read-only summaries, from the edited blueprint.
+    static QString metricSummary(const GoalSpec& blueprint);
+    static QString targetSummary(const GoalSpec& blueprint);
     // `today` is the device's local date.
-    static QString horizonSummary(const GoalSpec& spec, const QDate& today);
+    static QString horizonSummary(const GoalSpec& blueprint, const QDate& today);
     static QString formatNumberWithCommas(double value);
     static QString formatDate(const std::optional<QDateTime>& time);
     static bool isRecentOrToday(const QDateTime& start, const QDate& today);

@@ -303,8 +303,8 @@ std::optional<ImageProposalPayloadV1> ImageProposalPayloadV1::fromEnvelope(const
     if (!isRestored(envelope))
         return fromJson(envelope);
     QJsonObject merged = envelope;
-    const QJsonObject spec = envelope.value(QStringLiteral("spec")).toObject();
-    for (auto it = spec.begin(); it != spec.end(); ++it)
+    const QJsonObject blueprint = envelope.value(QStringLiteral("spec")).toObject();
+    for (auto it = blueprint.begin(); it != blueprint.end(); ++it)
         merged.insert(it.key(), it.value());
     const QJsonValue ownId = envelope.value(QStringLiteral("proposalId"));
     if (!ownId.isUndefined() && !ownId.isNull())

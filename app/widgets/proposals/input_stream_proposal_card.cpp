@@ -29,10 +29,10 @@ QWidget* inputStreamTextField(TextEditingController* controller, const QString& 
 
 } // namespace
 
-InputStreamProposalCard::InputStreamProposalCard(InputStreamSpec spec, InputStreamProposalDisposition disposition,
+InputStreamProposalCard::InputStreamProposalCard(InputStreamSpec blueprint, InputStreamProposalDisposition disposition,
                                                  std::optional<QString> existingStreamName, const ProposalCardKeyPtr& key, QWidget* parent)
     : QWidget(parent)
-    , editedSpec_(std::move(spec))
+    , editedSpec_(std::move(blueprint))
     , disposition_(disposition)
     , existingStreamName_(std::move(existingStreamName))
     , name_(new TextEditingController(editedSpec_.name, this))
@@ -54,7 +54,7 @@ QWidget* InputStreamProposalCard::forItem(const InputStreamEnvelope& item, const
     if (key)
         if (auto* live = key->live<InputStreamProposalCard>())
             return live;
-    return new InputStreamProposalCard(InputStreamSpec::fromJson(item.spec), item.disposition, item.existingStreamName, key);
+    return new InputStreamProposalCard(InputStreamSpec::fromJson(item.blueprint), item.disposition, item.existingStreamName, key);
 }
 
 QString InputStreamProposalCard::heading() const
@@ -63,11 +63,11 @@ QString InputStreamProposalCard::heading() const
                                                                   : QStringLiteral("Here's the stream I drafted");
 }
 
-QString InputStreamProposalCard::aggregationText(const InputStreamSpec& spec)
+QString InputStreamProposalCard::aggregationText(const InputStreamSpec& blueprint)
 {
-    if (spec.webhookMode == InputStreamWebhookMode::realtime)
+    if (blueprint.webhookMode == InputStreamWebhookMode::realtime)
         return QStringLiteral("Real-time \u2014 every event evaluated the moment it lands.");
-    const qint64 window = spec.aggregationWindowMinutes.value_or(10);
+    const qint64 window = blueprint.aggregationWindowMinutes.value_or(10);
     if (window == 10)
         return QStringLiteral("Batched every 10 min (Orlo default).");
     return QStringLiteral("Batched every ") + QString::number(window) + QStringLiteral(" min.");
@@ -111,7 +111,7 @@ void InputStreamProposalCard::rebuild()
         frame_->deleteLater();
     }
     const QPointer<InputStreamProposalCard> self(this);
-    const InputStreamSpec spec = editedSpec_;
+    const InputStreamSpec blueprint = editedSpec_;
 
     InteractiveProposalCardParams params;
     params.heading = heading();
@@ -134,33 +134,33 @@ void InputStreamProposalCard::rebuild()
                                [this](QWidget*) {
                                    return inputStreamTextField(name_, QStringLiteral("e.g. \"@orlo_hq on X\""), false, "inputStreamNameField");
                                } });
-        params.fields.append({ QStringLiteral("source"), QStringLiteral("What I will watch"), sourceNoun(spec.provider), [this](QWidget*) {
+        params.fields.append({ QStringLiteral("source"), QStringLiteral("What I will watch"), sourceNoun(blueprint.provider), [this](QWidget*) {
                                   return inputStreamTextField(source_, QStringLiteral("e.g. @orlo_hq (X handle)"), false, "inputStreamSourceField");
                               } });
     } else {
         const QString source = source_->text().trimmed();
-        params.fields.append({ QStringLiteral("source"), QStringLiteral("What I will watch"), std::nullopt, [spec, source](QWidget*) -> QWidget* {
+        params.fields.append({ QStringLiteral("source"), QStringLiteral("What I will watch"), std::nullopt, [blueprint, source](QWidget*) -> QWidget* {
                                   auto* row = new QWidget;
                                   auto* layout = new QHBoxLayout(row);
                                   layout->setContentsMargins(0, 0, 0, 0);
                                   layout->setSpacing(OrloSpacing::kSm);
-                                  layout->addWidget(new ElegantToneChip(label(spec.provider), ElegantTone::neutral), 0, Qt::AlignVCenter);
+                                  layout->addWidget(new ElegantToneChip(label(blueprint.provider), ElegantTone::neutral), 0, Qt::AlignVCenter);
                                   layout->addWidget(proposal_controls::readOnlyValue(source), 1);
                                   return row;
                               } });
     }
-    const QString kindText = describeWithCadence(spec.kind, typedCadence());
+    const QString kindText = describeWithCadence(blueprint.kind, typedCadence());
     params.fields.append({ QStringLiteral("kind"), QStringLiteral("How I will get it"), std::nullopt, [kindText](QWidget*) {
                               return proposal_controls::toneChipRow({ new ElegantToneChip(kindText, ElegantTone::neutral) });
                           } });
-    if (spec.kind == InputStreamKind::poll && editing_)
+    if (blueprint.kind == InputStreamKind::poll && editing_)
         params.fields.append({ QStringLiteral("cadenceMinutes"), QStringLiteral("How often"), QStringLiteral("Minutes between checks (5\u20131440)."),
                                [this](QWidget*) { return inputStreamTextField(cadence_, QStringLiteral("60"), true, "inputStreamCadenceField"); } });
-    if (spec.kind == InputStreamKind::webhook)
-        params.fields.append({ QStringLiteral("aggregation"), QStringLiteral("How I will handle bursts"), std::nullopt, [spec](QWidget*) {
-                                  return proposal_controls::italicNote(aggregationText(spec), false, "inputStreamAggregation");
+    if (blueprint.kind == InputStreamKind::webhook)
+        params.fields.append({ QStringLiteral("aggregation"), QStringLiteral("How I will handle bursts"), std::nullopt, [blueprint](QWidget*) {
+                                  return proposal_controls::italicNote(aggregationText(blueprint), false, "inputStreamAggregation");
                               } });
-    if (!spec.subjectId || spec.subjectId->isEmpty())
+    if (!blueprint.subjectId || blueprint.subjectId->isEmpty())
         params.fields.append({ QStringLiteral("subjectId"), QStringLiteral("What it tracks"), std::nullopt, [](QWidget*) {
                                   return proposal_controls::italicNote(QStringLiteral("Not yet tied to a subject"), false, "inputStreamNoSubject");
                               } });

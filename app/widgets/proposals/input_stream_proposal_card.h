@@ -28,7 +28,7 @@ class QVBoxLayout;
 class InputStreamProposalCard : public QWidget, public EditedProposalCard {
     Q_OBJECT
 public:
-    InputStreamProposalCard(InputStreamSpec spec, InputStreamProposalDisposition disposition, std::optional<QString> existingStreamName,
+    InputStreamProposalCard(InputStreamSpec blueprint, InputStreamProposalDisposition disposition, std::optional<QString> existingStreamName,
                             const ProposalCardKeyPtr& key, QWidget* parent = nullptr);
     ~InputStreamProposalCard() override;
 
@@ -47,7 +47,7 @@ public:
     void toggleEditing();
 
     // The read-only wording of a webhook stream's burst handling.
-    static QString aggregationText(const InputStreamSpec& spec);
+    static QString aggregationText(const InputStreamSpec& blueprint);
 
 private:
     void rebuild();

@@ -99,7 +99,7 @@ QWidget* mandateExtendBadge(const std::optional<QString>& extendedName, const QS
 MandateProposalCard::MandateProposalCard(MandateProposalCardInputs inputs, const ProposalCardKeyPtr& key, QWidget* parent)
     : QWidget(parent)
     , inputs_(std::move(inputs))
-    , editedSpec_(inputs_.spec)
+    , editedSpec_(inputs_.blueprint)
     , name_(new TextEditingController(editedSpec_.name, this))
     , condition_(new TextEditingController(editedSpec_.condition, this))
     , action_(new TextEditingController(editedSpec_.action, this))
@@ -119,7 +119,7 @@ QWidget* MandateProposalCard::forItem(const MandateProposalEnvelope& item, const
     if (key)
         if (auto* live = key->live<MandateProposalCard>())
             return live;
-    return new MandateProposalCard({ MandateSpec::fromJson(item.spec), item.disposition, item.existingMandateName, item.extendsMandateName,
+    return new MandateProposalCard({ MandateSpec::fromJson(item.blueprint), item.disposition, item.existingMandateName, item.extendsMandateName,
                                      item.boundToAddenda },
                                    key);
 }
@@ -185,7 +185,7 @@ void MandateProposalCard::rebuild()
     }
     const QPointer<MandateProposalCard> self(this);
     using proposal_controls::ChoiceChipEntry;
-    const MandateSpec spec = editedSpec_;
+    const MandateSpec blueprint = editedSpec_;
 
     InteractiveProposalCardParams params;
     params.heading = heading();
@@ -228,20 +228,20 @@ void MandateProposalCard::rebuild()
                               } });
     }
     params.fields.append({ QStringLiteral("boundTo"), QStringLiteral("Where"), std::nullopt,
-                           [spec](QWidget*) { return mandateBoundToStrip(spec.boundTo); } });
+                           [blueprint](QWidget*) { return mandateBoundToStrip(blueprint.boundTo); } });
 
     if (editing_) {
-        params.fields.append({ QStringLiteral("priority"), QStringLiteral("How urgent"), std::nullopt, [self, spec](QWidget*) {
+        params.fields.append({ QStringLiteral("priority"), QStringLiteral("How urgent"), std::nullopt, [self, blueprint](QWidget*) {
                                   QList<ChoiceChipEntry> chips;
                                   for (const MandateSpecPriority value : { MandateSpecPriority::LOW, MandateSpecPriority::MEDIUM, MandateSpecPriority::HIGH,
                                                                            MandateSpecPriority::URGENT })
-                                      chips.append({ label(value).toLower(), spec.priority == value, [self, value] {
+                                      chips.append({ label(value).toLower(), blueprint.priority == value, [self, value] {
                                                         if (self)
                                                             self->choosePriority(value);
                                                     } });
                                   return proposal_controls::choiceChipRow(chips);
                               } });
-        params.fields.append({ QStringLiteral("actionType"), QStringLiteral("How I should act"), std::nullopt, [self, spec](QWidget*) {
+        params.fields.append({ QStringLiteral("actionType"), QStringLiteral("How I should act"), std::nullopt, [self, blueprint](QWidget*) {
                                   // Six chips do not fit one line of a narrow card: two rows of three.
                                   auto* rows = new QWidget;
                                   auto* column = new QVBoxLayout(rows);
@@ -250,7 +250,7 @@ void MandateProposalCard::rebuild()
                                   QList<ChoiceChipEntry> chips;
                                   for (int i = 0; i < 6; ++i) {
                                       const auto value = static_cast<MandateActionType>(i);
-                                      chips.append({ label(value), spec.actionType == value, [self, value] {
+                                      chips.append({ label(value), blueprint.actionType == value, [self, value] {
                                                         if (self)
                                                             self->chooseActionType(value);
                                                     } });
@@ -261,7 +261,7 @@ void MandateProposalCard::rebuild()
                                   }
                                   return rows;
                               } });
-        params.fields.append({ QStringLiteral("requiresApproval"), QStringLiteral("Ask before acting?"), std::nullopt, [self, spec](QWidget*) {
+        params.fields.append({ QStringLiteral("requiresApproval"), QStringLiteral("Ask before acting?"), std::nullopt, [self, blueprint](QWidget*) {
                                   const auto choose = [self](bool required) {
                                       return [self, required] {
                                           if (self)
@@ -269,21 +269,21 @@ void MandateProposalCard::rebuild()
                                       };
                                   };
                                   return proposal_controls::choiceChipRow({
-                                      ChoiceChipEntry { QStringLiteral("Auto"), !spec.requiresApproval, choose(false) },
-                                      ChoiceChipEntry { QStringLiteral("Ask first"), spec.requiresApproval, choose(true) },
+                                      ChoiceChipEntry { QStringLiteral("Auto"), !blueprint.requiresApproval, choose(false) },
+                                      ChoiceChipEntry { QStringLiteral("Ask first"), blueprint.requiresApproval, choose(true) },
                                   });
                               } });
     } else {
-        params.fields.append({ QStringLiteral("priority"), QStringLiteral("How urgent"), std::nullopt, [spec](QWidget*) {
+        params.fields.append({ QStringLiteral("priority"), QStringLiteral("How urgent"), std::nullopt, [blueprint](QWidget*) {
                                   return proposal_controls::toneChipRow(
-                                      { new ElegantToneChip(label(spec.priority).toLower(), mandatePriorityTone(spec.priority)) });
+                                      { new ElegantToneChip(label(blueprint.priority).toLower(), mandatePriorityTone(blueprint.priority)) });
                               } });
-        params.fields.append({ QStringLiteral("actionType"), QStringLiteral("How I should act"), std::nullopt, [spec](QWidget*) {
+        params.fields.append({ QStringLiteral("actionType"), QStringLiteral("How I should act"), std::nullopt, [blueprint](QWidget*) {
                                   return proposal_controls::toneChipRow(
-                                      { new ElegantToneChip(mandate_wording::deriveActionLabel(spec.action, spec.actionType), ElegantTone::neutral) });
+                                      { new ElegantToneChip(mandate_wording::deriveActionLabel(blueprint.action, blueprint.actionType), ElegantTone::neutral) });
                               } });
-        params.fields.append({ QStringLiteral("requiresApproval"), QStringLiteral("Ask before acting?"), std::nullopt, [spec](QWidget*) {
-                                  return proposal_controls::toneChipRow({ spec.requiresApproval
+        params.fields.append({ QStringLiteral("requiresApproval"), QStringLiteral("Ask before acting?"), std::nullopt, [blueprint](QWidget*) {
+                                  return proposal_controls::toneChipRow({ blueprint.requiresApproval
                                                                               ? new ElegantToneChip(QStringLiteral("Ask first"), ElegantTone::warning)
                                                                               : new ElegantToneChip(QStringLiteral("Auto"), ElegantTone::success) });
                               } });

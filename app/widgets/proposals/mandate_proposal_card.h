@@ -3,7 +3,7 @@
 // to a form where the name, condition and action can be typed and the priority, the way to act and
 // whether to ask first chosen on chips. Where the rule applies is shown and cannot be changed.
 //
-// Chip choices apply to the edited spec at once and redraw; the read-only condition and action show the
+// Chip choices apply to the edited blueprint at once and redraw; the read-only condition and action show the
 // typed texts. The read-only action-type chip is derived from the action as proposed.
 //
 // Object names: "mandateProposalCard", "mandateEditToggle", "mandateNameField", "mandateConditionField",
@@ -25,7 +25,7 @@ class TextEditingController;
 class QVBoxLayout;
 
 struct MandateProposalCardInputs {
-    MandateSpec spec;
+    MandateSpec blueprint;
     MandateProposalDisposition disposition = MandateProposalDisposition::create;
     std::optional<QString> existingMandateName;
     std::optional<QString> extendsMandateName;

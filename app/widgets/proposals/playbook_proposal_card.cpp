@@ -107,7 +107,7 @@ QWidget* playbookBanner(const QString& sentence, bool warning)
 PlaybookProposalCard::PlaybookProposalCard(PlaybookEnvelope envelope, QWidget* parent)
     : QWidget(parent)
     , envelope_(std::move(envelope))
-    , edited_(PlaybookSpec::fromJson(envelope_.spec))
+    , edited_(PlaybookSpec::fromJson(envelope_.blueprint))
     , content_(new TextEditingController(edited_.content, this))
     , layout_(new QVBoxLayout(this))
 {

@@ -30,7 +30,7 @@ public:
 
     static QWidget* forItem(const PlaybookEnvelope& envelope, const QString& heading, const ProposalCardKeyPtr& key);
 
-    // {"spec": the edited spec} and, for a conflict, "conflictResolution" after it.
+    // {"spec": the edited blueprint} and, for a conflict, "conflictResolution" after it.
     OrderedJsonObject composeEditedOrderedPayload() const;
     QJsonObject composeEditedPayload() const;
     QJsonObject editedJson() const override { return composeEditedPayload(); }

@@ -269,7 +269,7 @@ PresentationProposalCard::PresentationProposalCard(PresentationProposalPayloadV1
     , payload_(std::move(payload))
     , conversationId_(conversationId && !conversationId->isEmpty() ? conversationId : std::nullopt)
     , heading_(std::move(heading))
-    , editedSpec_(payload_.spec)
+    , editedSpec_(payload_.blueprint)
     , looks_(payload_.looks.value_or(QList<DeckLookTile> {}))
     , layout_(new QVBoxLayout(this))
 {
@@ -277,8 +277,8 @@ PresentationProposalCard::PresentationProposalCard(PresentationProposalPayloadV1
     const QList<EffortOption> options = EffortOption::listFromJson(payload_.effortOptions.value_or(QJsonArray {}));
     if (!options.isEmpty())
         effort_ = EffortPicker::defaultEffort(payload_.effort, options);
-    for (qsizetype i = 0; i < payload_.spec.slides.size(); ++i) {
-        const PresentationProposalSlideV1& slide = payload_.spec.slides.at(i);
+    for (qsizetype i = 0; i < payload_.blueprint.slides.size(); ++i) {
+        const PresentationProposalSlideV1& slide = payload_.blueprint.slides.at(i);
         auto* headingController = new TextEditingController(slide.heading.value_or(QString()), this);
         auto* bulletsController = new TextEditingController(slide.bullets.join(QLatin1Char('\n')), this);
         const int index = int(i);
@@ -306,7 +306,7 @@ PresentationProposalCard::~PresentationProposalCard() = default;
 
 bool PresentationProposalCard::scriptInPanel() const
 {
-    return payload_.spec.slides.isEmpty() && payload_.scriptArtifactId && !payload_.scriptArtifactId->isEmpty();
+    return payload_.blueprint.slides.isEmpty() && payload_.scriptArtifactId && !payload_.scriptArtifactId->isEmpty();
 }
 
 QString PresentationProposalCard::deliverWords(const QString& deliver)
@@ -343,9 +343,9 @@ void PresentationProposalCard::foldSlide(int index, const std::optional<QString>
     editedSpec_ = editedSpec_.copyWith({.slides = slides});
 }
 
-void PresentationProposalCard::setEditedSpec(const PresentationProposalSpecV1& spec)
+void PresentationProposalCard::setEditedSpec(const PresentationProposalSpecV1& blueprint)
 {
-    editedSpec_ = spec;
+    editedSpec_ = blueprint;
     redraw();
 }
 
@@ -431,8 +431,8 @@ QList<ProposalFieldSchema> PresentationProposalCard::buildSchema()
                            auto* column = new QVBoxLayout(list);
                            column->setContentsMargins(0, 0, 0, 0);
                            column->setSpacing(OrloSpacing::kSm);
-                           for (qsizetype i = 0; i < payload_.spec.slides.size(); ++i) {
-                               const PresentationProposalSlideV1& slide = payload_.spec.slides.at(i);
+                           for (qsizetype i = 0; i < payload_.blueprint.slides.size(); ++i) {
+                               const PresentationProposalSlideV1& slide = payload_.blueprint.slides.at(i);
                                auto* number = new ThemedLabel(QStringLiteral("Slide %1").arg(i + 1),
                                                               [](const QWidget*) { return AppTheme::labelMedium().withWeight(600); },
                                                               [](const QWidget* c) { return AppTheme::txtSecondary(c); }, list);

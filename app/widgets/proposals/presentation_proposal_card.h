@@ -2,15 +2,15 @@
 // (or, when the assistant wrote the deck as a script, a row that opens the script in the artifact panel),
 // what the user gets, the theme, the brand, the brand marks and the shape or placement.
 //
-// The card keeps an edited copy of the spec from the moment it is made: typing folds into it at once
+// The card keeps an edited copy of the blueprint from the moment it is made: typing folds into it at once
 // without a redraw, picks replace it and redraw. `composeEditedPayload` is the edited spec's JSON plus
 // `effort` when one is chosen; the first look is shown selected, but `lookChoice` is sent only when the
-// spec had one or the user picked one.
+// blueprint had one or the user picked one.
 //
 // Background work, each ending quietly when the card has gone: the look thumbnails are read again when
 // the card is made and whenever the application comes back to the foreground (only with looks and a
 // refresh handle; a failed or empty answer changes nothing, a look mapped to nothing keeps its
-// thumbnail); the placements are asked for only when the spec names one and the deck is not a restyle.
+// thumbnail); the placements are asked for only when the blueprint names one and the deck is not a restyle.
 //
 // Opening the script: when the panel already holds it, the panel is shown. Otherwise the conversation's
 // bound artifacts are listed; a bound script opens as bound (the panel decides whether it may be saved);
@@ -75,7 +75,7 @@ private:
     QList<ProposalFieldSchema> buildSchema();
     void foldSlide(int index, const std::optional<QString>& heading, const std::optional<QString>& bulletsText);
     QCoro::Task<> loadPresets();
-    void setEditedSpec(const PresentationProposalSpecV1& spec);
+    void setEditedSpec(const PresentationProposalSpecV1& blueprint);
 
     PresentationProposalPayloadV1 payload_;
     std::optional<QString> conversationId_;

@@ -33,10 +33,10 @@ std::optional<QString> textOf(const QJsonObject& map, const char* key)
 
 } // namespace
 
-QList<MemberLink> memberLinks(const QJsonObject& spec)
+QList<MemberLink> memberLinks(const QJsonObject& blueprint)
 {
     QList<MemberLink> links;
-    for (const QJsonValue& value : spec.value(QStringLiteral("initialMemberLinks")).toArray()) {
+    for (const QJsonValue& value : blueprint.value(QStringLiteral("initialMemberLinks")).toArray()) {
         if (!value.isObject())
             continue;
         const QJsonObject map = value.toObject();
@@ -217,13 +217,13 @@ void ProjectProposalCard::rebuild()
     if (brief && !brief->trimmed().isEmpty())
         params.fields.append({ QStringLiteral("brief"), QStringLiteral("What it is"), std::nullopt,
                                [text = *brief](QWidget*) { return proposal_controls::supportingValue(text, false); } });
-    const QJsonValue target = item_.spec.value(QStringLiteral("targetDate"));
+    const QJsonValue target = item_.blueprint.value(QStringLiteral("targetDate"));
     if (target.isString() && !target.toString().trimmed().isEmpty())
         params.fields.append({ QStringLiteral("targetDate"), QStringLiteral("Target date"), std::nullopt,
                                [text = project_proposal::formatTargetDate(target.toString())](QWidget*) {
                                    return proposal_controls::readOnlyValue(text);
                                } });
-    const QList<project_proposal::MemberLink> links = project_proposal::memberLinks(item_.spec);
+    const QList<project_proposal::MemberLink> links = project_proposal::memberLinks(item_.blueprint);
     if (!links.isEmpty())
         params.fields.append({ QStringLiteral("members"), QStringLiteral("Starting with"), std::nullopt, [links](QWidget*) -> QWidget* {
                                   QList<QWidget*> chips;

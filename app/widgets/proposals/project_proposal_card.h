@@ -1,7 +1,7 @@
 // The card of one proposed project: its name (the hero title while reading, a text field while editing),
 // its brief, target date and starting members, and the questions the assistant would like answered. The
 // card opens read-only; "Edit" shows the name field and the assistant's reasoning under "We heard you say".
-// The host reads the name field on confirm (trimmed, spliced into the spec as received).
+// The host reads the name field on confirm (trimmed, spliced into the blueprint as received).
 //
 // Object names: "projectProposalCard", "projectEditToggle", "projectNameField", "projectMemberChip_<i>",
 // "projectClarify".
@@ -27,7 +27,7 @@ struct MemberLink {
     QString memberName;
     std::optional<QString> role;
 };
-QList<MemberLink> memberLinks(const QJsonObject& spec);
+QList<MemberLink> memberLinks(const QJsonObject& blueprint);
 // "Note", "Scheduled check-in", "Follow-up plan", "Tracked topic", "Task"; any other kind as it stands.
 QString memberKindLabel(const QString& kind);
 QChar memberKindGlyph(const QString& kind);
@@ -46,7 +46,7 @@ public:
 
     static QWidget* forItem(const ProjectProposalItem& item, const QString& heading, const ProposalCardKeyPtr& key);
 
-    QJsonObject spec() const override { return item_.spec; }
+    QJsonObject blueprint() const override { return item_.blueprint; }
     QString nameText() const override;
 
     bool isEditing() const { return editing_; }

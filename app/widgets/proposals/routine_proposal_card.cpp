@@ -16,9 +16,9 @@
 
 namespace {
 
-QString routineSpecText(const QJsonObject& spec, const char* key)
+QString routineSpecText(const QJsonObject& blueprint, const char* key)
 {
-    const QJsonValue value = spec.value(QLatin1String(key));
+    const QJsonValue value = blueprint.value(QLatin1String(key));
     return value.isString() ? value.toString() : QString();
 }
 
@@ -28,7 +28,7 @@ RoutineProposalCard::RoutineProposalCard(RoutineProposalItem item, QWidget* pare
     : QWidget(parent)
     , item_(std::move(item))
     , name_(new TextEditingController(item_.name(), this))
-    , action_(new TextEditingController(routineSpecText(item_.spec, "action"), this))
+    , action_(new TextEditingController(routineSpecText(item_.blueprint, "action"), this))
     , layout_(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("routineProposalCard"));
@@ -57,7 +57,7 @@ QString RoutineProposalCard::nameText() const
 QString RoutineProposalCard::actionText() const
 {
     // The action of an adjustment cannot be edited: the proposal's goes back.
-    return item_.adjustsExisting ? routineSpecText(item_.spec, "action") : action_->text();
+    return item_.adjustsExisting ? routineSpecText(item_.blueprint, "action") : action_->text();
 }
 
 void RoutineProposalCard::toggleEditing()
@@ -138,7 +138,7 @@ void RoutineProposalCard::rebuild()
                                         : readOnly(action_->text()) });
         if (!cadence.trimmed().isEmpty())
             params.fields.append({ QStringLiteral("cadenceLabel"), QStringLiteral("When"), std::nullopt, readOnly(cadence) });
-        const QString intent = routineSpecText(item_.spec, "intent");
+        const QString intent = routineSpecText(item_.blueprint, "intent");
         if (!intent.trimmed().isEmpty())
             params.fields.append({ QStringLiteral("intent"), QStringLiteral("Why"), std::nullopt,
                                    [intent](QWidget*) { return proposal_controls::supportingValue(intent, false); } });

@@ -27,7 +27,7 @@ public:
 
     static QWidget* forItem(const RoutineProposalItem& item, const ProposalCardKeyPtr& key);
 
-    QJsonObject spec() const override { return item_.spec; }
+    QJsonObject blueprint() const override { return item_.blueprint; }
     QString nameText() const override;
     QString actionText() const override;
 

@@ -269,21 +269,21 @@ QString StoryProjectProposalCard::heroTitle() const
 
 StoryProjectProposalPayloadV1 StoryProjectProposalCard::composeEditedSpec() const
 {
-    StoryProjectProposalPayloadV1 spec;
-    spec.proposalId = payload_.proposalId;
-    spec.workKind = workKind_;
-    spec.title = title_->text().trimmed();
-    spec.premise = premise_->text().trimmed();
-    spec.characters = characters_->text().trimmed();
-    spec.setting = setting_->text().trimmed();
-    spec.visualStyle = visualStyle_->text().trimmed();
-    spec.chapterPlan = storyChapterTexts(chapters_);
+    StoryProjectProposalPayloadV1 blueprint;
+    blueprint.proposalId = payload_.proposalId;
+    blueprint.workKind = workKind_;
+    blueprint.title = title_->text().trimmed();
+    blueprint.premise = premise_->text().trimmed();
+    blueprint.characters = characters_->text().trimmed();
+    blueprint.setting = setting_->text().trimmed();
+    blueprint.visualStyle = visualStyle_->text().trimmed();
+    blueprint.chapterPlan = storyChapterTexts(chapters_);
     const QString cadence = cadence_->text().trimmed();
     if (!cadence.isEmpty())
-        spec.cadence = cadence;
+        blueprint.cadence = cadence;
     if (targetDate_ && !targetDate_->trimmed().isEmpty())
-        spec.targetDate = *targetDate_;
-    return spec;
+        blueprint.targetDate = *targetDate_;
+    return blueprint;
 }
 
 QJsonObject StoryProjectProposalCard::editedJson() const

@@ -81,7 +81,7 @@ QWidget* subjectNeutralChip(const QString& label, const char* name = nullptr)
 SubjectProposalCard::SubjectProposalCard(SubjectEnvelope envelope, QString heading, QWidget* parent)
     : QWidget(parent)
     , envelope_(std::move(envelope))
-    , edited_(SubjectSpec::fromJson(envelope_.spec))
+    , edited_(SubjectSpec::fromJson(envelope_.blueprint))
     , heading_(std::move(heading))
     , name_(new TextEditingController(edited_.name, this))
     , aliases_(new TextEditingController(edited_.aliases.join(QStringLiteral(", ")), this))
@@ -191,7 +191,7 @@ void SubjectProposalCard::rebuild()
                                textField(aliases_, "e.g. \"@harbourbakes, Harbour Bakery\"", "subjectAliasesField") });
     } else {
         // The aliases as proposed; edits show in the edit form and go back on confirm.
-        const QStringList proposed = SubjectSpec::fromJson(envelope_.spec).aliases;
+        const QStringList proposed = SubjectSpec::fromJson(envelope_.blueprint).aliases;
         params.fields.append({ QStringLiteral("aliases"), QStringLiteral("Also known as"), std::nullopt, [proposed](QWidget*) -> QWidget* {
                                   if (proposed.isEmpty())
                                       return proposal_controls::readOnlyValue(QString());

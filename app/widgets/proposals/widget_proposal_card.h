@@ -27,7 +27,7 @@ public:
 
     static QWidget* forItem(const WidgetEnvelope& envelope, const QString& heading, const ProposalCardKeyPtr& key);
 
-    // The spec with the picked size and the trimmed texts.
+    // The blueprint with the picked size and the trimmed texts.
     WidgetSpec composeEditedSpec() const;
     QJsonObject editedSpec() const override { return composeEditedSpec().toJson(); }
     QString focusText() const override;

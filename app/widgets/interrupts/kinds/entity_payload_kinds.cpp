@@ -139,23 +139,23 @@ QJsonObject entityEditedOr(const ProposalCardKeyPtr& key, const QJsonObject& fal
 template <typename Item>
 QJsonObject entityEditedSpec(const ProposalCardKeyPtr& key, const Item& item)
 {
-    return entityEditedOr(key, item.spec);
+    return entityEditedOr(key, item.blueprint);
 }
 
 template <typename Item>
 QJsonObject entityParsedSpec(const Item& item)
 {
-    return item.spec;
+    return item.blueprint;
 }
 
 QJsonObject entityProjectEdited(const ProposalCardKeyPtr& key, const ProjectProposalItem& item)
 {
     const auto* card = key->live<NamedProposalCardState>();
     if (!card)
-        return item.spec;
-    QJsonObject spec = card->spec();
-    spec.insert(QStringLiteral("name"), card->nameText().trimmed());
-    return spec;
+        return item.blueprint;
+    QJsonObject blueprint = card->blueprint();
+    blueprint.insert(QStringLiteral("name"), card->nameText().trimmed());
+    return blueprint;
 }
 
 QJsonObject entityRoutineEdited(const ProposalCardKeyPtr& key, const RoutineProposalItem& item)
@@ -164,9 +164,9 @@ QJsonObject entityRoutineEdited(const ProposalCardKeyPtr& key, const RoutineProp
     if (!card)
         return item.specJson();
     RoutineProposalItem edited = item;
-    edited.spec = card->spec();
-    edited.spec.insert(QStringLiteral("name"), card->nameText().trimmed());
-    edited.spec.insert(QStringLiteral("action"), card->actionText().trimmed());
+    edited.blueprint = card->blueprint();
+    edited.blueprint.insert(QStringLiteral("name"), card->nameText().trimmed());
+    edited.blueprint.insert(QStringLiteral("action"), card->actionText().trimmed());
     return edited.specJson();
 }
 
@@ -282,18 +282,18 @@ ChatResumeEventPtr composeWidgetProposalConfirmEvent(QWidget*, const Message& me
     return entityConfirmStacked<WidgetEnvelope>(message, controller, [](const ProposalCardKeyPtr& key, const WidgetEnvelope& item) {
         const auto* card = key->live<WidgetProposalCardState>();
         if (!card)
-            return item.spec;
-        QJsonObject spec = card->editedSpec();
-        spec.insert(QStringLiteral("synthesisFocus"), card->focusText().trimmed());
-        spec.insert(QStringLiteral("actionPolicy"), card->policyText().trimmed());
-        return spec;
+            return item.blueprint;
+        QJsonObject blueprint = card->editedSpec();
+        blueprint.insert(QStringLiteral("synthesisFocus"), card->focusText().trimmed());
+        blueprint.insert(QStringLiteral("actionPolicy"), card->policyText().trimmed());
+        return blueprint;
     });
 }
 
 ChatResumeEventPtr composePlaybookProposalConfirmEvent(QWidget*, const Message& message, HitlPayloadController& controller)
 {
     return entityConfirmStacked<PlaybookEnvelope>(message, controller, [](const ProposalCardKeyPtr& key, const PlaybookEnvelope& item) {
-        return entityEditedOr(key, QJsonObject { { QStringLiteral("spec"), item.spec } });
+        return entityEditedOr(key, QJsonObject { { QStringLiteral("spec"), item.blueprint } });
     });
 }
 

@@ -277,7 +277,7 @@ ChatResumeEventPtr composePresentationProposalConfirmEvent(QWidget*, const Messa
     const auto* state = std::any_cast<PresentationProposalState>(&controller.state);
     if (!state)
         return mediaBareConfirm(message);
-    return mediaConfirm(message, mediaEditedOr(state->key, state->item.spec));
+    return mediaConfirm(message, mediaEditedOr(state->key, state->item.blueprint));
 }
 
 ChatResumeEventPtr composePresentationEditProposalConfirmEvent(QWidget*, const Message& message, HitlPayloadController& controller)

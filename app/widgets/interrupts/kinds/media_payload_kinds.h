@@ -15,7 +15,7 @@
 // chapter-changes card is read-only and records nothing, so its answer is always the bare confirm event.
 //
 // Confirming sends one edited payload per card key in payload order: the card's edited JSON while it is
-// on screen, else the item as read (a deck: its spec, without "effort"). A controller holding another
+// on screen, else the item as read (a deck: its blueprint, without "effort"). A controller holding another
 // kind's state gives the bare confirm event.
 //
 // The image kind also offers "Ask for different ideas" for a branded proposal (a refine event with the

@@ -40,7 +40,7 @@ private:
 using ProposalCardKeyPtr = std::shared_ptr<ProposalCardKey>;
 
 // A card whose edited proposal goes back as one JSON object: the edited payload of an image, video,
-// voice clip, document or story; the edited spec of a goal, decision, subject or watched source; the
+// voice clip, document or story; the edited blueprint of a goal, decision, subject or watched source; the
 // edited payload of a deck ("effort" added when chosen), a deck change or a playbook rule.
 class EditedProposalCard {
 public:
@@ -48,7 +48,7 @@ public:
     virtual QJsonObject editedJson() const = 0;
 };
 
-// A dashboard widget card: its edited spec and the texts of its focus and policy fields.
+// A dashboard widget card: its edited blueprint and the texts of its focus and policy fields.
 class WidgetProposalCardState {
 public:
     virtual ~WidgetProposalCardState() = default;
@@ -57,12 +57,12 @@ public:
     virtual QString policyText() const = 0;
 };
 
-// A project or check-in card: its spec and the texts of its name field (and, for a check-in, its
+// A project or check-in card: its blueprint and the texts of its name field (and, for a check-in, its
 // action field).
 class NamedProposalCardState {
 public:
     virtual ~NamedProposalCardState() = default;
-    virtual QJsonObject spec() const = 0;
+    virtual QJsonObject blueprint() const = 0;
     virtual QString nameText() const = 0;
     virtual QString actionText() const { return {}; }
 };
