@@ -47,14 +47,6 @@ QList<Card*> entityTranscriptCards(QWidget* body)
     return shown;
 }
 
-QWidget* entityTranscriptHost(QWidget* card)
-{
-    for (QWidget* up = card; up; up = up->parentWidget())
-        if (qobject_cast<HITLInterruptCard*>(up))
-            return up;
-    return nullptr;
-}
-
 } // namespace
 
 class EntityProposalTranscriptTest : public QObject {
@@ -165,7 +157,7 @@ private:
         if (cards.size() != count)
             return {};
         edit(cards);
-        QWidget* host = entityTranscriptHost(cards.first());
+        QWidget* host = transcript_testing::interruptCardAround(cards.first());
         HitlPillButton* approve = host ? entityTranscriptPill(host, QStringLiteral("Approve")) : nullptr;
         [&] { QVERIFY(approve && approve->canPress()); }();
         if (!approve)

@@ -59,7 +59,8 @@ struct EntityTranscript {
             return {};
         const Message asked = body->chatService()->messages().constLast();
         W* found = nullptr;
-        QTest::qWaitFor([&] {
+        // The caller checks what was found.
+        (void)QTest::qWaitFor([&] {
             QWidget* row = view->rowOf(asked.id);
             found = row ? row->findChild<W*>() : nullptr;
             return found != nullptr;

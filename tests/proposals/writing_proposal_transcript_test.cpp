@@ -46,14 +46,6 @@ Card* transcriptCard(QWidget* body)
     return nullptr;
 }
 
-QWidget* transcriptHost(QWidget* card)
-{
-    for (QWidget* up = card; up; up = up->parentWidget())
-        if (qobject_cast<HITLInterruptCard*>(up))
-            return up;
-    return nullptr;
-}
-
 } // namespace
 
 class WritingProposalTranscriptTest : public QObject {
@@ -129,7 +121,7 @@ private:
         if (!card)
             return {};
         edit(card);
-        QWidget* host = transcriptHost(card);
+        QWidget* host = transcript_testing::interruptCardAround(card);
         HitlPillButton* approve = host ? transcriptPill(host, QStringLiteral("Approve")) : nullptr;
         [&] { QVERIFY(approve && approve->canPress()); }();
         if (!approve)

@@ -10,6 +10,7 @@
 #include "theme/pressable_widget.h"
 #include "widgets/chat/chat_widget.h"
 #include "widgets/chat/conversation_view.h"
+#include "widgets/interrupts/hitl_interrupt_card.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,6 +59,15 @@ inline QJsonObject resumeEventAfterPressing(PressableWidget* action, const Stand
     [&] { QTRY_COMPARE(interruptAnswers(service).size(), 1); }();
     const QList<QJsonObject> answers = interruptAnswers(service);
     return answers.isEmpty() ? QJsonObject() : answers.first().value("resumeEvent").toObject();
+}
+
+// The interrupt card that holds `card` in the transcript, or null.
+inline QWidget* interruptCardAround(QWidget* card)
+{
+    for (QWidget* up = card; up; up = up->parentWidget())
+        if (qobject_cast<HITLInterruptCard*>(up))
+            return up;
+    return nullptr;
 }
 
 } // namespace transcript_testing
