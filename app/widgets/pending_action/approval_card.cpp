@@ -10,6 +10,7 @@
 #include "toolkit/log_categories.h"
 #include "utils/url_helpers.h"
 #include "view_models/pending_action/approval_card_state.h"
+#include "widgets/pending_action/approval_card_hook.h"
 #include "widgets/pending_action/approval_card_slots.h"
 
 #include <QVBoxLayout>
@@ -378,4 +379,46 @@ void ApprovalCard::setWriting(bool writing)
 void ApprovalCard::run(QCoro::Task<> task)
 {
     QCoro::connect(std::move(task), this, [] {});
+}
+
+ApprovalCardParams approvalCardParamsOf(const ApprovalCardInputs& inputs)
+{
+    ApprovalCardParams params;
+    params.id = inputs.pendingActionId;
+    params.conversationId = inputs.alreadyInConversation;
+    if (inputs.row)
+        params.initialRow = std::make_shared<const QJsonObject>(*inputs.row);
+    params.flat = inputs.chatPresentation;
+    params.compact = inputs.compact;
+    params.showHeadline = inputs.showHeadline;
+    params.hideFieldKeys = inputs.hideFieldKeys;
+    params.skipOnDecline = inputs.skipOnDecline;
+    params.confirmDecline = inputs.askReasonBeforeDecline;
+    params.dividers = inputs.ridges;
+    params.inset = inputs.sideInset > 0 ? inputs.sideInset : 12;
+    params.extraActions = inputs.extraActions;
+    params.showConversationLinks = inputs.offerOpenConversation;
+    params.keepFlat = inputs.keepFlat;
+    params.showSource = inputs.showSource;
+    params.onOwnPage = inputs.onOwnPage;
+    params.controller = inputs.controller;
+    params.readRow = inputs.rowReader;
+    params.onRowChanged = inputs.rowRead;
+    params.onSettled = inputs.settled;
+    params.onPressed = inputs.pressed;
+    params.onPressStart = inputs.pressStart;
+    params.busyChanged = inputs.busyChanged;
+    return params;
+}
+
+void installApprovalCard()
+{
+    ApprovalCardHook::factory() = [](const ApprovalCardInputs& inputs) -> QWidget* {
+        if (inputs.pendingActionId.isEmpty())
+            return nullptr;
+        auto* card = new ApprovalCard(approvalCardParamsOf(inputs));
+        if (!inputs.key.isEmpty())
+            card->setObjectName(inputs.key);
+        return card;
+    };
 }

@@ -241,3 +241,10 @@ private:
     bool followAfterPress_ = false;
     bool readStalled_ = false;
 };
+
+struct ApprovalCardInputs;
+
+// The card's parameters for a host's hook inputs (a host without an inset gets 12).
+ApprovalCardParams approvalCardParamsOf(const ApprovalCardInputs& inputs);
+// Registers the card with ApprovalCardHook (start-up).
+void installApprovalCard();
