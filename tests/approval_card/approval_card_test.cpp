@@ -243,6 +243,108 @@ private slots:
         QCOMPARE(rowsChanged_, told);
     }
 
+    void aHostRebuildDropsTheOldIdsReadAndAdoptsANewRowObject()
+    {
+        QList<Completer<std::optional<QJsonObject>>> answers;
+        auto reader = [&answers]() -> QCoro::Task<std::optional<QJsonObject>> {
+            answers.append(Completer<std::optional<QJsonObject>>());
+            const Completer<std::optional<QJsonObject>> answer = answers.last();
+            std::optional<QJsonObject> row = co_await answer.wait();
+            co_return row;
+        };
+        ApprovalCardParams params;
+        params.id = QStringLiteral("pa-card-one");
+        params.readRow = reader;
+        params.onRowChanged = [this](const QJsonObject&) { ++rowsChanged_; };
+        ApprovalCard card(params);
+        QCOMPARE(answers.size(), 1);
+        QVERIFY(card.loading());
+
+        params.id = QStringLiteral("pa-card-two");
+        card.setParams(params);
+        QCOMPARE(answers.size(), 2);
+        answers[0].complete(approvalCardClassicRow(QStringLiteral("pa-card-one")));
+        testing_kit::drainEvents();
+        QVERIFY(card.view().row().isEmpty());
+        answers[1].complete(approvalCardClassicRow(QStringLiteral("pa-card-two")));
+        QTRY_COMPARE(card.view().row().value("id").toString(), QStringLiteral("pa-card-two"));
+        QCOMPARE(rowsChanged_, 1);
+
+        // A new row object with the same content is adopted (identity decides) and restarts the follow.
+        QJsonObject executing = approvalCardClassicRow(QStringLiteral("pa-card-two"));
+        executing.insert("status", "EXECUTING");
+        params.initialRow = std::make_shared<const QJsonObject>(executing);
+        card.setParams(params);
+        QCOMPARE(card.view().upperStatus(), QStringLiteral("EXECUTING"));
+        QVERIFY(card.followPending());
+        card.setParams(params); // the same object again: nothing to adopt, no read
+        params.initialRow = std::make_shared<const QJsonObject>(executing);
+        card.view().setCardEdit(QStringLiteral("subject"), QStringLiteral("kept"));
+        card.setParams(params);
+        QCOMPARE(answers.size(), 2);
+        QCOMPARE(card.view().cardEdits().value(QStringLiteral("subject")), std::optional<QString>(QStringLiteral("kept")));
+    }
+
+    void whileTheRowWaitsOnTheOperatorItIsReadEveryThirtySeconds()
+    {
+        QJsonObject waiting = approvalCardClassicRow(QStringLiteral("pa-card-waits"));
+        waiting.insert("status", "EXECUTING");
+        waiting.insert("outcome", QJsonObject { { "result", "working" }, { "waiting", true } });
+        int reads = 0;
+        ApprovalCardParams params;
+        params.id = QStringLiteral("pa-card-waits");
+        params.initialRow = std::make_shared<const QJsonObject>(waiting);
+        params.readRow = [&reads, waiting]() -> QCoro::Task<std::optional<QJsonObject>> {
+            ++reads;
+            co_return waiting;
+        };
+        ApprovalCard card(params);
+        QVERIFY(card.followWaiting());
+        QList<qint64> readsAt;
+        const qint64 start = fx_->clock.elapsedMs();
+        for (int second = 1; second <= 700 && card.followPending(); ++second) {
+            const int before = reads;
+            fx_->clock.advance(1000);
+            if (reads > before) {
+                readsAt << (fx_->clock.elapsedMs() - start) / 1000;
+                QTRY_VERIFY(card.followPending() || readsAt.size() == 20);
+            }
+        }
+        QCOMPARE(readsAt.size(), 20);
+        QCOMPARE(readsAt.first(), 30);
+        QCOMPARE(readsAt.last(), 600);
+        QVERIFY(!card.followPending());
+    }
+
+    void typedWordsGoAsTheDraftAndGiveWayToANewServerDraft()
+    {
+        const QString id = QStringLiteral("pa-card-plain");
+        QJsonObject row { { "id", id }, { "actionType", "DM_REPLY" }, { "status", "PENDING" },
+                          { "payload", QJsonObject { { "text", "Server words" } } } };
+        addApprovalCardRows({ row });
+        ApprovalCardController controller;
+        ApprovalCardParams params;
+        params.id = id;
+        params.controller = &controller;
+        auto card = openCard(std::move(params));
+        controller.setBody(QStringLiteral("  My own words  "));
+        QCOMPARE(card->typedWords(), QStringLiteral("  My own words  "));
+
+        // The server wrote new words under the operator's: the typed words are set aside, once.
+        row.insert("payload", QJsonObject { { "text", "Newer server words" } });
+        addApprovalCardRows({ row });
+        QCoro::waitFor(controller.reload());
+        QVERIFY(card->typedWords().isEmpty());
+        QTRY_COMPARE(toastTitles().count(QStringLiteral("Orlo wrote a new draft")), 1);
+
+        controller.setBody(QStringLiteral("  Mine again  "));
+        const int reads = count("GET", pathOf(id));
+        finish(card->approve(QStringLiteral("Sent")));
+        QCOMPARE(count("GET", pathOf(id)), reads + 1); // no guard read: only the read after the press
+        const std::optional<StandInRequest> posted = fx_->service.lastRequest("POST", pathOf(id, "/approve"));
+        QCOMPARE(posted->json().toObject(), QJsonObject({ { "draftText", "Mine again" } }));
+    }
+
     void aHeldApproveSaysStillWorkingAndFollows()
     {
         auto card = openCard(QStringLiteral("pa-card-held"));

@@ -15,21 +15,6 @@
 
 #include <QVBoxLayout>
 
-namespace {
-
-// An id fit for one path segment: not empty, not a dot segment, no slash or control characters.
-bool approvalCardIdShape(const QString& id)
-{
-    if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..") || id.size() > 200)
-        return false;
-    for (const QChar c : id)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            return false;
-    return true;
-}
-
-} // namespace
-
 ApprovalCard::ApprovalCard(ApprovalCardParams params, QWidget* parent)
     : QWidget(parent)
     , params_(std::move(params))
@@ -162,6 +147,18 @@ QString ApprovalCard::pendingPath(const QString& tail) const
     return QStringLiteral("/pending-actions/") + url::pathSegment(params_.id) + tail;
 }
 
+bool ApprovalCard::idUsable() const
+{
+    const QString& id = params_.id;
+    bool usable = !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..") && id.size() <= 200;
+    for (const QChar c : id)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            usable = false;
+    if (!usable)
+        qCWarning(lcUi) << "[ApprovalCard] refused a request for an id that is not one plain path segment";
+    return usable;
+}
+
 QCoro::Task<ApprovalCard::RowRead> ApprovalCard::readRowOnce(bool quiet)
 {
     if (params_.readRow) {
@@ -169,10 +166,8 @@ QCoro::Task<ApprovalCard::RowRead> ApprovalCard::readRowOnce(bool quiet)
         std::optional<QJsonObject> row = co_await reader();
         co_return RowRead { std::move(row), 0 };
     }
-    if (!approvalCardIdShape(params_.id)) {
-        qCWarning(lcUi) << "[ApprovalCard] refused to read a row with an odd id";
+    if (!idUsable())
         co_return RowRead {};
-    }
     HttpRequestOptions options;
     options.extras.suppressErrorToast = quiet;
     const HttpResponse answer = co_await ApiHttpClient::http().get(ApiHttpClient::url(pendingPath()), options);

@@ -43,10 +43,12 @@
 #include <optional>
 
 class ApprovalCardState;
+class AskAnswers;
 class Clock;
 class ClockTimer;
 class QVBoxLayout;
 class TextEditingController;
+struct AskV2;
 struct HttpResponse;
 struct QuestionAnswerResult;
 struct QuestionCardAnswer;
@@ -155,6 +157,9 @@ public:
     QCoro::Task<bool> postAnswer(QJsonObject answer);
     // An older question card's answer.
     QCoro::Task<bool> submitQuestionAnswer(QuestionCardAnswer response);
+    // The ask card's answers: {"answers": ...} for the row's own ask, else the older question card's
+    // fields converted from the answer to the ask's first step.
+    QCoro::Task<bool> answerAsk(const AskV2& ask, const AskAnswers& answers, bool nativeAsk);
     // The result of an answer posted to a question's own path.
     void onQuestionAnswered(const QuestionAnswerResult& result);
     // True when the draft was replaced.
@@ -215,6 +220,9 @@ private:
     void refreshIfOutcome(const HttpResponse& failure);
     void tellRowChanged();
     QString pendingPath(const QString& tail = QString()) const;
+    // The id can go into a request path (not empty, no slash, dot segment or control characters); logs
+    // when it cannot.
+    bool idUsable() const;
     void attachController(ApprovalCardController* controller);
 
     ApprovalCardParams params_;

@@ -2,6 +2,7 @@
 // draft, handled outside, and the pages that belong to the row.
 #include "widgets/pending_action/approval_card.h"
 
+#include "models/ask/ask_answers.h"
 #include "models/chat/chat_resume_event.h"
 #include "models/json_text_form.h"
 #include "models/pending_action/card_v1.h"
@@ -153,7 +154,7 @@ void ApprovalCard::refreshIfOutcome(const HttpResponse& failure)
 
 QCoro::Task<> ApprovalCard::approve(QString successTitle, std::optional<QJsonObject> pick)
 {
-    if (view_->busy())
+    if (!idUsable() || view_->busy())
         co_return;
     QPointer<ApprovalCard> self(this);
     if (params_.onPressStart) {
@@ -403,7 +404,7 @@ QCoro::Task<> ApprovalCard::showRejectDialog()
 
 QCoro::Task<> ApprovalCard::reject()
 {
-    if (view_->busy())
+    if (!idUsable() || view_->busy())
         co_return;
     QPointer<ApprovalCard> self(this);
     if (params_.onPressStart) {
@@ -450,7 +451,7 @@ QCoro::Task<> ApprovalCard::reject()
 
 QCoro::Task<bool> ApprovalCard::postAnswer(QJsonObject answerMap)
 {
-    if (view_->busy())
+    if (!idUsable() || view_->busy())
         co_return false;
     QPointer<ApprovalCard> self(this);
     if (params_.onPressStart) {
@@ -497,6 +498,17 @@ QCoro::Task<bool> ApprovalCard::submitQuestionAnswer(QuestionCardAnswer response
     co_return sent;
 }
 
+QCoro::Task<bool> ApprovalCard::answerAsk(const AskV2& ask, const AskAnswers& answers, bool nativeAsk)
+{
+    QJsonObject answer;
+    if (nativeAsk)
+        answer.insert(QStringLiteral("answers"), answers.toJsonObject());
+    else
+        answer = answers.legacyV1Fields(ask).toJsonObject();
+    const bool sent = co_await postAnswer(std::move(answer));
+    co_return sent;
+}
+
 void ApprovalCard::onQuestionAnswered(const QuestionAnswerResult& result)
 {
     if (result.succeeded && result.stale)
@@ -517,7 +529,7 @@ void ApprovalCard::onQuestionAnswered(const QuestionAnswerResult& result)
 
 QCoro::Task<bool> ApprovalCard::regenerate(std::optional<QString> guidance)
 {
-    if (regenerating_ || view_->busy() || view_->writing() || view_->takeUnwritten())
+    if (regenerating_ || view_->busy() || view_->writing() || view_->takeUnwritten() || !idUsable())
         co_return false;
     QPointer<ApprovalCard> self(this);
     regenerating_ = true;
@@ -548,7 +560,7 @@ QCoro::Task<bool> ApprovalCard::regenerate(std::optional<QString> guidance)
 
 QCoro::Task<> ApprovalCard::writeTake(bool quiet)
 {
-    if (view_->busy() || view_->writing())
+    if (!idUsable() || view_->busy() || view_->writing())
         co_return;
     QPointer<ApprovalCard> self(this);
     setWriting(true);
@@ -591,7 +603,7 @@ void ApprovalCard::setBodyText(const QString& text)
 
 QCoro::Task<> ApprovalCard::handledOutside()
 {
-    if (view_->busy())
+    if (!idUsable() || view_->busy())
         co_return;
     QPointer<ApprovalCard> self(this);
     setBusy(true);
