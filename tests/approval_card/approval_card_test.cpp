@@ -7,6 +7,9 @@
 #include "widget_helpers.h"
 
 #include "state/app_lifecycle.h"
+#include "theme/primary_button.h"
+#include "theme/ui/elegant/dialogs/elegant_confirm.h"
+#include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "theme/toast.h"
 #include "toolkit/completer.h"
 #include "toolkit/fake_clock.h"
@@ -15,6 +18,7 @@
 #include "widgets/pending_action/approval_card.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -425,6 +429,54 @@ private slots:
         QCOMPARE(toastTitles().last(), title);
         QCOMPARE(pressed_, QStringList { QStringLiteral("reject:body") });
         QCOMPARE(card->view().upperStatus(), QStringLiteral("REJECTED"));
+    }
+
+    void declineAsksFirstWhenTheHostOrTheRowCallsForIt_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("confirmLabel");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("a reason goes with the decline") << "EMAIL_REPLY" << "ElegantConfirmButton" << "Decline this draft" << "Decline" << "Declined";
+        QTest::newRow("cancelled: nothing is sent") << "EMAIL_REPLY" << "ElegantConfirmCancel" << "Decline this draft" << "Decline" << "";
+        QTest::newRow("a sender filed as spam") << "SENDER_CHECK" << "ElegantConfirmButton" << "File this sender as spam?" << "Junk it" << "Filed as spam";
+    }
+    void declineAsksFirstWhenTheHostOrTheRowCallsForIt()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        QFETCH(QString, confirmLabel);
+        QFETCH(QString, toast);
+        QJsonObject row = approvalCardClassicRow(QStringLiteral("pa-card-ask"));
+        row.insert("actionType", type);
+        if (type == QLatin1String("SENDER_CHECK"))
+            row.insert("payload", QJsonObject { { "choices", QJsonObject { { "decline", " Junk it " } } } });
+        addApprovalCardRows({ row });
+        ApprovalCardParams params;
+        params.id = QStringLiteral("pa-card-ask");
+        params.confirmDecline = type != QLatin1String("SENDER_CHECK"); // a sender check asks on its own
+        auto card = openCard(std::move(params));
+
+        bool done = false;
+        QCoro::connect(card->showRejectDialog(), card.get(), [&done] { done = true; });
+        QTRY_VERIFY(card->window()->findChild<ElegantConfirmDialog*>());
+        auto* dialog = card->window()->findChild<ElegantConfirmDialog*>();
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("ElegantConfirmTitle"))->text(), title);
+        QCOMPARE(dialog->findChild<PrimaryButton*>()->params().text, confirmLabel);
+        if (auto* reason = card->findChild<TextEditingController*>(QStringLiteral("approvalCardDeclineReasonText")))
+            reason->setText(QStringLiteral("  Ann already called  "));
+        QVERIFY(testing_kit::clickChild(dialog, button));
+        QTRY_VERIFY(done);
+
+        const QList<StandInRequest> posts = fx_->service.requestsTo("POST", pathOf("pa-card-ask", "/reject"));
+        QCOMPARE(posts.size(), toast.isEmpty() ? 0 : 1);
+        if (toast.isEmpty())
+            return;
+        QCOMPARE(toastTitles().last(), toast);
+        const QJsonObject sent = posts.first().json().toObject();
+        QCOMPARE(sent, type == QLatin1String("SENDER_CHECK") ? QJsonObject() : QJsonObject({ { "reason", "Ann already called" } }));
     }
 
     void regenerateReplacesTheDraftAndRefusesWhileBusy()

@@ -351,8 +351,10 @@ QCoro::Task<> ApprovalCard::markAsPosted()
 
 QCoro::Task<std::optional<bool>> ApprovalCard::askDeclineReason()
 {
-    if (!reasonField_)
+    if (!reasonField_) {
         reasonField_ = new TextEditingController(QString(), this);
+        reasonField_->setObjectName(QStringLiteral("approvalCardDeclineReasonText"));
+    }
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("approvalCardDeclineBody"));
     auto* column = new QVBoxLayout(body);
