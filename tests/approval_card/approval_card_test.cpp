@@ -399,6 +399,68 @@ private slots:
         QVERIFY(!card->view().busy());
     }
 
+    void approveFailuresAreWordedByWhatTheServerSaid_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("may have gone out") << 500 << QByteArray(R"({"status":"error","outcome":"send_outcome_unknown"})")
+                                           << "Check before you send it again" << "It may already have gone out.";
+        QTest::newRow("501 with the operator's words") << 501 << QByteArray(R"({"status":"error","operatorMessage":" Posting there is off "})")
+                                                       << "Can't post there" << "Posting there is off";
+        QTest::newRow("501 otherwise") << 501 << QByteArray(R"({"status":"error"})") << "Not ready to send yet"
+                                       << "We are still wiring this up. Your draft is saved.";
+        QTest::newRow("the card changed") << 409 << QByteArray(R"({"status":"error","outcome":"card_changed"})") << "Orlo changed this"
+                                          << "Read it again before you approve it.";
+        QTest::newRow("an edit the server refuses") << 422 << QByteArray(R"({"status":"error","outcome":"invalid_edit","message":"No date in the past"})")
+                                                    << "That change can't be sent" << "No date in the past";
+        QTest::newRow("an outcome line wins") << 500 << QByteArray(R"({"status":"error","outcome":{"line":"The mailbox is full"},"message":"x"})")
+                                              << "Couldn't approve this" << "The mailbox is full";
+        QTest::newRow("nothing said") << 500 << QByteArray(R"({"status":"error"})") << "Couldn't approve this" << "Please try again.";
+    }
+    void approveFailuresAreWordedByWhatTheServerSaid()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        addApprovalCardRows({ approvalCardClassicRow(QStringLiteral("pa-card-err")) });
+        fx_->service.routeWhen(
+            "POST", "/pending-actions/:id/approve", [](const QHash<QString, QString>& params) { return params.value("id") == "pa-card-err"; },
+            [status, body](const StandInRequest&, StandInReply& reply) { reply.send(status, body, "application/json"); });
+        auto card = openCard(QStringLiteral("pa-card-err"));
+        const int reads = count("GET", pathOf("pa-card-err"));
+        finish(card->approve(QStringLiteral("Sent")));
+        QCOMPARE(toastMessage(title), std::optional<QString>(message));
+        QVERIFY(pressed_.isEmpty());
+        QVERIFY(!card->view().busy());
+        QTRY_COMPARE(count("GET", pathOf("pa-card-err")), reads + 2); // the guard's read, then the refresh
+    }
+
+    void answersGoOutUnderAnswer_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("accepted") << "pa-card-classic" << true << "Answer sent";
+        QTest::newRow("refused inside a 2xx") << "pa-card-refused" << false << "Couldn't send your answer";
+    }
+    void answersGoOutUnderAnswer()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, sent);
+        QFETCH(QString, toast);
+        auto card = openCard(id);
+        const QJsonObject answer { { "answers", QJsonObject { { "when", QJsonObject { { "values", QJsonArray { "friday" } } } } } } };
+        QCOMPARE(finish(card->postAnswer(answer)), sent);
+        const std::optional<StandInRequest> posted = fx_->service.lastRequest("POST", pathOf(id, "/approve"));
+        QVERIFY(posted);
+        QCOMPARE(posted->json().toObject(), QJsonObject({ { "answer", answer } }));
+        QVERIFY(toastTitles().contains(toast));
+        QCOMPARE(pressed_, sent ? QStringList { QStringLiteral("answer:body") } : QStringList());
+    }
+
     void declineWordsItsToast_data()
     {
         QTest::addColumn<bool>("skip");
