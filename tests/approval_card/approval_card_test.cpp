@@ -2,6 +2,7 @@
 #include "detail_page_testing.h"
 #include "event_helpers.h"
 #include "local_service_seeds.h"
+#include "routed_app_window.h"
 #include "seed_approval_card.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
@@ -646,6 +647,41 @@ private slots:
         const int reads = count("GET", pathOf("pa-card-classic"));
         AppLifecycle::instance().report(AppLifecycleState::resumed);
         QTRY_COMPARE(count("GET", pathOf("pa-card-classic")), reads + 1);
+    }
+
+    void aDoorOpensOnlyAnAllowedPageTheRouterKnows_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("a task page") << "/tasks/t-1" << "/tasks/t-1";
+        QTest::newRow("the sign-in page is not a door") << "/login" << "/start";
+        QTest::newRow("an allowed prefix without a page") << "/notes/n-1" << "/start";
+    }
+    void aDoorOpensOnlyAnAllowedPageTheRouterKnows()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, location);
+        QWidget window;
+        RouterConfig config;
+        config.initialLocation = QStringLiteral("/start");
+        config.routes = locationPages({ "/start", "/tasks/:id", "/login" });
+        Router* router = showRoutes(window, std::move(config), QSize(700, 500));
+        QJsonObject row = approvalCardClassicRow(QStringLiteral("pa-card-door"));
+        QJsonObject payload = row.value("payload").toObject();
+        QJsonObject card = payload.value("card").toObject();
+        card.insert("bodyKind", "door");
+        card.insert("door", QJsonObject { { "route", route }, { "word", "Open it" } });
+        payload.insert("card", card);
+        row.insert("payload", payload);
+        ApprovalCardParams params;
+        params.id = QStringLiteral("pa-card-door");
+        params.initialRow = std::make_shared<const QJsonObject>(row);
+        params.readRow = [row]() -> QCoro::Task<std::optional<QJsonObject>> { co_return row; };
+        auto* shown = new ApprovalCard(params, &window);
+        shown->show();
+        shown->run(shown->openDoor());
+        testing_kit::drainEvents();
+        QTRY_COMPARE(router->location().value(), location);
     }
 
     void doorsFollowOnlyAllowedPagesAndHttps_data()
