@@ -321,6 +321,43 @@ private slots:
         QVERIFY(!card.followPending());
     }
 
+    void aSettledHostRowIsNotReportedAndABusyCardPutsItsFollowOff()
+    {
+        QJsonObject approved = approvalCardClassicRow(QStringLiteral("pa-card-host"));
+        approved.insert("status", "APPROVED");
+        ApprovalCardParams settledParams;
+        settledParams.id = QStringLiteral("pa-card-host");
+        settledParams.initialRow = std::make_shared<const QJsonObject>(approved);
+        auto settled = openCard(settledParams);
+        QVERIFY(settled->settledSaid());
+        QVERIFY(!settled->followPending());
+        testing_kit::drainEvents();
+        QCOMPARE(settled_, 0);
+        QVERIFY(fx_->service.requests().isEmpty());
+
+        QJsonObject executing = approved;
+        executing.insert("status", "EXECUTING");
+        int reads = 0;
+        ApprovalCardParams params;
+        params.id = QStringLiteral("pa-card-host");
+        params.initialRow = std::make_shared<const QJsonObject>(executing);
+        params.readRow = [&reads, executing]() -> QCoro::Task<std::optional<QJsonObject>> {
+            ++reads;
+            co_return executing;
+        };
+        ApprovalCard card(params);
+        QVERIFY(card.followPending());
+        card.view().setBusy(true);
+        fx_->clock.advance(1000);
+        QCOMPARE(reads, 0);
+        QVERIFY(card.followPending()); // put off to the next step (2 s), not dropped
+        card.view().setBusy(false);
+        fx_->clock.advance(1000);
+        QCOMPARE(reads, 0);
+        fx_->clock.advance(1000);
+        QTRY_COMPARE(reads, 1);
+    }
+
     void typedWordsGoAsTheDraftAndGiveWayToANewServerDraft()
     {
         const QString id = QStringLiteral("pa-card-plain");
