@@ -34,6 +34,7 @@ struct EditableTimesBlockInputs {
     bool enabled = true;
     QList<EditableFieldV1> times;
     CardEditChanged onChanged;
+    EditsMap edits; // the host's picked times (optional): shown instead of the server's
 };
 
 struct CardEditorHooks {
