@@ -141,6 +141,7 @@ void CardCadenceField::refresh()
     const QPointer<CardCadenceField> self(this);
     ElegantChoiceChipsParams<int> params;
     params.inlineChips = true;
+    params.compact = true; // the seven days fit one line of a card
     for (const int day : { 1, 2, 3, 4, 5, 6, 0 })
         params.options.append({ .value = day, .label = cadenceDayLabel(day) });
     params.values = days_;

@@ -5,7 +5,6 @@
 #include "theme/ui/elegant/text/themed_label.h"
 #include "widgets/pending_action/card_field_editors.h"
 
-#include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -168,8 +167,6 @@ void CardListField::refresh()
         };
     }
     chips_->setParams(std::move(params));
-    if (QLineEdit* typing = chips_->typingBox())
-        typing->setAccessibleName(field.label);
 
     const QString limit = limitText();
     limit_->setText(limit);
