@@ -21,7 +21,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTextCursor>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -345,6 +348,66 @@ private slots:
         QTRY_VERIFY(warm->hasFocus());
         testing_kit::pressKey(warm, Qt::Key_Space);
         QCOMPARE(rig.reported.last(), (std::pair<QString, std::optional<QString>>(QStringLiteral("tone"), QStringLiteral("warm"))));
+    }
+
+    void aHostThatRebuildsOnEveryChangeKeepsTheTyping()
+    {
+        // The host stores each change and builds a new block after the event, as the pending-action page does.
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        EditsMap edits;
+        QPointer<QWidget> current;
+        int builds = 0;
+        std::function<void()> rebuild;
+        rebuild = [&] {
+            ++builds;
+            if (current) {
+                current->hide();
+                current->deleteLater();
+            }
+            CardFieldsBlockInputs inputs;
+            inputs.fields = { editorsField("{'key': 'subject', 'kind': 'text', 'label': 'Subject', 'value': 'Hi'}"),
+                              editorsField("{'key': 'body', 'kind': 'longtext', 'label': 'Body', 'value': 'Dear Mira'}") };
+            inputs.edits = edits;
+            inputs.onChanged = [&](const QString& key, const std::optional<QString>& value) {
+                edits.insert(key, value);
+                QMetaObject::invokeMethod(&host, [&] { rebuild(); }, Qt::QueuedConnection);
+            };
+            current = new CardFieldsBlock(std::move(inputs));
+            column->addWidget(current);
+        };
+        rebuild();
+        QVERIFY(testing_kit::showAt(&host, QSize(560, 600)));
+        const auto editorOf = [&](const char* key) { return static_cast<CardFieldsBlock*>(current.data())->editorFor(QString::fromLatin1(key)); };
+        const auto textOf = [&](const char* key) { return dynamic_cast<ElegantTextField*>(editorOf(key)->control()); };
+
+        textOf("subject")->editor()->setFocus();
+        testing_kit::pressKey(textOf("subject")->editor(), Qt::Key_End);
+        for (const QChar key : QStringLiteral(" you")) {
+            QTRY_VERIFY(textOf("subject")->editor()->hasFocus());
+            testing_kit::typeText(textOf("subject")->editor(), key);
+            QVERIFY(testing_kit::drainEvents());
+        }
+        // The space alone changes nothing the host keeps (values are trimmed): three rebuilds after the first.
+        QCOMPARE(builds, 4);
+        QCOMPARE(textOf("subject")->text(), QStringLiteral("Hi you"));
+        QTRY_VERIFY(textOf("subject")->editor()->hasFocus());
+
+        // In a longer text the cursor stays where the operator typed.
+        auto* body = qobject_cast<QPlainTextEdit*>(textOf("body")->editor());
+        body->setFocus();
+        QTextCursor cursor = body->textCursor();
+        cursor.setPosition(4);
+        body->setTextCursor(cursor);
+        testing_kit::typeText(body, QStringLiteral("!"));
+        QVERIFY(testing_kit::drainEvents());
+        auto* again = qobject_cast<QPlainTextEdit*>(textOf("body")->editor());
+        QVERIFY(again != body);
+        QTRY_VERIFY(again->hasFocus());
+        QCOMPARE(again->toPlainText(), QStringLiteral("Dear! Mira"));
+        testing_kit::typeText(again, QStringLiteral("?"));
+        QVERIFY(testing_kit::drainEvents());
+        QCOMPARE(textOf("body")->text(), QStringLiteral("Dear!? Mira"));
     }
 
     void disabledBlockTakesNoInput()

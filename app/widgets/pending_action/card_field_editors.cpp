@@ -14,14 +14,20 @@
 #include "widgets/pending_action/card_cadence_field.h"
 #include "widgets/pending_action/card_list_field.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <limits>
+#include <utility>
 
 namespace card_field_checks {
 
@@ -216,6 +222,30 @@ bool cardFieldSameValue(bool time, const std::optional<QString>& current, const 
     EditableFieldV1 probe;
     probe.at = *current;
     return !probe.isChangedBy(*next);
+}
+
+// The focused control of a block that was hidden, for the block that replaces it.
+struct CardFieldFocusNote {
+    QString identity;
+    int index = -1;
+    int cursor = -1;
+};
+std::optional<CardFieldFocusNote>& cardFieldFocusNote()
+{
+    static std::optional<CardFieldFocusNote> note;
+    return note;
+}
+
+// The parts of a control that take the keyboard focus, in creation order.
+QList<QWidget*> cardFieldFocusables(const QWidget* control)
+{
+    QList<QWidget*> out;
+    if (control->focusPolicy() & Qt::TabFocus)
+        out.append(const_cast<QWidget*>(control));
+    for (QWidget* child : control->findChildren<QWidget*>())
+        if (child->focusPolicy() & Qt::TabFocus)
+            out.append(child);
+    return out;
 }
 
 // The 16 px warning glyph in the warning colour, 2 px from the top.
@@ -604,6 +634,54 @@ CardFieldEditor* CardFieldsBlock::editorFor(const QString& key) const
         if (editor && editor->inputs().field.key == key)
             return editor;
     return nullptr;
+}
+
+void CardFieldsBlock::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return;
+    for (const QPointer<CardFieldEditor>& editor : editors_) {
+        QWidget* control = editor ? editor->control() : nullptr;
+        if (!control || (control != focus && !control->isAncestorOf(focus)))
+            continue;
+        CardFieldFocusNote note;
+        note.identity = control->objectName();
+        note.index = int(cardFieldFocusables(control).indexOf(focus));
+        if (const auto* line = qobject_cast<const QLineEdit*>(focus))
+            note.cursor = line->cursorPosition();
+        else if (const auto* multi = qobject_cast<const QPlainTextEdit*>(focus))
+            note.cursor = multi->textCursor().position();
+        cardFieldFocusNote() = note;
+        return;
+    }
+}
+
+void CardFieldsBlock::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    std::optional<CardFieldFocusNote> note = std::exchange(cardFieldFocusNote(), std::nullopt);
+    if (!note || note->index < 0)
+        return;
+    for (const QPointer<CardFieldEditor>& editor : editors_) {
+        QWidget* control = editor ? editor->control() : nullptr;
+        if (!control || control->objectName() != note->identity)
+            continue;
+        const QList<QWidget*> focusables = cardFieldFocusables(control);
+        if (note->index >= focusables.size())
+            return;
+        QWidget* target = focusables.at(note->index);
+        target->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(target); line && note->cursor >= 0)
+            line->setCursorPosition(qMin(note->cursor, int(line->text().size())));
+        else if (auto* multi = qobject_cast<QPlainTextEdit*>(target); multi && note->cursor >= 0) {
+            QTextCursor cursor = multi->textCursor();
+            cursor.setPosition(qMin(note->cursor, multi->document()->characterCount() - 1));
+            multi->setTextCursor(cursor);
+        }
+        return;
+    }
 }
 
 // ---- the column of times ----

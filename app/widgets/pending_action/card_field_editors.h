@@ -109,6 +109,11 @@ private:
 };
 
 // The column of a card's field editors, 16 px apart.
+//
+// Hosts that rebuild on every change (the pending-action page does) would take the keyboard focus away
+// after each key. A block hidden while one of its controls has the focus leaves a note of that control
+// (its identity, which focusable part, the cursor); the next block shown takes the note, and when it has
+// a control of the same identity it puts the focus and the cursor back there.
 class CardFieldsBlock : public QWidget {
     Q_OBJECT
 public:
@@ -120,6 +125,10 @@ public:
 
     // What the column gives one field, from the field and the edits map.
     static CardFieldEditor::Inputs inputsFor(const CardFieldV1& field, bool enabled, const EditsMap& edits);
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     CardFieldsBlockInputs inputs_;
