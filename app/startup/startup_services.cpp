@@ -48,6 +48,7 @@
 #include "widgets/proposals/image_proposal_cards_install.h"
 #include "widgets/interrupts/ask_file_uploads.h"
 #include "widgets/pending_action/approval_card.h"
+#include "widgets/pending_action/card_field_editors.h"
 
 #include <QPointer>
 
@@ -113,6 +114,7 @@ StartupServices StartupServices::standard()
         ReplyScreens::install();
         installBroadcastScreens();
         installApprovalCard();
+        installCardFieldEditors();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

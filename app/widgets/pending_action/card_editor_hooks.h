@@ -1,13 +1,16 @@
 // The editors of a card's fields and of a pending action's editable times, the card's action tag and
-// the notice of a refused edit, as the cards of the chat build them. The real editors land later and
-// are wired by assigning a member at start-up; until then every factory has a plain default that shows
-// the values read-only (a label over each value, each time in its zone), so a card is always complete.
+// the notice of a refused edit, as the cards build them. The real editors (`card_field_editors.h`) are
+// put in by `installCardFieldEditors()` at start-up; without them every factory has a plain default that
+// shows the values read-only (a label over each value, each time in its zone), so a card is always
+// complete. Tests that want a stand-in assign a member and reset with `CardEditorHooks::instance() = {}`.
 //
 //     CardEditorHooks::instance().cardFieldsBlock = [](const CardFieldsBlockInputs& in) { return new ...; };
 //
 // An empty member means "use the default" (`CardEditorHooks::build*` pick it). Editors are controlled
 // from outside: they show the host's typed value when it has one, else the server's, and report each
 // change through `onChanged` with the field's key and the new value text, or none for an invalid entry.
+// A host passes its map of picked times in `EditableTimesBlockInputs::edits` so that a rebuilt block
+// shows the operator's pick rather than the server's time.
 #pragma once
 
 #include "models/pending_action/card_edits.h"
@@ -34,6 +37,7 @@ struct EditableTimesBlockInputs {
     bool enabled = true;
     QList<EditableFieldV1> times;
     CardEditChanged onChanged;
+    EditsMap edits; // the host's picked times (optional): shown instead of the server's
 };
 
 struct CardEditorHooks {

@@ -635,7 +635,7 @@ void ElegantTextField::refresh()
         multi_->setPlaceholderText(hint);
         multi_->setReadOnly(params_.readOnly);
     }
-    e->setAccessibleName(params_.label.value_or(params_.hint.value_or(QString())));
+    e->setAccessibleName(params_.accessibleName.value_or(params_.label.value_or(params_.hint.value_or(QString()))));
 
     // Box, label room, affixes, help line and counter.
     auto* outer = static_cast<QVBoxLayout*>(layout());

@@ -43,6 +43,7 @@ struct ElegantTextFieldParams {
     std::optional<QString> initialValue;          // used only without a controller
     std::optional<QString> label;                 // boxed only
     std::optional<QString> hint;
+    std::optional<QString> accessibleName;        // what assistive technology calls the editor (default: label, else hint)
     std::optional<QString> helperText;            // boxed only
     std::optional<QString> errorText;             // boxed only
     QPointer<QWidget> prefixIcon;                 // the field takes it
