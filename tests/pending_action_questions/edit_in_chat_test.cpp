@@ -10,6 +10,7 @@
 #include "widget_helpers.h"
 
 #include "models/pending_action/review_in_chat.h"
+#include "pages/pending_action/pending_action_detail_page.h"
 #include "state/floating_composer_session.h"
 #include "theme/toast.h"
 #include "toolkit/app_scope.h"
@@ -202,6 +203,24 @@ private slots:
         QFETCH(QString, draft);
         QFETCH(QString, seed);
         QCOMPARE(EditInChat::composerSeed(title, draft), seed);
+    }
+
+    // The detail page's edit door goes through the same entry: with no thread offered, the composer is seeded.
+    void theDetailPageEditDoorSeedsTheComposer()
+    {
+        seedPendingDetail(fx_->service, LocalHost::General);
+        addPendingDetailRows({ QJsonObject { { "id", "pa-q-edit-501" }, { "actionType", "SENDER_CHECK" }, { "status", "PENDING" },
+                                             { "line", "Check the new sender" }, { "payload", QJsonObject { { "text", "A first message from Bo" } } } } });
+        auto* page = new PendingActionDetailPage(QStringLiteral("pa-q-edit-501"), host());
+        page->resize(900, 700);
+        page->show();
+        QTRY_VERIFY(!page->isLoading());
+        QWidget* edit = nullptr;
+        QTRY_VERIFY((edit = page->findChild<QWidget*>(QStringLiteral("pendingActionEdit"))) && edit->isVisible());
+        testing_kit::click(edit);
+        QTRY_VERIFY(session_->draft().startsWith(QStringLiteral("About the draft \"Check the new sender\": ")));
+        QCOMPARE(threadPosts("pa-q-edit-501"), 1);
+        QVERIFY(editInChatToasts().isEmpty());
     }
 
     void reviewHandOffRecord()
