@@ -11,6 +11,7 @@
 
 #include "models/pending_action/review_in_chat.h"
 #include "pages/pending_action/pending_action_detail_page.h"
+#include "widgets/pending_action/pending_action_review_list.h"
 #include "state/floating_composer_session.h"
 #include "theme/toast.h"
 #include "toolkit/app_scope.h"
@@ -221,6 +222,25 @@ private slots:
         QTRY_VERIFY(session_->draft().startsWith(QStringLiteral("About the draft \"Check the new sender\": ")));
         QCOMPARE(threadPosts("pa-q-edit-501"), 1);
         QVERIFY(editInChatToasts().isEmpty());
+    }
+
+    // A review list whose host gives no edit handler sends its door through the same entry: two quick
+    // presses, one request.
+    void theReviewListEditDoorWithoutAHandlerOpensTheChat()
+    {
+        PendingActionReviewListInputs in;
+        in.rows = { QJsonObject { { "id", "pa-q-edit-404" }, { "status", "PENDING" }, { "line", " Reply to Ann " },
+                                  { "payload", QJsonObject { { "draftText", "Hi" } } } } };
+        auto* list = new PendingActionReviewList(in, host());
+        list->resize(600, 800);
+        list->show();
+        QWidget* door = nullptr;
+        QTRY_VERIFY((door = list->findChild<QWidget*>(QStringLiteral("reviewEditDoor"))) && door->isVisible());
+        testing_kit::click(door);
+        testing_kit::click(door);
+        QTRY_VERIFY(session_->draft().startsWith(QStringLiteral("About the draft \"Reply to Ann\": ")));
+        QVERIFY(testing_kit::drainEvents());
+        QCOMPARE(threadPosts("pa-q-edit-404"), 1);
     }
 
     void reviewHandOffRecord()
