@@ -14,6 +14,7 @@
 #include "theme/ui/elegant/fields/elegant_select.h"
 #include "widgets/questions/inline_question_answers.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -282,6 +283,22 @@ private slots:
         QVERIFY(!answers->templateWord());
         QCOMPARE(answers->buttons().size(), 3);
         QVERIFY(!fx_->service.lastRequest("POST", "/sheets/questions/pa-q-sheet/answer"));
+    }
+
+    void theKeyboardFocusStaysInsideAcrossRebuilds()
+    {
+        const auto answers = show(sheetParams());
+        ElegantRowAction* pick = answerNamed(answers.get(), "Pick its meaning");
+        pick->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), pick);
+        QTest::keyClick(pick, Qt::Key_Space);
+        QVERIFY(answers->isPickerOpen());
+        QTRY_VERIFY(QApplication::focusWidget() && answers->wordChoice()->isAncestorOf(QApplication::focusWidget()));
+        answers->backAction()->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(answers->backAction()));
+        QTest::keyClick(answers->backAction(), Qt::Key_Return);
+        QVERIFY(!answers->isPickerOpen());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(answers->buttons().constFirst()));
     }
 
     void fewWordsUseSegments_data()

@@ -9,6 +9,7 @@
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/error_hooks.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QJsonArray>
 #include <QLayout>
@@ -227,6 +228,11 @@ void InlineQuestionAnswers::chooseWord(const QString& word)
 
 void InlineQuestionAnswers::rebuild()
 {
+    // A keyboard user keeps the focus inside: it moves to the first control of the new content that can
+    // take it (after an answer comes back when nothing can while it is sent).
+    const QWidget* focused = QApplication::focusWidget();
+    if (content_ && focused && content_->isAncestorOf(focused))
+        refocus_ = true;
     // The old content may be the sender of the press that led here: it goes after this turn.
     if (content_) {
         content_->hide();
@@ -249,6 +255,15 @@ void InlineQuestionAnswers::rebuild()
     content_ = content;
     layout()->addWidget(content);
     updateGeometry();
+    if (refocus_) {
+        for (QWidget* child : content->findChildren<QWidget*>()) {
+            if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled()) {
+                child->setFocus(Qt::OtherFocusReason);
+                refocus_ = false;
+                break;
+            }
+        }
+    }
 }
 
 QWidget* InlineQuestionAnswers::buildChecksLine()

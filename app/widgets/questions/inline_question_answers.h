@@ -17,6 +17,9 @@
 // "remember"; it is posted through QuestionAnswerApi, and the host's onResult gets every result, even
 // after the view has gone. An accepted answer closes the picker; a refused one leaves it open.
 //
+// Every action is a keyboard-operable row action; when the content is rebuilt under the keyboard focus,
+// the focus moves to the first control of the new content that can take it.
+//
 // `create` uses a factory registered in `factory()` when there is one (a seam for tests and variants).
 //
 // Tests: tests/pending_action_questions/inline_question_answers_test.cpp; screens in
@@ -104,6 +107,7 @@ private:
     bool pickerOpen_ = false;
     std::optional<QString> templateWord_;
     QPointer<QWidget> content_;
+    bool refocus_ = false;
     QList<QPointer<ElegantRowAction>> buttons_;
     QPointer<QWidget> wordChoice_;
     QPointer<ElegantRowAction> back_;
