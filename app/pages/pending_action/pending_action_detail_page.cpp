@@ -36,11 +36,11 @@
 #include "widgets/pending_action/approval_card_parts.h"
 #include "widgets/pending_action/approval_card_stand_in.h"
 #include "widgets/pending_action/outcome_navigation.h"
-#include "widgets/pending_action/edit_in_chat.h"
-#include "models/pending_action/review_list_layout.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/router.h"
 #include "utils/pending_action_platform.h"
+#include "widgets/pending_action/edit_in_chat.h"
+#include "models/pending_action/review_list_layout.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
