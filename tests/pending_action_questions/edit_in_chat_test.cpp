@@ -17,6 +17,7 @@
 #include "toolkit/app_scope.h"
 #include "toolkit/error_hooks.h"
 #include "toolkit/fake_clock.h"
+#include "utils/json_writer.h"
 #include "utils/pending_action_status.h"
 #include "widgets/pending_action/edit_in_chat.h"
 

@@ -1,5 +1,8 @@
 #include "models/pending_action/review_in_chat.h"
 
+#include "utils/json_writer.h"
+#include "utils/pending_action_status.h"
+
 namespace {
 
 QString reviewInChatText(const QJsonValue& value)

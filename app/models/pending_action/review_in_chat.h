@@ -7,11 +7,11 @@
 // Tests: tests/pending_action_questions/edit_in_chat_test.cpp.
 #pragma once
 
-#include "utils/json_writer.h"
-#include "utils/pending_action_status.h"
-
 #include <QJsonObject>
 #include <QString>
+
+class OrderedJsonObject;
+struct PendingActionOutcome;
 
 struct ReviewInChat {
     QString pendingActionId;
