@@ -14,10 +14,23 @@
 #include "toolkit/fake_clock.h"
 #include "widgets/decisions/decision_group_card.h"
 #include "widgets/questions/inline_question_answers.h"
+#include "theme/ui/elegant/buttons/elegant_row_action.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+
+namespace {
+
+ElegantRowAction* answerLabelled(InlineQuestionAnswers* answers, const QString& label)
+{
+    for (ElegantRowAction* button : answers ? answers->buttons() : QList<ElegantRowAction*>())
+        if (button->params().label == label)
+            return button;
+    return nullptr;
+}
+
+} // namespace
 
 using namespace review_test;
 
@@ -200,7 +213,7 @@ private slots:
         auto* answers = page->content()->findChild<InlineQuestionAnswers*>();
         QVERIFY(answers);
         QCOMPARE(answers->buttons().size(), 3);
-        testing_kit::click(buttonLabelled<CleanButton>(answers, "The newer one (12:00)"));
+        testing_kit::click(answerLabelled(answers, "The newer one (12:00)"));
         QVERIFY(answers->isAnswering());
         QTRY_VERIFY(shows(page->content(), "I went with the newer one."));
         QCOMPARE(fx_->service.lastRequest("POST", "/memory/conflicts/rv-memory-conflict/answer")->json(), (QJsonObject { { "answer", "newer" } }));
@@ -211,7 +224,7 @@ private slots:
         reopened.insert("status", "PENDING");
         page->setPendingAction(reopened);
         page->rebuild();
-        testing_kit::click(buttonLabelled<CleanButton>(page->content()->findChild<InlineQuestionAnswers*>(), "Keep both"));
+        testing_kit::click(answerLabelled(page->content()->findChild<InlineQuestionAnswers*>(), "Keep both"));
         QTRY_COMPARE(requestToastTitles().constLast(), QStringLiteral("This question was already answered."));
         QTRY_VERIFY(shows(page->content(), "I went with the newer one."));
 
@@ -222,10 +235,12 @@ private slots:
                                                                      QJsonObject { { "id", "" }, { "label", "No id" } } } } });
         page->setPendingAction(destructive);
         page->rebuild();
-        const QList<QWidget*> buttons = page->content()->findChild<InlineQuestionAnswers*>()->buttons();
+        const QList<ElegantRowAction*> buttons = page->content()->findChild<InlineQuestionAnswers*>()->buttons();
         QCOMPARE(buttons.size(), 1);
-        QVERIFY(qobject_cast<PrimaryButton*>(buttons[0]) && qobject_cast<PrimaryButton*>(buttons[0])->params().destructive);
-        destructive.insert("payload", QJsonObject { { "kind", "confirm_values" } });
+        QCOMPARE(buttons[0]->params().label, QStringLiteral("Forget both"));
+        QCOMPARE(buttons[0]->accessibleDescription(), QStringLiteral("Cannot be undone"));
+        destructive.insert("payload", QJsonObject { { "kind", "confirm_values" },
+                                                    { "options", QJsonArray { QJsonObject { { "id", "ok" }, { "label", "Looks right" } } } } });
         page->setPendingAction(destructive);
         page->rebuild();
         QVERIFY(shows(page->content(), "Open this one to check the figures."));

@@ -35,6 +35,7 @@ std::span<const LocalSeed> localSeeds()
         {"broadcast-screens", seedBroadcastScreens},
         {"decisions", seedDecisions},
         {"approval-card", seedApprovalCard},
+        {"questions", seedQuestions},
     };
     return seeds;
 }

@@ -56,6 +56,8 @@ void seedLocalService(StandInService& service, LocalHost host);
 // The signed-in demo user (session and profile) and a demo event stream.
 void seedDemo(StandInService& service, LocalHost host);
 void seedDecisions(StandInService& service, LocalHost host);
+// Parked questions and the edit-in-chat doors on the general API host (seed_questions.h).
+void seedQuestions(StandInService& service, LocalHost host);
 // Sign-in on the authentication host: e-mail and password, provider start page, code exchange, landing.
 void seedSignIn(StandInService& service, LocalHost host);
 // The account deletion process on the authentication host (seed_account_deletion.h).

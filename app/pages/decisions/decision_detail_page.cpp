@@ -22,6 +22,8 @@
 #include "widgets/decisions/decision_rule_deck.h"
 #include "widgets/decisions/rule_actions_section.h"
 #include "widgets/mixins/single_entity_screen_context.h"
+#include "services/questions/question_answer_api.h"
+#include "widgets/questions/inline_question_answers.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -318,6 +320,22 @@ void DecisionDetailPage::go(const QString& location)
         router->go(location);
 }
 
+void DecisionDetailPage::onQuestionAnswered(const RuleQuestion& question, const QuestionAnswerResult& result)
+{
+    const QString chosen = chosenAnswers_.take(question.withId);
+    if (result.ok) {
+        showSuccess(this, result.message);
+        if (chosen == QLatin1String("cover")) {
+            go(QStringLiteral("/decisions"));
+            return;
+        }
+        noteWriteStarting();
+    } else {
+        showInfo(this, result.message);
+    }
+    loadDecision(true);
+}
+
 QWidget* DecisionDetailPage::buildContent()
 {
     QPointer<DecisionDetailPage> self = this;
@@ -410,6 +428,24 @@ QWidget* DecisionDetailPage::buildContent()
             cardColumn->addWidget(detailLabel(QStringLiteral("The other decision: \"") + question.withCondition + QStringLiteral("\""),
                                               [](const QWidget*) { return AppTheme::bodySmall(); },
                                               [](const QWidget* c) { return AppTheme::txtSecondary(c); }, QStringLiteral("questionOther")));
+        if (canManage()) {
+            InlineQuestionAnswersParams answers;
+            answers.answerPath = question.answerPath;
+            answers.payload = QJsonObject { { QStringLiteral("options"), question.options } };
+            answers.extraAnswerFields = [self, withId = question.withId](const QString& answerId) -> std::optional<QJsonObject> {
+                if (self)
+                    self->chosenAnswers_.insert(withId, answerId);
+                return QJsonObject { { QStringLiteral("withId"), withId } };
+            };
+            answers.onResult = [self, question](const QuestionAnswerResult& result) {
+                if (self)
+                    self->onQuestionAnswered(question, result);
+            };
+            if (QWidget* buttons = InlineQuestionAnswers::create(answers)) {
+                buttons->setObjectName(QStringLiteral("rule-question-answers-") + question.withId);
+                cardColumn->addWidget(buttons);
+            }
+        }
         card->setChild(cardBody);
         column->addWidget(card);
     }

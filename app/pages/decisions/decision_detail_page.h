@@ -6,6 +6,8 @@
 // Every write bumps the write counter before its request; a quiet read during which a write started is
 // dropped, so an older read never overwrites a write's answer. A first read that fails shows an error
 // with a retry. The footer's times are told in the operator zone, by calendar day.
+// A user who may manage decisions answers the rule's open questions on their cards; an accepted answer
+// re-reads the rule (the option "cover" goes back to the list), a refused one is told and re-reads too.
 #pragma once
 
 #include "models/decision.h"
@@ -76,6 +78,7 @@ private:
     void watchPendingSteps();
     void go(const QString& location);
     QCoro::Task<> reloadQuietly();
+    void onQuestionAnswered(const RuleQuestion& question, const struct QuestionAnswerResult& result);
 
     QString id_;
     Clock* clock_;
@@ -88,6 +91,7 @@ private:
     bool notFound_ = false; // the last full read found no such rule (rather than failing)
     quint64 writes_ = 0;
     QHash<QString, QDateTime> deadlines_;
+    QHash<QString, QString> chosenAnswers_; // a question's withId -> the option just sent for it
     ClockTimer watch_;
     QPlainTextEdit* condition_ = nullptr;
     class DecisionEditState* edit_ = nullptr;

@@ -39,6 +39,8 @@
 #include "toolkit/app_scope.h"
 #include "toolkit/router.h"
 #include "utils/pending_action_platform.h"
+#include "widgets/pending_action/edit_in_chat.h"
+#include "models/pending_action/review_list_layout.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -973,17 +975,8 @@ QCoro::Task<> PendingActionDetailPage::rejectAt(QString path)
 
 QCoro::Task<> PendingActionDetailPage::openConversation()
 {
-    QPointer<PendingActionDetailPage> self(this);
-    const HttpResponse answer = co_await ApiHttpClient::http().post(ApiHttpClient::url(actionPath(QStringLiteral("/thread"))), QJsonObject());
-    if (!self)
-        co_return;
-    const QString conversation = detailTrimmedText(answer.data().toObject().value(QLatin1String("data")).toObject().value(QLatin1String("conversationId")));
-    Router* router = Router::of(this);
-    if (!answer.isSuccess() || conversation.isEmpty() || !router) {
-        showError(this, QStringLiteral("Couldn't open the conversation"));
-        co_return;
-    }
-    QCoro::connect(router->push(QStringLiteral("/conversation/") + url::pathSegment(conversation)), this, [](const QVariant&) {});
+    const QJsonObject row = state_->row();
+    co_await openEditInChat(this, id_, genericItemWords(pendingPayloadOf(row)), review_list::editTitle(row));
 }
 
 // ---- regeneration ----

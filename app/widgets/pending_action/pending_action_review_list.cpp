@@ -19,6 +19,8 @@
 #include "widgets/pending_action/approval_card_hook.h"
 #include "widgets/pending_action/pending_selection_controller.h"
 #include "widgets/pending_action/review_group_card.h"
+#include "widgets/pending_action/edit_in_chat.h"
+#include "toolkit/error_hooks.h"
 #include "toolkit/clock.h"
 #include "toolkit/log_categories.h"
 #include "toolkit/route_matcher.h"
@@ -505,6 +507,8 @@ QWidget* PendingActionReviewList::buildRowCard(const QJsonObject& listed, bool n
             [this, id, current] {
                 if (inputs_.onEdit)
                     inputs_.onEdit(id, genericItemWords(current.value(QLatin1StringView("payload")).toObject()), editTitle(current));
+                else
+                    ErrorHooks::guardDetached(openEditInChat(this, id, genericItemWords(current.value(QLatin1StringView("payload")).toObject()), editTitle(current)));
             },
             busy });
         edit->setObjectName(QStringLiteral("reviewEditDoor"));

@@ -50,6 +50,7 @@ struct PendingActionReviewListInputs {
     QStringList preselectIds; // ticked as soon as selection mode is on
     bool groupScoped = false; // limited to explicit ids: nothing folds, groups show every row
     // The "Edit" door: the row id, the payload's item words and the title.
+    // None: the edit door opens the action in the chat through openEditInChat.
     std::function<void(const QString& id, const QString& itemWords, const QString& title)> onEdit;
 
     // The shared selection switch; without one the list shows its own "Select" / "Done".

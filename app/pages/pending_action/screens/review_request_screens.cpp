@@ -92,15 +92,15 @@ QCoro::Task<> onQuestionAnswered(PendingActionDetailHost* host, QPointer<QWidget
 {
     if (!page)
         co_return;
-    if (result.succeeded && result.stale)
+    if (result.ok && result.stale)
         showInfo(page, result.message);
-    else if (result.succeeded)
+    else if (result.ok)
         showSuccess(page, result.message);
     else if (result.notAllowed || result.gone)
         showInfo(page, result.message);
     else
         showError(page, QString::fromUtf8("That didn't go through"), result.message);
-    if (result.succeeded || result.gone || result.cellChanged)
+    if (result.ok || result.gone || result.cellChanged)
         co_await host->loadPendingAction(true);
 }
 
