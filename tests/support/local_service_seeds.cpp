@@ -34,6 +34,7 @@ std::span<const LocalSeed> localSeeds()
         {"reply-screens", seedReplyScreens},
         {"broadcast-screens", seedBroadcastScreens},
         {"decisions", seedDecisions},
+        {"approval-around", seedApprovalAround},
     };
     return seeds;
 }
