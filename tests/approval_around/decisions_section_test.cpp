@@ -8,7 +8,9 @@
 
 #include "platform/url_launcher.h"
 #include "toolkit/widgets/router_view.h"
+#include "view_models/pending_action/approval_card_state.h"
 #include "widgets/pending_action/approval_card_hook.h"
+#include "widgets/pending_action/approval_card_stand_in.h"
 #include "widgets/pending_action/decision_expansion_scope.h"
 #include "widgets/pending_action/decisions_section.h"
 
@@ -36,6 +38,13 @@ class DecisionsSectionTest : public QObject {
     static QAbstractButton* openOf(QWidget* card)
     {
         return card ? card->findChild<QAbstractButton*>(QStringLiteral("decisionsSectionOpen")) : nullptr;
+    }
+
+    // Whether the plain card that stands in for the approval card has been made (after its row was read).
+    static bool standInMade(const DecisionsSection& section, const QString& id)
+    {
+        QWidget* card = section.cardFor(id);
+        return card && card->findChild<ApprovalCardStandIn*>();
     }
 
 private slots:
@@ -103,6 +112,17 @@ private slots:
         QTRY_VERIFY(second->isVisible());
     }
 
+    void standInShowsTheRowItRead()
+    {
+        DecisionsSection section({ .refs = seed_approval_around::decisionRefs() });
+        QVERIFY(testing_kit::showAt(&section, QSize(600, 500)));
+        QTRY_VERIFY(standInMade(section, "pa-around-decision-2"));
+        auto* stand = section.cardFor("pa-around-decision-2")->findChild<ApprovalCardStandIn*>();
+        QCOMPARE(stand->cardState().row().value("id").toString(), QStringLiteral("pa-around-decision-2"));
+        QVERIFY(fx_->service.waitForRequest("GET", "/pending-actions/pa-around-decision-1"));
+        QVERIFY(fx_->sink.notices.isEmpty());
+    }
+
     void openIsOfferedOnlyForFollowableRoutes_data()
     {
         QTest::addColumn<QString>("route");
@@ -124,6 +144,7 @@ private slots:
         QFETCH(bool, offered);
         DecisionsSection section({ .refs = { ref("pa-around-decision-1", route) } });
         QVERIFY(testing_kit::showAt(&section, QSize(600, 400)));
+        QTRY_VERIFY(standInMade(section, "pa-around-decision-1"));
         QCOMPARE(openOf(section.cardFor("pa-around-decision-1")) != nullptr, offered);
     }
 
@@ -137,6 +158,7 @@ private slots:
         int changed = 0;
         DecisionsSection section({ .refs = { ref("pa-around-decision-1", "https://billing.example.com/q/1") }, .onChanged = [&changed] { ++changed; } });
         QVERIFY(testing_kit::showAt(&section, QSize(600, 400)));
+        QTRY_VERIFY(standInMade(section, "pa-around-decision-1"));
         QAbstractButton* open = openOf(section.cardFor("pa-around-decision-1"));
         QVERIFY(open);
         QTest::mouseClick(open, Qt::LeftButton);
@@ -159,7 +181,7 @@ private slots:
         }));
         QWidget window;
         Router* router = showRoutes(window, config, QSize(700, 500));
-        QTRY_VERIFY(section);
+        QTRY_VERIFY(section && standInMade(*section, "pa-around-decision-1"));
 
         for (const bool removeFirst : { false, true }) {
             changed = 0;

@@ -192,6 +192,16 @@ private slots:
                      "the record line stands in for an empty thread");
         QVERIFY(!page->content()->findChild<CallOutcomeCard*>());
 
+        // A reload rebuilds the page around the same block: the thread is not read again.
+        QPointer<QWidget> before = page->content();
+        testing_kit::AnswerWatch reread(QStringLiteral("/pending-actions/pa-around-thread-empty"));
+        page->startLoad(true);
+        QVERIFY(reread.wait());
+        QTRY_VERIFY(page->content() != before.data());
+        QVERIFY(testing_kit::drainEvents());
+        QCOMPARE(page->content()->findChild<SourceThreadBlock*>(), block);
+        QCOMPARE(fx_->service.requestsTo("GET", "/pending-actions/pa-around-thread-empty/source-thread").size(), 1);
+
         auto call = detail_testing::openDetailPage(QStringLiteral("pa-around-call-failed"), { .size = QSize(900, 900), .withContent = true });
         QVERIFY(call);
         auto* card = call->content()->findChild<CallOutcomeCard*>();

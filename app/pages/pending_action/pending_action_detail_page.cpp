@@ -1058,15 +1058,18 @@ QWidget* PendingActionDetailPage::buildFourSlots(const QJsonObject& row)
         head->addWidget(statusChip(status), 0, Qt::AlignTop);
     layout->addLayout(head);
     if (view.hasSourceRef) {
-        // The messages the action answers, read once; the record line stands in when there are none.
-        QWidget* fallback = nullptr;
-        if (!view.recordLine().isEmpty()) {
-            fallback = detailLabel(view.recordLine(), &AppTheme::bodySmall, AppTheme::txtSecondary);
-            fallback->setObjectName(QStringLiteral("pendingActionRecord"));
+        // The messages the action answers, read once and kept across rebuilds; the record line stands in
+        // when there are none.
+        if (!sourceThread_) {
+            QWidget* fallback = nullptr;
+            if (!view.recordLine().isEmpty()) {
+                fallback = detailLabel(view.recordLine(), &AppTheme::bodySmall, AppTheme::txtSecondary);
+                fallback->setObjectName(QStringLiteral("pendingActionRecord"));
+            }
+            sourceThread_ = new SourceThreadBlock(id_, fallback);
+            sourceThread_->setContentsMargins(20, 0, 20, 0);
         }
-        auto* thread = new SourceThreadBlock(id_, fallback);
-        thread->setContentsMargins(20, 0, 20, 0);
-        layout->addWidget(thread);
+        layout->addWidget(sourceThread_);
     } else if (view.hasRecord() && !view.recordLine().isEmpty()) {
         auto* record = detailLabel(view.recordLine(), &AppTheme::bodySmall, AppTheme::txtSecondary);
         record->setObjectName(QStringLiteral("pendingActionRecord"));

@@ -1,5 +1,7 @@
 #include "widgets/pending_action/decisions_section.h"
 
+#include "services/decisions/decision_repository.h"
+#include "services/http/api_http_client.h"
 #include "shell/role_based_navigation.h"
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
@@ -8,12 +10,15 @@
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/text/highlighted_text.h"
+#include "toolkit/error_hooks.h"
 #include "toolkit/log_categories.h"
+#include "utils/url_helpers.h"
 #include "utils/decision_display_utils.h"
 #include "widgets/pending_action/approval_card_hook.h"
 #include "widgets/pending_action/approval_card_stand_in.h"
 
 #include <QFont>
+#include <QJsonObject>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -55,6 +60,47 @@ protected:
 
 private:
     bool emphasis_;
+};
+
+// While no approval card is registered: the plain card, once the row it shows was read (quietly; the
+// section's heading and label already say what the decision is about).
+class DecisionsSectionStandIn : public QWidget {
+public:
+    explicit DecisionsSectionStandIn(ApprovalCardInputs inputs)
+        : inputs_(std::move(inputs))
+        , layout_(new QVBoxLayout(this))
+    {
+        // The plain card has no room of its own above and below.
+        layout_->setContentsMargins(0, DecisionsSection::kCardInset, 0, DecisionsSection::kCardInset);
+        ErrorHooks::guardDetached(read());
+    }
+
+private:
+    QCoro::Task<> read()
+    {
+        const QPointer<DecisionsSectionStandIn> self(this);
+        std::optional<QJsonObject> row;
+        if (DecisionRepository::isUsableId(inputs_.pendingActionId)) {
+            HttpRequestOptions options;
+            options.extras.suppressErrorToast = true;
+            const HttpResponse answer = co_await ApiHttpClient::http().get(
+                ApiHttpClient::url(QStringLiteral("/pending-actions/") + url::pathSegment(inputs_.pendingActionId)), options);
+            const QJsonValue data = answer.object().value(QLatin1String("data"));
+            if (answer.isSuccess() && data.isObject())
+                row = data.toObject();
+            else
+                qCInfo(lcDecisions).noquote() << QStringLiteral("[DecisionsSection] Row not read: ") + answer.failureText();
+        }
+        if (!self)
+            co_return;
+        inputs_.row = row;
+        auto* card = new ApprovalCardStandIn(inputs_);
+        layout_->addWidget(card);
+        card->show();
+    }
+
+    ApprovalCardInputs inputs_;
+    QVBoxLayout* layout_;
 };
 
 } // namespace
@@ -157,7 +203,7 @@ QWidget* DecisionsSection::makeCard(const DecisionRef& ref)
     };
     QWidget* card = ApprovalCardHook::factory() ? ApprovalCardHook::factory()(inputs) : nullptr;
     if (!card)
-        card = new ApprovalCardStandIn(inputs);
+        card = new DecisionsSectionStandIn(inputs);
     card->setObjectName(inputs.key);
     return card;
 }

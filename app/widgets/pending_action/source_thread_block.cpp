@@ -41,7 +41,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        const QColor fill = own_ ? AppTheme::chatBubbleUser(this) : AppTheme::bgCard(this);
+        const QColor fill = own_ ? AppTheme::bgTertiary(this) : AppTheme::bgCard(this);
         if (params().backgroundColor != fill) {
             CleanContainerParams next = params();
             next.backgroundColor = fill;
