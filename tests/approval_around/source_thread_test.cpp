@@ -200,6 +200,7 @@ private slots:
         QTRY_VERIFY(page->content() != before.data());
         QVERIFY(testing_kit::drainEvents());
         QCOMPARE(page->content()->findChild<SourceThreadBlock*>(), block);
+        QTRY_VERIFY(block->isVisible());
         QCOMPARE(fx_->service.requestsTo("GET", "/pending-actions/pa-around-thread-empty/source-thread").size(), 1);
 
         auto call = detail_testing::openDetailPage(QStringLiteral("pa-around-call-failed"), { .size = QSize(900, 900), .withContent = true });

@@ -25,16 +25,16 @@
 
 namespace {
 
-constexpr char16_t kCallChevronUp = 0xE070;
-constexpr qreal kCallChevronSize = 14;
+constexpr char16_t kCallOutcomeChevronUp = 0xE070;
+constexpr qreal kCallOutcomeChevronSize = 14;
 
-QString callText(const QJsonObject& call, QLatin1StringView key)
+QString callOutcomeText(const QJsonObject& call, QLatin1StringView key)
 {
     const QJsonValue value = call.value(key);
     return value.isString() ? value.toString().trimmed() : QString();
 }
 
-std::optional<QDateTime> callTime(const QString& text)
+std::optional<QDateTime> callOutcomeTime(const QString& text)
 {
     if (text.isEmpty())
         return std::nullopt;
@@ -47,20 +47,20 @@ std::optional<QDateTime> callTime(const QString& text)
 }
 
 // Milliseconds to whole seconds, halves away from zero.
-qint64 callSeconds(double talkMs)
+qint64 callOutcomeSeconds(double talkMs)
 {
     return qint64(std::round(talkMs / 1000.0));
 }
 
-TextStyle callToggleStyle()
+TextStyle callOutcomeToggleStyle()
 {
     return AppTheme::labelMedium().withWeight(QFont::DemiBold);
 }
 
 // "Show what was said" with a chevron: a text button in the accent colour that flips the snippet.
-class CallSnippetToggle : public PressableWidget {
+class CallOutcomeSnippetToggle : public PressableWidget {
 public:
-    CallSnippetToggle(bool open, std::function<void()> onToggle)
+    CallOutcomeSnippetToggle(bool open, std::function<void()> onToggle)
         : open_(open)
         , onToggle_(std::move(onToggle))
     {
@@ -74,9 +74,9 @@ public:
 
     QSize sizeHint() const override
     {
-        const QFontMetrics metrics(callToggleStyle().font());
-        return QSize(metrics.horizontalAdvance(text()) + OrloSpacing::kXs + int(kCallChevronSize) + 2 * OrloSpacing::kXs,
-                     std::max(metrics.height(), int(kCallChevronSize)) + 2 * OrloSpacing::kXs);
+        const QFontMetrics metrics(callOutcomeToggleStyle().font());
+        return QSize(metrics.horizontalAdvance(text()) + OrloSpacing::kXs + int(kCallOutcomeChevronSize) + 2 * OrloSpacing::kXs,
+                     std::max(metrics.height(), int(kCallOutcomeChevronSize)) + 2 * OrloSpacing::kXs);
     }
 
 protected:
@@ -91,15 +91,15 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         paintPressWash(painter, OrloRadius::kXs);
         const QColor ink = AppTheme::accent();
-        const QFont font = callToggleStyle().font();
+        const QFont font = callOutcomeToggleStyle().font();
         painter.setFont(font);
         painter.setPen(ink);
         const QFontMetrics metrics(font);
         const int textWidth = metrics.horizontalAdvance(text());
         const QRect textBox(OrloSpacing::kXs, 0, textWidth, height());
         painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, text());
-        const QRectF glyphBox(textBox.right() + OrloSpacing::kXs, (height() - kCallChevronSize) / 2, kCallChevronSize, kCallChevronSize);
-        AppIcons::paintGlyph(painter, glyphBox, QChar(open_ ? kCallChevronUp : AppIcons::kChevronDown), kCallChevronSize, ink);
+        const QRectF glyphBox(textBox.right() + OrloSpacing::kXs, (height() - kCallOutcomeChevronSize) / 2, kCallOutcomeChevronSize, kCallOutcomeChevronSize);
+        AppIcons::paintGlyph(painter, glyphBox, QChar(open_ ? kCallOutcomeChevronUp : AppIcons::kChevronDown), kCallOutcomeChevronSize, ink);
         painter.end();
         PressableWidget::paintEvent(event);
     }
@@ -109,7 +109,7 @@ private:
     std::function<void()> onToggle_;
 };
 
-ThemedLabel* callLabel(const QString& text, TextStyle (*style)(), ThemedLabel::ColorToken color, const QString& name)
+ThemedLabel* callOutcomeLabel(const QString& text, TextStyle (*style)(), ThemedLabel::ColorToken color, const QString& name)
 {
     auto* label = new ThemedLabel(text, [style](const QWidget*) { return style(); }, std::move(color));
     label->setWordWrap(true);
@@ -138,20 +138,20 @@ std::optional<QString> CallOutcomeView::dispositionLabel(const QString& callOutc
 
 bool CallOutcomeView::isStaleDialing(const QJsonObject& call, const QDateTime& now)
 {
-    if (callText(call, QLatin1StringView("status")) != QLatin1String("dialing"))
+    if (callOutcomeText(call, QLatin1StringView("status")) != QLatin1String("dialing"))
         return false;
-    QString since = callText(call, QLatin1StringView("dispatchedAt"));
+    QString since = callOutcomeText(call, QLatin1StringView("dispatchedAt"));
     if (since.isEmpty())
-        since = callText(call, QLatin1StringView("requestedAt"));
-    const std::optional<QDateTime> at = callTime(since);
+        since = callOutcomeText(call, QLatin1StringView("requestedAt"));
+    const std::optional<QDateTime> at = callOutcomeTime(since);
     return at && at->secsTo(now.toUTC()) > kStaleAfterSeconds;
 }
 
 CallOutcomeView CallOutcomeView::of(const QJsonObject& call, const QDateTime& now)
 {
     CallOutcomeView view;
-    const QString status = callText(call, QLatin1StringView("status"));
-    const QString outcome = callText(call, QLatin1StringView("callOutcome"));
+    const QString status = callOutcomeText(call, QLatin1StringView("status"));
+    const QString outcome = callOutcomeText(call, QLatin1StringView("callOutcome"));
     view.stale = isStaleDialing(call, now);
     view.dialing = status == QLatin1String("dialing") && !view.stale;
 
@@ -177,7 +177,7 @@ CallOutcomeView CallOutcomeView::of(const QJsonObject& call, const QDateTime& no
         const QJsonValue talk = call.value(QLatin1String("talkMs"));
         const qint64 talkMs = talk.isDouble() && std::isfinite(talk.toDouble()) ? qint64(std::trunc(talk.toDouble())) : 0;
         if (talkMs > 0)
-            parts.append(QStringLiteral("Talked for ") + QString::number(callSeconds(double(talkMs))) + QStringLiteral(" seconds"));
+            parts.append(QStringLiteral("Talked for ") + QString::number(callOutcomeSeconds(double(talkMs))) + QStringLiteral(" seconds"));
         view.sentence = parts.isEmpty() ? QStringLiteral("The call finished.") : parts.join(QStringLiteral(" \u00B7 "));
     } else if (status == QLatin1String("no_answer")) {
         if (outcome == QLatin1String("busy"))
@@ -193,13 +193,13 @@ CallOutcomeView CallOutcomeView::of(const QJsonObject& call, const QDateTime& no
     }
 
     if (!view.stale) {
-        const QString reason = status == QLatin1String("failed")  ? callText(call, QLatin1StringView("failureReason"))
-                             : status == QLatin1String("blocked") ? callText(call, QLatin1StringView("blockedReason"))
+        const QString reason = status == QLatin1String("failed")  ? callOutcomeText(call, QLatin1StringView("failureReason"))
+                             : status == QLatin1String("blocked") ? callOutcomeText(call, QLatin1StringView("blockedReason"))
                                                                   : QString();
         if (!reason.isEmpty())
             view.diagnostic = reason;
     }
-    view.snippet = callText(call, QLatin1StringView("transcriptSnippet"));
+    view.snippet = callOutcomeText(call, QLatin1StringView("transcriptSnippet"));
     return view;
 }
 
@@ -273,24 +273,24 @@ void CallOutcomeCard::rebuild()
         auto* spinner = new CircularLoader(ring);
         spinner->setObjectName(QStringLiteral("callOutcomeSpinner"));
         row->addWidget(spinner, 0, Qt::AlignVCenter);
-        row->addWidget(callLabel(QStringLiteral("We're calling now. You'll see the outcome here once the call ends."), &AppTheme::bodyMedium,
+        row->addWidget(callOutcomeLabel(QStringLiteral("We're calling now. You'll see the outcome here once the call ends."), &AppTheme::bodyMedium,
                                  AppTheme::txtSecondary, QStringLiteral("callOutcomeDialing")),
                        1);
         column->addLayout(row);
     } else if (view_.sentence) {
-        column->addWidget(callLabel(*view_.sentence, &AppTheme::bodyMedium, AppTheme::txtPrimary, QStringLiteral("callOutcomeSentence")));
+        column->addWidget(callOutcomeLabel(*view_.sentence, &AppTheme::bodyMedium, AppTheme::txtPrimary, QStringLiteral("callOutcomeSentence")));
     }
     if (view_.diagnostic)
-        column->addWidget(callLabel(*view_.diagnostic, &AppTheme::bodySmall, AppTheme::txtTertiary, QStringLiteral("callOutcomeDiagnostic")));
+        column->addWidget(callOutcomeLabel(*view_.diagnostic, &AppTheme::bodySmall, AppTheme::txtTertiary, QStringLiteral("callOutcomeDiagnostic")));
     if (!view_.snippet.isEmpty()) {
         QPointer<CallOutcomeCard> self(this);
-        column->addWidget(new CallSnippetToggle(snippetShown_, [self] {
+        column->addWidget(new CallOutcomeSnippetToggle(snippetShown_, [self] {
                               if (self)
                                   self->setSnippetShown(!self->snippetShown_);
                           }),
                           0, Qt::AlignLeft);
         if (snippetShown_)
-            column->addWidget(callLabel(view_.snippet, &AppTheme::bodyMedium, AppTheme::txtSecondary, QStringLiteral("callOutcomeSnippet")));
+            column->addWidget(callOutcomeLabel(view_.snippet, &AppTheme::bodyMedium, AppTheme::txtSecondary, QStringLiteral("callOutcomeSnippet")));
     }
     // The old content may be running the toggle's press: it goes once that returns.
     if (content_) {
