@@ -8,6 +8,7 @@
 #include "models/pending_action/source_thread.h"
 #include "pages/pending_action/pending_action_detail_page.h"
 #include "services/pending_action/decision_draft_action_api.h"
+#include "theme/active_theme.h"
 #include "widgets/pending_action/call_outcome_card.h"
 #include "widgets/pending_action/source_thread_block.h"
 
@@ -48,7 +49,11 @@ private slots:
         detail_testing::signIn(*fx_);
         seedApprovalAround(fx_->service, LocalHost::General);
     }
-    void cleanup() { fx_.reset(); }
+    void cleanup()
+    {
+        ActiveTheme::instance().setDark(false, false);
+        fx_.reset();
+    }
 
     void senderLine_data()
     {
@@ -114,6 +119,22 @@ private slots:
         QCOMPARE(block->findChildren<QWidget*>(QStringLiteral("sourceThreadOwnTile")).size(), 1);
         QCOMPARE(textsOf(*block, "sourceThreadTruncated"), QStringList { "Showing the most recent 3 of 12." });
         QCOMPARE(fx_->service.requestsTo("GET", "/pending-actions/pa-around-thread/source-thread").size(), 1);
+    }
+
+    // The operator's side of the conversation is told apart at a glance, in both themes.
+    void ownTilesHaveTheirOwnGround_data() { testing_kit::addThemeRows(); }
+    void ownTilesHaveTheirOwnGround()
+    {
+        QFETCH(bool, dark);
+        ActiveTheme::instance().setDark(dark, false);
+        auto block = shownBlock(QStringLiteral("pa-around-thread"));
+        QVERIFY(block);
+        QVERIFY(testing_kit::drainEvents());
+        auto* own = block->findChild<QWidget*>(QStringLiteral("sourceThreadOwnTile"));
+        auto* other = block->findChild<QWidget*>(QStringLiteral("sourceThreadTile"));
+        QVERIFY(own && other);
+        const QPointF inside(own->width() - 8, own->height() / 2.0);
+        QVERIFY(testing_kit::pixelAt(own, inside) != testing_kit::pixelAt(other, inside));
     }
 
     void oneMessage()
