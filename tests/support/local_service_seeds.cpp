@@ -36,6 +36,7 @@ std::span<const LocalSeed> localSeeds()
         {"decisions", seedDecisions},
         {"approval-card", seedApprovalCard},
         {"questions", seedQuestions},
+        {"approval-around", seedApprovalAround},
     };
     return seeds;
 }

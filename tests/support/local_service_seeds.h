@@ -113,3 +113,5 @@ void seedReviewScreens(StandInService& service, LocalHost host);
 void seedReplyScreens(StandInService& service, LocalHost host);
 // The broadcast post and multi-recipient screens' calls and demo rows (seed_broadcast_screens.h).
 void seedBroadcastScreens(StandInService& service, LocalHost host);
+// Pending actions around the approval card: call outcomes, source threads, a record page's decisions.
+void seedApprovalAround(StandInService& service, LocalHost host);

@@ -35,7 +35,9 @@
 #include "widgets/pending_action/approval_card_hook.h"
 #include "widgets/pending_action/approval_card_parts.h"
 #include "widgets/pending_action/approval_card_stand_in.h"
+#include "widgets/pending_action/call_outcome_card.h"
 #include "widgets/pending_action/outcome_navigation.h"
+#include "widgets/pending_action/source_thread_block.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/router.h"
 #include "utils/pending_action_platform.h"
@@ -1048,7 +1050,20 @@ QWidget* PendingActionDetailPage::buildFourSlots(const QJsonObject& row)
     if (!status.isEmpty() && !approvalChipHidden(row, status))
         head->addWidget(statusChip(status), 0, Qt::AlignTop);
     layout->addLayout(head);
-    if (view.hasRecord() && !view.recordLine().isEmpty()) {
+    if (view.hasSourceRef) {
+        // The messages the action answers, read once and kept across rebuilds; the record line stands in
+        // when there are none.
+        if (!sourceThread_) {
+            QWidget* fallback = nullptr;
+            if (!view.recordLine().isEmpty()) {
+                fallback = detailLabel(view.recordLine(), &AppTheme::bodySmall, AppTheme::txtSecondary);
+                fallback->setObjectName(QStringLiteral("pendingActionRecord"));
+            }
+            sourceThread_ = new SourceThreadBlock(id_, fallback);
+            sourceThread_->setContentsMargins(20, 0, 20, 0);
+        }
+        layout->addWidget(sourceThread_);
+    } else if (view.hasRecord() && !view.recordLine().isEmpty()) {
         auto* record = detailLabel(view.recordLine(), &AppTheme::bodySmall, AppTheme::txtSecondary);
         record->setObjectName(QStringLiteral("pendingActionRecord"));
         record->setContentsMargins(20, 0, 20, 0);
@@ -1103,6 +1118,12 @@ QWidget* PendingActionDetailPage::buildFourSlots(const QJsonObject& row)
     }
     embedded->setObjectName(inputs.key);
     layout->addWidget(embedded);
+    // How far a call the action placed has got; built anew with each row read.
+    if (const QJsonValue call = pendingPayloadOf(row).value(QLatin1String("call")); call.isObject()) {
+        auto* callCard = new CallOutcomeCard(call.toObject());
+        callCard->setContentsMargins(20, 0, 20, 0);
+        layout->addWidget(callCard);
+    }
 
     ElegantCardParams cardParams;
     auto* frame = new ElegantCard(cardParams);

@@ -27,6 +27,7 @@ class FloatingComposerSession;
 struct ComposerCapabilities;
 class QVBoxLayout;
 class SingleEntityScreenContext;
+class SourceThreadBlock;
 
 class PendingActionDetailPage : public QWidget, public PendingActionDetailHost {
     Q_OBJECT
@@ -140,6 +141,7 @@ private:
     QWidget* body_ = nullptr;
     QVBoxLayout* bodyLayout_ = nullptr;
     QPointer<QWidget> content_;
+    QPointer<SourceThreadBlock> sourceThread_;
     SingleEntityScreenContext* screenContext_ = nullptr;
     bool loading_ = true;
     std::optional<QString> error_;
