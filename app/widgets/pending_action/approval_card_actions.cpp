@@ -514,9 +514,9 @@ QCoro::Task<bool> ApprovalCard::answerAsk(const AskV2& ask, const AskAnswers& an
 
 void ApprovalCard::onQuestionAnswered(const QuestionAnswerResult& result)
 {
-    if (result.succeeded && result.stale)
+    if (result.ok && result.stale)
         showInfo(this, result.message);
-    else if (result.succeeded)
+    else if (result.ok)
         showSuccess(this, result.message);
     else if (result.notAllowed || result.gone || result.cellChanged)
         showInfo(this, result.message);
@@ -524,7 +524,7 @@ void ApprovalCard::onQuestionAnswered(const QuestionAnswerResult& result)
         showError(this, QStringLiteral("That didn't go through"), result.message);
     if (result.gone)
         gone();
-    else if (result.succeeded)
+    else if (result.ok)
         run(load(!result.stillOpen));
     else if (result.cellChanged)
         run(load());
