@@ -13,6 +13,7 @@
 #include "widgets/pending_action/approval_card_hook.h"
 
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -85,6 +86,30 @@ private slots:
         QVERIFY(card->params().onOwnPage);
         page->cardController().setBody(QStringLiteral("See you at seven"));
         QCOMPARE(page->cardController().body(), std::optional<QString>(QStringLiteral("See you at seven")));
+    }
+
+    // The page redraws on every row the card reads; the card itself stays, so after a press it keeps
+    // following the row it approved.
+    void theDetailPageKeepsItsCardAcrossRowsSoTheFollowGoesOn()
+    {
+        const QJsonObject row = QJsonDocument::fromJson(R"j({"id": "row-2", "actionType": "DM_REPLY", "status": "PENDING",
+            "payload": {"card": {"version": 1, "headline": "Reply to Sam", "bodyKind": "words",
+            "fields": [{"key": "body", "kind": "longtext", "value": "See you at six", "slot": "body"}]}}})j")
+                                    .object();
+        addPendingDetailRows({ row });
+        auto page = detail_testing::openDetailPage(QStringLiteral("row-2"), { .size = QSize(900, 700) });
+        QVERIFY(page);
+        QTRY_VERIFY(page->content() && page->content()->findChild<ApprovalCard*>(QStringLiteral("approval-card-row-2")));
+        QPointer<ApprovalCard> card = page->content()->findChild<ApprovalCard*>(QStringLiteral("approval-card-row-2"));
+        QPointer<QWidget> first = page->content();
+        card->run(card->approve(QStringLiteral("Sent")));
+        QTRY_COMPARE(page->cardState().status(), QStringLiteral("APPROVED"));
+        QTRY_VERIFY(!first);
+        QVERIFY(card);
+        QCOMPARE(page->content()->findChild<ApprovalCard*>(QStringLiteral("approval-card-row-2")), card.data());
+        QVERIFY(card->followAfterPress());
+        QVERIFY(card->followPending());
+        QCOMPARE(page->cardController().card(), static_cast<ApprovalCardHandle*>(card.data()));
     }
 };
 

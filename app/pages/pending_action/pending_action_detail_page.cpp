@@ -1075,49 +1075,54 @@ QWidget* PendingActionDetailPage::buildFourSlots(const QJsonObject& row)
     }
     layout->addWidget(new ElegantRidge);
 
-    QPointer<PendingActionDetailPage> self(this);
-    ApprovalCardInputs inputs;
-    inputs.pendingActionId = id_;
-    inputs.key = QStringLiteral("approval-card-") + id_;
-    inputs.chatPresentation = !(card && card->bodyKind);
-    inputs.row = row;
-    inputs.controller = controller_;
-    inputs.rowReader = [self]() -> QCoro::Task<std::optional<QJsonObject>> {
-        if (!self)
-            co_return std::nullopt;
-        co_return co_await self->readRowForCard();
-    };
-    inputs.rowRead = [self](const QJsonObject& read) {
-        if (self)
-            self->onCardRowChanged(read);
-    };
-    inputs.onOwnPage = true;
-    inputs.offerOpenConversation = true;
-    inputs.askReasonBeforeDecline = true;
-    inputs.ridges = true;
-    inputs.sideInset = 20;
-    inputs.showSource = true;
-    const bool question = view.isQuestion;
-    const bool inConversation = !view.conversationId.isEmpty();
-    inputs.extraActions = [self, question, inConversation](bool) -> QList<QWidget*> {
-        if (!self)
-            return {};
-        return self->editDoor(question, inConversation);
-    };
-    QWidget* embedded = ApprovalCardHook::factory() ? ApprovalCardHook::factory()(inputs) : nullptr;
-    if (!embedded) {
-        // Without the review card the page offers its own decision controls under a plain card.
-        inputs.extraActions = [self, question, inConversation](bool) -> QList<QWidget*> {
+    // The card is made once and kept across rebuilds: it follows its row after a press, and a new card
+    // would forget that; rows it reads come back here through `rowRead`.
+    if (!embeddedCard_) {
+        QPointer<PendingActionDetailPage> self(this);
+        ApprovalCardInputs inputs;
+        inputs.pendingActionId = id_;
+        inputs.key = QStringLiteral("approval-card-") + id_;
+        inputs.chatPresentation = !(card && card->bodyKind);
+        inputs.row = row;
+        inputs.controller = controller_;
+        inputs.rowReader = [self]() -> QCoro::Task<std::optional<QJsonObject>> {
+            if (!self)
+                co_return std::nullopt;
+            co_return co_await self->readRowForCard();
+        };
+        inputs.rowRead = [self](const QJsonObject& read) {
+            if (self)
+                self->onCardRowChanged(read);
+        };
+        inputs.onOwnPage = true;
+        inputs.offerOpenConversation = true;
+        inputs.askReasonBeforeDecline = true;
+        inputs.ridges = true;
+        inputs.sideInset = 20;
+        inputs.showSource = true;
+        inputs.extraActions = [self](bool) -> QList<QWidget*> {
             if (!self)
                 return {};
-            QList<QWidget*> actions = self->editDoor(question, inConversation);
-            actions.append(self->decisionRow(true, QStringLiteral("Approve"), {}));
-            return actions;
+            const DetailInterruptView current = DetailInterruptView::fromAction(self->state_->row());
+            return self->editDoor(current.isQuestion, !current.conversationId.isEmpty());
         };
-        embedded = new ApprovalCardStandIn(inputs);
+        QWidget* embedded = ApprovalCardHook::factory() ? ApprovalCardHook::factory()(inputs) : nullptr;
+        if (!embedded) {
+            // Without the review card the page offers its own decision controls under a plain card.
+            inputs.extraActions = [self](bool) -> QList<QWidget*> {
+                if (!self)
+                    return {};
+                const DetailInterruptView current = DetailInterruptView::fromAction(self->state_->row());
+                QList<QWidget*> actions = self->editDoor(current.isQuestion, !current.conversationId.isEmpty());
+                actions.append(self->decisionRow(true, QStringLiteral("Approve"), {}));
+                return actions;
+            };
+            embedded = new ApprovalCardStandIn(inputs);
+        }
+        embedded->setObjectName(inputs.key);
+        embeddedCard_ = embedded;
     }
-    embedded->setObjectName(inputs.key);
-    layout->addWidget(embedded);
+    layout->addWidget(embeddedCard_);
     // How far a call the action placed has got; built anew with each row read.
     if (const QJsonValue call = pendingPayloadOf(row).value(QLatin1String("call")); call.isObject()) {
         auto* callCard = new CallOutcomeCard(call.toObject());

@@ -142,6 +142,7 @@ private:
     QVBoxLayout* bodyLayout_ = nullptr;
     QPointer<QWidget> content_;
     QPointer<SourceThreadBlock> sourceThread_;
+    QPointer<QWidget> embeddedCard_;
     SingleEntityScreenContext* screenContext_ = nullptr;
     bool loading_ = true;
     std::optional<QString> error_;
