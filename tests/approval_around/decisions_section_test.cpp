@@ -96,6 +96,7 @@ private slots:
         QCOMPARE(made.size(), 2);
         QCOMPARE(made.at(0).key, QStringLiteral("page-card-pa-1"));
         QVERIFY(made.at(0).chatPresentation && made.at(0).askReasonBeforeDecline && made.at(0).offerOpenConversation);
+        QVERIFY(made.at(0).keepFlat && made.at(0).showSource);
         QVERIFY(!made.at(0).onOwnPage);
         QCOMPARE(made.at(0).sideInset, 12);
         QVERIFY2(made.at(1).extraActions(true).isEmpty(), "no Open while the card body is editable");

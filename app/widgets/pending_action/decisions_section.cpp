@@ -191,6 +191,8 @@ QWidget* DecisionsSection::makeCard(const DecisionRef& ref)
     inputs.askReasonBeforeDecline = true;
     inputs.offerOpenConversation = true;
     inputs.sideInset = kCardInset;
+    inputs.keepFlat = true;
+    inputs.showSource = true;
     inputs.settled = [self] {
         if (self && self->params_.onChanged)
             self->params_.onChanged();
