@@ -35,6 +35,7 @@ std::span<const LocalSeed> localSeeds()
         {"broadcast-screens", seedBroadcastScreens},
         {"decisions", seedDecisions},
         {"approval-slots", seedApprovalSlots},
+        {"approval-card", seedApprovalCard},
     };
     return seeds;
 }

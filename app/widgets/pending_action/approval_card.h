@@ -43,9 +43,12 @@
 #include <optional>
 
 class ApprovalCardState;
+class AskAnswers;
 class Clock;
 class ClockTimer;
 class QVBoxLayout;
+class TextEditingController;
+struct AskV2;
 struct HttpResponse;
 struct QuestionAnswerResult;
 struct QuestionCardAnswer;
@@ -119,7 +122,7 @@ public:
     bool followPending() const;
     quint64 generation() const { return generation_; }
     // The decline reason typed in the decline dialog; kept for the card's lifetime.
-    const QString& declineReason() const { return declineReason_; }
+    QString declineReason() const;
     // The row is worth following: in flight, or APPROVED right after a press.
     bool followWorthy() const;
     // The conversation the row belongs to: the row's, else the host's, else empty.
@@ -154,6 +157,9 @@ public:
     QCoro::Task<bool> postAnswer(QJsonObject answer);
     // An older question card's answer.
     QCoro::Task<bool> submitQuestionAnswer(QuestionCardAnswer response);
+    // The ask card's answers: {"answers": ...} for the row's own ask, else the older question card's
+    // fields converted from the answer to the ask's first step.
+    QCoro::Task<bool> answerAsk(const AskV2& ask, const AskAnswers& answers, bool nativeAsk);
     // The result of an answer posted to a question's own path.
     void onQuestionAnswered(const QuestionAnswerResult& result);
     // True when the draft was replaced.
@@ -173,18 +179,33 @@ public:
     // Runs a fire-and-forget action task under this card (buttons use it).
     void run(QCoro::Task<> task);
 
+    // Whether a door route or outside address of a card may be followed: an in-app route with one of the
+    // allowed first segments (no "//", "..", or control characters), or an https address with a host.
+    static bool isFollowableRoute(const QString& route);
+    // Called after an approve that sent an edit of a body field (the four-slot layout's edit hint
+    // stops showing); empty until that hint registers itself.
+    static std::function<void()>& bodyEditSent();
+
     // ApprovalCardHandle
     ApprovalCardState& cardState() override { return *view_; }
     void startWriteDraft() override;
     bool startRegenerate(const QString& guidance) override;
     void setBody(const QString& text) override;
+    QCoro::Task<> reloadRow() override;
+    QCoro::Task<> writeDraftNow() override;
+    QCoro::Task<bool> regenerateDraft(QString guidance) override;
 
 signals:
     // After every rebuild (tests and hosts that measure the card).
     void rebuilt();
 
 private:
-    QCoro::Task<std::optional<QJsonObject>> readRowOnce(bool quiet);
+    struct RowRead {
+        std::optional<QJsonObject> row;
+        int status = 0; // the HTTP status of a failed read (0: none, or not over HTTP)
+    };
+    QCoro::Task<RowRead> readRowOnce(bool quiet);
+    QCoro::Task<std::optional<bool>> askDeclineReason();
     void gone();
     void readFailed(bool afterPress);
     void maybeSettled();
@@ -197,7 +218,11 @@ private:
     void setWriting(bool writing);
     void showApproveError(const HttpResponse& failure);
     void refreshIfOutcome(const HttpResponse& failure);
+    void tellRowChanged();
     QString pendingPath(const QString& tail = QString()) const;
+    // The id can go into a request path (not empty, no slash, dot segment or control characters); logs
+    // when it cannot.
+    bool idUsable() const;
     void attachController(ApprovalCardController* controller);
 
     ApprovalCardParams params_;
@@ -205,8 +230,11 @@ private:
     QVBoxLayout* layout_;
     QPointer<QWidget> content_;
     QPointer<ApprovalCardController> controller_;
+    // The host row last adopted from the parameters (identity decides whether a new one is adopted).
+    const QJsonObject* adoptedInitialRow_ = nullptr;
+    QMetaObject::Connection lifecycleConnection_;
     QString typedWords_;
-    QString declineReason_;
+    TextEditingController* reasonField_ = nullptr;
     bool loading_ = false;
     std::optional<QString> readError_;
     bool regenerating_ = false;
@@ -221,3 +249,10 @@ private:
     bool followAfterPress_ = false;
     bool readStalled_ = false;
 };
+
+struct ApprovalCardInputs;
+
+// The card's parameters for a host's hook inputs (a host without an inset gets 12).
+ApprovalCardParams approvalCardParamsOf(const ApprovalCardInputs& inputs);
+// Registers the card with ApprovalCardHook (start-up).
+void installApprovalCard();
