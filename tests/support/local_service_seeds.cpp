@@ -34,6 +34,7 @@ std::span<const LocalSeed> localSeeds()
         {"reply-screens", seedReplyScreens},
         {"broadcast-screens", seedBroadcastScreens},
         {"decisions", seedDecisions},
+        {"approval-d-slots", seedApprovalDSlots},
     };
     return seeds;
 }

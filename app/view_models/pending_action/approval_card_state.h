@@ -46,6 +46,7 @@ public:
     // The operator's typed values by card field or time key (none: an invalid entry).
     const EditsMap& cardEdits() const { return cardEdits_; }
     void setCardEdit(const QString& key, const std::optional<QString>& value);
+    void removeCardEdit(const QString& key) { if (cardEdits_.remove(key)) notifyListeners(); }
     // Typed values of batch items, by item id.
     const QHash<QString, EditsMap>& itemValues() const { return itemValues_; }
     void setItemEdit(const QString& itemId, const QString& key, const std::optional<QString>& value);
