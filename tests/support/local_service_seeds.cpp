@@ -36,6 +36,7 @@ std::span<const LocalSeed> localSeeds()
         {"decisions", seedDecisions},
         {"approval-slots", seedApprovalSlots},
         {"approval-card", seedApprovalCard},
+        {"approval-d-slots", seedApprovalDSlots},
     };
     return seeds;
 }

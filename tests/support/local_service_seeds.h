@@ -113,3 +113,5 @@ void seedReviewScreens(StandInService& service, LocalHost host);
 void seedReplyScreens(StandInService& service, LocalHost host);
 // The broadcast post and multi-recipient screens' calls and demo rows (seed_broadcast_screens.h).
 void seedBroadcastScreens(StandInService& service, LocalHost host);
+// Four-slot card rows and their template lists on the general API host (seed_approval_d_slots.h).
+void seedApprovalDSlots(StandInService& service, LocalHost host);
