@@ -142,6 +142,7 @@ private slots:
     void fourSlotButtons();
     void bodies();
     void overflowMenu();
+    void pressesSendTheirPicks();
 };
 
 void ApprovalCardSlotsTest::init()
@@ -423,6 +424,46 @@ void ApprovalCardSlotsTest::overflowMenu()
     for (const ApprovalOverflowItem& item : overflow->items())
         entries << item.label;
     QCOMPARE(entries, (QStringList { "Ask Orlo to change it", "I handled this", "Open the conversation", "Open the invoice", "Open its page" }));
+}
+
+// Presses of a real card reach the stand-in with the body each asks for.
+void ApprovalCardSlotsTest::pressesSendTheirPicks()
+{
+    const QString approvePath = QStringLiteral("/pending-actions/pa-slots-pairs/approve");
+    auto runAll = card(approvalSlotsRow("pa-slots-pairs"));
+    QVERIFY(testing_kit::showAt(runAll.get(), QSize(720, 500)));
+    QVERIFY(testing_kit::clickChild(runAll.get(), QStringLiteral("approvalPrimary")));
+    QTRY_VERIFY(fx_->service.lastRequest("POST", approvePath).has_value());
+    QCOMPARE(fx_->service.lastRequest("POST", approvePath)->json().toObject(), (QJsonObject { { "runAll", true } }));
+    QTRY_COMPARE(runAll->view().upperStatus(), QStringLiteral("EXECUTED"));
+
+    resetApprovalSlotsRows();
+    fx_->service.clearRequests();
+    auto pair = card(approvalSlotsRow("pa-slots-pairs"));
+    QVERIFY(testing_kit::showAt(pair.get(), QSize(720, 500)));
+    const QList<QWidget*> pairs = pair->findChildren<QWidget*>(QStringLiteral("approvalPair"));
+    QCOMPARE(pairs.size(), 3);
+    testing_kit::click(pairs[1]);
+    QTRY_VERIFY(fx_->service.lastRequest("POST", approvePath).has_value());
+    const QJsonObject body = fx_->service.lastRequest("POST", approvePath)->json().toObject();
+    QCOMPARE(body.value("pair").toObject(), (QJsonObject { { "verb", "post" }, { "thing", "story" } }));
+    QVERIFY2(!body.contains("runAll"), "a pair is no run-all");
+
+    // A one-shot choice travels with the approve once the required mailbox is picked.
+    const QString choicePath = QStringLiteral("/pending-actions/pa-slots-choice/approve");
+    auto choice = card(approvalSlotsRow("pa-slots-choice"));
+    QVERIFY(testing_kit::showAt(choice.get(), QSize(720, 600)));
+    choice->view().setCardEdit(QStringLiteral("mailbox"), QStringLiteral("b"));
+    choice->rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(slotsTestButtons(choice.get()), (QStringList { "Send tomorrow", "Decline", "Send" }));
+    QTRY_VERIFY(choice->findChild<PressableWidget*>(QStringLiteral("approvalChoice-tomorrow"))->isVisible());
+    auto* pressed = choice->findChild<PressableWidget*>(QStringLiteral("approvalChoice-tomorrow"));
+    QVERIFY(pressed->canPress());
+    testing_kit::click(pressed);
+    QTRY_VERIFY(fx_->service.lastRequest("POST", choicePath).has_value());
+    const QByteArray sent = fx_->service.lastRequest("POST", choicePath)->body;
+    QVERIFY2(sent.contains("tomorrow") && sent.contains("mailbox"), sent.constData());
 }
 
 QUENBY_TEST(ApprovalCardSlotsTest)

@@ -56,7 +56,7 @@ QList<QJsonObject> approvalSlotsRows()
           "choices":[{"id":"tomorrow","label":"Send tomorrow"}]}}})j");
     rows << approvalSlotsJson(R"j({"id":"pa-slots-door","status":"PENDING","actionType":"GOAL_CHECK",
         "payload":{"card":{"version":1,"headline":"Look over the spring goals","bodyKind":"door",
-          "door":{"route":"/goals/spring 2025","word":"Open goals"},"fields":[]}}})j");
+          "door":{"route":"/goals/spring-2025","word":"Open goals"},"fields":[]}}})j");
     rows << approvalSlotsJson(R"j({"id":"pa-slots-blocked","status":"PENDING","actionType":"EMAIL_REPLY",
         "payload":{"blocked":true,"blockedReason":"The customer asked for a refund; that is yours to answer."}})j");
     rows << approvalSlotsJson(R"j({"id":"pa-slots-settled","status":"EXECUTED","actionType":"CONTENT_PUBLISH",

@@ -685,11 +685,9 @@ QWidget* slotsFourSlotDecisionArea(ApprovalCard& card, const SlotsModel& model)
     params.leading.append(slotsOverflow(card, model));
     if (f.doorCard) {
         QPointer<ApprovalCard> self(&card);
-        params.primaryOverride = [self, route = *model.shown->doorRoute] {
-            if (!self)
-                return;
-            slotsPush(self, route);
-            self->run(self->load(true));
+        params.primaryOverride = [self] {
+            if (self)
+                self->run(self->openDoor());
         };
     } else if (f.ownPageDoor) {
         params.primaryOverride = slotsOpenOwnPage(card);
@@ -807,15 +805,6 @@ QWidget* slotsWhyBox(ApprovalCard& card, const SlotsModel& model, const std::opt
     return box;
 }
 
-QCoro::Task<bool> slotsSubmitAsk(QPointer<ApprovalCard> self, std::optional<QJsonObject> body, std::optional<QuestionCardAnswer> legacy)
-{
-    if (!self)
-        co_return false;
-    if (body)
-        co_return co_await self->postAnswer(*body);
-    co_return co_await self->submitQuestionAnswer(*legacy);
-}
-
 QWidget* slotsAskBody(ApprovalCard& card, const SlotsModel& model)
 {
     ApprovalCardState& state = card.view();
@@ -828,10 +817,10 @@ QWidget* slotsAskBody(ApprovalCard& card, const SlotsModel& model)
         QPointer<ApprovalCard> self(&card);
         const bool native = model.view.nativeAsk.has_value();
         const AskV2 ask = *model.view.ask;
-        args.onSubmit = [self, native, ask](AskAnswers answers) {
-            if (native)
-                return slotsSubmitAsk(self, QJsonObject { { QStringLiteral("answers"), answers.toJsonObject() } }, std::nullopt);
-            return slotsSubmitAsk(self, std::nullopt, answers.legacyV1Fields(ask));
+        args.onSubmit = [self, native, ask](AskAnswers answers) -> QCoro::Task<bool> {
+            if (!self)
+                return []() -> QCoro::Task<bool> { co_return false; }();
+            return self->answerAsk(ask, answers, native);
         };
     }
     auto* ask = new AskCard(args);
