@@ -16,6 +16,7 @@
 #include "theme/ui/elegant/figures/ridge.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/pressable_widget.h"
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/router.h"
 #include "utils/item_words.h"
@@ -349,6 +350,37 @@ protected:
     }
 };
 
+// A why line that can be pressed: the whole line, rounded 4, with the press wash.
+class SlotsWhyTap : public PressableWidget {
+public:
+    SlotsWhyTap(QWidget* line, std::function<void()> onTap)
+        : onTap_(std::move(onTap))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 8, 0, 8);
+        layout->addWidget(line);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintPressWash(painter, 4);
+        PressableWidget::paintEvent(event);
+    }
+    void trigger() override
+    {
+        if (onTap_)
+            onTap_();
+    }
+    qreal focusRingRadius() const override { return 4; }
+
+private:
+    std::function<void()> onTap_;
+};
+
 // An icon and a secondary line; with `onTap` a chevron at the end and the whole line pressable.
 QWidget* slotsWhyLine(QChar icon, const QString& text, std::function<void()> onTap, const char* objectName)
 {
@@ -365,12 +397,7 @@ QWidget* slotsWhyLine(QChar icon, const QString& text, std::function<void()> onT
         return line;
     }
     row->addWidget(new SlotsGlyph(QChar(0xE06F), AppTheme::txtTertiary), 0, Qt::AlignVCenter);
-    TextActionButtonParams params;
-    params.onPressed = std::move(onTap);
-    params.padding = QMargins(0, 8, 0, 8);
-    params.borderRadius = 4;
-    auto* button = new TextActionButton(params);
-    button->setChild(line);
+    auto* button = new SlotsWhyTap(line, std::move(onTap));
     button->setAccessibleName(text);
     button->setObjectName(QLatin1String(objectName));
     return button;
