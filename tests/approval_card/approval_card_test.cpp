@@ -2,11 +2,15 @@
 #include "detail_page_testing.h"
 #include "event_helpers.h"
 #include "local_service_seeds.h"
+#include "routed_app_window.h"
 #include "seed_approval_card.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
 #include "state/app_lifecycle.h"
+#include "theme/primary_button.h"
+#include "theme/ui/elegant/dialogs/elegant_confirm.h"
+#include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "theme/toast.h"
 #include "toolkit/completer.h"
 #include "toolkit/fake_clock.h"
@@ -15,6 +19,7 @@
 #include "widgets/pending_action/approval_card.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -316,6 +321,43 @@ private slots:
         QVERIFY(!card.followPending());
     }
 
+    void aSettledHostRowIsNotReportedAndABusyCardPutsItsFollowOff()
+    {
+        QJsonObject approved = approvalCardClassicRow(QStringLiteral("pa-card-host"));
+        approved.insert("status", "APPROVED");
+        ApprovalCardParams settledParams;
+        settledParams.id = QStringLiteral("pa-card-host");
+        settledParams.initialRow = std::make_shared<const QJsonObject>(approved);
+        auto settled = openCard(settledParams);
+        QVERIFY(settled->settledSaid());
+        QVERIFY(!settled->followPending());
+        testing_kit::drainEvents();
+        QCOMPARE(settled_, 0);
+        QVERIFY(fx_->service.requests().isEmpty());
+
+        QJsonObject executing = approved;
+        executing.insert("status", "EXECUTING");
+        int reads = 0;
+        ApprovalCardParams params;
+        params.id = QStringLiteral("pa-card-host");
+        params.initialRow = std::make_shared<const QJsonObject>(executing);
+        params.readRow = [&reads, executing]() -> QCoro::Task<std::optional<QJsonObject>> {
+            ++reads;
+            co_return executing;
+        };
+        ApprovalCard card(params);
+        QVERIFY(card.followPending());
+        card.view().setBusy(true);
+        fx_->clock.advance(1000);
+        QCOMPARE(reads, 0);
+        QVERIFY(card.followPending()); // put off to the next step (2 s), not dropped
+        card.view().setBusy(false);
+        fx_->clock.advance(1000);
+        QCOMPARE(reads, 0);
+        fx_->clock.advance(1000);
+        QTRY_COMPARE(reads, 1);
+    }
+
     void typedWordsGoAsTheDraftAndGiveWayToANewServerDraft()
     {
         const QString id = QStringLiteral("pa-card-plain");
@@ -395,6 +437,68 @@ private slots:
         QVERIFY(!card->view().busy());
     }
 
+    void approveFailuresAreWordedByWhatTheServerSaid_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("may have gone out") << 500 << QByteArray(R"({"status":"error","outcome":"send_outcome_unknown"})")
+                                           << "Check before you send it again" << "It may already have gone out.";
+        QTest::newRow("501 with the operator's words") << 501 << QByteArray(R"({"status":"error","operatorMessage":" Posting there is off "})")
+                                                       << "Can't post there" << "Posting there is off";
+        QTest::newRow("501 otherwise") << 501 << QByteArray(R"({"status":"error"})") << "Not ready to send yet"
+                                       << "We are still wiring this up. Your draft is saved.";
+        QTest::newRow("the card changed") << 409 << QByteArray(R"({"status":"error","outcome":"card_changed"})") << "Orlo changed this"
+                                          << "Read it again before you approve it.";
+        QTest::newRow("an edit the server refuses") << 422 << QByteArray(R"({"status":"error","outcome":"invalid_edit","message":"No date in the past"})")
+                                                    << "That change can't be sent" << "No date in the past";
+        QTest::newRow("an outcome line wins") << 500 << QByteArray(R"({"status":"error","outcome":{"line":"The mailbox is full"},"message":"x"})")
+                                              << "Couldn't approve this" << "The mailbox is full";
+        QTest::newRow("nothing said") << 500 << QByteArray(R"({"status":"error"})") << "Couldn't approve this" << "Please try again.";
+    }
+    void approveFailuresAreWordedByWhatTheServerSaid()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        addApprovalCardRows({ approvalCardClassicRow(QStringLiteral("pa-card-err")) });
+        fx_->service.routeWhen(
+            "POST", "/pending-actions/:id/approve", [](const QHash<QString, QString>& params) { return params.value("id") == "pa-card-err"; },
+            [status, body](const StandInRequest&, StandInReply& reply) { reply.send(status, body, "application/json"); });
+        auto card = openCard(QStringLiteral("pa-card-err"));
+        const int reads = count("GET", pathOf("pa-card-err"));
+        finish(card->approve(QStringLiteral("Sent")));
+        QCOMPARE(toastMessage(title), std::optional<QString>(message));
+        QVERIFY(pressed_.isEmpty());
+        QVERIFY(!card->view().busy());
+        QTRY_COMPARE(count("GET", pathOf("pa-card-err")), reads + 2); // the guard's read, then the refresh
+    }
+
+    void answersGoOutUnderAnswer_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("accepted") << "pa-card-classic" << true << "Answer sent";
+        QTest::newRow("refused inside a 2xx") << "pa-card-refused" << false << "Couldn't send your answer";
+    }
+    void answersGoOutUnderAnswer()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, sent);
+        QFETCH(QString, toast);
+        auto card = openCard(id);
+        const QJsonObject answer { { "answers", QJsonObject { { "when", QJsonObject { { "values", QJsonArray { "friday" } } } } } } };
+        QCOMPARE(finish(card->postAnswer(answer)), sent);
+        const std::optional<StandInRequest> posted = fx_->service.lastRequest("POST", pathOf(id, "/approve"));
+        QVERIFY(posted);
+        QCOMPARE(posted->json().toObject(), QJsonObject({ { "answer", answer } }));
+        QVERIFY(toastTitles().contains(toast));
+        QCOMPARE(pressed_, sent ? QStringList { QStringLiteral("answer:body") } : QStringList());
+    }
+
     void declineWordsItsToast_data()
     {
         QTest::addColumn<bool>("skip");
@@ -425,6 +529,54 @@ private slots:
         QCOMPARE(toastTitles().last(), title);
         QCOMPARE(pressed_, QStringList { QStringLiteral("reject:body") });
         QCOMPARE(card->view().upperStatus(), QStringLiteral("REJECTED"));
+    }
+
+    void declineAsksFirstWhenTheHostOrTheRowCallsForIt_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("confirmLabel");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("a reason goes with the decline") << "EMAIL_REPLY" << "ElegantConfirmButton" << "Decline this draft" << "Decline" << "Declined";
+        QTest::newRow("cancelled: nothing is sent") << "EMAIL_REPLY" << "ElegantConfirmCancel" << "Decline this draft" << "Decline" << "";
+        QTest::newRow("a sender filed as spam") << "SENDER_CHECK" << "ElegantConfirmButton" << "File this sender as spam?" << "Junk it" << "Filed as spam";
+    }
+    void declineAsksFirstWhenTheHostOrTheRowCallsForIt()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        QFETCH(QString, confirmLabel);
+        QFETCH(QString, toast);
+        QJsonObject row = approvalCardClassicRow(QStringLiteral("pa-card-ask"));
+        row.insert("actionType", type);
+        if (type == QLatin1String("SENDER_CHECK"))
+            row.insert("payload", QJsonObject { { "choices", QJsonObject { { "decline", " Junk it " } } } });
+        addApprovalCardRows({ row });
+        ApprovalCardParams params;
+        params.id = QStringLiteral("pa-card-ask");
+        params.confirmDecline = type != QLatin1String("SENDER_CHECK"); // a sender check asks on its own
+        auto card = openCard(std::move(params));
+
+        bool done = false;
+        QCoro::connect(card->showRejectDialog(), card.get(), [&done] { done = true; });
+        QTRY_VERIFY(card->window()->findChild<ElegantConfirmDialog*>());
+        auto* dialog = card->window()->findChild<ElegantConfirmDialog*>();
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("ElegantConfirmTitle"))->text(), title);
+        QCOMPARE(dialog->findChild<PrimaryButton*>()->params().text, confirmLabel);
+        if (auto* reason = card->findChild<TextEditingController*>(QStringLiteral("approvalCardDeclineReasonText")))
+            reason->setText(QStringLiteral("  Ann already called  "));
+        QVERIFY(testing_kit::clickChild(dialog, button));
+        QTRY_VERIFY(done);
+
+        const QList<StandInRequest> posts = fx_->service.requestsTo("POST", pathOf("pa-card-ask", "/reject"));
+        QCOMPARE(posts.size(), toast.isEmpty() ? 0 : 1);
+        if (toast.isEmpty())
+            return;
+        QCOMPARE(toastTitles().last(), toast);
+        const QJsonObject sent = posts.first().json().toObject();
+        QCOMPARE(sent, type == QLatin1String("SENDER_CHECK") ? QJsonObject() : QJsonObject({ { "reason", "Ann already called" } }));
     }
 
     void regenerateReplacesTheDraftAndRefusesWhileBusy()
@@ -532,6 +684,41 @@ private slots:
         const int reads = count("GET", pathOf("pa-card-classic"));
         AppLifecycle::instance().report(AppLifecycleState::resumed);
         QTRY_COMPARE(count("GET", pathOf("pa-card-classic")), reads + 1);
+    }
+
+    void aDoorOpensOnlyAnAllowedPageTheRouterKnows_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("a task page") << "/tasks/t-1" << "/tasks/t-1";
+        QTest::newRow("the sign-in page is not a door") << "/login" << "/start";
+        QTest::newRow("an allowed prefix without a page") << "/notes/n-1" << "/start";
+    }
+    void aDoorOpensOnlyAnAllowedPageTheRouterKnows()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, location);
+        QWidget window;
+        RouterConfig config;
+        config.initialLocation = QStringLiteral("/start");
+        config.routes = locationPages({ "/start", "/tasks/:id", "/login" });
+        Router* router = showRoutes(window, std::move(config), QSize(700, 500));
+        QJsonObject row = approvalCardClassicRow(QStringLiteral("pa-card-door"));
+        QJsonObject payload = row.value("payload").toObject();
+        QJsonObject card = payload.value("card").toObject();
+        card.insert("bodyKind", "door");
+        card.insert("door", QJsonObject { { "route", route }, { "word", "Open it" } });
+        payload.insert("card", card);
+        row.insert("payload", payload);
+        ApprovalCardParams params;
+        params.id = QStringLiteral("pa-card-door");
+        params.initialRow = std::make_shared<const QJsonObject>(row);
+        params.readRow = [row]() -> QCoro::Task<std::optional<QJsonObject>> { co_return row; };
+        auto* shown = new ApprovalCard(params, &window);
+        shown->show();
+        shown->run(shown->openDoor());
+        testing_kit::drainEvents();
+        QTRY_COMPARE(router->location().value(), location);
     }
 
     void doorsFollowOnlyAllowedPagesAndHttps_data()

@@ -9,7 +9,7 @@
 // times (`timeValues`), which survive re-reads. A new row (`adopt`) drops the card edits of fields whose
 // server value changed, so an edit made against an old value is never sent.
 //
-// Tests: tests/approval_card/approval_card_state_test.cpp.
+// Tests: tests/approval_models/approval_card_state_test.cpp.
 #pragma once
 
 #include "models/pending_action/card_edits.h"

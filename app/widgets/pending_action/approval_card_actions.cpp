@@ -9,6 +9,7 @@
 #include "models/pending_action/email_send_routing.h"
 #include "platform/url_launcher.h"
 #include "services/http/api_http_client.h"
+#include "services/navigation/route_resolves.h"
 #include "services/questions/question_answer_api.h"
 #include "theme/app_theme.h"
 #include "theme/toast.h"
@@ -351,8 +352,10 @@ QCoro::Task<> ApprovalCard::markAsPosted()
 
 QCoro::Task<std::optional<bool>> ApprovalCard::askDeclineReason()
 {
-    if (!reasonField_)
+    if (!reasonField_) {
         reasonField_ = new TextEditingController(QString(), this);
+        reasonField_->setObjectName(QStringLiteral("approvalCardDeclineReasonText"));
+    }
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("approvalCardDeclineBody"));
     auto* column = new QVBoxLayout(body);
@@ -661,8 +664,10 @@ QCoro::Task<> ApprovalCard::openDoor()
     QPointer<ApprovalCard> self(this);
     if (route.startsWith(QLatin1Char('/'))) {
         Router* router = Router::of(this);
-        if (!router)
+        if (!router || !routeResolves(router, route)) {
+            qCInfo(lcUi) << "[ApprovalCard] no page for the door's route";
             co_return;
+        }
         co_await router->push(route);
     } else {
         try {
