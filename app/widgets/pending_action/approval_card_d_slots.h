@@ -82,6 +82,10 @@ public:
     bool sourceOpen() const;
     bool workingsOpen() const;
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
