@@ -24,10 +24,12 @@
 #include "widgets/pending_action/template_picker.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QPainter>
 #include <QPointer>
@@ -641,13 +643,18 @@ QWidget* ApprovalCardDSlots::Impl::buildMedia()
             if (isSafeOutsideAddress(address))
                 UrlLauncher::open(address);
         };
-        params.padding = QMargins(12, 12, 12, 12);
+        params.padding = QMargins(0, 0, 0, 0);
         auto* tile = new TextActionButton(params);
         tile->setObjectName(QStringLiteral("dSlotsMediaTile"));
         tile->setAccessibleName(words);
         auto* label = dSlotsText((media.kind == QLatin1String("video") ? QStringLiteral("▶ ") : QString()) + words,
                                  dSlotsSmall(), AppTheme::txtSecondary);
-        tile->setChild(label);
+        label->setAlignment(Qt::AlignCenter);
+        auto* face = new DSlotsBox(AppTheme::bgSecondary, OrloRadius::kSm);
+        auto* faceLayout = new QVBoxLayout(face);
+        faceLayout->setContentsMargins(8, 8, 8, 8);
+        faceLayout->addWidget(label);
+        tile->setChild(face);
         tile->setFixedSize(132, 96);
         row->addWidget(tile);
     }
@@ -843,8 +850,6 @@ QWidget* ApprovalCardDSlots::Impl::buildTemplateText()
         ElegantTextFieldParams params;
         params.initialValue = shown(target);
         params.hint = blank.label;
-        params.inlineMode = true;
-        params.inlineStyle = letter.withWeight(600);
         params.dense = true;
         if (target.maxLength)
             params.inputFormatters.append([limit = *target.maxLength](const TextEditingValue&, const TextEditingValue& next) {
@@ -854,13 +859,36 @@ QWidget* ApprovalCardDSlots::Impl::buildTemplateText()
                 kept.selectionEnd = std::min<int>(kept.selectionEnd, int(kept.text.size()));
                 return kept;
             });
-        params.onChanged = [this, target](const QString& text) {
-            writeEdit(target.key, target.required && text.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(text));
+        params.restyle = [letter](ElegantTextFieldLook& look, bool focused, bool, const QWidget* context) {
+            QColor line = AppTheme::accent();
+            if (!focused)
+                line.setAlphaF(0.6);
+            look.textStyle = letter.withWeight(600).withHeight(1.0).withColor(AppTheme::txtPrimary(context));
+            look.fill = std::nullopt;
+            look.showsCounter = false;
+            look.underline = true;
+            look.borderColor = line;
+            look.borderWidth = focused ? 1.5 : 1.0;
+            look.padding = QMargins(2, 0, 2, 2);
         };
         auto* input = new ElegantTextField(params);
+        // As wide as its content needs, between 40 and 260.
+        const QFontMetricsF metrics(letter.withWeight(600).font());
+        const QString hint = blank.label;
+        const auto fit = [input, metrics, hint](const QString& text) {
+            const qreal need = metrics.horizontalAdvance(text.isEmpty() ? hint : text) + 12;
+            input->setFixedWidth(int(std::clamp<qreal>(need, 40, 260)));
+        };
+        fit(shown(target));
+        input->setParams([&] {
+            ElegantTextFieldParams next = input->params();
+            next.onChanged = [this, target, fit](const QString& text) {
+                fit(text);
+                writeEdit(target.key, target.required && text.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(text));
+            };
+            return next;
+        }());
         input->setObjectName(QStringLiteral("blank-") + target.key + QLatin1Char('-') + target.value.value_or(QString()));
-        input->setMinimumWidth(40);
-        input->setMaximumWidth(260);
         flow->addWidget(input);
     }
     addText(blanks.text.mid(last));
@@ -985,6 +1013,7 @@ QWidget* ApprovalCardDSlots::Impl::buildEditableBody(const CardFieldV1& field)
             tap->setAccessibleName(QStringLiteral("Change the draft"));
             tap->setCursor(Qt::IBeamCursor);
             tap->setChild(words);
+            tap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             column->addWidget(tap);
         }
     }
@@ -1064,6 +1093,8 @@ void ApprovalCardDSlots::Impl::refreshBodyStatus()
                                   QStringLiteral("dSlotsStatusLine")));
         row->addStretch(1);
     }
+    for (QLabel* label : bodyStatus->findChildren<QLabel*>())
+        label->setWordWrap(false);
     bodyStatus->setVisible(row->count() > 0);
 }
 
