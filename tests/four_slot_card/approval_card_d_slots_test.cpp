@@ -5,12 +5,14 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
+#include "theme/ui/elegant/buttons/text_action_button.h"
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "view_models/pending_action/approval_card_state.h"
 #include "view_models/pending_action/approval_edit_hint.h"
 #include "view_models/pending_action/approval_route.h"
 #include "view_models/pending_action/approval_time_words.h"
 #include "widgets/pending_action/approval_card_d_slots.h"
+#include "widgets/pending_action/approval_overflow_button.h"
 #include "widgets/pending_action/card_editor_hooks.h"
 #include "widgets/pending_action/template_picker.h"
 
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -203,6 +206,19 @@ private slots:
         QTRY_COMPARE(textOf(*view, "dSlotsSourceExcerpt"), QStringLiteral("Is the table for six still free on Saturday evening?"));
         QVERIFY(textOf(*view, "dSlotsSourceMeta").startsWith(QStringLiteral("Dana Whitlow wrote at ")));
         QCOMPARE(view->findChild<QWidget*>(QStringLiteral("dSlotsSourceLink"))->accessibleName(), QStringLiteral("See all 3 messages ↗"));
+
+        // A source route outside the allow-list gives a link that does nothing.
+        QJsonObject payload = row.value("payload").toObject();
+        QJsonObject card = payload.value("card").toObject();
+        QJsonObject source = card.value("sourceItem").toObject();
+        source.insert("threadRef", QJsonObject { { "route", "/settings/danger" } });
+        card.insert("sourceItem", source);
+        payload.insert("card", card);
+        QJsonObject unsafe = row;
+        unsafe.insert("payload", payload);
+        view->setInputs(inputsFor(unsafe));
+        QTRY_VERIFY(view->findChild<TextActionButton*>(QStringLiteral("dSlotsSourceLink")));
+        QVERIFY(!view->findChild<TextActionButton*>(QStringLiteral("dSlotsSourceLink"))->isEnabledButton());
 
         // Without source offered there is no toggle; the headline can be left out.
         ApprovalCardDHost host;
@@ -420,6 +436,50 @@ private slots:
         if (got)
             QCOMPARE(got->expiring, expiring);
         QVERIFY(!approvalTimeWords(std::nullopt, now));
+    }
+
+    void headlineStandsBesideTheTimeWordsFrom700()
+    {
+        for (const int width : { 699, 700 }) {
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            auto* view = new ApprovalCardDSlots(inputsFor(fourSlotDemoRow(kFourSlotReplyId)));
+            column->addWidget(view);
+            QVERIFY(testing_kit::showAt(&window, QSize(width, 900)));
+            QLabel* headline = nullptr;
+            QLabel* time = nullptr;
+            QTRY_VERIFY((headline = view->findChild<QLabel*>("dSlotsHeadline")) && headline->isVisible()
+                        && (time = view->findChild<QLabel*>("dSlotsTimeWords")) && time->isVisible());
+            QTRY_VERIFY(headline->height() > 0);
+            const int headlineTop = headline->mapTo(view, QPoint()).y();
+            const int timeTop = time->mapTo(view, QPoint()).y();
+            if (width == 699)
+                QVERIFY2(timeTop >= headlineTop + headline->height(), "the time words stand under the headline");
+            else
+                QVERIFY2(timeTop < headlineTop + headline->height(), "the time words stand beside the headline");
+        }
+    }
+
+    void editHintStopsOnceDone()
+    {
+        auto view = open(inputsFor(fourSlotDemoRow(kFourSlotEmailId)));
+        QCOMPARE(textOf(*view, "dSlotsStatusLine"), QStringLiteral("Tap the words to change them"));
+        ApprovalEditHint::markDone();
+        view->setInputs(inputsFor(fourSlotDemoRow(kFourSlotEmailId)));
+        QTRY_COMPARE(view->findChild<QLabel*>("dSlotsStatusLine"), nullptr);
+    }
+
+    void overflowButton()
+    {
+        ApprovalOverflowButton empty({});
+        QVERIFY(empty.isHidden());
+        QCOMPARE(empty.sizeHint().width() <= 0 || empty.maximumWidth() == 0, true);
+        int ran = -1;
+        ApprovalOverflowButton more({ { "A", [&] { ran = 0; } }, { "B", [&] { ran = 1; } } });
+        more.choose(1);
+        QCOMPARE(ran, 1);
+        more.choose(5);
+        QCOMPARE(ran, 1);
     }
 
     void clockReadsTwelveHours()

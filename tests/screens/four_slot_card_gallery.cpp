@@ -14,8 +14,10 @@
 #include "view_models/pending_action/approval_edit_hint.h"
 #include "widgets/pending_action/approval_card_d_slots.h"
 #include "widgets/pending_action/approval_card_parts.h"
+#include "widgets/pending_action/approval_overflow_button.h"
 #include "widgets/pending_action/template_picker.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -118,7 +120,14 @@ void FourSlotCardGalleryTest::gallery()
             params.approveEnabled = state.timeEdits().has_value();
             params.approve = [] {};
             params.decline = [] {};
-            in.decisionArea = approvalDecisionRow(state, params);
+            auto* area = new QWidget;
+            auto* row = new QHBoxLayout(area);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(8);
+            row->addWidget(new ApprovalOverflowButton({ { QStringLiteral("Ask Orlo to change it"), [] {} },
+                                                        { QStringLiteral("Open its page"), [] {} } }));
+            row->addWidget(approvalDecisionRow(state, params));
+            in.decisionArea = area;
             in.onChanged = [&] {
                 if (view)
                     view->setInputs(inputs());

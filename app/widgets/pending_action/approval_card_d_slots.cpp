@@ -103,9 +103,16 @@ QString dSlotsCapped(const QString& text, qint64 limit)
 
 QString dSlotsFieldSig(const CardFieldV1& field)
 {
-    return field.key + QLatin1Char('\x1f') + field.value.value_or(QStringLiteral("\x01")) + QLatin1Char('\x1f')
+    QString sig = field.key + QLatin1Char('\x1f') + field.value.value_or(QStringLiteral("\x01")) + QLatin1Char('\x1f')
         + field.values.join(QLatin1Char('\x1e')) + QLatin1Char('\x1f') + field.display + QLatin1Char('\x1f')
-        + QString::number(int(field.kind)) + (field.readOnly ? QLatin1Char('r') : QLatin1Char('w'));
+        + QString::number(int(field.kind)) + (field.readOnly ? QLatin1Char('r') : QLatin1Char('w'))
+        + (field.required ? QLatin1Char('q') : QLatin1Char('-')) + field.label + QLatin1Char('\x1f')
+        + field.hint.value_or(QString()) + QLatin1Char('\x1f') + field.why.value_or(QString()) + QLatin1Char('\x1f')
+        + (field.maxLength ? QString::number(*field.maxLength) : QString()) + QLatin1Char('\x1f')
+        + field.slot.value_or(QString()) + QLatin1Char('\x1f') + QString::number(field.options.size());
+    for (const CardOptionV1& option : field.options)
+        sig += option.value + QLatin1Char('\x1e') + option.label + QLatin1Char('\x1e') + option.hint.value_or(QString());
+    return sig;
 }
 
 QString dSlotsPtr(const void* pointer)
@@ -421,7 +428,13 @@ void ApprovalCardDSlots::Impl::refresh()
               + (in.card.sourceItem ? in.card.sourceItem->label : QString()),
           [this] { return buildHead(); });
     place(Retry, dSlotsPtr(in.retryNotice), [this]() -> QWidget* { return in.retryNotice; });
-    place(Source, QString::number(sourceOpen && in.host.showSource && in.card.sourceItem),
+    QString sourceSig = QString::number(sourceOpen && in.host.showSource && in.card.sourceItem);
+    if (const std::optional<CardSourceV1>& source = in.card.sourceItem)
+        sourceSig += QStringList { source->label, source->who.value_or(QString()), source->at ? source->at->toString(Qt::ISODate) : QString(),
+                                   source->excerpt.value_or(QString()), source->route.value_or(QString()),
+                                   source->count ? QString::number(*source->count) : QString() }
+                         .join(QLatin1Char('\x1f'));
+    place(Source, sourceSig,
           [this]() -> QWidget* { return sourceOpen && in.host.showSource && in.card.sourceItem ? buildSource() : nullptr; });
 
     // The envelope opens by itself, once, when one of its fields carries an edit.
@@ -453,8 +466,16 @@ void ApprovalCardDSlots::Impl::refresh()
     for (const CardFieldV1& field : in.card.fields)
         if (field.slot == QLatin1String("body") || (in.card.blanks && kind() == QLatin1String("template")))
             bodySig += dSlotsFieldSig(field);
-    bodySig += QString::number(in.card.changes.size()) + QString::number(in.card.media.size())
-        + QString::number(in.card.blanks.has_value()) + (in.card.templatePick ? QStringLiteral("p") : QString())
+    for (const CardV1::Change& change : in.card.changes)
+        bodySig += change.label + QLatin1Char('\x1e') + change.from.value_or(QString()) + QLatin1Char('\x1e') + change.to;
+    for (const CardV1::Media& media : in.card.media)
+        bodySig += media.url + QLatin1Char('\x1e') + media.kind + media.alt.value_or(QString());
+    if (in.card.blanks) {
+        bodySig += in.card.blanks->text;
+        for (const CardBlanksV1::Value& value : in.card.blanks->values)
+            bodySig += value.key + QLatin1Char('\x1e') + value.label + QString::number(value.position) + value.value;
+    }
+    bodySig += QString::number(in.card.blanks.has_value()) + (in.card.templatePick ? QStringLiteral("p") : QString())
         + (map.contains(QLatin1String(template_pick::kTemplateKey)) ? QStringLiteral("T") : QString());
     if (in.card.templatePick)
         bodySig += in.card.templatePick->name.value_or(QStringLiteral("-")) + QString::number(in.card.templatePick->proposal);
@@ -475,7 +496,16 @@ void ApprovalCardDSlots::Impl::refresh()
             return nullptr;
         return CardEditorHooks::buildCardFields(CardFieldsBlockInputs { editable(), restFields, fieldChange(), edits() });
     });
-    place(Workings, QString::number(workingsOpen.value_or(false) && in.card.workings.has_value()) + QString::number(in.card.workings.has_value()),
+    QString workingsSig = QString::number(workingsOpen.value_or(false) && in.card.workings.has_value());
+    if (const std::optional<CardWorkingsV1>& workings = in.card.workings) {
+        workingsSig += workings->why.value_or(QString()) + QLatin1Char('\x1e') + workings->read.join(QLatin1Char('\x1e'));
+        for (const QList<CardLinkV1>* links : { &workings->decisions, &workings->voice }) {
+            workingsSig += QLatin1Char('\x1d');
+            for (const CardLinkV1& link : *links)
+                workingsSig += link.id + QLatin1Char('\x1e') + link.label + QLatin1Char('\x1e');
+        }
+    }
+    place(Workings, workingsSig,
           [this]() -> QWidget* { return *workingsOpen && in.card.workings ? buildWorkings() : nullptr; });
     place(Footer, dSlotsPtr(in.decisionArea) + QString::number(*workingsOpen) + QString::number(in.card.workings.has_value()),
           [this] { return buildFooter(); });
