@@ -16,6 +16,7 @@
 #include "widgets/pending_action/card_editor_hooks.h"
 #include "widgets/pending_action/template_picker.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -272,6 +273,41 @@ private slots:
         QTRY_VERIFY(!view->editingBody());
         QTRY_COMPARE(textOf(*view, "dSlotsStatusLine"), QStringLiteral("Tap the words to change them"));
         QCOMPARE(state_.timeEdits()->size(), 0);
+    }
+
+    void aReadWithANewServerBodyEndsTheEdit()
+    {
+        QJsonObject row = fourSlotDemoRow(kFourSlotReplyId);
+        auto view = open(inputsFor(row));
+        QVERIFY(dSlotsClick(view.get(), QStringLiteral("dSlotsBodyTap")));
+        ElegantTextField* editor = nullptr;
+        QTRY_VERIFY((editor = view->findChild<ElegantTextField*>(QStringLiteral("dSlotsBodyEditor"))));
+        dSlotsReplace(editor, QStringLiteral("My own words"));
+        QTRY_COMPARE(state_.cardEdits().value("body"), std::optional<QString>("My own words"));
+
+        // The same row again (a poll): the edit goes on.
+        view->setInputs(inputsFor(row));
+        QVERIFY(view->editingBody());
+        QCOMPARE(view->findChild<ElegantTextField*>(QStringLiteral("dSlotsBodyEditor")), editor);
+
+        // A row whose body the server rewrote: the edit ends; the edits map is the view model's business.
+        QJsonObject payload = row.value("payload").toObject();
+        QJsonObject card = payload.value("card").toObject();
+        QJsonArray fields = card.value("fields").toArray();
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            QJsonObject field = fields.at(i).toObject();
+            if (field.value("key") == QLatin1String("body")) {
+                field.insert("value", "Rewritten by Orlo");
+                fields.replace(i, field);
+            }
+        }
+        card.insert("fields", fields);
+        payload.insert("card", card);
+        row.insert("payload", payload);
+        view->setInputs(inputsFor(row));
+        QVERIFY(!view->editingBody());
+        QTRY_VERIFY(!view->findChild<ElegantTextField*>(QStringLiteral("dSlotsBodyEditor")));
+        QCOMPARE(state_.cardEdits().value("body"), std::optional<QString>("My own words"));
     }
 
     void pastedTextIsCutWithoutSplittingAPair()

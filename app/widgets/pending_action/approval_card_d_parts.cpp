@@ -1,5 +1,6 @@
 #include "widgets/pending_action/approval_card_d_parts.h"
 
+#include "theme/animated_value.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
@@ -42,14 +43,19 @@ private:
 
 } // namespace
 
-DSlotsFoldToggle::DSlotsFoldToggle(const QString& label, bool open, bool ink, bool expand, std::function<void()> onTap, QWidget* parent)
+DSlotsFoldToggle::DSlotsFoldToggle(const QString& label, bool open, bool ink, bool expand, std::function<void()> onTap, bool turning,
+                                   QWidget* parent)
     : PressableWidget(parent)
     , label_(label)
     , open_(open)
     , ink_(ink)
     , expand_(expand)
     , onTap_(std::move(onTap))
+    , turn_(new AnimatedValue(turning ? (open ? 0.0 : 1.0) : (open ? 1.0 : 0.0), kTurnMs, QEasingCurve::OutCubic, this))
 {
+    connect(turn_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    if (turning)
+        turn_->animateTo(open ? 1.0 : 0.0);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(label_);
     setAccessibleDescription(open_ ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
@@ -92,8 +98,7 @@ void DSlotsFoldToggle::paintEvent(QPaintEvent* event)
     const QRectF chevron(textBox.right() + 4, (height() - kDSlotsChevron) / 2.0, kDSlotsChevron, kDSlotsChevron);
     painter.save();
     painter.translate(chevron.center());
-    if (open_)
-        painter.rotate(180);
+    painter.rotate(180 * turn_->value());
     painter.translate(-chevron.center());
     AppIcons::paintGlyph(painter, chevron, QChar(AppIcons::kChevronDown), kDSlotsChevron, color);
     painter.restore();

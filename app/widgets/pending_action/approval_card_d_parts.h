@@ -12,13 +12,18 @@
 
 #include <functional>
 
+class AnimatedValue;
 class ThemedLabel;
 class TextActionButton;
 
 class DSlotsFoldToggle : public PressableWidget {
     Q_OBJECT
 public:
-    DSlotsFoldToggle(const QString& label, bool open, bool ink, bool expand, std::function<void()> onTap, QWidget* parent = nullptr);
+    static constexpr int kTurnMs = 150;
+
+    // `turning`: the chevron starts from the other side and turns to `open` (the fold was just flipped).
+    DSlotsFoldToggle(const QString& label, bool open, bool ink, bool expand, std::function<void()> onTap, bool turning = false,
+                     QWidget* parent = nullptr);
 
     bool isOpen() const { return open_; }
     QString label() const { return label_; }
@@ -37,6 +42,7 @@ private:
     bool ink_;
     bool expand_;
     std::function<void()> onTap_;
+    AnimatedValue* turn_ = nullptr; // 0 closed, 1 open
 };
 
 // An underlined, semi-bold text button; disabled without an action.

@@ -154,6 +154,7 @@ struct ApprovalCardDSlots::Impl {
     QPointer<QWidget> watchedWindow;
     bool lastWide = false;
     bool refreshQueued = false;
+    QString flipped; // the fold the user just flipped: its chevron turns
 
     // ---- derived values ----
     ApprovalCardState* state() const { return in.state; }
@@ -509,6 +510,7 @@ void ApprovalCardDSlots::Impl::refresh()
           [this]() -> QWidget* { return *workingsOpen && in.card.workings ? buildWorkings() : nullptr; });
     place(Footer, dSlotsPtr(in.decisionArea) + QString::number(*workingsOpen) + QString::number(in.card.workings.has_value()),
           [this] { return buildFooter(); });
+    flipped.clear();
 }
 
 QWidget* ApprovalCardDSlots::Impl::buildHead()
@@ -528,8 +530,9 @@ QWidget* ApprovalCardDSlots::Impl::buildHead()
     if (in.host.showSource && in.card.sourceItem) {
         auto* toggle = new DSlotsFoldToggle(in.card.sourceItem->label, sourceOpen, true, false, [this] {
             sourceOpen = !sourceOpen;
+            flipped = QStringLiteral("source");
             QTimer::singleShot(0, q, [this] { refresh(); });
-        });
+        }, flipped == QLatin1String("source"));
         toggle->setObjectName(QStringLiteral("dSlotsSourceToggle"));
         row->addWidget(toggle);
     }
@@ -633,8 +636,9 @@ QWidget* ApprovalCardDSlots::Impl::buildEnvelope()
     }
     auto* toggle = new DSlotsFoldToggle(line, envelopeOpen, false, true, [this] {
         envelopeOpen = !envelopeOpen;
+        flipped = QStringLiteral("envelope");
         QTimer::singleShot(0, q, [this] { refresh(); });
-    });
+    }, flipped == QLatin1String("envelope"));
     toggle->setObjectName(QStringLiteral("dSlotsEnvelopeToggle"));
     column->addWidget(toggle);
     if (envelopeOpen) {
@@ -1194,13 +1198,9 @@ QWidget* ApprovalCardDSlots::Impl::buildWorkings()
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* rule = new QWidget;
+    auto* rule = new DSlotsBox(AppTheme::dividerClr, 0);
     rule->setObjectName(QStringLiteral("dSlotsHairline"));
     rule->setFixedHeight(1);
-    rule->setAutoFillBackground(true);
-    QPalette palette = rule->palette();
-    palette.setColor(QPalette::Window, AppTheme::inkHairline(q));
-    rule->setPalette(palette);
     column->addWidget(rule);
     column->addSpacing(12);
     auto* grid = new QGridLayout;
@@ -1249,8 +1249,9 @@ QWidget* ApprovalCardDSlots::Impl::buildFooter()
     if (in.card.workings) {
         auto* toggle = new DSlotsFoldToggle(QStringLiteral("How I worked"), *workingsOpen, false, false, [this] {
             workingsOpen = !*workingsOpen;
+            flipped = QStringLiteral("workings");
             QTimer::singleShot(0, q, [this] { refresh(); });
-        });
+        }, flipped == QLatin1String("workings"));
         toggle->setObjectName(QStringLiteral("dSlotsWorkingsToggle"));
         row->addWidget(toggle, 0, Qt::AlignVCenter);
     }
