@@ -581,7 +581,6 @@ QWidget* ApprovalCardDSlots::Impl::buildSource()
     const CardSourceV1& source = *in.card.sourceItem;
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("dSlotsSourcePanel"));
-    panel->setAttribute(Qt::WA_StyledBackground, false);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(0);

@@ -30,7 +30,6 @@
 #include "models/pending_action/card_v1.h"
 
 #include <QList>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
