@@ -21,7 +21,8 @@
 #include "toolkit/router.h"
 #include "utils/item_words.h"
 #include "utils/pending_action_status.h"
-#include "utils/url_helpers.h"
+#include "platform/url_launcher.h"
+#include "view_models/pending_action/approval_route.h"
 #include "view_models/pending_action/approval_card_state.h"
 #include "widgets/pending_action/approval_card.h"
 #include "widgets/pending_action/approval_card_d_slots.h"
@@ -403,10 +404,26 @@ QWidget* slotsWhyLine(QChar icon, const QString& text, std::function<void()> onT
     return button;
 }
 
-void slotsPush(QWidget* context, const QString& route)
+// "<prefix><id>" with the id as one encoded segment; none for a blank or dot id.
+std::optional<ApprovalRouteTarget> slotsIdRoute(const QString& prefix, const QString& id)
 {
-    if (const std::optional<ApprovalRouteTarget> target = approvalSafeRoute(route))
-        followApprovalRoute(context, *target);
+    if (const std::optional<QString> location = approvalIdRoute(prefix, id))
+        return ApprovalRouteTarget { *location, false };
+    return std::nullopt;
+}
+
+// Follows a route the row named, when it may be followed (`approvalFollowableRoute`).
+void slotsFollow(QWidget* context, const std::optional<ApprovalRouteTarget>& target)
+{
+    if (!target || !context)
+        return;
+    if (target->outside) {
+        if (const std::optional<QUrl> address = parseWebAddress(target->location))
+            UrlLauncher::open(*address);
+        return;
+    }
+    if (Router* router = Router::of(context))
+        router->push(target->location);
 }
 
 ElegantRowAction* slotsQuiet(const QString& label, std::function<void()> onPressed, const char* objectName)
@@ -427,7 +444,7 @@ QWidget* slotsConversationDoor(ApprovalCard& card, const QString& conversationId
     if (!card.view().busy())
         press = [self, conversationId] {
             if (self)
-                slotsPush(self, QStringLiteral("/conversation/") + conversationId);
+                slotsFollow(self, slotsIdRoute(QStringLiteral("/conversation/"), conversationId));
         };
     return slotsQuiet(QStringLiteral("Open the conversation"), press, "approvalConversationDoor");
 }
@@ -636,17 +653,18 @@ QWidget* slotsOverflow(ApprovalCard& card, const SlotsModel& model)
     if (!f.conversationId.isEmpty() && card.params().showConversationLinks)
         items.append({ QStringLiteral("Open the conversation"), [self, id = f.conversationId] {
                           if (self)
-                              slotsPush(self, QStringLiteral("/conversation/") + url::pathSegment(id));
+                              slotsFollow(self, slotsIdRoute(QStringLiteral("/conversation/"), id));
                       } });
-    if (model.shown && model.shown->sourceItem && model.shown->sourceItem->route && !model.shown->sourceItem->label.trimmed().isEmpty())
+    if (model.shown && model.shown->sourceItem && model.shown->sourceItem->route && !model.shown->sourceItem->label.trimmed().isEmpty()
+        && approvalFollowableRoute(*model.shown->sourceItem->route))
         items.append({ slotsOpenSourceLabel(model.shown->sourceItem->label.trimmed()), [self, route = *model.shown->sourceItem->route] {
                           if (self)
-                              slotsPush(self, route);
+                              slotsFollow(self, approvalFollowableRoute(route));
                       } });
     if (!card.params().onOwnPage)
         items.append({ QStringLiteral("Open its page"), [self, id = model.id] {
                           if (self)
-                              slotsPush(self, QStringLiteral("/pending-action/") + url::pathSegment(id));
+                              slotsFollow(self, slotsIdRoute(QStringLiteral("/pending-action/"), id));
                       } });
     auto* overflow = new ApprovalOverflowButton(items, !state.busy());
     overflow->setObjectName(QStringLiteral("approvalOverflow"));
@@ -812,7 +830,7 @@ QWidget* slotsWhyBox(ApprovalCard& card, const SlotsModel& model, const std::opt
             if (!card.view().busy())
                 open = [self, id = link.id] {
                     if (self)
-                        slotsPush(self, QStringLiteral("/decisions/") + url::pathSegment(id));
+                        slotsFollow(self, slotsIdRoute(QStringLiteral("/decisions/"), id));
                 };
             column->addWidget(slotsWhyLine(ruleIcon, QStringLiteral("From your decision '") + link.label + QLatin1Char('\''), open,
                                            "approvalDecisionLink"));
