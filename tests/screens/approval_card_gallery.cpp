@@ -132,6 +132,12 @@ void ApprovalCardGalleryTest::gallery()
     shoot(QStringLiteral("approval_card_pairs"), card(approvalSlotsRow("pa-slots-pairs")));
     shoot(QStringLiteral("approval_card_batch"), card(approvalSlotsRow("pa-slots-batch")));
     shoot(QStringLiteral("approval_card_blocked"), card(approvalSlotsRow("pa-slots-blocked")));
+    shoot(QStringLiteral("approval_card_door"), card(approvalSlotsRow("pa-slots-door"), false));
+    const QJsonObject letter = QJsonDocument::fromJson(R"j({"id":"pa-slots-letter","status":"PENDING","actionType":"EMAIL_REPLY",
+        "payload":{"pairs":[{"verb":"send","thing":"mail","label":"Send as mail"},{"verb":"send","thing":"sms","label":"Send as text","credits":1}],
+        "card":{"version":1,"headline":"Reply to Ada","bodyKind":"letter","action":{"label":"Send e-mail"},
+        "fields":[{"key":"body","kind":"longtext","label":"Reply","value":"Thursday works for us; see you at nine.","slot":"body"}]}}})j").object();
+    shoot(QStringLiteral("approval_card_four_slot_pairs"), card(letter, false));
 
     const QList<OutcomeMedia> media = OutcomeMedia::listFrom(QJsonDocument::fromJson(R"j([
         {"url":"https://cdn.example/reel.mp4","kind":"video"},{"url":"https://cdn.example/cover.png","alt":"The cover"},

@@ -1132,6 +1132,8 @@ QWidget* buildApprovalCardSlots(ApprovalCard& card)
             layout->addWidget(new ElegantRidge);
         layout->addWidget(blocks[i]);
     }
+    // Given more height than it needs, the card keeps its blocks at the top instead of spreading them.
+    layout->addStretch(1);
     if (card.loading()) {
         auto* dim = new QGraphicsOpacityEffect(column);
         dim->setOpacity(0.7);
