@@ -138,6 +138,8 @@ private slots:
     void classicButtons_data();
     void classicButtons();
     void fourSlotButtons();
+    void otherDecisionAreas_data();
+    void otherDecisionAreas();
     void bodies();
     void overflowMenu();
     void pressesSendTheirPicks();
@@ -310,6 +312,40 @@ void ApprovalCardSlotsTest::classicButtons()
     QFETCH(QStringList, buttons);
     auto shown = card(approvalSlotsRow(id));
     QVERIFY(testing_kit::showAt(shown.get(), QSize(720, 600)));
+    QCOMPARE(slotsTestButtons(shown.get()), buttons);
+}
+
+// Decision areas other than the decision row: question answers, the connector review, the manual post.
+void ApprovalCardSlotsTest::otherDecisionAreas_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("a memory conflict is answered in place")
+        << R"j({"id":"pa-slots-m","status":"PENDING","actionType":"MEMORY_CONFLICT","payload":{"text":"Which opening time is right?",
+              "options":[{"id":"a","label":"Nine"},{"id":"b","label":"Ten"}]}})j"
+        << "question-pa-slots-m" << QStringList { "Nine", "Ten" };
+    QTest::newRow("a connector review opens the suggestions")
+        << R"j({"id":"pa-slots-c","status":"PENDING","actionType":"CONNECTOR_RULES_REVIEW","payload":{"text":"Five new rules","connectionId":"k1"}})j"
+        << "approvalPrimary" << QStringList { "Review suggestions" };
+    QTest::newRow("a retried connector review says try again")
+        << R"j({"id":"pa-slots-c","status":"FAILED","canRetry":true,"actionType":"CONNECTOR_RULES_REVIEW","payload":{"text":"Five new rules"}})j"
+        << "approvalRetryNotice" << QStringList { "Try again" };
+    QTest::newRow("a reply to post by hand")
+        << R"j({"id":"pa-slots-p","status":"EXECUTED","actionType":"REVIEW_REPLY","outcome":{"result":"handed_off","line":"Post this reply yourself",
+              "open":{"kind":"url","id":"https://reviews.example/r/1"}},"payload":{"manualSendRequired":true,"replyText":"Thank you!"}})j"
+        << "approvalManualPost" << QStringList { "Copy", "Open the review", "Mark as posted" };
+}
+
+void ApprovalCardSlotsTest::otherDecisionAreas()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, area);
+    QFETCH(QStringList, buttons);
+    auto shown = card(slotsTestJson(row));
+    QVERIFY(testing_kit::showAt(shown.get(), QSize(720, 500)));
+    QVERIFY(shown->findChild<QWidget*>(area));
+    QVERIFY(!shown->findChild<QWidget*>("approvalDecisionRow"));
     QCOMPARE(slotsTestButtons(shown.get()), buttons);
 }
 
