@@ -378,9 +378,11 @@ void ApprovalCardSlotsTest::fourSlotButtons()
                                          .arg(QString::fromUtf8(kSlotsLetterCard))));
     auto* first = letter->findChild<ApprovalCardDSlots*>("card-d-pa-slots-l");
     QVERIFY(first);
+    QVERIFY(testing_kit::showAt(letter.get(), QSize(720, 500)));
     letter->rebuild();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(letter->findChild<ApprovalCardDSlots*>("card-d-pa-slots-l"), first);
+    QTRY_VERIFY(first->isVisible());
 }
 
 void ApprovalCardSlotsTest::bodies()
@@ -450,6 +452,13 @@ void ApprovalCardSlotsTest::pressesSendTheirPicks()
     const QJsonObject body = fx_->service.lastRequest("POST", approvePath)->json().toObject();
     QCOMPARE(body.value("pair").toObject(), (QJsonObject { { "verb", "post" }, { "thing", "story" } }));
     QVERIFY2(!body.contains("runAll"), "a pair is no run-all");
+
+    // The decline of a classic card declines the action.
+    auto declined = card(approvalSlotsRow("pa-slots-open"));
+    QVERIFY(testing_kit::showAt(declined.get(), QSize(720, 600)));
+    QVERIFY(testing_kit::clickChild(declined.get(), QStringLiteral("approvalDecline")));
+    QVERIFY(fx_->service.waitForRequest("POST", QStringLiteral("/pending-actions/pa-slots-open/reject")));
+    QTRY_COMPARE(declined->view().upperStatus(), QStringLiteral("REJECTED"));
 
     // A one-shot choice travels with the approve once the required mailbox is picked.
     const QString choicePath = QStringLiteral("/pending-actions/pa-slots-choice/approve");
