@@ -47,6 +47,7 @@
 #include "pages/pending_action/screens/broadcast_screens.h"
 #include "widgets/proposals/image_proposal_cards_install.h"
 #include "widgets/interrupts/ask_file_uploads.h"
+#include "widgets/pending_action/approval_card.h"
 
 #include <QPointer>
 
@@ -111,6 +112,7 @@ StartupServices StartupServices::standard()
         installReviewScreens();
         ReplyScreens::install();
         installBroadcastScreens();
+        installApprovalCard();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

@@ -34,6 +34,8 @@ std::span<const LocalSeed> localSeeds()
         {"reply-screens", seedReplyScreens},
         {"broadcast-screens", seedBroadcastScreens},
         {"decisions", seedDecisions},
+        {"approval-slots", seedApprovalSlots},
+        {"approval-card", seedApprovalCard},
         {"approval-d-slots", seedApprovalDSlots},
     };
     return seeds;

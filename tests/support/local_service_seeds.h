@@ -103,6 +103,10 @@ void seedMailboxRouting(StandInService& service, LocalHost host);
 void seedPendingQueue(StandInService& service, LocalHost host);
 // One pending action at a time: read, approve, decline, regenerate and write its draft (seed_pending_detail.h).
 void seedPendingDetail(StandInService& service, LocalHost host);
+// Approval card rows in every shape the card draws, ids "pa-slots-..." (seed_approval_slots.h).
+void seedApprovalSlots(StandInService& service, LocalHost host);
+// The approval card's rows, ids beginning "pa-card-" (seed_approval_card.h).
+void seedApprovalCard(StandInService& service, LocalHost host);
 // Rows of the calendar, ad-budget and review-request screens and the memory-conflict answer (seed_review_screens.h).
 void seedReviewScreens(StandInService& service, LocalHost host);
 // Review, direct-message, comment and e-mail reply rows of the detail page (seed_reply_screens.h).

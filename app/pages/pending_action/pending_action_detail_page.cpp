@@ -1088,6 +1088,7 @@ QWidget* PendingActionDetailPage::buildFourSlots(const QJsonObject& row)
     inputs.askReasonBeforeDecline = true;
     inputs.ridges = true;
     inputs.sideInset = 20;
+    inputs.showSource = true;
     const bool question = view.isQuestion;
     const bool inConversation = !view.conversationId.isEmpty();
     inputs.extraActions = [self, question, inConversation](bool) -> QList<QWidget*> {

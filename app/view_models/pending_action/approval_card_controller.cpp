@@ -2,6 +2,22 @@
 
 #include "view_models/pending_action/approval_card_state.h"
 
+QCoro::Task<> ApprovalCardHandle::reloadRow()
+{
+    co_return;
+}
+
+QCoro::Task<> ApprovalCardHandle::writeDraftNow()
+{
+    startWriteDraft();
+    co_return;
+}
+
+QCoro::Task<bool> ApprovalCardHandle::regenerateDraft(QString guidance)
+{
+    co_return startRegenerate(guidance);
+}
+
 ApprovalCardController::ApprovalCardController(QObject* parent)
     : ChangeNotifier(parent)
 {
@@ -58,4 +74,44 @@ void ApprovalCardController::setBody(const QString& text)
 {
     if (ApprovalCardHandle* attached = card())
         attached->setBody(text);
+}
+
+QCoro::Task<> ApprovalCardController::reload()
+{
+    if (ApprovalCardHandle* attached = card())
+        co_await attached->reloadRow();
+}
+
+std::optional<QString> ApprovalCardController::body() const
+{
+    ApprovalCardHandle* attached = card();
+    if (!attached)
+        return std::nullopt;
+    const ApprovalCardState& state = attached->cardState();
+    const auto edit = state.cardEdits().constFind(QStringLiteral("body"));
+    if (edit != state.cardEdits().constEnd())
+        return *edit;
+    if (const std::optional<CardV1> card = state.rowCard())
+        for (const CardFieldV1& field : card->fields)
+            if (field.key == QLatin1String("body"))
+                return field.value;
+    return std::nullopt;
+}
+
+QCoro::Task<bool> ApprovalCardController::writeTakeAndWait()
+{
+    ApprovalCardHandle* attached = card();
+    if (!attached)
+        co_return false;
+    co_await attached->writeDraftNow();
+    co_return true;
+}
+
+QCoro::Task<bool> ApprovalCardController::regenerateAndWait(QString guidance)
+{
+    ApprovalCardHandle* attached = card();
+    if (!attached)
+        co_return false;
+    const bool replaced = co_await attached->regenerateDraft(std::move(guidance));
+    co_return replaced;
 }

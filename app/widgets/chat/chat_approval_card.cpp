@@ -253,6 +253,10 @@ void ChatApprovalCard::showCard(const QString& pendingActionId)
             reviewInputs.alreadyInConversation = inputs_.message.conversationId;
         reviewInputs.key = QStringLiteral("chat-card-") + pendingActionId;
         reviewInputs.chatPresentation = true;
+        reviewInputs.showHeadline = true;
+        reviewInputs.askReasonBeforeDecline = true;
+        reviewInputs.sideInset = 12;
+        reviewInputs.showSource = true;
         reviewInputs.rowRead = [self](const QJsonObject& row) {
             if (self)
                 self->status_ = jsonTextForm(row.value(u"status")).value_or(QString());

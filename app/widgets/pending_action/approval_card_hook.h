@@ -1,6 +1,7 @@
-// The seam through which the chat shows the inline review card of one pending action. The review card
-// lands later and registers its factory at start-up; while none is registered (or it returns nullptr)
-// the chat shows its own fallback in its place.
+// The seam through which hosts (the chat's approval card, the review list, the pending-action detail page,
+// the decisions section) show the inline review card of one pending action. `installApprovalCard()`
+// (approval_card.h) registers the real card at start-up; while none is registered (or it returns nullptr)
+// each host shows its own fallback in its place.
 //
 //     ApprovalCardHook::factory() = [](const ApprovalCardInputs& in) -> QWidget* { return new ...; };
 //
@@ -13,6 +14,7 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -45,6 +47,13 @@ struct ApprovalCardInputs {
     bool askReasonBeforeDecline = false;
     bool ridges = false;
     int sideInset = 0;
+    // The card's other settings (see ApprovalCardParams); a host sets those its placement asks for.
+    bool compact = false;
+    bool showHeadline = false;
+    bool skipOnDecline = false;
+    bool keepFlat = false;
+    bool showSource = false;
+    QSet<QString> hideFieldKeys;
 };
 
 struct ApprovalCardHook {

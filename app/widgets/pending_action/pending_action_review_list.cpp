@@ -411,6 +411,11 @@ QWidget* PendingActionReviewList::cardFor(const QString& id, const QJsonObject& 
         in.pendingActionId = id;
         in.key = QStringLiteral("approval-row-") + id;
         in.chatPresentation = nested;
+        in.compact = true;
+        in.showHeadline = true;
+        in.sideInset = 20;
+        in.keepFlat = nested;
+        in.showSource = true;
         in.rowRead = [self, id](const QJsonObject& read) {
             if (!self)
                 return;
