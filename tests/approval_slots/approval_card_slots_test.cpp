@@ -135,6 +135,8 @@ private slots:
     void facts_data();
     void facts();
     void rulesAndTitles();
+    void safeRoutes_data();
+    void safeRoutes();
     void classicButtons_data();
     void classicButtons();
     void fourSlotButtons();
@@ -287,6 +289,38 @@ void ApprovalCardSlotsTest::rulesAndTitles()
     // A rule of the parked question gives the line when the payload names no rules.
     auto shown = card(slotsTestJson(R"j({"id":"pa-slots-1","status":"PENDING","actionType":"TASK","payload":{"text":"x","rule":{"action":"Reply"}}})j"));
     QCOMPARE(approvalCardSlotFacts(*shown).rulesLine, QStringLiteral("Your decision: Reply"));
+}
+
+void ApprovalCardSlotsTest::safeRoutes_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("a known page with an id") << "/invoices/inv-7" << "/invoices/inv-7" << "";
+    QTest::newRow("an id with a space is encoded") << "/goals/spring 2025" << "/goals/spring%202025" << "";
+    QTest::newRow("an encoded id is kept as one segment") << "/goals/spring%202025" << "/goals/spring%202025" << "";
+    QTest::newRow("an encoded slash stays inside the segment") << "/tasks/a%2Fb" << "/tasks/a%2Fb" << "";
+    QTest::newRow("a plain query is kept") << "/emails/t-1?tab=reply" << "/emails/t-1?tab=reply" << "";
+    QTest::newRow("a page without an id") << "/messaging" << "/messaging" << "";
+    QTest::newRow("an unknown prefix") << "/debug/logs" << "" << "";
+    QTest::newRow("a deeper path") << "/tasks/a/b" << "" << "";
+    QTest::newRow("a dot segment") << "/tasks/.." << "" << "";
+    QTest::newRow("an encoded dot segment") << "/tasks/%2E%2E" << "" << "";
+    QTest::newRow("another host") << "//evil.example/tasks" << "" << "";
+    QTest::newRow("https") << "https://social.example/p/42" << "" << "https://social.example/p/42";
+    QTest::newRow("plain http") << "http://social.example/p/42" << "" << "";
+    QTest::newRow("a script") << "javascript:alert(1)" << "" << "";
+    QTest::newRow("a control character") << "/tasks/a\u0007" << "" << "";
+}
+
+void ApprovalCardSlotsTest::safeRoutes()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, route);
+    QFETCH(QString, url);
+    const std::optional<ApprovalRouteTarget> target = approvalSafeRoute(link);
+    QCOMPARE(target ? target->route.value_or(QString()) : QString(), route);
+    QCOMPARE(target ? target->url.value_or(QString()) : QString(), url);
 }
 
 // The classic layout's buttons for the stand-in rows: labels in order, "-" for the disabled.

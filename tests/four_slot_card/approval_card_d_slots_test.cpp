@@ -9,7 +9,6 @@
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "view_models/pending_action/approval_card_state.h"
 #include "view_models/pending_action/approval_edit_hint.h"
-#include "view_models/pending_action/approval_route.h"
 #include "view_models/pending_action/approval_time_words.h"
 #include "widgets/pending_action/approval_card_d_slots.h"
 #include "widgets/pending_action/approval_overflow_button.h"
@@ -415,37 +414,6 @@ private slots:
         QTRY_VERIFY(none->findChild<TemplatePicker*>() && none->findChild<TemplatePicker*>()->phase() == TemplatePicker::Phase::hidden);
         none->setInputs(inputsFor(fourSlotDemoRow(kFourSlotNoTemplatesId)));
         QVERIFY(!none->findChild<QWidget*>(QStringLiteral("dSlotsPicker"))->isVisible());
-    }
-
-    void routesFollowedFromTheCard_data()
-    {
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<QString>("location"); // empty: not followed
-        QTest::addColumn<bool>("outside");
-        QTest::newRow("an e-mail thread") << "/emails/t-1" << "/emails/t-1" << false;
-        QTest::newRow("an id encoded once") << "/emails/a%20b" << "/emails/a%20b" << false;
-        QTest::newRow("an id with a space") << "/conversation/a b" << "/conversation/a%20b" << false;
-        QTest::newRow("a whole route") << "/messaging" << "/messaging" << false;
-        QTest::newRow("a second segment") << "/emails/t-1/delete" << "" << false;
-        QTest::newRow("an encoded slash") << "/emails/a%2Fb" << "" << false;
-        QTest::newRow("a climb") << "/emails/.." << "" << false;
-        QTest::newRow("an encoded climb") << "/emails/%2E%2E" << "" << false;
-        QTest::newRow("an unknown page") << "/settings/danger" << "" << false;
-        QTest::newRow("a query") << "/emails/t?x=1" << "" << false;
-        QTest::newRow("another host's root") << "//evil.example/x" << "" << false;
-        QTest::newRow("https") << "https://mail.example/t/1" << "https://mail.example/t/1" << true;
-        QTest::newRow("plain http") << "http://mail.example/t/1" << "" << false;
-        QTest::newRow("a script") << "javascript:alert(1)" << "" << false;
-    }
-    void routesFollowedFromTheCard()
-    {
-        QFETCH(QString, route);
-        QFETCH(QString, location);
-        QFETCH(bool, outside);
-        const std::optional<ApprovalRouteTarget> target = approvalFollowableRoute(route);
-        QCOMPARE(target ? target->location : QString(), location);
-        if (target)
-            QCOMPARE(target->outside, outside);
     }
 
     void timeWords_data()

@@ -1,7 +1,6 @@
 #include "widgets/pending_action/approval_card_d_slots.h"
 
 #include "models/pending_action/card_edits.h"
-#include "platform/url_launcher.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
@@ -13,14 +12,15 @@
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/log_categories.h"
 #include "toolkit/router.h"
-#include "utils/outside_address.h"
+#include "utils/url_helpers.h"
 #include "view_models/pending_action/approval_card_state.h"
 #include "view_models/pending_action/approval_edit_hint.h"
-#include "view_models/pending_action/approval_route.h"
 #include "view_models/pending_action/approval_time_words.h"
 #include "view_models/pending_action/template_pick.h"
 #include "widgets/pending_action/approval_card_d_parts.h"
+#include "widgets/pending_action/approval_card_parts.h"
 #include "widgets/pending_action/card_editor_hooks.h"
+#include "widgets/pending_action/outcome_media_strip.h"
 #include "widgets/pending_action/template_picker.h"
 
 #include <QEvent>
@@ -113,6 +113,14 @@ QString dSlotsFieldSig(const CardFieldV1& field)
     for (const CardOptionV1& option : field.options)
         sig += option.value + QLatin1Char('\x1e') + option.label + QLatin1Char('\x1e') + option.hint.value_or(QString());
     return sig;
+}
+
+// `prefix` (trusted) followed by the id as exactly one encoded segment; none for a blank or dot id.
+std::optional<QString> dSlotsIdRoute(const QString& prefix, const QString& id)
+{
+    if (id.trimmed().isEmpty() || id == QLatin1String(".") || id == QLatin1String(".."))
+        return std::nullopt;
+    return prefix + url::pathSegment(id);
 }
 
 QString dSlotsPtr(const void* pointer)
@@ -261,17 +269,13 @@ struct ApprovalCardDSlots::Impl {
         }
         router->push(location);
     }
+    // Routes given by the server go only where approvalSafeRoute allows.
     void follow(const QString& route)
     {
-        const std::optional<ApprovalRouteTarget> target = approvalFollowableRoute(route);
-        if (!target) {
-            qCWarning(lcHitl) << "a card route that is not followed was left alone";
-            return;
-        }
-        if (target->outside)
-            UrlLauncher::open(QUrl(target->location));
+        if (const std::optional<ApprovalRouteTarget> target = approvalSafeRoute(route))
+            followApprovalRoute(q, *target);
         else
-            push(target->location);
+            qCWarning(lcHitl) << "a card route that is not followed was left alone";
     }
 
     // ---- sections ----
@@ -601,7 +605,7 @@ QWidget* ApprovalCardDSlots::Impl::buildSource()
         const QString words = !source.count || *source.count <= 1 ? QStringLiteral("Open it ↗")
                                                                    : QStringLiteral("See all %1 messages ↗").arg(*source.count);
         const QString route = *source.route;
-        const bool followable = approvalFollowableRoute(route).has_value();
+        const bool followable = approvalSafeRoute(route).has_value();
         auto* link = dSlotsLink(words, QStringLiteral("dSlotsSourceLink"), followable ? std::function<void()>([this, route] { follow(route); }) : std::function<void()>());
         column->addWidget(link, 0, Qt::AlignLeft);
     }
@@ -662,36 +666,12 @@ QWidget* ApprovalCardDSlots::Impl::buildNotices()
 
 QWidget* ApprovalCardDSlots::Impl::buildMedia()
 {
-    auto* strip = new QWidget;
+    // No artifact id is known for a card's media: the tiles open their address in the browser.
+    QList<OutcomeMedia> media;
+    for (const CardV1::Media& medium : in.card.media)
+        media.append(OutcomeMedia { medium.url, medium.kind, medium.alt, std::nullopt });
+    auto* strip = new OutcomeMediaStrip(media, 0);
     strip->setObjectName(QStringLiteral("dSlotsMedia"));
-    auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    for (const CardV1::Media& media : in.card.media) {
-        const QString words = media.alt.value_or(media.kind == QLatin1String("video") ? QStringLiteral("Video") : QStringLiteral("Picture"));
-        const QString url = media.url;
-        TextActionButtonParams params;
-        params.onPressed = [url] {
-            const QUrl address(url, QUrl::StrictMode);
-            if (isSafeOutsideAddress(address))
-                UrlLauncher::open(address);
-        };
-        params.padding = QMargins(0, 0, 0, 0);
-        auto* tile = new TextActionButton(params);
-        tile->setObjectName(QStringLiteral("dSlotsMediaTile"));
-        tile->setAccessibleName(words);
-        auto* label = dSlotsText((media.kind == QLatin1String("video") ? QStringLiteral("▶ ") : QString()) + words,
-                                 dSlotsSmall(), AppTheme::txtSecondary);
-        label->setAlignment(Qt::AlignCenter);
-        auto* face = new DSlotsBox(AppTheme::bgSecondary, OrloRadius::kSm);
-        auto* faceLayout = new QVBoxLayout(face);
-        faceLayout->setContentsMargins(8, 8, 8, 8);
-        faceLayout->addWidget(label);
-        tile->setChild(face);
-        tile->setFixedSize(132, 96);
-        row->addWidget(tile);
-    }
-    row->addStretch(1);
     return strip;
 }
 
@@ -779,7 +759,7 @@ QWidget* ApprovalCardDSlots::Impl::buildBodyCore(bool withPick)
         if (!id.isEmpty()) {
             column->addSpacing(8);
             column->addWidget(dSlotsLink(QStringLiteral("Read all on its page ↗"), QStringLiteral("dSlotsReadAll"), [this, id] {
-                if (const std::optional<QString> route = approvalIdRoute(QStringLiteral("/pending-action/"), id))
+                if (const std::optional<QString> route = dSlotsIdRoute(QStringLiteral("/pending-action/"), id))
                     push(*route);
             }), 0, Qt::AlignLeft);
         }
@@ -1221,7 +1201,7 @@ QWidget* ApprovalCardDSlots::Impl::buildWorkings()
         auto* flow = new ElegantWrapLayout(box, 8, 4);
         flow->setCentredLines(false);
         for (const CardLinkV1& link : list) {
-            const std::optional<QString> route = approvalIdRoute(prefix, link.id);
+            const std::optional<QString> route = dSlotsIdRoute(prefix, link.id);
             flow->addWidget(dSlotsLink(link.label, QStringLiteral("dSlotsWorkingsLink"),
                                        route ? std::function<void()>([this, r = *route] { push(r); }) : std::function<void()>(), {}, 13));
         }

@@ -9,7 +9,11 @@
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
 #include "theme/ui/elegant/surfaces/clean_container.h"
 #include "theme/ui/elegant/text/themed_label.h"
+#include "platform/url_launcher.h"
+#include "toolkit/router.h"
+#include "utils/outside_address.h"
 #include "utils/pending_action_status.h"
+#include "utils/url_helpers.h"
 #include "models/json_text_form.h"
 #include "theme/ui/elegant/buttons/text_action_button.h"
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
@@ -699,4 +703,59 @@ std::optional<QString> approvalSuccessDetailMessage(const QJsonValue& body)
     if (message.isString() && !message.toString().trimmed().isEmpty())
         return message.toString().trimmed();
     return std::nullopt;
+}
+
+std::optional<ApprovalRouteTarget> approvalSafeRoute(const QString& text)
+{
+    static const QSet<QString> prefixes {
+        "ads", "analytics", "approvals", "bookings", "broadcast", "calendar", "cameras", "cash-position", "chat", "contact",
+        "contact-lists", "contacts", "content", "conversation", "customers", "dashboard", "deals", "decisions", "digest",
+        "digests", "documents", "emails", "flows", "goals", "input-streams", "insight", "invoices", "leads", "mentions",
+        "messaging", "news-alerts", "notes", "notifications", "pending-action", "projects", "reports", "reviews",
+        "routines", "sales-mix", "spending", "subjects", "tasks", "team", "tickets", "updates",
+    };
+    const QString trimmed = text.trimmed();
+    for (const QChar c : trimmed)
+        if (c.category() == QChar::Other_Control)
+            return std::nullopt;
+    if (trimmed.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        const std::optional<QUrl> address = parseWebAddress(trimmed);
+        if (!address || !isSafeOutsideAddress(*address))
+            return std::nullopt;
+        return ApprovalRouteTarget { std::nullopt, address->toString(QUrl::FullyEncoded) };
+    }
+    if (!trimmed.startsWith(QLatin1Char('/')) || trimmed.startsWith(QLatin1String("//")) || trimmed.contains(QLatin1Char('#'))
+        || trimmed.contains(QLatin1Char('\\')))
+        return std::nullopt;
+    const qsizetype mark = trimmed.indexOf(QLatin1Char('?'));
+    const QString path = mark < 0 ? trimmed : trimmed.left(mark);
+    const QString query = mark < 0 ? QString() : trimmed.mid(mark);
+    for (const QChar c : query)
+        if (c.isSpace())
+            return std::nullopt;
+    const QStringList parts = path.mid(1).split(QLatin1Char('/'));
+    if (parts.isEmpty() || parts.size() > 2 || !prefixes.contains(parts[0]))
+        return std::nullopt;
+    QString route = QLatin1Char('/') + parts[0];
+    if (parts.size() == 2) {
+        const QString id = QUrl::fromPercentEncoding(parts[1].toUtf8());
+        if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String(".."))
+            return std::nullopt;
+        for (const QChar c : id)
+            if (c.category() == QChar::Other_Control)
+                return std::nullopt;
+        route += QLatin1Char('/') + url::pathSegment(id);
+    }
+    return ApprovalRouteTarget { route + query, std::nullopt };
+}
+
+void followApprovalRoute(QWidget* context, const ApprovalRouteTarget& target)
+{
+    if (target.route) {
+        if (Router* router = context ? Router::of(context) : nullptr)
+            router->push(*target.route);
+        return;
+    }
+    if (const std::optional<QUrl> address = target.url ? parseWebAddress(*target.url) : std::nullopt; address && isSafeOutsideAddress(*address))
+        UrlLauncher::open(*address);
 }

@@ -87,6 +87,19 @@ QString cardPairButtonLabel(const CardPair& pair, std::optional<double> credits)
 // The "credits" number of the first entry with the pair's verb and thing that has one.
 std::optional<double> cardPairCredits(const QJsonObject& payload, const CardPair& pair);
 
+// Where a link the server gave leads: an in-app route or an https address.
+struct ApprovalRouteTarget {
+    std::optional<QString> route;
+    std::optional<QString> url;
+    friend bool operator==(const ApprovalRouteTarget&, const ApprovalRouteTarget&) = default;
+};
+// A server-given link made safe to follow: an in-app route under a known page prefix with at most one id
+// segment (re-encoded as one segment; a plain query kept), or an https address with a host. Anything else
+// (other schemes, "//host", unknown prefixes, deeper paths, dot segments, control characters) gives none.
+std::optional<ApprovalRouteTarget> approvalSafeRoute(const QString& text);
+// Pushes the route on the router above `context`, or opens the address in the browser.
+void followApprovalRoute(QWidget* context, const ApprovalRouteTarget& target);
+
 // For a failed answer with a body: its outcome line, else its trimmed "operatorMessage", else its
 // trimmed "message"; none otherwise.
 std::optional<QString> approvalServerErrorMessage(const HttpResponse& failure);

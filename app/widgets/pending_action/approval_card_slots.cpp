@@ -21,8 +21,7 @@
 #include "toolkit/router.h"
 #include "utils/item_words.h"
 #include "utils/pending_action_status.h"
-#include "platform/url_launcher.h"
-#include "view_models/pending_action/approval_route.h"
+#include "utils/url_helpers.h"
 #include "view_models/pending_action/approval_card_state.h"
 #include "widgets/pending_action/approval_card.h"
 #include "widgets/pending_action/approval_card_d_slots.h"
@@ -407,23 +406,14 @@ QWidget* slotsWhyLine(QChar icon, const QString& text, std::function<void()> onT
 // "<prefix><id>" with the id as one encoded segment; none for a blank or dot id.
 std::optional<ApprovalRouteTarget> slotsIdRoute(const QString& prefix, const QString& id)
 {
-    if (const std::optional<QString> location = approvalIdRoute(prefix, id))
-        return ApprovalRouteTarget { *location, false };
-    return std::nullopt;
+    return approvalSafeRoute(prefix + url::pathSegment(id.trimmed()));
 }
 
-// Follows a route the row named, when it may be followed (`approvalFollowableRoute`).
+// Follows a route the row named, when it may be followed.
 void slotsFollow(QWidget* context, const std::optional<ApprovalRouteTarget>& target)
 {
-    if (!target || !context)
-        return;
-    if (target->outside) {
-        if (const std::optional<QUrl> address = parseWebAddress(target->location))
-            UrlLauncher::open(*address);
-        return;
-    }
-    if (Router* router = Router::of(context))
-        router->push(target->location);
+    if (target && context)
+        followApprovalRoute(context, *target);
 }
 
 ElegantRowAction* slotsQuiet(const QString& label, std::function<void()> onPressed, const char* objectName)
@@ -656,10 +646,10 @@ QWidget* slotsOverflow(ApprovalCard& card, const SlotsModel& model)
                               slotsFollow(self, slotsIdRoute(QStringLiteral("/conversation/"), id));
                       } });
     if (model.shown && model.shown->sourceItem && model.shown->sourceItem->route && !model.shown->sourceItem->label.trimmed().isEmpty()
-        && approvalFollowableRoute(*model.shown->sourceItem->route))
+        && approvalSafeRoute(*model.shown->sourceItem->route))
         items.append({ slotsOpenSourceLabel(model.shown->sourceItem->label.trimmed()), [self, route = *model.shown->sourceItem->route] {
                           if (self)
-                              slotsFollow(self, approvalFollowableRoute(route));
+                              slotsFollow(self, approvalSafeRoute(route));
                       } });
     if (!card.params().onOwnPage)
         items.append({ QStringLiteral("Open its page"), [self, id = model.id] {
