@@ -2,6 +2,7 @@
 #include "widget_helpers.h"
 
 #include "platform/url_launcher.h"
+#include "shell/artifact_panel_calls.h"
 #include "theme/app_icons.h"
 #include "theme/clean_button.h"
 #include "theme/pressable_widget.h"
@@ -222,6 +223,25 @@ void ApprovalCardPartsTest::mediaOpensInTheBrowser()
     testing_kit::click(tile);
     QCOMPARE(opened, (QList<QUrl> { QUrl("https://cdn.example/a.mp4") }));
     QCOMPARE(tile->x(), 36);
+
+    // A medium with an artifact id opens in the artifact panel, titled by its alt text.
+    QStringList panel;
+    ArtifactPanelCalls::instance().openFromUrl = [&panel](QString url, QString title, std::optional<QString> format,
+                                                          std::optional<QString> artifactId, std::optional<QString>) -> QCoro::Task<> {
+        panel << url << title << format.value_or("-") << artifactId.value_or("-");
+        co_return;
+    };
+    const auto restore = qScopeGuard([] { ArtifactPanelCalls::reset(); });
+    OutcomeMediaStrip artifacts(OutcomeMedia::listFrom(QJsonDocument::fromJson(
+                                    R"j([{"url":"https://cdn.example/p.png","alt":"The poster","artifactId":"art-9"},{"url":"https://cdn.example/q.png","artifactId":"art-10"}])j")
+                                                           .array()),
+                                0);
+    artifacts.open(0);
+    QTRY_COMPARE(panel, (QStringList { "https://cdn.example/p.png", "The poster", "image", "art-9" }));
+    panel.clear();
+    artifacts.open(1);
+    QTRY_COMPARE(panel, (QStringList { "https://cdn.example/q.png", "", "image", "art-10" }));
+    QCOMPARE(opened.size(), 1);
 }
 
 void ApprovalCardPartsTest::pairs_data()

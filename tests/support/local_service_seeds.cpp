@@ -34,9 +34,11 @@ std::span<const LocalSeed> localSeeds()
         {"reply-screens", seedReplyScreens},
         {"broadcast-screens", seedBroadcastScreens},
         {"decisions", seedDecisions},
+        {"approval-slots", seedApprovalSlots},
         {"approval-card", seedApprovalCard},
         {"questions", seedQuestions},
         {"approval-around", seedApprovalAround},
+        {"approval-d-slots", seedApprovalDSlots},
     };
     return seeds;
 }

@@ -105,6 +105,8 @@ void seedMailboxRouting(StandInService& service, LocalHost host);
 void seedPendingQueue(StandInService& service, LocalHost host);
 // One pending action at a time: read, approve, decline, regenerate and write its draft (seed_pending_detail.h).
 void seedPendingDetail(StandInService& service, LocalHost host);
+// Approval card rows in every shape the card draws, ids "pa-slots-..." (seed_approval_slots.h).
+void seedApprovalSlots(StandInService& service, LocalHost host);
 // The approval card's rows, ids beginning "pa-card-" (seed_approval_card.h).
 void seedApprovalCard(StandInService& service, LocalHost host);
 // Rows of the calendar, ad-budget and review-request screens and the memory-conflict answer (seed_review_screens.h).
@@ -115,3 +117,5 @@ void seedReplyScreens(StandInService& service, LocalHost host);
 void seedBroadcastScreens(StandInService& service, LocalHost host);
 // Pending actions around the approval card: call outcomes, source threads, a record page's decisions.
 void seedApprovalAround(StandInService& service, LocalHost host);
+// Four-slot card rows and their template lists on the general API host (seed_approval_d_slots.h).
+void seedApprovalDSlots(StandInService& service, LocalHost host);

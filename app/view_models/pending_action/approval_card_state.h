@@ -59,6 +59,7 @@ public:
     // Edited values of the payload's editable times (rows without a card), by time key.
     const EditsMap& timeValues() const { return timeValues_; }
     void setTimeValue(const QString& key, const std::optional<QString>& value);
+    void removeCardEdit(const QString& key) { if (cardEdits_.remove(key)) notifyListeners(); }
     // Typed values of batch items, by item id.
     const QHash<QString, EditsMap>& itemValues() const { return itemValues_; }
     void setItemEdit(const QString& itemId, const QString& key, const std::optional<QString>& value);

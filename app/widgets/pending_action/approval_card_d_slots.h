@@ -30,7 +30,6 @@
 #include "models/pending_action/card_v1.h"
 
 #include <QList>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -81,6 +80,10 @@ public:
     bool envelopeOpen() const;
     bool sourceOpen() const;
     bool workingsOpen() const;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Impl;

@@ -716,7 +716,7 @@ std::optional<ApprovalRouteTarget> approvalSafeRoute(const QString& text)
     };
     const QString trimmed = text.trimmed();
     for (const QChar c : trimmed)
-        if (c.category() == QChar::Other_Control || c.isSpace())
+        if (c.category() == QChar::Other_Control)
             return std::nullopt;
     if (trimmed.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
         const std::optional<QUrl> address = parseWebAddress(trimmed);
@@ -730,13 +730,16 @@ std::optional<ApprovalRouteTarget> approvalSafeRoute(const QString& text)
     const qsizetype mark = trimmed.indexOf(QLatin1Char('?'));
     const QString path = mark < 0 ? trimmed : trimmed.left(mark);
     const QString query = mark < 0 ? QString() : trimmed.mid(mark);
+    for (const QChar c : query)
+        if (c.isSpace())
+            return std::nullopt;
     const QStringList parts = path.mid(1).split(QLatin1Char('/'));
     if (parts.isEmpty() || parts.size() > 2 || !prefixes.contains(parts[0]))
         return std::nullopt;
     QString route = QLatin1Char('/') + parts[0];
     if (parts.size() == 2) {
         const QString id = QUrl::fromPercentEncoding(parts[1].toUtf8());
-        if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String("..") || id.contains(QLatin1Char('/')))
+        if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String(".."))
             return std::nullopt;
         for (const QChar c : id)
             if (c.category() == QChar::Other_Control)

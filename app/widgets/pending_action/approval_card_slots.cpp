@@ -16,6 +16,7 @@
 #include "theme/ui/elegant/figures/ridge.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
+#include "theme/pressable_widget.h"
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/router.h"
 #include "utils/item_words.h"
@@ -349,6 +350,37 @@ protected:
     }
 };
 
+// A why line that can be pressed: the whole line, rounded 4, with the press wash.
+class SlotsWhyTap : public PressableWidget {
+public:
+    SlotsWhyTap(QWidget* line, std::function<void()> onTap)
+        : onTap_(std::move(onTap))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 8, 0, 8);
+        layout->addWidget(line);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintPressWash(painter, 4);
+        PressableWidget::paintEvent(event);
+    }
+    void trigger() override
+    {
+        if (onTap_)
+            onTap_();
+    }
+    qreal focusRingRadius() const override { return 4; }
+
+private:
+    std::function<void()> onTap_;
+};
+
 // An icon and a secondary line; with `onTap` a chevron at the end and the whole line pressable.
 QWidget* slotsWhyLine(QChar icon, const QString& text, std::function<void()> onTap, const char* objectName)
 {
@@ -365,20 +397,22 @@ QWidget* slotsWhyLine(QChar icon, const QString& text, std::function<void()> onT
         return line;
     }
     row->addWidget(new SlotsGlyph(QChar(0xE06F), AppTheme::txtTertiary), 0, Qt::AlignVCenter);
-    TextActionButtonParams params;
-    params.onPressed = std::move(onTap);
-    params.padding = QMargins(0, 8, 0, 8);
-    params.borderRadius = 4;
-    auto* button = new TextActionButton(params);
-    button->setChild(line);
+    auto* button = new SlotsWhyTap(line, std::move(onTap));
     button->setAccessibleName(text);
     button->setObjectName(QLatin1String(objectName));
     return button;
 }
 
-void slotsPush(QWidget* context, const QString& route)
+// "<prefix><id>" with the id as one encoded segment; none for a blank or dot id.
+std::optional<ApprovalRouteTarget> slotsIdRoute(const QString& prefix, const QString& id)
 {
-    if (const std::optional<ApprovalRouteTarget> target = approvalSafeRoute(route))
+    return approvalSafeRoute(prefix + url::pathSegment(id.trimmed()));
+}
+
+// Follows a route the row named, when it may be followed.
+void slotsFollow(QWidget* context, const std::optional<ApprovalRouteTarget>& target)
+{
+    if (target && context)
         followApprovalRoute(context, *target);
 }
 
@@ -400,7 +434,7 @@ QWidget* slotsConversationDoor(ApprovalCard& card, const QString& conversationId
     if (!card.view().busy())
         press = [self, conversationId] {
             if (self)
-                slotsPush(self, QStringLiteral("/conversation/") + conversationId);
+                slotsFollow(self, slotsIdRoute(QStringLiteral("/conversation/"), conversationId));
         };
     return slotsQuiet(QStringLiteral("Open the conversation"), press, "approvalConversationDoor");
 }
@@ -609,17 +643,18 @@ QWidget* slotsOverflow(ApprovalCard& card, const SlotsModel& model)
     if (!f.conversationId.isEmpty() && card.params().showConversationLinks)
         items.append({ QStringLiteral("Open the conversation"), [self, id = f.conversationId] {
                           if (self)
-                              slotsPush(self, QStringLiteral("/conversation/") + url::pathSegment(id));
+                              slotsFollow(self, slotsIdRoute(QStringLiteral("/conversation/"), id));
                       } });
-    if (model.shown && model.shown->sourceItem && model.shown->sourceItem->route && !model.shown->sourceItem->label.trimmed().isEmpty())
+    if (model.shown && model.shown->sourceItem && model.shown->sourceItem->route && !model.shown->sourceItem->label.trimmed().isEmpty()
+        && approvalSafeRoute(*model.shown->sourceItem->route))
         items.append({ slotsOpenSourceLabel(model.shown->sourceItem->label.trimmed()), [self, route = *model.shown->sourceItem->route] {
                           if (self)
-                              slotsPush(self, route);
+                              slotsFollow(self, approvalSafeRoute(route));
                       } });
     if (!card.params().onOwnPage)
         items.append({ QStringLiteral("Open its page"), [self, id = model.id] {
                           if (self)
-                              slotsPush(self, QStringLiteral("/pending-action/") + url::pathSegment(id));
+                              slotsFollow(self, slotsIdRoute(QStringLiteral("/pending-action/"), id));
                       } });
     auto* overflow = new ApprovalOverflowButton(items, !state.busy());
     overflow->setObjectName(QStringLiteral("approvalOverflow"));
@@ -685,11 +720,9 @@ QWidget* slotsFourSlotDecisionArea(ApprovalCard& card, const SlotsModel& model)
     params.leading.append(slotsOverflow(card, model));
     if (f.doorCard) {
         QPointer<ApprovalCard> self(&card);
-        params.primaryOverride = [self, route = *model.shown->doorRoute] {
-            if (!self)
-                return;
-            slotsPush(self, route);
-            self->run(self->load(true));
+        params.primaryOverride = [self] {
+            if (self)
+                self->run(self->openDoor());
         };
     } else if (f.ownPageDoor) {
         params.primaryOverride = slotsOpenOwnPage(card);
@@ -787,7 +820,7 @@ QWidget* slotsWhyBox(ApprovalCard& card, const SlotsModel& model, const std::opt
             if (!card.view().busy())
                 open = [self, id = link.id] {
                     if (self)
-                        slotsPush(self, QStringLiteral("/decisions/") + url::pathSegment(id));
+                        slotsFollow(self, slotsIdRoute(QStringLiteral("/decisions/"), id));
                 };
             column->addWidget(slotsWhyLine(ruleIcon, QStringLiteral("From your decision '") + link.label + QLatin1Char('\''), open,
                                            "approvalDecisionLink"));
@@ -807,15 +840,6 @@ QWidget* slotsWhyBox(ApprovalCard& card, const SlotsModel& model, const std::opt
     return box;
 }
 
-QCoro::Task<bool> slotsSubmitAsk(QPointer<ApprovalCard> self, std::optional<QJsonObject> body, std::optional<QuestionCardAnswer> legacy)
-{
-    if (!self)
-        co_return false;
-    if (body)
-        co_return co_await self->postAnswer(*body);
-    co_return co_await self->submitQuestionAnswer(*legacy);
-}
-
 QWidget* slotsAskBody(ApprovalCard& card, const SlotsModel& model)
 {
     ApprovalCardState& state = card.view();
@@ -828,10 +852,10 @@ QWidget* slotsAskBody(ApprovalCard& card, const SlotsModel& model)
         QPointer<ApprovalCard> self(&card);
         const bool native = model.view.nativeAsk.has_value();
         const AskV2 ask = *model.view.ask;
-        args.onSubmit = [self, native, ask](AskAnswers answers) {
-            if (native)
-                return slotsSubmitAsk(self, QJsonObject { { QStringLiteral("answers"), answers.toJsonObject() } }, std::nullopt);
-            return slotsSubmitAsk(self, std::nullopt, answers.legacyV1Fields(ask));
+        args.onSubmit = [self, native, ask](AskAnswers answers) -> QCoro::Task<bool> {
+            if (!self)
+                return []() -> QCoro::Task<bool> { co_return false; }();
+            return self->answerAsk(ask, answers, native);
         };
     }
     auto* ask = new AskCard(args);
@@ -1098,6 +1122,8 @@ QWidget* buildApprovalCardSlots(ApprovalCard& card)
             layout->addWidget(new ElegantRidge);
         layout->addWidget(blocks[i]);
     }
+    // Given more height than it needs, the card keeps its blocks at the top instead of spreading them.
+    layout->addStretch(1);
     if (card.loading()) {
         auto* dim = new QGraphicsOpacityEffect(column);
         dim->setOpacity(0.7);

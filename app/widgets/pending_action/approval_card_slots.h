@@ -11,8 +11,9 @@
 // regenerated, after a press whose answer never came ("Check again" shows), while there is nothing to send,
 // while a hint asks for something first, and while a required choice is unpicked.
 //
-// Links from the server (door routes, source items, decision ids, conversation ids) are followed only
-// through `approvalSafeRoute`: in-app routes under a known prefix with one encoded id segment, or https.
+// Links from the server are followed only through `approvalSafeRoute` (in-app routes under a known prefix
+// with one encoded id segment, or https): a source item's route, and decision, conversation and action ids
+// as one encoded segment after their own prefix. The door goes through the card's `openDoor`.
 //
 // `approvalCardSlotFacts` gives every value the drawing decides on, so tests read them without widgets.
 //

@@ -41,6 +41,23 @@ QCoro::Task<> outcomeMediaOpenInPanel(OutcomeMedia medium)
 
 } // namespace
 
+// The picture's bytes come through the application's fetcher (the service's credentials only to its own
+// hosts, no error toast); any failure leaves the placeholder.
+QCoro::Task<> OutcomeMediaTile::outcomeMediaFetch(QPointer<OutcomeMediaTile> self, QUrl address)
+{
+    QImage image;
+    try {
+        image = ImageLoader::decode(co_await ImageLoader::fetchBytes(address), ImageLoader::isSvg(address.toString()));
+    } catch (...) {
+        qCDebug(lcUi).noquote() << QStringLiteral("[OutcomeMediaStrip] no picture at ") + address.toString(QUrl::RemoveQuery);
+    }
+    if (!self)
+        co_return;
+    self->picture_ = image;
+    self->failed_ = image.isNull();
+    self->update();
+}
+
 OutcomeMediaStrip::OutcomeMediaStrip(const QList<OutcomeMedia>& media, int indent, QWidget* parent)
     : QWidget(parent)
     , media_(media.mid(0, kMaxTiles))
@@ -97,18 +114,7 @@ OutcomeMediaTile::OutcomeMediaTile(bool video, const QString& accessibleName, co
         failed_ = true;
         return;
     }
-    if (const std::optional<QImage> cached = ImageLoader::instance().cached(*address)) {
-        picture_ = *cached;
-        return;
-    }
-    QPointer<OutcomeMediaTile> self(this);
-    ImageLoader::instance().load(*address, this, [self](const ImageLoadResult& result) {
-        if (!self)
-            return;
-        self->picture_ = result.image;
-        self->failed_ = !result.ok();
-        self->update();
-    });
+    QCoro::connect(outcomeMediaFetch(this, *address), this, [] {});
 }
 
 QSize OutcomeMediaTile::sizeHint() const

@@ -10,7 +10,10 @@
 #include "theme/pressable_widget.h"
 #include "utils/pending_action_status.h"
 
+#include <QCoroTask>
 #include <QImage>
+#include <QPointer>
+#include <QUrl>
 #include <QList>
 #include <QWidget>
 
@@ -55,6 +58,8 @@ protected:
     qreal focusRingRadius() const override { return 12; }
 
 private:
+    static QCoro::Task<> outcomeMediaFetch(QPointer<OutcomeMediaTile> self, QUrl address);
+
     bool video_;
     std::function<void()> onOpen_;
     QImage picture_;
