@@ -732,7 +732,8 @@ private slots:
         QTest::newRow("a script") << "javascript:alert(1)" << false;
         QTest::newRow("another host without scheme") << "//evil.example.com/x" << false;
         QTest::newRow("the sign-in page") << "/login" << false;
-        QTest::newRow("an encoded climb") << "/tasks/..%2F..%2Fdelete-account" << false;
+        QTest::newRow("an encoded climb stays one id") << "/tasks/..%2F..%2Fdelete-account" << true;
+        QTest::newRow("a deeper path") << "/tasks/a/b" << false;
         QTest::newRow("a dot segment") << "/tasks/../delete-account" << false;
         QTest::newRow("a control character") << "/tasks/a\nb" << false;
     }

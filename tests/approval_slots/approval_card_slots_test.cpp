@@ -453,8 +453,6 @@ void ApprovalCardSlotsTest::overflowMenu()
         "actionType":"EMAIL_REPLY","payload":{"card":{"version":1,"headline":"Reply","bodyKind":"letter",
         "sourceItem":{"label":"The invoice","threadRef":{"route":"/invoices/inv-7"}},
         "fields":[{"key":"body","kind":"longtext","value":"Hi","slot":"body"}]}}})j"));
-    ApprovalCardSlotHooks::instance().editInChat = [](QWidget*, const QString&, const QString&, const QString&) { };
-    const auto restore = qScopeGuard([] { ApprovalCardSlotHooks::instance().editInChat = {}; });
     auto shown = card(row, "links");
     auto* overflow = shown->findChild<ApprovalOverflowButton*>();
     QVERIFY(overflow);

@@ -24,6 +24,7 @@
 #include "utils/pending_action_status.h"
 #include "utils/url_helpers.h"
 #include "view_models/pending_action/approval_card_state.h"
+#include "widgets/pending_action/approval_card_parts.h"
 #include "widgets/pending_action/outcome_navigation.h"
 
 #include <QClipboard>
@@ -77,21 +78,6 @@ QString approvalActionOutcomeWord(const HttpResponse& answer)
     return answer.data().toObject().value(QLatin1String("outcome")).toString();
 }
 
-const QStringList& approvalActionRoutePrefixes()
-{
-    // First segments of the pages a card's door or source may open: records and work pages only.
-    static const QStringList prefixes {
-        QStringLiteral("ads"), QStringLiteral("approvals"), QStringLiteral("bookings"), QStringLiteral("broadcast"),
-        QStringLiteral("calendar"), QStringLiteral("contact-lists"), QStringLiteral("contacts"), QStringLiteral("content"),
-        QStringLiteral("conversation"), QStringLiteral("customers"), QStringLiteral("deals"), QStringLiteral("decisions"),
-        QStringLiteral("documents"), QStringLiteral("emails"), QStringLiteral("flows"), QStringLiteral("goals"),
-        QStringLiteral("input-streams"), QStringLiteral("invoices"), QStringLiteral("leads"), QStringLiteral("messaging"),
-        QStringLiteral("notes"), QStringLiteral("pending-action"), QStringLiteral("projects"), QStringLiteral("reviews"),
-        QStringLiteral("routines"), QStringLiteral("subjects"), QStringLiteral("tasks"), QStringLiteral("tickets"),
-    };
-    return prefixes;
-}
-
 } // namespace
 
 std::function<void()>& ApprovalCard::bodyEditSent()
@@ -102,22 +88,7 @@ std::function<void()>& ApprovalCard::bodyEditSent()
 
 bool ApprovalCard::isFollowableRoute(const QString& route)
 {
-    if (route.startsWith(QLatin1Char('/'))) {
-        if (route.startsWith(QLatin1String("//")) || route.contains(QLatin1Char('\\')))
-            return false;
-        for (const QChar c : route)
-            if (c.category() == QChar::Other_Control || c.isSpace())
-                return false;
-        const QString path = route.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
-        const QStringList segments = path.mid(1).split(QLatin1Char('/'));
-        for (const QString& segment : segments) {
-            const QString decoded = QUrl::fromPercentEncoding(segment.toUtf8());
-            if (decoded == QLatin1String("..") || decoded == QLatin1String(".") || decoded.contains(QLatin1Char('/')))
-                return false;
-        }
-        return approvalActionRoutePrefixes().contains(segments.first());
-    }
-    return isSafeOutsideAddress(QUrl(route, QUrl::StrictMode));
+    return approvalSafeRoute(route).has_value();
 }
 
 QString ApprovalCard::declineReason() const
@@ -657,21 +628,22 @@ QCoro::Task<> ApprovalCard::openDoor()
     const QString route = card ? card->doorRoute.value_or(QString()) : QString();
     if (route.isEmpty())
         co_return;
-    if (!isFollowableRoute(route)) {
+    const std::optional<ApprovalRouteTarget> target = approvalSafeRoute(route);
+    if (!target) {
         qCWarning(lcUi) << "[ApprovalCard] refused to open a door that is not an allowed page or an https address";
         co_return;
     }
     QPointer<ApprovalCard> self(this);
-    if (route.startsWith(QLatin1Char('/'))) {
+    if (target->route) {
         Router* router = Router::of(this);
-        if (!router || !routeResolves(router, route)) {
+        if (!router || !routeResolves(router, *target->route)) {
             qCInfo(lcUi) << "[ApprovalCard] no page for the door's route";
             co_return;
         }
-        co_await router->push(route);
+        co_await router->push(*target->route);
     } else {
         try {
-            UrlLauncher::open(QUrl(route, QUrl::StrictMode));
+            UrlLauncher::open(QUrl(target->url.value_or(QString()), QUrl::StrictMode));
         } catch (...) {
             qCWarning(lcUi) << "[ApprovalCard] the system did not open the door's address";
         }

@@ -18,15 +18,18 @@
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/pressable_widget.h"
 #include "theme/ui/elegant/text/themed_label.h"
+#include "toolkit/error_hooks.h"
 #include "toolkit/router.h"
 #include "utils/item_words.h"
 #include "utils/pending_action_status.h"
 #include "utils/url_helpers.h"
+#include "view_models/pending_action/agent_interrupt_view.h"
 #include "view_models/pending_action/approval_card_state.h"
 #include "widgets/pending_action/approval_card.h"
 #include "widgets/pending_action/approval_card_d_slots.h"
 #include "widgets/pending_action/approval_overflow_button.h"
 #include "widgets/pending_action/card_editor_hooks.h"
+#include "widgets/pending_action/edit_in_chat.h"
 #include "widgets/questions/inline_question_answers.h"
 
 #include <QGraphicsOpacityEffect>
@@ -38,76 +41,15 @@
 
 namespace {
 
-// What the slots read of a question the assistant parked: whether the row is one, its ask, whether this
-// version can show it, its conversation, its words and the rule that led to it.
-struct SlotsQuestionView {
-    bool isQuestion = false;
-    std::optional<AskV2> ask;
-    std::optional<AskV2> nativeAsk;
-    bool hasUnknownKind = false;
-    QString conversationId;
-    QString text;
-    QString status;
-    QString ruleName;
-    QString ruleAction;
-
-    QString ruleLine() const
-    {
-        if (ruleName.isEmpty() && ruleAction.isEmpty())
-            return {};
-        if (!ruleName.isEmpty() && !ruleAction.isEmpty())
-            return QStringLiteral("Your decision: ") + ruleName + QStringLiteral(" → ") + ruleAction;
-        return QStringLiteral("Your decision: ") + (ruleName.isEmpty() ? ruleAction : ruleName);
-    }
-    bool isTerminal() const
-    {
-        static const QSet<QString> terminal { "APPROVED", "REJECTED", "EXPIRED", "RESOLVED", "EXECUTING", "EXECUTED", "FAILED" };
-        return terminal.contains(status);
-    }
-    bool mustAnswerInConversation() const { return isQuestion && !ask && !isTerminal() && !hasUnknownKind; }
-};
-
 QString slotsText(const QJsonValue& value)
 {
     return jsonTextForm(value).value_or(QString());
 }
 
-SlotsQuestionView slotsQuestionViewOf(const QJsonObject& row)
-{
-    SlotsQuestionView view;
-    const QJsonObject payload = pendingPayloadOf(row);
-    std::optional<QuestionCardPayloadV1> questionCard;
-    const QJsonValue questionValue = payload.value(QLatin1String("questionCard"));
-    if (questionValue.isObject())
-        questionCard = QuestionCardPayloadV1::fromJson(questionValue.toObject());
-    const QJsonValue askValue = payload.value(QLatin1String("ask"));
-    if (askValue.isObject())
-        view.nativeAsk = AskV2::fromJson(askValue);
-    view.ask = view.nativeAsk;
-    if (!view.ask && questionCard)
-        view.ask = AskV2::fromQuestionCardV1(*questionCard);
-    const QJsonObject rule = payload.value(QLatin1String("rule")).toObject();
-    view.ruleName = slotsText(rule.value(QLatin1String("name"))).trimmed();
-    view.ruleAction = slotsText(rule.value(QLatin1String("action"))).trimmed();
-    view.hasUnknownKind = (questionValue.isObject() && !questionCard && QuestionCardPayloadV1::hasUnknownKind(questionValue.toObject()))
-        || (askValue.isObject() && !view.nativeAsk && AskV2::hasUnknownFieldKind(askValue));
-    const QString kind = slotsText(payload.value(QLatin1String("payloadKind")));
-    view.isQuestion = kind == QLatin1String("question-card-v1") || kind == QLatin1String("ask-v2")
-        || slotsText(payload.value(QLatin1String("toolName"))) == QLatin1String("ask_operator") || questionCard.has_value();
-    view.conversationId = slotsText(row.value(QLatin1String("conversationId")));
-    if (view.conversationId.isEmpty())
-        view.conversationId = slotsText(payload.value(QLatin1String("conversationId")));
-    view.text = payload.contains(QLatin1String("text")) && !payload.value(QLatin1String("text")).isNull()
-        ? slotsText(payload.value(QLatin1String("text")))
-        : slotsText(payload.value(QLatin1String("summary")));
-    view.status = slotsText(row.value(QLatin1String("status")));
-    return view;
-}
-
 // Everything a rebuild decides on, with the shown four-slot card and the question view.
 struct SlotsModel {
     ApprovalCardSlotFacts facts;
-    SlotsQuestionView view;
+    AgentInterruptView view = AgentInterruptView::fromAction({});
     std::optional<CardV1> shown;
     QString status;
     bool sends = false;
@@ -176,13 +118,13 @@ SlotsModel slotsModelOf(const ApprovalCard& card)
     const QJsonObject row = state.row();
     const QJsonObject payload = state.payload();
     ApprovalCardSlotFacts& f = model.facts;
-    model.view = slotsQuestionViewOf(row);
+    model.view = AgentInterruptView::fromAction(row);
     model.status = state.upperStatus();
     model.sends = state.sends();
     model.id = params.id.isEmpty() ? slotsText(row.value(QLatin1String("id"))) : params.id;
 
     f.answerPath = QuestionAnswerApi::pathFor(state.actionType(), model.id);
-    f.questionRow = model.view.isQuestion || f.answerPath.has_value();
+    f.questionRow = model.view.isQuestion() || f.answerPath.has_value();
     f.settled = state.settled();
 
     const std::optional<CardV1> rowCard = state.rowCard();
@@ -198,20 +140,20 @@ SlotsModel slotsModelOf(const ApprovalCard& card)
         title = f.questionRow ? QStringLiteral("A question for you") : QStringLiteral("Something to review");
     f.title = title;
 
-    QString words = model.view.text.isEmpty() ? genericItemWords(payload) : model.view.text;
+    QString words = model.view.text().isEmpty() ? genericItemWords(payload) : model.view.text();
     if (params.showHeadline && words.trimmed() == title.trimmed())
         words.clear();
     f.words = words;
 
     f.rulesLine = approvalRulesLine(payload).value_or(QString());
-    if (f.rulesLine.isEmpty() && (!model.view.ruleName.isEmpty() || !model.view.ruleAction.isEmpty()))
+    if (f.rulesLine.isEmpty() && (!model.view.ruleName().isEmpty() || !model.view.ruleAction().isEmpty()))
         f.rulesLine = model.view.ruleLine();
     if (!params.compact)
         for (const ApprovalDecisionLink& link : approvalDecisionLinks(row, payload))
             if (link.label != title.trimmed())
                 f.decisionLinks.append(link);
     f.whyBox = !f.rulesLine.isEmpty() || !f.decisionLinks.isEmpty();
-    f.conversationId = !model.view.conversationId.isEmpty() ? model.view.conversationId : card.conversationId();
+    f.conversationId = !model.view.conversationId().isEmpty() ? model.view.conversationId() : card.conversationId();
 
     const bool open = state.open();
     const bool retrying = state.retrying();
@@ -281,7 +223,7 @@ SlotsModel slotsModelOf(const ApprovalCard& card)
         f.answersCard = slotsAnswersCard(*model.shown, f.answerPath);
         f.doorCard = model.shown->bodyKind == QLatin1String("door") && model.shown->doorRoute && !model.shown->templatePick;
     }
-    f.fourSlot = model.shown && model.shown->bodyKind && !model.view.ask
+    f.fourSlot = model.shown && model.shown->bodyKind && !model.view.ask()
         && (f.answersCard || f.doorCard
             || (!f.questionRow && state.actionType() != QLatin1String("SENDER_CHECK") && !f.connectorReview))
         && f.typedWords.isEmpty() && state.batchItems().isEmpty();
@@ -563,13 +505,10 @@ std::function<void()> slotsRunAll(ApprovalCard& card)
 
 std::function<void()> slotsEditInChat(ApprovalCard& card, const SlotsModel& model)
 {
-    const auto& editInChat = ApprovalCardSlotHooks::instance().editInChat;
-    if (!editInChat)
-        return {};
     QPointer<ApprovalCard> self(&card);
     return [self, id = model.id, words = model.facts.words, title = model.facts.title] {
-        if (const auto& open = ApprovalCardSlotHooks::instance().editInChat; self && open)
-            open(self, id, words, title);
+        if (self)
+            ErrorHooks::guardDetached(openEditInChat(self, id, words, title));
     };
 }
 
@@ -636,8 +575,7 @@ QWidget* slotsOverflow(ApprovalCard& card, const SlotsModel& model)
     QPointer<ApprovalCard> self(&card);
     QList<ApprovalOverflowItem> items;
     if (state.open() && !state.retrying() && !f.answersCard && !f.doorCard)
-        if (std::function<void()> edit = slotsEditInChat(card, model))
-            items.append({ QStringLiteral("Ask Orlo to change it"), edit });
+        items.append({ QStringLiteral("Ask Orlo to change it"), slotsEditInChat(card, model) });
     if (f.handleable)
         items.append({ QStringLiteral("I handled this"), slotsHandled(card) });
     if (!f.conversationId.isEmpty() && card.params().showConversationLinks)
@@ -846,12 +784,12 @@ QWidget* slotsAskBody(ApprovalCard& card, const SlotsModel& model)
     QWidget* body = slotsColumn();
     auto* column = static_cast<QVBoxLayout*>(body->layout());
     AskCardArgs args;
-    args.ask = *model.view.ask;
+    args.ask = *model.view.ask();
     args.busy = state.busy();
     if (!card.staleAfterPress()) {
         QPointer<ApprovalCard> self(&card);
-        const bool native = model.view.nativeAsk.has_value();
-        const AskV2 ask = *model.view.ask;
+        const bool native = model.view.nativeAsk().has_value();
+        const AskV2 ask = *model.view.ask();
         args.onSubmit = [self, native, ask](AskAnswers answers) -> QCoro::Task<bool> {
             if (!self)
                 return []() -> QCoro::Task<bool> { co_return false; }();
@@ -877,10 +815,10 @@ QWidget* slotsAskBody(ApprovalCard& card, const SlotsModel& model)
 QWidget* slotsWordsBody(ApprovalCard& card, const SlotsModel& model, bool whyBox)
 {
     const ApprovalCardSlotFacts& f = model.facts;
-    const SlotsQuestionView& view = model.view;
-    const bool cannotShow = view.hasUnknownKind && !view.isTerminal();
+    const AgentInterruptView& view = model.view;
+    const bool cannotShow = view.hasUnknownKind() && !view.isTerminal();
     const bool inConversation = !cannotShow && view.mustAnswerInConversation();
-    if (f.words.trimmed().isEmpty() && f.typedWords.isEmpty() && !f.blockedReason && !view.hasUnknownKind && !view.mustAnswerInConversation())
+    if (f.words.trimmed().isEmpty() && f.typedWords.isEmpty() && !f.blockedReason && !view.hasUnknownKind() && !view.mustAnswerInConversation())
         return nullptr;
     QWidget* body = slotsColumn();
     body->setObjectName(QStringLiteral("approvalWords"));
@@ -1019,7 +957,7 @@ QList<QWidget*> slotsClassic(ApprovalCard& card, const SlotsModel& model)
     }
 
     QPointer<ApprovalCard> self(&card);
-    if (model.view.ask && !f.settled) {
+    if (model.view.ask() && !f.settled) {
         blocks.append(slotsAskBody(card, model));
     } else if (QWidget* block = approvalCardBlock(
                    state, true,
@@ -1072,12 +1010,6 @@ QWidget* slotsFramed(QWidget* child, bool framed)
 }
 
 } // namespace
-
-ApprovalCardSlotHooks& ApprovalCardSlotHooks::instance()
-{
-    static ApprovalCardSlotHooks hooks;
-    return hooks;
-}
 
 ApprovalCardSlotFacts approvalCardSlotFacts(const ApprovalCard& card)
 {

@@ -80,14 +80,6 @@ struct ApprovalCardSlotFacts {
 
 ApprovalCardSlotFacts approvalCardSlotFacts(const ApprovalCard& card);
 
-// What the slots call outside this folder, put in place where it is wired. Without `editInChat` the card
-// offers no "Ask Orlo to change it" and an open-only row no "Open conversation".
-struct ApprovalCardSlotHooks {
-    // Opens the conversation about the action so the operator can ask for changes.
-    std::function<void(QWidget* context, const QString& pendingActionId, const QString& draftText, const QString& title)> editInChat;
-    static ApprovalCardSlotHooks& instance();
-};
-
 QWidget* buildApprovalCardSlots(ApprovalCard& card);
 
 // "From your decision 'A'" / "From your decisions 'A', 'B' and 'C'" for the names of the payload's
