@@ -86,6 +86,7 @@ private slots:
         QTRY_VERIFY(value && value->isVisible());
         testing_kit::typeText(value->editor(), QStringLiteral("Ben"));
         QTRY_COMPARE(card->view().cardEdits().value("var1"), std::optional<QString>("Ben"));
+        QTRY_VERIFY(value->editor()->hasFocus()); // the card's rebuilds leave the focus where it was
         QTRY_VERIFY(primary(*card) && primary(*card)->isEnabledButton());
     }
 };

@@ -164,24 +164,6 @@ struct ApprovalCardDSlots::Impl {
     bool lastWideKnown = false;
     bool refreshQueued = false;
     QString flipped; // the fold the user just flipped: its chevron turns
-    bool holdingEdit = false; // the view is being moved: a lost focus does not end the edit
-
-    void keepEditThroughMove(int tries)
-    {
-        holdingEdit = true;
-        QTimer::singleShot(0, q, [this, tries] {
-            if (!editing) {
-                holdingEdit = false;
-            } else if (bodyEditor && bodyEditor->isVisible()) {
-                bodyFocus->requestFocus();
-                holdingEdit = false;
-            } else if (tries > 0) {
-                keepEditThroughMove(tries - 1);
-            } else {
-                holdingEdit = false;
-            }
-        });
-    }
 
     // ---- derived values ----
     ApprovalCardState* state() const { return in.state; }
@@ -372,7 +354,7 @@ ApprovalCardDSlots::ApprovalCardDSlots(ApprovalCardDSlotsInputs inputs, QWidget*
     connect(d->bodyFocus, &FocusNode::focusChanged, this, [this](bool focused) {
         if (!focused && d->editing)
             QTimer::singleShot(0, this, [this] {
-                if (d->editing && !d->bodyFocus->hasFocus() && !d->holdingEdit)
+                if (d->editing && !d->bodyFocus->hasFocus())
                     d->endEdit();
             });
     });
@@ -414,10 +396,6 @@ bool ApprovalCardDSlots::workingsOpen() const { return d->workingsOpen.value_or(
 
 bool ApprovalCardDSlots::event(QEvent* event)
 {
-    // A host that rebuilds around the view moves it to a new parent, which takes the focus from the body
-    // being edited: that is no "done", so the edit goes on and the focus comes back.
-    if ((event->type() == QEvent::ParentChange || event->type() == QEvent::Hide) && d->editing)
-        d->keepEditThroughMove(4);
     if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) {
         QWidget* top = window();
         if (top != d->watchedWindow) {
