@@ -161,6 +161,7 @@ struct ApprovalCardDSlots::Impl {
     QPointer<TemplatePicker> picker;
     QPointer<QWidget> watchedWindow;
     bool lastWide = false;
+    bool lastWideKnown = false;
     bool refreshQueued = false;
     QString flipped; // the fold the user just flipped: its chevron turns
 
@@ -169,6 +170,9 @@ struct ApprovalCardDSlots::Impl {
     bool wide() const
     {
         const QWidget* top = q->window();
+        // Out of a shown window for a moment (a host rebuilding around it): the last answer holds.
+        if (lastWideKnown && (!top || !top->isVisible()))
+            return lastWide;
         return (top && top != q ? top->width() : q->width()) >= kDSlotsWideWindow;
     }
     bool busy() const { return state() && state()->busy(); }
@@ -421,6 +425,7 @@ void ApprovalCardDSlots::Impl::refresh()
 {
     const bool isWide = wide();
     lastWide = isWide;
+    lastWideKnown = true;
     if (!workingsOpen)
         workingsOpen = in.host.workingsOpenAtFirst;
     for (Section& section : sections)
