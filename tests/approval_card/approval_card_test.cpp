@@ -16,6 +16,7 @@
 #include "toolkit/fake_clock.h"
 #include "view_models/pending_action/approval_card_controller.h"
 #include "view_models/pending_action/approval_card_state.h"
+#include "view_models/pending_action/approval_edit_hint.h"
 #include "widgets/pending_action/approval_card.h"
 
 #include <QJsonArray>
@@ -637,7 +638,10 @@ private slots:
         QCOMPARE(controller.body(), std::optional<QString>(QStringLiteral("Hello Ann, the spring menu is 42 euros.")));
         controller.setBody(QStringLiteral("Hi Ann, 42 euros it is."));
         QCOMPARE(controller.body(), std::optional<QString>(QStringLiteral("Hi Ann, 42 euros it is.")));
+        ApprovalEditHint::resetForTests();
         finish(card->approve(QStringLiteral("Sent")));
+        // The "tap the words" hint has done its job once changed words went out.
+        QVERIFY(ApprovalEditHint::done());
         const std::optional<StandInRequest> posted = fx_->service.lastRequest("POST", pathOf("pa-card-classic", "/approve"));
         QCOMPARE(posted->json().toObject().value("edits").toObject().value("body").toString(), QStringLiteral("Hi Ann, 42 euros it is."));
         QVERIFY(!posted->json().toObject().contains("draftText"));

@@ -182,9 +182,6 @@ public:
     // Whether a door route or outside address of a card may be followed: an in-app route with one of the
     // allowed first segments (no "//", "..", or control characters), or an https address with a host.
     static bool isFollowableRoute(const QString& route);
-    // Called after an approve that sent an edit of a body field (the four-slot layout's edit hint
-    // stops showing); empty until that hint registers itself.
-    static std::function<void()>& bodyEditSent();
 
     // ApprovalCardHandle
     ApprovalCardState& cardState() override { return *view_; }

@@ -24,6 +24,7 @@
 #include "utils/pending_action_status.h"
 #include "utils/url_helpers.h"
 #include "view_models/pending_action/approval_card_state.h"
+#include "view_models/pending_action/approval_edit_hint.h"
 #include "widgets/pending_action/approval_card_parts.h"
 #include "widgets/pending_action/outcome_navigation.h"
 
@@ -79,12 +80,6 @@ QString approvalActionOutcomeWord(const HttpResponse& answer)
 }
 
 } // namespace
-
-std::function<void()>& ApprovalCard::bodyEditSent()
-{
-    static std::function<void()> hook;
-    return hook;
-}
 
 bool ApprovalCard::isFollowableRoute(const QString& route)
 {
@@ -247,8 +242,8 @@ QCoro::Task<> ApprovalCard::approve(QString successTitle, std::optional<QJsonObj
     HttpRequestOptions options;
     options.receiveTimeoutMs = kApproveTimeoutMs;
     const HttpResponse answer = co_await ApiHttpClient::http().post(ApiHttpClient::url(pendingPath(QStringLiteral("/approve"))), body, options);
-    if (sendsBodyEdit && answer.hasStatus() && bodyEditSent())
-        bodyEditSent()();
+    if (sendsBodyEdit && answer.hasStatus())
+        ApprovalEditHint::markDone();
     if (!self)
         co_return;
     if (approvalActionSucceeded(answer)) {
