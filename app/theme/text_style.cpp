@@ -9,6 +9,7 @@ TextStyle TextStyle::withWeight(int w) const { TextStyle s = *this; s.weight = w
 TextStyle TextStyle::withSize(qreal px) const { TextStyle s = *this; s.size = px; return s; }
 TextStyle TextStyle::withHeight(qreal h) const { TextStyle s = *this; s.height = h; return s; }
 TextStyle TextStyle::withLetterSpacing(qreal ls) const { TextStyle s = *this; s.letterSpacing = ls; return s; }
+TextStyle TextStyle::withItalic() const { TextStyle s = *this; s.italic = true; return s; }
 
 QFont TextStyle::font() const
 {
@@ -16,6 +17,7 @@ QFont TextStyle::font() const
     QFont f(family.isEmpty() ? AppFonts::sansFamily() : family);
     f.setPixelSize(qMax(1, qRound(size)));
     f.setWeight(static_cast<QFont::Weight>(weightOr400()));
+    f.setItalic(italic);
     if (letterSpacing)
         f.setLetterSpacing(QFont::AbsoluteSpacing, *letterSpacing);
     f.setHintingPreference(QFont::PreferNoHinting);

@@ -1,5 +1,5 @@
-// A text style of the type scale: family, size, weight, letter spacing and line height, with an optional
-// colour that callers add (usually a text token).
+// A text style of the type scale: family, size, weight, letter spacing, line height and slant, with an
+// optional colour that callers add (usually a text token).
 #pragma once
 
 #include <QColor>
@@ -15,6 +15,7 @@ struct TextStyle {
     std::optional<qreal> letterSpacing;   // logical pixels
     std::optional<qreal> height;          // line height as a multiple of the size
     std::optional<QColor> color;
+    bool italic = false;
 
     int weightOr400() const { return weight.value_or(400); }
     TextStyle withColor(const QColor& c) const;
@@ -22,6 +23,7 @@ struct TextStyle {
     TextStyle withSize(qreal s) const;
     TextStyle withHeight(qreal h) const;
     TextStyle withLetterSpacing(qreal s) const;
+    TextStyle withItalic() const;
 
     // The font for painting: pixel size, weight and letter spacing set; the bundled fonts are loaded first.
     QFont font() const;

@@ -21,38 +21,6 @@ namespace {
 
 const QString kStrategyDraftV2Kind = QStringLiteral("strategy-draft-v2");
 
-// The one italic line shown in place of a plan that cannot be rendered.
-class StrategyDraftFallbackLabel : public ThemedLabel {
-public:
-    explicit StrategyDraftFallbackLabel(const QString& text)
-        : ThemedLabel(text, [](const QWidget*) { return AppTheme::bodySmall(); },
-                      [](const QWidget* c) { return AppTheme::txtTertiary(c); })
-    {
-        setObjectName(QStringLiteral("strategyDraftFallback"));
-        setWordWrap(true);
-        italicize();
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        const bool handled = ThemedLabel::event(event);
-        if (event->type() == QEvent::FontChange)
-            italicize();
-        return handled;
-    }
-
-private:
-    void italicize()
-    {
-        if (font().italic())
-            return;
-        QFont italic = font();
-        italic.setItalic(true);
-        setFont(italic);
-    }
-};
-
 } // namespace
 
 StrategyDraftCardMessage::StrategyDraftCardMessage(Message message, ChatService* chat, QWidget* parent)
@@ -66,7 +34,11 @@ StrategyDraftCardMessage::StrategyDraftCardMessage(Message message, ChatService*
     layout->setContentsMargins(0, OrloSpacing::kMd, 0, OrloSpacing::kMd);
 
     if (const std::optional<QString> reason = fallbackReason(message_)) {
-        fallback_ = new StrategyDraftFallbackLabel(fallbackText(*reason));
+        auto* fallback = new ThemedLabel(fallbackText(*reason), [](const QWidget*) { return AppTheme::bodySmall().withItalic(); },
+                                         [](const QWidget* c) { return AppTheme::txtTertiary(c); });
+        fallback->setObjectName(QStringLiteral("strategyDraftFallback"));
+        fallback->setWordWrap(true);
+        fallback_ = fallback;
         layout->addWidget(fallback_);
         return;
     }

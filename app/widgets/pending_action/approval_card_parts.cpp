@@ -3,6 +3,7 @@
 #include "services/http/http_client.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/ui/elegant/lists/list_controls.h"
 #include "theme/clean_button.h"
 #include "theme/orlo_tokens.h"
 #include "theme/ui/elegant/buttons/elegant_row_action.h"
@@ -126,97 +127,6 @@ private:
     static constexpr int kPadX = 8;
     static constexpr int kPadY = 4;
     QString word_;
-};
-
-// Lines of items laid from the right edge, `spacing` apart in both directions; a line that would be too
-// wide goes on below.
-class ApprovalPartsEndWrap : public QLayout {
-public:
-    explicit ApprovalPartsEndWrap(QWidget* parent, int spacing)
-        : QLayout(parent)
-        , gap_(spacing)
-    {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~ApprovalPartsEndWrap() override
-    {
-        while (QLayoutItem* item = takeAt(0))
-            delete item;
-    }
-
-    void addItem(QLayoutItem* item) override { items_.append(item); }
-    QLayoutItem* itemAt(int index) const override { return index >= 0 && index < items_.size() ? items_[index] : nullptr; }
-    QLayoutItem* takeAt(int index) override { return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr; }
-    int count() const override { return int(items_.size()); }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect& rect) override
-    {
-        QLayout::setGeometry(rect);
-        place(rect, true);
-    }
-    QSize sizeHint() const override
-    {
-        int width = 0;
-        int height = 0;
-        for (QLayoutItem* item : items_) {
-            if (item->isEmpty())
-                continue;
-            const QSize size = item->sizeHint();
-            width += (width ? gap_ : 0) + size.width();
-            height = std::max(height, size.height());
-        }
-        return { width, height };
-    }
-    QSize minimumSize() const override
-    {
-        QSize size;
-        for (QLayoutItem* item : items_)
-            if (!item->isEmpty())
-                size = size.expandedTo(item->minimumSize());
-        return size;
-    }
-
-private:
-    int place(const QRect& rect, bool apply) const
-    {
-        QList<QList<QLayoutItem*>> lines;
-        QList<int> widths;
-        QList<int> heights;
-        int lineWidth = 0;
-        for (QLayoutItem* item : items_) {
-            if (item->isEmpty())
-                continue;
-            const int width = std::min(item->sizeHint().width(), std::max(0, rect.width()));
-            if (lines.isEmpty() || (lineWidth > 0 && lineWidth + gap_ + width > rect.width())) {
-                lines.append(QList<QLayoutItem*>());
-                widths.append(0);
-                heights.append(0);
-                lineWidth = 0;
-            }
-            lineWidth += (lineWidth ? gap_ : 0) + width;
-            lines.last().append(item);
-            widths.last() = lineWidth;
-            heights.last() = std::max(heights.last(), item->sizeHint().height());
-        }
-        int y = rect.y();
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (apply) {
-                int x = rect.x() + std::max(0, rect.width() - widths[i]);
-                for (QLayoutItem* item : lines[i]) {
-                    const QSize size(std::min(item->sizeHint().width(), std::max(0, rect.width())), item->sizeHint().height());
-                    item->setGeometry(QRect(QPoint(x, y + (heights[i] - size.height()) / 2), size));
-                    x += size.width() + gap_;
-                }
-            }
-            y += heights[i] + (i + 1 < lines.size() ? gap_ : 0);
-        }
-        return y - rect.y();
-    }
-
-    QList<QLayoutItem*> items_;
-    int gap_;
 };
 
 QWidget* approvalPartsColumn(const char* objectName)
@@ -550,7 +460,8 @@ QWidget* approvalDecisionRow(ApprovalCardState& state, const ApprovalDecisionRow
 
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("approvalDecisionRow"));
-    auto* layout = new ApprovalPartsEndWrap(row, 8);
+    auto* layout = new ElegantWrapLayout(row, 8, 8);
+    layout->setEndAlignedLines(true);
     for (QWidget* view : params.leading)
         if (view)
             layout->addWidget(view);

@@ -80,37 +80,6 @@ QWidget* sourceThreadTile(const SourceThreadMessage& message)
     return tile;
 }
 
-// The quiet line: secondary text in italics, kept italic across theme changes.
-class SourceThreadQuietLabel : public ThemedLabel {
-public:
-    explicit SourceThreadQuietLabel(const QString& text)
-        : ThemedLabel(text, [](const QWidget*) { return AppTheme::bodySmall(); }, AppTheme::txtSecondary)
-    {
-        setObjectName(QStringLiteral("sourceThreadQuiet"));
-        setWordWrap(true);
-        italicize();
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        const bool handled = ThemedLabel::event(event);
-        if (event->type() == QEvent::FontChange)
-            italicize();
-        return handled;
-    }
-
-private:
-    void italicize()
-    {
-        if (font().italic())
-            return;
-        QFont italic = font();
-        italic.setItalic(true);
-        setFont(italic);
-    }
-};
-
 } // namespace
 
 SourceThreadBlock::SourceThreadBlock(QString pendingActionId, QWidget* fallback, QWidget* parent)
@@ -194,7 +163,10 @@ void SourceThreadBlock::rebuild()
         fallback_->show();
     } else {
         const QString text = thread_ ? thread_->unavailableMessage() : error_.value_or(QString());
-        content_ = new SourceThreadQuietLabel(text);
+        auto* quiet = new ThemedLabel(text, [](const QWidget*) { return AppTheme::bodySmall().withItalic(); }, AppTheme::txtSecondary);
+        quiet->setObjectName(QStringLiteral("sourceThreadQuiet"));
+        quiet->setWordWrap(true);
+        content_ = quiet;
     }
     layout_->addWidget(content_);
 }

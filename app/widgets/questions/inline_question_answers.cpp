@@ -2,6 +2,7 @@
 
 #include "services/questions/question_answer_api.h"
 #include "theme/app_theme.h"
+#include "theme/ui/elegant/lists/list_controls.h"
 #include "theme/orlo_tokens.h"
 #include "theme/ui/elegant/buttons/elegant_row_action.h"
 #include "theme/ui/elegant/fields/elegant_segmented_control.h"
@@ -28,98 +29,6 @@ QString questionText(const QJsonValue& value)
         return value.toVariant().toString();
     return {};
 }
-
-// Items on lines `gap` apart, wrapping onto new lines `gap` below, each line at the start or the end.
-class QuestionAnswersWrap : public QLayout {
-public:
-    QuestionAnswersWrap(QWidget* parent, bool alignEnd)
-        : QLayout(parent)
-        , alignEnd_(alignEnd)
-    {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~QuestionAnswersWrap() override
-    {
-        while (QLayoutItem* item = takeAt(0))
-            delete item;
-    }
-
-    void addItem(QLayoutItem* item) override { items_.append(item); }
-    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
-    QLayoutItem* takeAt(int index) override { return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr; }
-    int count() const override { return int(items_.size()); }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect& rect) override
-    {
-        QLayout::setGeometry(rect);
-        place(rect, true);
-    }
-    QSize sizeHint() const override
-    {
-        int width = 0;
-        int height = 0;
-        for (QLayoutItem* item : items_) {
-            if (item->isEmpty())
-                continue;
-            width += (width ? kQuestionAnswerGap : 0) + item->sizeHint().width();
-            height = std::max(height, item->sizeHint().height());
-        }
-        return { width, height };
-    }
-    QSize minimumSize() const override
-    {
-        int width = 0;
-        for (QLayoutItem* item : items_)
-            if (!item->isEmpty())
-                width = std::max(width, item->sizeHint().width());
-        return { width, heightForWidth(width) };
-    }
-
-private:
-    int place(const QRect& rect, bool apply) const
-    {
-        struct Line {
-            QList<QPair<QLayoutItem*, QSize>> items;
-            int width = 0;
-            int height = 0;
-        };
-        QList<Line> lines;
-        Line line;
-        for (QLayoutItem* item : items_) {
-            if (item->isEmpty())
-                continue;
-            QSize size = item->sizeHint();
-            size.setWidth(std::min(size.width(), std::max(0, rect.width())));
-            if (!line.items.isEmpty() && line.width + kQuestionAnswerGap + size.width() > rect.width()) {
-                lines.append(line);
-                line = Line();
-            }
-            line.width = line.items.isEmpty() ? size.width() : line.width + kQuestionAnswerGap + size.width();
-            line.height = std::max(line.height, size.height());
-            line.items.append({ item, size });
-        }
-        if (!line.items.isEmpty())
-            lines.append(line);
-        int y = rect.y();
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const Line& l = lines[i];
-            if (apply) {
-                int x = rect.x() + (alignEnd_ ? std::max(0, rect.width() - l.width) : 0);
-                for (const auto& [item, size] : l.items) {
-                    item->setGeometry(QRect(QPoint(x, y + (l.height - size.height()) / 2), size));
-                    x += size.width() + kQuestionAnswerGap;
-                }
-            }
-            y += l.height + (i + 1 < lines.size() ? kQuestionAnswerGap : 0);
-        }
-        return y - rect.y();
-    }
-
-    QList<QLayoutItem*> items_;
-    bool alignEnd_;
-};
 
 // A row of widgets side by side at the end or the start of the line.
 QWidget* questionAlignedRow(const QList<QWidget*>& widgets, bool alignEnd)
@@ -313,7 +222,9 @@ ElegantRowAction* InlineQuestionAnswers::answerButton(const QuestionAnswerOption
 QWidget* InlineQuestionAnswers::buildButtons()
 {
     auto* box = new QWidget;
-    auto* wrap = new QuestionAnswersWrap(box, params_.alignEnd);
+    auto* wrap = new ElegantWrapLayout(box, kQuestionAnswerGap, kQuestionAnswerGap);
+    wrap->setCentredLines(false);
+    wrap->setEndAlignedLines(params_.alignEnd);
     for (const QuestionAnswerOption& option : options_) {
         ElegantRowAction* button = answerButton(option);
         buttons_.append(button);

@@ -130,7 +130,8 @@ int ElegantWrapLayout::place(const QRect& rect, bool apply) const
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         if (apply) {
-            int x = rect.x() + (centred_ ? std::max(0, (rect.width() - l.width) / 2) : 0);
+            const int room = std::max(0, rect.width() - l.width);
+            int x = rect.x() + (end_ ? room : centred_ ? room / 2 : 0);
             for (const auto& [item, size] : l.items) {
                 const int dy = bottom_ ? l.height - size.height() : (l.height - size.height()) / 2;
                 item->setGeometry(QRect(QPoint(x, y + dy), size));

@@ -91,7 +91,7 @@ struct ElegantListControlsParams {
 };
 
 // Places items on lines `hSpacing` apart, wrapping to new lines `vSpacing` below; each line is centred
-// (or start-aligned) and its items are aligned at the line's centre (or bottom).
+// (or start- or end-aligned) and its items are aligned at the line's centre (or bottom).
 class ElegantWrapLayout : public QLayout {
     Q_OBJECT
 public:
@@ -99,6 +99,8 @@ public:
     ~ElegantWrapLayout() override;
 
     void setCentredLines(bool centred) { centred_ = centred; invalidate(); }
+    // Lines end at the right edge (wins over centring).
+    void setEndAlignedLines(bool end) { end_ = end; invalidate(); }
     void setBottomAligned(bool bottom) { bottom_ = bottom; invalidate(); }
 
     void addItem(QLayoutItem* item) override;
@@ -119,6 +121,7 @@ private:
     int hSpacing_;
     int vSpacing_;
     bool centred_ = true;
+    bool end_ = false;
     bool bottom_ = false;
 };
 
