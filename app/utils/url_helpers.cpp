@@ -36,6 +36,17 @@ QString urlHelpersEncode(QStringView text, bool spaceAsPlus)
 
 namespace url {
 
+bool isPlainId(QStringView id)
+{
+    if (id.isEmpty() || id.size() > 200 || id == u"." || id == u"..")
+        return false;
+    for (const QChar c : id) {
+        if (c.isSpace() || c.category() == QChar::Other_Control || c == u'/' || c == u'\\' || c == u'?' || c == u'#')
+            return false;
+    }
+    return true;
+}
+
 QString pathSegment(QStringView segment)
 {
     if (segment == u"." )

@@ -33,6 +33,9 @@ namespace url {
 
 // One path segment, percent-encoded so that it can never become more or less than one segment.
 QString pathSegment(QStringView segment);
+// Whether an id from outside may stand as one path segment without surprises: not empty, at most 200
+// characters, not "." or "..", and free of white space, control characters and `/ \ ? #`.
+bool isPlainId(QStringView id);
 // `base` (trusted, e.g. "https://host/api/v1" or "/api") followed by each segment encoded with
 // pathSegment(), one slash before each; a trailing slash of base is not doubled. An empty segment
 // stays empty ("/items//x"): callers reject empty ids before building the path.

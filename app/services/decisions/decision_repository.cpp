@@ -62,14 +62,7 @@ DecisionRepository::DecisionRepository(HttpClient& http)
 
 bool DecisionRepository::isUsableId(const QString& id)
 {
-    if (id.isEmpty() || id.size() > 200 || id == QLatin1StringView(".") || id == QLatin1StringView(".."))
-        return false;
-    for (const QChar c : id) {
-        if (c.isSpace() || c.category() == QChar::Other_Control || c == QLatin1Char('/') || c == QLatin1Char('\\')
-            || c == QLatin1Char('?') || c == QLatin1Char('#'))
-            return false;
-    }
-    return true;
+    return url::isPlainId(id);
 }
 
 QCoro::Task<PaginatedResponse<Decision>> DecisionRepository::getDecisions(PaginationParams params, std::optional<QString> status)

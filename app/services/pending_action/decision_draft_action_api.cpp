@@ -4,26 +4,9 @@
 #include "toolkit/log_categories.h"
 #include "utils/url_helpers.h"
 
-namespace {
-
-// An id that can stand as one path segment: not blank, not "." or "..", no separators, blanks or controls.
-bool draftActionUsableId(const QString& id)
-{
-    if (id.isEmpty() || id.size() > 200 || id == QLatin1String(".") || id == QLatin1String(".."))
-        return false;
-    for (const QChar c : id) {
-        if (c.isSpace() || c.category() == QChar::Other_Control || c == QLatin1Char('/') || c == QLatin1Char('\\')
-            || c == QLatin1Char('?') || c == QLatin1Char('#'))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 std::optional<QString> DecisionDraftActionApi::sourceThreadPath(const QString& pendingActionId)
 {
-    if (!draftActionUsableId(pendingActionId))
+    if (!url::isPlainId(pendingActionId))
         return std::nullopt;
     return QStringLiteral("/pending-actions/") + url::pathSegment(pendingActionId) + QStringLiteral("/source-thread");
 }
