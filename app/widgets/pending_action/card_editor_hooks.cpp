@@ -1,35 +1,16 @@
 #include "widgets/pending_action/card_editor_hooks.h"
 
-#include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
-#include "theme/ui/elegant/figures/elegant_tone_chip.h"
 #include "theme/ui/elegant/text/themed_label.h"
 #include "utils/json_read.h"
+#include "widgets/pending_action/card_field_editors.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
 namespace {
-
-// The 16 px warning glyph in the warning colour, 2 px from the top.
-class CardEditorWarningGlyph : public QWidget {
-public:
-    CardEditorWarningGlyph() { setFixedSize(kSize, kSize + kTop); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        AppIcons::paintGlyph(painter, QRectF(0, kTop, kSize, kSize), QChar(AppIcons::kAlert), kSize, AppTheme::warningClr(this));
-    }
-
-private:
-    static constexpr int kSize = 16;
-    static constexpr int kTop = 2;
-};
 
 ThemedLabel* cardEditorLabel(const QString& text, ThemedLabel::StyleToken style, ThemedLabel::ColorToken color)
 {
@@ -102,29 +83,9 @@ CardEditorHooks cardEditorMakeDefaults()
                                                               QStringLiteral("time-") + time.key));
         return column;
     };
-    hooks.cardActionTag = [](const CardV1& card) -> QWidget* {
-        if (!card.actionTag)
-            return nullptr;
-        auto* holder = new QWidget;
-        holder->setObjectName(QStringLiteral("cardActionTag"));
-        auto* layout = new QHBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, OrloSpacing::kSm);
-        layout->addWidget(new ElegantToneChip(*card.actionTag, ElegantTone::neutral));
-        layout->addStretch(1);
-        return holder;
-    };
-    hooks.editRefusalNotice = [](const QString& line) -> QWidget* {
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("editRefusalNotice"));
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(OrloSpacing::kSm);
-        layout->addWidget(new CardEditorWarningGlyph, 0, Qt::AlignTop);
-        layout->addWidget(cardEditorLabel(line, [](const QWidget*) { return AppTheme::bodyMedium(); },
-                                          [](const QWidget* c) { return AppTheme::txtPrimary(c); }),
-                          1);
-        return row;
-    };
+    // The tag and the refusal notice have one form only: the real ones.
+    hooks.cardActionTag = &cardActionTag;
+    hooks.editRefusalNotice = &editRefusalNotice;
     return hooks;
 }
 

@@ -1,8 +1,8 @@
 // The editors of a card's fields and of a pending action's editable times, the card's action tag and
 // the notice of a refused edit, as the cards build them. The real editors (`card_field_editors.h`) are
-// put in by `installCardFieldEditors()` at start-up; without them every factory has a plain default that
-// shows the values read-only (a label over each value, each time in its zone), so a card is always
-// complete. Tests that want a stand-in assign a member and reset with `CardEditorHooks::instance() = {}`.
+// put in by `installCardFieldEditors()` at start-up; without them the fields and times have a plain
+// default that shows the values read-only (a label over each value, each time in its zone), so a card is
+// always complete; the tag and the notice are the real ones either way. Tests that want a stand-in assign a member and reset with `CardEditorHooks::instance() = {}`.
 //
 //     CardEditorHooks::instance().cardFieldsBlock = [](const CardFieldsBlockInputs& in) { return new ...; };
 //
