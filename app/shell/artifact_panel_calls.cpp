@@ -51,7 +51,10 @@ QCoro::Task<> artifactPanelCallsOpenOutside(QWidget* context, BoundArtifact arti
 QCoro::Task<std::optional<BoundArtifact>> artifactPanelCallsPickDocument(QWidget* context)
 {
     auto picked = std::make_shared<std::optional<BoundArtifact>>();
-    co_await DocumentPickerSheet::show(context, [picked](const BoundArtifact& artifact) { *picked = artifact; });
+    // Handed over as a named copy: built as a temporary inside the awaited call, its captured `picked` was
+    // released once too often (memory checker) and freed while the sheet still held it.
+    const DocumentPickerSheet::PickCallback onPick = [picked](const BoundArtifact& artifact) { *picked = artifact; };
+    co_await DocumentPickerSheet::show(context, onPick);
     co_return *picked;
 }
 
