@@ -1,5 +1,6 @@
 #include "models/interrupts/entity_proposal_items.h"
 
+#include "models/proposals/blueprint_key.h"
 #include "models/interrupts/proposal_payload.h"
 
 using proposal_payload::textOf;
@@ -8,7 +9,7 @@ namespace {
 
 std::optional<QJsonObject> entitySpecOf(const QJsonObject& entry)
 {
-    const QJsonValue blueprint = entry.value(QStringLiteral("spec"));
+    const QJsonValue blueprint = entry.value(blueprintKey());
     if (blueprint.isObject())
         return blueprint.toObject();
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "models/interrupts/form_proposal_payload_v1.h"
 
+#include "models/proposals/blueprint_key.h"
 #include "utils/json_read.h"
 
 #include <QJsonArray>
@@ -30,7 +31,7 @@ std::optional<QString> formProposalAccessOf(const QString& text)
 
 QJsonObject FormProposalPayloadV1::form() const
 {
-    return json::readObject(raw_, u"spec");
+    return json::readObject(raw_, blueprintKey());
 }
 
 QString FormProposalPayloadV1::title() const
@@ -128,7 +129,7 @@ QJsonObject FormProposalPayloadV1::withEdits(const QString& chosenAccess, const 
     if (const QString title = editedTitle.trimmed(); !title.isEmpty())
         editedForm.insert(QStringLiteral("title"), title);
     editedForm.insert(QStringLiteral("fields"), editedFields);
-    payload.insert(QStringLiteral("spec"), editedForm);
+    payload.insert(blueprintKey(), editedForm);
 
     for (const FormKindOption& option : kindOptions()) {
         if (option.kind == chosenKind) {

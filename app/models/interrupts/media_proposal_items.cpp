@@ -1,5 +1,6 @@
 #include "models/interrupts/media_proposal_items.h"
 
+#include "models/proposals/blueprint_key.h"
 #include "models/proposals/presentation_edit_proposal_payload_v1.h"
 #include "models/proposals/presentation_proposal_payload_v1.h"
 
@@ -31,7 +32,7 @@ std::optional<MediaProposalItem> mediaItemWith(const QJsonObject& entry, std::in
 
 bool ImageProposalItem::isRestored(const QJsonObject& entry)
 {
-    return entry.value(QStringLiteral("spec")).isObject();
+    return entry.value(blueprintKey()).isObject();
 }
 
 std::optional<ImageProposalItem> ImageProposalItem::read(const QJsonObject& entry)
@@ -40,7 +41,7 @@ std::optional<ImageProposalItem> ImageProposalItem::read(const QJsonObject& entr
     item.restored = isRestored(entry);
     QJsonObject merged = entry;
     if (item.restored) {
-        const QJsonObject blueprint = entry.value(QStringLiteral("spec")).toObject();
+        const QJsonObject blueprint = entry.value(blueprintKey()).toObject();
         for (auto it = blueprint.begin(); it != blueprint.end(); ++it)
             merged.insert(it.key(), it.value());
         const QJsonValue ownId = entry.value(QStringLiteral("proposalId"));
@@ -83,7 +84,7 @@ std::optional<MediaProposalItem> readStoryProjectProposal(const QJsonObject& ent
 
 std::optional<PresentationProposalItem> PresentationProposalItem::read(const QJsonObject& entry)
 {
-    const QJsonValue blueprint = entry.value(QStringLiteral("spec"));
+    const QJsonValue blueprint = entry.value(blueprintKey());
     const auto indexId = textOf(entry, QStringLiteral("proposalIndexId"));
     if (!blueprint.isObject() || !indexId || !blueprint.toObject().value(QStringLiteral("title")).isString())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "models/proposals/presentation_proposal_payload_v1.h"
 
+#include "models/proposals/blueprint_key.h"
 #include "utils/json_read.h"
 
 #include <cmath>
@@ -23,7 +24,7 @@ std::optional<PresentationProposalPayloadV1> PresentationProposalPayloadV1::from
 {
     StrictJsonReader reader(json, QStringLiteral("presentation"));
     PresentationProposalPayloadV1 payload;
-    const QJsonObject specJson = reader.object(u"spec");
+    const QJsonObject specJson = reader.object(blueprintKey());
     payload.proposalIndexId = reader.string(u"proposalIndexId");
     payload.disposition = reader.optString(u"disposition").value_or(QStringLiteral("create"));
     reader.optString(u"summary");

@@ -1,5 +1,6 @@
 #include "models/proposals/presentation_proposal_spec_v1.h"
 
+#include "models/proposals/blueprint_key.h"
 #include "utils/json_read.h"
 #include "utils/json_writer.h"
 
@@ -158,7 +159,7 @@ PresentationProposalSlideV1 PresentationProposalSlideV1::copyWith(const std::opt
 
 std::optional<PresentationProposalSpecV1> PresentationProposalSpecV1::fromJson(const QJsonObject& json, QString* error)
 {
-    StrictJsonReader reader(json, QStringLiteral("spec"));
+    StrictJsonReader reader(json, blueprintKey());
     PresentationProposalSpecV1 blueprint;
     blueprint.title = reader.string(u"title");
     const std::optional<QString> theme = reader.optString(u"theme");

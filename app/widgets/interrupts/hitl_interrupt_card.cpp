@@ -1,5 +1,6 @@
 #include "widgets/interrupts/hitl_interrupt_card.h"
 
+#include "models/proposals/blueprint_key.h"
 #include "models/interrupts/broadcast_batch_approval_payload_v1.h"
 #include "models/interrupts/connection_prerequisite_ask.h"
 #include "services/chat/chat_service.h"
@@ -155,7 +156,7 @@ QCoro::Task<std::optional<QString>> hitlPromptForRefinement(QWidget* context)
 // when neither has it.
 QJsonValue hitlItemValue(const QJsonObject& item, const QString& key)
 {
-    const QJsonValue blueprint = item.value(QStringLiteral("spec"));
+    const QJsonValue blueprint = item.value(blueprintKey());
     if (blueprint.isObject() && blueprint.toObject().contains(key))
         return blueprint.toObject().value(key);
     return item.value(key);
@@ -365,10 +366,10 @@ Message HITLInterruptCard::messageWithRestoredEdits(const Message& message, cons
             copy.insert(QStringLiteral("effort"), edits.value(QStringLiteral("effort")));
             edits.remove(QStringLiteral("effort"));
         }
-        QJsonObject blueprint = copy.value(QStringLiteral("spec")).toObject();
+        QJsonObject blueprint = copy.value(blueprintKey()).toObject();
         for (auto it = edits.begin(); it != edits.end(); ++it)
             blueprint.insert(it.key(), it.value());
-        copy.insert(QStringLiteral("spec"), blueprint);
+        copy.insert(blueprintKey(), blueprint);
         merged.append(copy);
     }
     QJsonObject metadata = message.metadata.value_or(QJsonObject());

@@ -1,5 +1,6 @@
 #include "widgets/proposals/image_proposal_payload.h"
 
+#include "models/proposals/blueprint_key.h"
 #include "models/interrupts/why_map.h"
 #include "utils/json_writer.h"
 #include "widgets/proposals/proposal_json_read.h"
@@ -295,7 +296,7 @@ PosterProposalV1 PosterProposalV1::copyWith(const Changes& changes) const
 
 bool ImageProposalPayloadV1::isRestored(const QJsonObject& envelope)
 {
-    return envelope.value(QStringLiteral("spec")).isObject();
+    return envelope.value(blueprintKey()).isObject();
 }
 
 std::optional<ImageProposalPayloadV1> ImageProposalPayloadV1::fromEnvelope(const QJsonObject& envelope)
@@ -303,7 +304,7 @@ std::optional<ImageProposalPayloadV1> ImageProposalPayloadV1::fromEnvelope(const
     if (!isRestored(envelope))
         return fromJson(envelope);
     QJsonObject merged = envelope;
-    const QJsonObject blueprint = envelope.value(QStringLiteral("spec")).toObject();
+    const QJsonObject blueprint = envelope.value(blueprintKey()).toObject();
     for (auto it = blueprint.begin(); it != blueprint.end(); ++it)
         merged.insert(it.key(), it.value());
     const QJsonValue ownId = envelope.value(QStringLiteral("proposalId"));

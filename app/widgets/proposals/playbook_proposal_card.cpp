@@ -1,5 +1,6 @@
 #include "widgets/proposals/playbook_proposal_card.h"
 
+#include "models/proposals/blueprint_key.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/orlo_tokens.h"
@@ -133,7 +134,7 @@ QWidget* PlaybookProposalCard::forItem(const PlaybookEnvelope& envelope, const Q
 
 OrderedJsonObject PlaybookProposalCard::composeEditedOrderedPayload() const
 {
-    OrderedJsonObject payload { { QStringLiteral("spec"), edited_.copyWith(content_->text().trimmed()).toOrderedJson() } };
+    OrderedJsonObject payload { { blueprintKey(), edited_.copyWith(content_->text().trimmed()).toOrderedJson() } };
     if (envelope_.disposition == PlaybookProposalDisposition::conflictsWithExisting)
         payload.insert(QStringLiteral("conflictResolution"), playbook_resolution::wire(resolution_));
     return payload;

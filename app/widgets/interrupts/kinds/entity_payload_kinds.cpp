@@ -1,5 +1,6 @@
 #include "widgets/interrupts/kinds/entity_payload_kinds.h"
 
+#include "models/proposals/blueprint_key.h"
 #include "models/interrupts/proposal_payload.h"
 #include "widgets/interrupts/kinds/proposal_kind_views.h"
 
@@ -293,7 +294,7 @@ ChatResumeEventPtr composeWidgetProposalConfirmEvent(QWidget*, const Message& me
 ChatResumeEventPtr composePlaybookProposalConfirmEvent(QWidget*, const Message& message, HitlPayloadController& controller)
 {
     return entityConfirmStacked<PlaybookEnvelope>(message, controller, [](const ProposalCardKeyPtr& key, const PlaybookEnvelope& item) {
-        return entityEditedOr(key, QJsonObject { { QStringLiteral("spec"), item.blueprint } });
+        return entityEditedOr(key, QJsonObject { { blueprintKey(), item.blueprint } });
     });
 }
 
