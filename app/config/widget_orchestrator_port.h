@@ -2,6 +2,10 @@
 // and hold the home-widget providers. The dashboard's orchestrator implements it; the service modules
 // create it once per process and register it with the service locator.
 //
+// Providers read module payloads through `getModuleData` / `getShapeIdForModule`; a card asks `refreshModule`
+// after a change it made on the server. The full surface (widgets, listeners, freshness watch) is
+// `WidgetOrchestrator` (services/dashboard/widget_orchestrator.h).
+//
 // Every pick change is pushed to the registered `WidgetOrchestratorPort` (`setScope(token)`, not awaited; nothing
 // without one). The port gained `setScope`, `refetchUnderPick` and the refusal handler (`setScopeRefusalHandler` /
 // `scopeRefusalHandler()`): the dashboard's orchestrator calls the handler with its current token when the server
@@ -9,12 +13,16 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+
+class WidgetProvider;
 
 // One row of the home-widget provider table. A row with a `providerClass` is that dedicated provider
 // (its id and priority are fixed in the class); the others are generic list providers built from the
@@ -56,6 +64,27 @@ public:
     }
     // Fetches the dashboard again under the current pick (after the units it covers changed).
     virtual QCoro::Task<> refetchUnderPick() { co_return; }
+
+    // Adds a ready-made provider (one per module id: a later one with the same id is ignored).
+    virtual void registerProvider(std::shared_ptr<WidgetProvider> provider) { Q_UNUSED(provider); }
+    // The last payload of a module; nothing before one arrived. Providers read payloads only through it.
+    virtual std::optional<QJsonObject> getModuleData(const QString& moduleId) const
+    {
+        Q_UNUSED(moduleId);
+        return std::nullopt;
+    }
+    // The shape id the stream reported for the module, else the payload's "shapeId" text; nothing otherwise.
+    virtual std::optional<QString> getShapeIdForModule(const QString& moduleId) const
+    {
+        Q_UNUSED(moduleId);
+        return std::nullopt;
+    }
+    // Fetches one module again (a card's refresh). Never throws; failures are logged.
+    virtual QCoro::Task<> refreshModule(const QString& moduleId)
+    {
+        Q_UNUSED(moduleId);
+        co_return;
+    }
 
     // Called with the current pick token when the server refused the dashboard under that pick. The
     // scope context sets it on every push; the orchestrator calls it (when set) and keeps no other record.
