@@ -2,6 +2,7 @@
 
 #include "log_capture.h"
 #include "models/home/widget_preview.h"
+#include "services/dashboard/widget_permission_filter.h"
 #include "provider_harness.h"
 
 #include <QLocale>
@@ -187,6 +188,27 @@ private slots:
             QCOMPARE(runProviderCall(provider->hasWidgets()).error, std::optional<QString>(expected));
             QCOMPARE(runProviderCall(provider->getWidgets()).error, std::optional<QString>(expected));
         }
+    }
+
+    // A member sees the cards whose kind their team permits: the task card needs "task_view", the emails
+    // card shows to every member.
+    void membersSeeWhatTheirPermissionsAllow()
+    {
+        PayloadOrchestrator orchestrator;
+        QList<HomeWidget> cards;
+        for (const char* module : { "tasks", "inbox_queue", "calendar", "analytics", "leads" })
+            cards += cardsOf(orchestrator, QString::fromLatin1(module), "{}");
+        auto shownTo = [&](const QStringList& granted) {
+            const WidgetPermissionContext member { false, [granted](const QString& key) { return granted.contains(key); } };
+            QStringList ids;
+            for (const HomeWidget& card : WidgetPermissionFilter::filter(cards, member))
+                ids << card.id;
+            return ids;
+        };
+        QCOMPARE(shownTo({}), QStringList({ QStringLiteral("inbox_queue"), QStringLiteral("leads") }));
+        QCOMPARE(shownTo({ QStringLiteral("task_view"), QStringLiteral("calendar_view") }),
+                QStringList({ QStringLiteral("tasks_overdue"), QStringLiteral("inbox_queue"), QStringLiteral("calendar"),
+                        QStringLiteral("leads") }));
     }
 
     // A tap or a dismissal only prints the provider's line; the generic provider prints nothing.
