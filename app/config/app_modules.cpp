@@ -41,9 +41,13 @@ HomeWidgetProviderEntry appModulesClass(const char* providerClass, const char* m
     return { QString::fromLatin1(providerClass), QString::fromLatin1(moduleId), QString(), priority, QString() };
 }
 
-HomeWidgetProviderEntry appModulesGeneric(const char* moduleId, const char* title, int priority, const char* noun)
+HomeWidgetProviderEntry appModulesGeneric(
+        const char* moduleId, const char* title, int priority, char16_t icon, const char* noun)
 {
-    return { QString(), QString::fromLatin1(moduleId), QString::fromUtf8(title), priority, QString::fromUtf8(noun) };
+    HomeWidgetProviderEntry entry { QString(), QString::fromLatin1(moduleId), QString::fromUtf8(title), priority,
+        QString::fromUtf8(noun) };
+    entry.icon = icon;
+    return entry;
 }
 
 // Runs the start and hands its outcome to everyone sharing it.
@@ -73,16 +77,16 @@ const QList<HomeWidgetProviderEntry>& AppModules::widgetProviders()
         appModulesClass("CompetitorsWidgetProvider", "competitors", 11),
         appModulesClass("MentionsDossierWidgetProvider", "mentions_dossier", 9),
         appModulesClass("ConstituencyHeatMapWidgetProvider", "party_constituency_heat_map", 15),
-        appModulesGeneric("sales_mix", "What's selling", 13, "items"),
-        appModulesGeneric("leads", "Leads", 14, "leads"),
-        appModulesGeneric("deals", "Deals", 14, "deals"),
-        appModulesGeneric("contacts", "Contacts", 12, "groups"),
-        appModulesGeneric("party_voter_concerns_inbox", "Voter Concerns Inbox", 14, "issue categories"),
-        appModulesGeneric("party_issue_pulse", "Issue Pulse by Constituency", 13, "constituencies"),
-        appModulesGeneric("marketing_signal", "Digital Ads", 13, "campaigns"),
-        appModulesGeneric("news_watch", "Stories to watch", 9, "stories"),
-        appModulesGeneric("cloud_spend", "Cloud spend", 11, "things to look at"),
-        appModulesGeneric("whats_ongoing", "What's ongoing", 12, "in progress"),
+        appModulesGeneric("sales_mix", "What's selling", 13, 0xE60A, "items"),
+        appModulesGeneric("leads", "Leads", 14, 0xE1A2, "leads"),
+        appModulesGeneric("deals", "Deals", 14, 0xE5C0, "deals"),
+        appModulesGeneric("contacts", "Contacts", 12, 0xE463, "groups"),
+        appModulesGeneric("party_voter_concerns_inbox", "Voter Concerns Inbox", 14, 0xE0F7, "issue categories"),
+        appModulesGeneric("party_issue_pulse", "Issue Pulse by Constituency", 13, 0xE0D2, "constituencies"),
+        appModulesGeneric("marketing_signal", "Digital Ads", 13, 0xE235, "campaigns"),
+        appModulesGeneric("news_watch", "Stories to watch", 9, 0xE0CC, "stories"),
+        appModulesGeneric("cloud_spend", "Cloud spend", 11, 0xE088, "things to look at"),
+        appModulesGeneric("whats_ongoing", "What's ongoing", 12, 0xE296, "in progress"),
         appModulesClass("EngagementQueueWidgetProvider", "engagement_queue", 30),
         appModulesClass("MessagingQueueWidgetProvider", "messaging_queue", 31),
         appModulesClass("ReviewsWidgetProvider", "reviews_queue", 32),
@@ -91,21 +95,21 @@ const QList<HomeWidgetProviderEntry>& AppModules::widgetProviders()
         appModulesClass("CashPositionWidgetProvider", "cash_position", 12),
         appModulesClass("SpendingWidgetProvider", "spending", 13),
         appModulesClass("VendorHealthWidgetProvider", "vendor_health", 7),
-        appModulesGeneric("poultry_production", "Today's Production", 14, "updates"),
-        appModulesGeneric("poultry_mortality", "Mortality & Health", 14, "updates"),
-        appModulesGeneric("poultry_inventory", "Feed & Raw Materials", 12, "items"),
-        appModulesGeneric("restaurant_staff", "Kitchen & Service Staff", 13, "staff"),
-        appModulesGeneric("restaurant_inventory", "Inventory & Wastage", 12, "items"),
-        appModulesGeneric("restaurant_revenue", "Revenue Today", 13, "updates"),
-        appModulesGeneric("retail_bills", "Today's Bills & Avg Ticket", 14, "metrics"),
-        appModulesGeneric("retail_inventory", "Inventory Health", 12, "items"),
-        appModulesGeneric("retail_attendance", "Staff Attendance", 11, "updates"),
-        appModulesGeneric("hospital_census", "Today's Census", 14, "signals"),
-        appModulesGeneric("hospital_pharmacy_inventory", "Pharmacy Stock", 12, "items"),
-        appModulesGeneric("salon_retail_shelf", "Retail Shelf", 12, "items"),
-        appModulesGeneric("bookings", "Bookings", 14, "bookings"),
-        appModulesGeneric("support-queue", "Support", 14, "tickets"),
-        appModulesGeneric("floor_pulse", "Camera Floor Pulse", 16, "updates"),
+        appModulesGeneric("poultry_production", "Today's Production", 14, 0xE25D, "updates"),
+        appModulesGeneric("poultry_mortality", "Mortality & Health", 14, 0xE2F1, "updates"),
+        appModulesGeneric("poultry_inventory", "Feed & Raw Materials", 12, 0xE129, "items"),
+        appModulesGeneric("restaurant_staff", "Kitchen & Service Staff", 13, 0xE2AC, "staff"),
+        appModulesGeneric("restaurant_inventory", "Inventory & Wastage", 12, 0xE37B, "items"),
+        appModulesGeneric("restaurant_revenue", "Revenue Today", 13, 0xE0AA, "updates"),
+        appModulesGeneric("retail_bills", "Today's Bills & Avg Ticket", 14, 0xE0CC, "metrics"),
+        appModulesGeneric("retail_inventory", "Inventory Health", 12, 0xE3E6, "items"),
+        appModulesGeneric("retail_attendance", "Staff Attendance", 11, 0xE617, "updates"),
+        appModulesGeneric("hospital_census", "Today's Census", 14, 0xE2C2, "signals"),
+        appModulesGeneric("hospital_pharmacy_inventory", "Pharmacy Stock", 12, 0xE129, "items"),
+        appModulesGeneric("salon_retail_shelf", "Retail Shelf", 12, 0xE15B, "items"),
+        appModulesGeneric("bookings", "Bookings", 14, 0xE2B7, "bookings"),
+        appModulesGeneric("support-queue", "Support", 14, 0xE101, "tickets"),
+        appModulesGeneric("floor_pulse", "Camera Floor Pulse", 16, 0xE1A5, "updates"),
     };
     return providers;
 }

@@ -33,6 +33,7 @@ struct HomeWidgetProviderEntry {
     QString title; // generic providers only
     int priority = 0; // higher sorts first
     QString itemNoun; // generic providers only
+    char16_t icon = 0; // generic providers only: the card's glyph of the line-icon font
 
     bool isGeneric() const { return providerClass.isEmpty(); }
 };
