@@ -1,0 +1,44 @@
+// A group of related decisions that a home card lists as one row: a label, how many are ready, why, and
+// where the group is reviewed. tryParse never fails: a group without a label or without item ids gives
+// nothing.
+//
+// `reviewRoute()`: the server's route (else "/pending-action/<id>" for one item, "/approvals" for several),
+// with the approve-all offer's token and label added as query parameters when the group carries one.
+#pragma once
+
+#include "models/action_ref.h"
+#include "models/decision_ref.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+struct DecisionGroupApproveAll {
+    QString token;
+    QString label;
+};
+
+struct DecisionGroup {
+    QString key;
+    QString label;
+    int count = 0;
+    QStringList itemIds;
+    std::optional<QString> why;
+    std::optional<DecisionTone> tone;
+    std::optional<QString> iconKey;
+    std::optional<std::pair<QString, QString>> about; // node, itemId (as DecisionRef)
+    std::optional<QDateTime> at;
+    std::optional<bool> allDay;
+    QString route;
+    QList<ActionRef> actions;
+    std::optional<DecisionGroupApproveAll> approveAll;
+
+    static std::optional<DecisionGroup> tryParse(const QJsonValue& value);
+    static QList<DecisionGroup> parseList(const QJsonValue& value);
+
+    std::optional<ActionRef> primaryAction() const;
+    QString reviewRoute() const;
+};
