@@ -7,6 +7,8 @@
 // lines and bars hide themselves. `layOut(width)`, `segments(width)`, `legend(width)` expose the geometry.
 #pragma once
 
+#include "models/home/widget_signals.h"
+
 #include <QColor>
 #include <QList>
 #include <QRectF>
@@ -26,22 +28,6 @@ QColor toneSideColor(const QWidget* context, ToneSide side);
 // "toward <toward>" (when not empty), "good for you" / "bad for you" (for "good" / "bad"), joined with
 // " · "; nullopt when there are none.
 std::optional<QString> signalScopeWords(const std::optional<QString>& forYou, const std::optional<QString>& toward);
-
-// A row's signal as the server sends it; either half may be absent.
-struct WidgetSignalTone {
-    int score = 0;                    // -2..2
-    QString word;
-    std::optional<QString> toward;
-    std::optional<QString> forYou;    // "good", "bad" or absent
-};
-struct WidgetSignalRelevance {
-    int score = 0;                    // 0..10
-    QString word;
-};
-struct WidgetSignal {
-    std::optional<WidgetSignalTone> tone;
-    std::optional<WidgetSignalRelevance> relevance;
-};
 
 struct SignalLineParams {
     std::optional<int> toneScore;
