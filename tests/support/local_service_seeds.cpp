@@ -40,6 +40,7 @@ std::span<const LocalSeed> localSeeds()
         {"approval-around", seedApprovalAround},
         {"approval-d-slots", seedApprovalDSlots},
         {"card-actions", seedCardActions},
+        {"action-queue", seedActionQueue},
     };
     return seeds;
 }

@@ -121,3 +121,4 @@ void seedApprovalAround(StandInService& service, LocalHost host);
 void seedApprovalDSlots(StandInService& service, LocalHost host);
 // Card actions of home cards: decisions, tracker health, feed placement and two writes (seed_card_actions.h).
 void seedCardActions(StandInService& service, LocalHost host);
+void seedActionQueue(StandInService& service, LocalHost host);
