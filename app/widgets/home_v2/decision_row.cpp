@@ -789,6 +789,7 @@ QWidget* DecisionRow::buildStrip()
     auto* strip = new QWidget;
     strip->setObjectName(QStringLiteral("decisionRowActions"));
     auto* wrap = new ElegantWrapLayout(strip, 6, 6);
+    wrap->setCentredLines(false);
     wrap->setContentsMargins(0, 0, 0, 0);
     const QPointer<DecisionRow> self(this);
     for (int i = 0; i < actions.size(); ++i) {
