@@ -157,18 +157,21 @@ private slots:
         QCOMPARE(decisionSecondLine(decision, QStringLiteral("today")), QStringLiteral("Send the quote · today"));
 
         int taps = 0;
-        const PickWhyLine marked(QStringLiteral("They asked about ACME pricing"), DecisionMention { QStringLiteral(" Acme "), [&] { ++taps; } });
+        PickWhyLine marked(QStringLiteral("They asked about ACME pricing"), DecisionMention { QStringLiteral(" Acme "), [&] { ++taps; } });
         QCOMPARE(marked.shownText(), QStringLiteral("They asked about ACME pricing"));
         QCOMPARE(marked.markStart(), 17);
         QCOMPARE(marked.markLength(), 4);
         QVERIFY(marked.isTappable());
-        const_cast<PickWhyLine&>(marked).tapName();
+        QVERIFY(testing_kit::showAt(&marked, QSize(400, 40)));
+        testing_kit::pressKey(&marked, Qt::Key_Return);
         QCOMPARE(taps, 1);
+        QCOMPARE(marked.focusPolicy(), Qt::TabFocus);
 
         const PickWhyLine appended(QStringLiteral("They asked for pricing"), DecisionMention { QStringLiteral("Acme"), {} });
         QCOMPARE(appended.shownText(), QStringLiteral("They asked for pricing Acme"));
         QCOMPARE(appended.markStart(), 23);
         QVERIFY(!appended.isTappable());
+        QCOMPARE(appended.focusPolicy(), Qt::NoFocus);
 
         const PickWhyLine plain(QStringLiteral("They asked"), std::nullopt);
         QCOMPARE(plain.shownText(), QStringLiteral("They asked"));

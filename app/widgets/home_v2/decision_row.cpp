@@ -5,6 +5,7 @@
 #include "theme/animated_value.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/focus_ring.h"
 #include "theme/pressable_widget.h"
 #include "theme/toast.h"
 #include "theme/ui/elegant/buttons/elegant_row_action.h"
@@ -23,7 +24,9 @@
 
 #include <QAccessible>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -299,6 +302,8 @@ PickWhyLine::PickWhyLine(QString why, std::optional<DecisionMention> mention, QW
     }
     setAccessibleName(text_);
     setMouseTracking(isTappable());
+    // The marked name opens its row from the keyboard too.
+    setFocusPolicy(isTappable() ? Qt::TabFocus : Qt::NoFocus);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -401,6 +406,8 @@ void PickWhyLine::paintEvent(QPaintEvent*)
         }
         line.draw(&painter, QPointF(0, 0));
     }
+    if (focusVisible_ && hasFocus())
+        FocusRing::paint(painter, this, QRectF(rect()), 4);
 }
 
 bool PickWhyLine::hitsName(const QPointF& point) const
@@ -419,6 +426,30 @@ bool PickWhyLine::hitsName(const QPointF& point) const
         return at >= markStart_ && at < markStart_ + markLength_;
     }
     return false;
+}
+
+void PickWhyLine::keyPressEvent(QKeyEvent* event)
+{
+    if (isTappable() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        event->accept();
+        tapName();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PickWhyLine::focusInEvent(QFocusEvent* event)
+{
+    focusVisible_ = FocusRing::showsFor(event->reason());
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PickWhyLine::focusOutEvent(QFocusEvent* event)
+{
+    focusVisible_ = false;
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void PickWhyLine::mouseMoveEvent(QMouseEvent* event)
