@@ -14,6 +14,7 @@
 #include "widgets/pending_action/approval_card_hook.h"
 #include "widgets/pending_action/decision_expansion_scope.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -196,6 +197,16 @@ private slots:
         row->tapHeader();
         QVERIFY(!row->isExpanded());
         QVERIFY(opened.isEmpty());
+
+        // From the keyboard: the header unfolds on Return and keeps the focus through the rebuild.
+        auto* header = row->findChild<QWidget*>(QStringLiteral("decisionRowHeader"));
+        header->setFocus(Qt::TabFocusReason);
+        testing_kit::pressKey(header, Qt::Key_Return);
+        QVERIFY(row->isExpanded());
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String("decisionRowHeader"));
+        QVERIFY(row->isAncestorOf(QApplication::focusWidget()));
+        testing_kit::pressKey(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!row->isExpanded());
 
         // In the deck the same tap navigates.
         params.deck = true;

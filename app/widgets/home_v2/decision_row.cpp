@@ -23,6 +23,7 @@
 #include "widgets/pending_action/decision_expansion_scope.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QFocusEvent>
 #include <QJsonObject>
@@ -847,6 +848,13 @@ QWidget* DecisionRow::buildStrip()
 
 void DecisionRow::rebuild()
 {
+    // Keyboard focus inside the old content moves to the same control of the new one.
+    QString focusedName;
+    qsizetype focusedIndex = -1;
+    if (QWidget* focused = QApplication::focusWidget(); focused && content_ && content_->isAncestorOf(focused)) {
+        focusedName = focused->objectName();
+        focusedIndex = content_->findChildren<QWidget*>(focusedName).indexOf(focused);
+    }
     if (content_) {
         layout_->removeWidget(content_);
         content_->hide();
@@ -880,6 +888,13 @@ void DecisionRow::rebuild()
     layout_->insertWidget(0, content_);
     if (isVisible())
         content_->show();
+    if (focusedIndex >= 0) {
+        const QList<QWidget*> same = content_->findChildren<QWidget*>(focusedName);
+        if (focusedIndex < same.size() && same.at(focusedIndex)->focusPolicy() != Qt::NoFocus)
+            same.at(focusedIndex)->setFocus(Qt::OtherFocusReason);
+        else if (QWidget* header = content_->findChild<QWidget*>(QStringLiteral("decisionRowHeader")))
+            header->setFocus(Qt::OtherFocusReason);
+    }
 
     if (inline_ && !foldBox_) {
         foldBox_ = new QWidget;
