@@ -26,8 +26,9 @@
 
 namespace {
 
-// Throws inside the request chain for paths naming "card-act-throw": a failure that is not an HTTP one.
-class DecisionRowThrowingHook : public HttpInterceptor {
+// Throws inside the request chain for paths naming "card-act-throw" (a failure that is not an HTTP one),
+// and counts the answers to "card-act-late".
+class DecisionRowTestHook : public HttpInterceptor {
 public:
     QCoro::Task<std::optional<HttpResponse>> onRequest(HttpRequest& request, HttpClient&) override
     {
@@ -35,6 +36,13 @@ public:
             throw std::runtime_error("socket layer exploded");
         co_return std::nullopt;
     }
+    QCoro::Task<> onResponse(const HttpResponse& response, HttpClient&) override
+    {
+        if (response.request.path.contains(QLatin1String("card-act-late")))
+            ++lateAnswers;
+        co_return;
+    }
+    static inline int lateAnswers = 0;
 };
 
 // What the row handed to the approval card, so that a test can play the card's part.
@@ -102,7 +110,7 @@ class DecisionRowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        ApiHttpClient::http().addInterceptor(std::make_shared<DecisionRowThrowingHook>());
+        ApiHttpClient::http().addInterceptor(std::make_shared<DecisionRowTestHook>());
     }
     void init()
     {
@@ -355,6 +363,23 @@ private slots:
         QTRY_COMPARE(ToastQueue::instance().items().size(), 1);
         QCOMPARE(fx_->service.requests().size(), 1);
         QCOMPARE(fx_->service.requests().first().path, QStringLiteral("/pending-actions/card-act-6/approve"));
+    }
+
+    void aRowRemovedDuringItsCallDoesNothingAfterwards()
+    {
+        int doneCalls = 0;
+        DecisionRowParams params;
+        params.decision = decisionRowDecision(QStringLiteral("card-act-late"), QStringLiteral("/x"),
+                                              { decisionRowAction("approve", decisionRowPendingTarget("card-act-late"), "Approve") });
+        params.onDone = [&] { ++doneCalls; };
+        auto row = shownRow(params);
+        const int before = DecisionRowTestHook::lateAnswers;
+        row->pressAction(0);
+        row.reset();
+        QTRY_VERIFY(DecisionRowTestHook::lateAnswers > before);
+        QVERIFY(testing_kit::drainEvents());
+        QVERIFY(ToastQueue::instance().items().isEmpty());
+        QCOMPARE(doneCalls, 0);
     }
 
     void unknownVerbUnfoldsInsteadOfCalling()
