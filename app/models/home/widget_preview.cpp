@@ -11,74 +11,74 @@
 
 namespace {
 
-enum class MetaKind { text, number, boolean, map, list };
+enum class CardMetaKind { text, number, boolean, map, list };
 
-struct MetaKey {
+struct CardMetaKey {
     QLatin1StringView key;
-    MetaKind kind;
+    CardMetaKind kind;
 };
 
 // The keys a card's metadata keeps, in the order they are copied, with the JSON type each must have.
 // `suggestedActions` is handled at its place on its own.
-const std::array<MetaKey, 44> kCardMetadataKeys { {
-    { widget_meta::shapeId, MetaKind::text },
-    { widget_meta::module, MetaKind::text },
-    { widget_meta::areaKey, MetaKind::text },
-    { widget_meta::actLabel, MetaKind::text },
-    { widget_meta::tagline, MetaKind::map },
-    { widget_meta::emptyLines, MetaKind::list },
-    { widget_meta::suggestedActionsFor, MetaKind::text },
-    { widget_meta::suggestedActionsForCount, MetaKind::number },
-    { widget_meta::narrowing, MetaKind::map },
-    { widget_meta::previewItems, MetaKind::list },
-    { widget_meta::previewRemainder, MetaKind::number },
-    { widget_meta::previewRemainderRoute, MetaKind::text },
-    { widget_meta::count, MetaKind::number },
-    { widget_meta::emptyState, MetaKind::map },
-    { widget_meta::zoneNote, MetaKind::text },
-    { widget_meta::pendingMemoryCaptures, MetaKind::list },
-    { widget_meta::pendingMemoryCapturesCount, MetaKind::number },
-    { widget_meta::trackingHealth, MetaKind::list },
-    { widget_meta::trackingHealthCount, MetaKind::number },
-    { widget_meta::supportedSizes, MetaKind::list },
-    { widget_meta::previewVisual, MetaKind::map },
-    { widget_meta::actionRow, MetaKind::map },
-    { widget_meta::suggestedActions, MetaKind::list },
-    { widget_meta::actions, MetaKind::list },
-    { widget_meta::actionQueue, MetaKind::map },
-    { widget_meta::decisions, MetaKind::list },
-    { widget_meta::decisionGroups, MetaKind::list },
-    { widget_meta::lane, MetaKind::list },
-    { widget_meta::laneMore, MetaKind::number },
-    { widget_meta::decisionsTotal, MetaKind::number },
-    { widget_meta::decisionsRoute, MetaKind::text },
-    { widget_meta::playbar, MetaKind::map },
-    { widget_meta::analysis, MetaKind::map },
-    { widget_meta::yesterday, MetaKind::map },
-    { widget_meta::widgetInstance, MetaKind::map },
-    { widget_meta::subject, MetaKind::map },
-    { widget_meta::supportsResync, MetaKind::boolean },
-    { widget_meta::drillTarget, MetaKind::map },
-    { widget_meta::destination, MetaKind::map },
-    { widget_meta::stageBreakdown, MetaKind::list },
-    { widget_meta::totalImpressionsThisWeek, MetaKind::number },
-    { widget_meta::totalImpressionsLastWeek, MetaKind::number },
-    { widget_meta::weeklyDeltaPct, MetaKind::number },
-    { widget_meta::postActivityPlatforms, MetaKind::list },
+const std::array<CardMetaKey, 44> kCardMetadataKeys { {
+    { widget_meta::shapeId, CardMetaKind::text },
+    { widget_meta::module, CardMetaKind::text },
+    { widget_meta::areaKey, CardMetaKind::text },
+    { widget_meta::actLabel, CardMetaKind::text },
+    { widget_meta::tagline, CardMetaKind::map },
+    { widget_meta::emptyLines, CardMetaKind::list },
+    { widget_meta::suggestedActionsFor, CardMetaKind::text },
+    { widget_meta::suggestedActionsForCount, CardMetaKind::number },
+    { widget_meta::narrowing, CardMetaKind::map },
+    { widget_meta::previewItems, CardMetaKind::list },
+    { widget_meta::previewRemainder, CardMetaKind::number },
+    { widget_meta::previewRemainderRoute, CardMetaKind::text },
+    { widget_meta::count, CardMetaKind::number },
+    { widget_meta::emptyState, CardMetaKind::map },
+    { widget_meta::zoneNote, CardMetaKind::text },
+    { widget_meta::pendingMemoryCaptures, CardMetaKind::list },
+    { widget_meta::pendingMemoryCapturesCount, CardMetaKind::number },
+    { widget_meta::trackingHealth, CardMetaKind::list },
+    { widget_meta::trackingHealthCount, CardMetaKind::number },
+    { widget_meta::supportedSizes, CardMetaKind::list },
+    { widget_meta::previewVisual, CardMetaKind::map },
+    { widget_meta::actionRow, CardMetaKind::map },
+    { widget_meta::suggestedActions, CardMetaKind::list },
+    { widget_meta::actions, CardMetaKind::list },
+    { widget_meta::actionQueue, CardMetaKind::map },
+    { widget_meta::decisions, CardMetaKind::list },
+    { widget_meta::decisionGroups, CardMetaKind::list },
+    { widget_meta::lane, CardMetaKind::list },
+    { widget_meta::laneMore, CardMetaKind::number },
+    { widget_meta::decisionsTotal, CardMetaKind::number },
+    { widget_meta::decisionsRoute, CardMetaKind::text },
+    { widget_meta::playbar, CardMetaKind::map },
+    { widget_meta::analysis, CardMetaKind::map },
+    { widget_meta::yesterday, CardMetaKind::map },
+    { widget_meta::widgetInstance, CardMetaKind::map },
+    { widget_meta::subject, CardMetaKind::map },
+    { widget_meta::supportsResync, CardMetaKind::boolean },
+    { widget_meta::drillTarget, CardMetaKind::map },
+    { widget_meta::destination, CardMetaKind::map },
+    { widget_meta::stageBreakdown, CardMetaKind::list },
+    { widget_meta::totalImpressionsThisWeek, CardMetaKind::number },
+    { widget_meta::totalImpressionsLastWeek, CardMetaKind::number },
+    { widget_meta::weeklyDeltaPct, CardMetaKind::number },
+    { widget_meta::postActivityPlatforms, CardMetaKind::list },
 } };
 
-bool metaValueHasKind(const QJsonValue& value, MetaKind kind)
+bool cardMetaValueHasKind(const QJsonValue& value, CardMetaKind kind)
 {
     switch (kind) {
-    case MetaKind::text:
+    case CardMetaKind::text:
         return value.isString();
-    case MetaKind::number:
+    case CardMetaKind::number:
         return value.isDouble();
-    case MetaKind::boolean:
+    case CardMetaKind::boolean:
         return value.isBool();
-    case MetaKind::map:
+    case CardMetaKind::map:
         return value.isObject();
-    case MetaKind::list:
+    case CardMetaKind::list:
         return value.isArray();
     }
     return false;
@@ -119,7 +119,7 @@ QJsonArray convertedLegacySuggestions(const QJsonArray& suggestions, const QJson
     return converted;
 }
 
-QJsonValue metaValue(const HomeWidget& widget, QLatin1StringView key)
+QJsonValue cardMetaValue(const HomeWidget& widget, QLatin1StringView key)
 {
     if (!widget.metadata)
         return QJsonValue(QJsonValue::Undefined);
@@ -129,7 +129,7 @@ QJsonValue metaValue(const HomeWidget& widget, QLatin1StringView key)
 QList<HomeWidgetPreviewItem> previewRowsAt(const HomeWidget& widget, QLatin1StringView key)
 {
     QList<HomeWidgetPreviewItem> items;
-    const QJsonValue list = metaValue(widget, key);
+    const QJsonValue list = cardMetaValue(widget, key);
     if (!list.isArray())
         return items;
     for (const QJsonValue& entry : list.toArray()) {
@@ -165,7 +165,7 @@ std::optional<QJsonObject> buildWidgetMetadata(const std::optional<QJsonObject>&
     if (!payload)
         return std::nullopt;
     QJsonObject metadata;
-    for (const MetaKey& entry : kCardMetadataKeys) {
+    for (const CardMetaKey& entry : kCardMetadataKeys) {
         const QJsonValue value = payload->value(entry.key);
         if (entry.key == widget_meta::suggestedActions && !value.isArray()) {
             const QJsonValue legacy = payload->value(widget_meta::legacySuggestions);
@@ -175,7 +175,7 @@ std::optional<QJsonObject> buildWidgetMetadata(const std::optional<QJsonObject>&
             }
             continue;
         }
-        if (metaValueHasKind(value, entry.kind))
+        if (cardMetaValueHasKind(value, entry.kind))
             metadata.insert(entry.key, value);
     }
     if (metadata.isEmpty())
@@ -192,24 +192,24 @@ QList<HomeWidgetPreviewItem> previewItems(const HomeWidget& widget)
 
 int previewRemainder(const HomeWidget& widget)
 {
-    return widget_json::truncatedInt(metaValue(widget, widget_meta::previewRemainder)).value_or(0);
+    return widget_json::truncatedInt(cardMetaValue(widget, widget_meta::previewRemainder)).value_or(0);
 }
 
 std::optional<QString> previewRemainderRoute(const HomeWidget& widget)
 {
-    return widget_json::nonEmptyText(metaValue(widget, widget_meta::previewRemainderRoute));
+    return widget_json::nonEmptyText(cardMetaValue(widget, widget_meta::previewRemainderRoute));
 }
 
 std::optional<int> previewCount(const HomeWidget& widget)
 {
     if (emptyReason(widget))
         return 0;
-    return widget_json::truncatedInt(metaValue(widget, widget_meta::count));
+    return widget_json::truncatedInt(cardMetaValue(widget, widget_meta::count));
 }
 
 std::optional<HomeWidgetPreviewVisual> previewVisual(const HomeWidget& widget)
 {
-    const QJsonValue value = metaValue(widget, widget_meta::previewVisual);
+    const QJsonValue value = cardMetaValue(widget, widget_meta::previewVisual);
     if (!value.isObject())
         return std::nullopt;
     return HomeWidgetPreviewVisual::fromJson(value.toObject());
@@ -217,7 +217,7 @@ std::optional<HomeWidgetPreviewVisual> previewVisual(const HomeWidget& widget)
 
 std::optional<HomeWidgetAnalysis> analysis(const HomeWidget& widget)
 {
-    const QJsonValue value = metaValue(widget, widget_meta::analysis);
+    const QJsonValue value = cardMetaValue(widget, widget_meta::analysis);
     if (!value.isObject())
         return std::nullopt;
     return HomeWidgetAnalysis::fromJson(value.toObject());
@@ -226,7 +226,7 @@ std::optional<HomeWidgetAnalysis> analysis(const HomeWidget& widget)
 QList<SuggestedAction> suggestedActions(const HomeWidget& widget)
 {
     QList<SuggestedAction> actions;
-    const QJsonValue list = metaValue(widget, widget_meta::suggestedActions);
+    const QJsonValue list = cardMetaValue(widget, widget_meta::suggestedActions);
     if (!list.isArray())
         return actions;
     for (const QJsonValue& element : list.toArray()) {
@@ -252,24 +252,24 @@ std::optional<SuggestedAction> leadSuggestion(const HomeWidget& widget)
 
 std::optional<QString> suggestedActionsFor(const HomeWidget& widget)
 {
-    return widget_json::trimmedText(metaValue(widget, widget_meta::suggestedActionsFor));
+    return widget_json::trimmedText(cardMetaValue(widget, widget_meta::suggestedActionsFor));
 }
 
 std::optional<int> suggestedActionsForCount(const HomeWidget& widget)
 {
-    return widget_json::truncatedInt(metaValue(widget, widget_meta::suggestedActionsForCount));
+    return widget_json::truncatedInt(cardMetaValue(widget, widget_meta::suggestedActionsForCount));
 }
 
 QList<DecisionRef> decisions(const HomeWidget& widget)
 {
-    return DecisionRef::parseList(metaValue(widget, widget_meta::decisions));
+    return DecisionRef::parseList(cardMetaValue(widget, widget_meta::decisions));
 }
 
 int decisionsTotal(const HomeWidget& widget)
 {
-    if (const auto total = widget_json::truncatedInt(metaValue(widget, widget_meta::decisionsTotal)))
+    if (const auto total = widget_json::truncatedInt(cardMetaValue(widget, widget_meta::decisionsTotal)))
         return *total;
-    const QJsonValue list = metaValue(widget, widget_meta::decisions);
+    const QJsonValue list = cardMetaValue(widget, widget_meta::decisions);
     if (list.isArray())
         return int(DecisionRef::parseList(list).size());
     return 0;
@@ -277,12 +277,12 @@ int decisionsTotal(const HomeWidget& widget)
 
 std::optional<QString> decisionsRoute(const HomeWidget& widget)
 {
-    return widget_json::trimmedText(metaValue(widget, widget_meta::decisionsRoute));
+    return widget_json::trimmedText(cardMetaValue(widget, widget_meta::decisionsRoute));
 }
 
 std::optional<ActionQueue> actionQueue(const HomeWidget& widget)
 {
-    const QJsonValue value = metaValue(widget, widget_meta::actionQueue);
+    const QJsonValue value = cardMetaValue(widget, widget_meta::actionQueue);
     if (!value.isObject())
         return std::nullopt;
     QString error;
@@ -294,13 +294,13 @@ std::optional<ActionQueue> actionQueue(const HomeWidget& widget)
 
 QList<ActionRef> actions(const HomeWidget& widget)
 {
-    return ActionRef::parseList(metaValue(widget, widget_meta::actions));
+    return ActionRef::parseList(cardMetaValue(widget, widget_meta::actions));
 }
 
 QList<HomeWidgetStageBreakdownEntry> stageBreakdown(const HomeWidget& widget)
 {
     QList<HomeWidgetStageBreakdownEntry> entries;
-    const QJsonValue list = metaValue(widget, widget_meta::stageBreakdown);
+    const QJsonValue list = cardMetaValue(widget, widget_meta::stageBreakdown);
     if (!list.isArray())
         return entries;
     for (const QJsonValue& element : list.toArray()) {
@@ -315,7 +315,7 @@ QList<HomeWidgetStageBreakdownEntry> stageBreakdown(const HomeWidget& widget)
 
 std::optional<WidgetTagline> tagline(const HomeWidget& widget)
 {
-    const QJsonValue value = metaValue(widget, widget_meta::tagline);
+    const QJsonValue value = cardMetaValue(widget, widget_meta::tagline);
     if (!value.isObject())
         return std::nullopt;
     const auto gerund = widget_json::trimmedText(value.toObject().value(QLatin1StringView("gerund")));
@@ -327,7 +327,7 @@ std::optional<WidgetTagline> tagline(const HomeWidget& widget)
 
 std::optional<QString> emptyLine(const HomeWidget& widget, const QDateTime& now)
 {
-    const QJsonValue list = metaValue(widget, widget_meta::emptyLines);
+    const QJsonValue list = cardMetaValue(widget, widget_meta::emptyLines);
     if (!list.isArray() || !now.isValid())
         return std::nullopt;
     QStringList lines;
@@ -348,7 +348,7 @@ std::optional<QString> emptyLine(const HomeWidget& widget, const QDateTime& now)
 
 std::optional<WidgetEmptyReason> emptyReason(const HomeWidget& widget)
 {
-    const QJsonValue state = metaValue(widget, widget_meta::emptyState);
+    const QJsonValue state = cardMetaValue(widget, widget_meta::emptyState);
     if (!state.isObject())
         return std::nullopt;
     const QJsonValue reason = state.toObject().value(QLatin1StringView("reason"));
@@ -383,7 +383,7 @@ bool hasRenderableContent(const HomeWidget& widget)
 
 QList<WidgetTileSize> supportedSizes(const HomeWidget& widget)
 {
-    const QJsonValue list = metaValue(widget, widget_meta::supportedSizes);
+    const QJsonValue list = cardMetaValue(widget, widget_meta::supportedSizes);
     if (!list.isArray() || list.toArray().isEmpty())
         return { WidgetTileSize::small };
     QList<WidgetTileSize> sizes;
@@ -399,7 +399,7 @@ QList<WidgetTileSize> supportedSizes(const HomeWidget& widget)
 
 std::optional<WidgetCoveredRow> coveredRow(const HomeWidget& widget)
 {
-    const QJsonValue row = metaValue(widget, widget_meta::actionRow);
+    const QJsonValue row = cardMetaValue(widget, widget_meta::actionRow);
     if (!row.isObject() || row.toObject().value(QLatin1StringView("state")) != QJsonValue(QStringLiteral("covered")))
         return std::nullopt;
     const QJsonValue covered = row.toObject().value(QLatin1StringView("covered"));
@@ -419,7 +419,7 @@ std::optional<WidgetCoveredRow> coveredRow(const HomeWidget& widget)
 
 std::optional<WidgetUnhandledRow> unhandledRow(const HomeWidget& widget)
 {
-    const QJsonValue row = metaValue(widget, widget_meta::actionRow);
+    const QJsonValue row = cardMetaValue(widget, widget_meta::actionRow);
     if (!row.isObject() || row.toObject().value(QLatin1StringView("state")) != QJsonValue(QStringLiteral("unhandled")))
         return std::nullopt;
     const QJsonValue unhandled = row.toObject().value(QLatin1StringView("unhandled"));
@@ -440,7 +440,7 @@ std::optional<WidgetUnhandledRow> unhandledRow(const HomeWidget& widget)
 
 std::optional<QString> zoneNote(const HomeWidget& widget)
 {
-    const QJsonValue value = metaValue(widget, widget_meta::zoneNote);
+    const QJsonValue value = cardMetaValue(widget, widget_meta::zoneNote);
     if (!value.isString() || value.toString().trimmed().isEmpty())
         return std::nullopt;
     return value.toString();
@@ -458,7 +458,7 @@ QList<HomeWidgetPreviewItem> pendingMemoryCaptures(const HomeWidget& widget)
 
 std::optional<HomeWidgetPlaybar> playbar(const HomeWidget& widget)
 {
-    const QJsonValue value = metaValue(widget, widget_meta::playbar);
+    const QJsonValue value = cardMetaValue(widget, widget_meta::playbar);
     if (!value.isObject())
         return std::nullopt;
     return HomeWidgetPlaybar::fromJson(value.toObject());
@@ -466,24 +466,24 @@ std::optional<HomeWidgetPlaybar> playbar(const HomeWidget& widget)
 
 QList<LaneRow> lane(const HomeWidget& widget)
 {
-    return LaneRow::parseList(metaValue(widget, widget_meta::lane));
+    return LaneRow::parseList(cardMetaValue(widget, widget_meta::lane));
 }
 
 int laneMore(const HomeWidget& widget)
 {
-    const auto more = widget_json::truncatedInt(metaValue(widget, widget_meta::laneMore));
+    const auto more = widget_json::truncatedInt(cardMetaValue(widget, widget_meta::laneMore));
     return more && *more > 0 ? *more : 0;
 }
 
 int laneWireLength(const HomeWidget& widget)
 {
-    const QJsonValue list = metaValue(widget, widget_meta::lane);
+    const QJsonValue list = cardMetaValue(widget, widget_meta::lane);
     return list.isArray() ? int(list.toArray().size()) : 0;
 }
 
 std::optional<HomeWidgetNeed> need(const HomeWidget& widget)
 {
-    const QJsonValue value = metaValue(widget, widget_meta::need);
+    const QJsonValue value = cardMetaValue(widget, widget_meta::need);
     if (!value.isObject())
         return std::nullopt;
     const auto rank = widget_json::truncatedInt(value.toObject().value(QLatin1StringView("rank")));
@@ -495,7 +495,7 @@ std::optional<HomeWidgetNeed> need(const HomeWidget& widget)
 
 std::optional<QString> actLabel(const HomeWidget& widget)
 {
-    return widget_json::trimmedText(metaValue(widget, widget_meta::actLabel));
+    return widget_json::trimmedText(cardMetaValue(widget, widget_meta::actLabel));
 }
 
 } // namespace HomeWidgetPreview
