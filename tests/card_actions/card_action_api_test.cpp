@@ -96,6 +96,11 @@ private slots:
         // A write without arguments goes out without a body.
         QVERIFY(fx_->run(CardActionApi::perform(cardWrite(QStringLiteral("PATCH /card-actions/items/card-act-7")))).ok);
         QVERIFY(fx_->service.lastRequest("PATCH", QStringLiteral("/card-actions/items/card-act-7"))->body.isEmpty());
+
+        // A doubled slash is allowed, and stays a path on the API host: it never names another host.
+        fx_->service.route("POST", "/*", [](const StandInRequest&, StandInReply& reply) { reply.sendData(QJsonObject()); });
+        QVERIFY(fx_->run(CardActionApi::perform(cardWrite(QStringLiteral("POST //elsewhere.example/x")))).ok);
+        QVERIFY(fx_->service.requests().last().rawPath.endsWith("/elsewhere.example/x"));
     }
 
     void failedWritesCarryTheServersSentence()

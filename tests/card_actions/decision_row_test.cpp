@@ -14,6 +14,7 @@
 #include "widgets/pending_action/approval_card_hook.h"
 #include "widgets/pending_action/decision_expansion_scope.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -25,8 +26,9 @@
 
 namespace {
 
-// Throws inside the request chain for paths naming "card-act-throw": a failure that is not an HTTP one.
-class DecisionRowThrowingHook : public HttpInterceptor {
+// Throws inside the request chain for paths naming "card-act-throw" (a failure that is not an HTTP one),
+// and counts the answers to "card-act-late".
+class DecisionRowTestHook : public HttpInterceptor {
 public:
     QCoro::Task<std::optional<HttpResponse>> onRequest(HttpRequest& request, HttpClient&) override
     {
@@ -34,6 +36,13 @@ public:
             throw std::runtime_error("socket layer exploded");
         co_return std::nullopt;
     }
+    QCoro::Task<> onResponse(const HttpResponse& response, HttpClient&) override
+    {
+        if (response.request.path.contains(QLatin1String("card-act-late")))
+            ++lateAnswers;
+        co_return;
+    }
+    static inline int lateAnswers = 0;
 };
 
 // What the row handed to the approval card, so that a test can play the card's part.
@@ -101,7 +110,7 @@ class DecisionRowTest : public QObject {
 private slots:
     void initTestCase()
     {
-        ApiHttpClient::http().addInterceptor(std::make_shared<DecisionRowThrowingHook>());
+        ApiHttpClient::http().addInterceptor(std::make_shared<DecisionRowTestHook>());
     }
     void init()
     {
@@ -157,18 +166,21 @@ private slots:
         QCOMPARE(decisionSecondLine(decision, QStringLiteral("today")), QStringLiteral("Send the quote · today"));
 
         int taps = 0;
-        const PickWhyLine marked(QStringLiteral("They asked about ACME pricing"), DecisionMention { QStringLiteral(" Acme "), [&] { ++taps; } });
+        PickWhyLine marked(QStringLiteral("They asked about ACME pricing"), DecisionMention { QStringLiteral(" Acme "), [&] { ++taps; } });
         QCOMPARE(marked.shownText(), QStringLiteral("They asked about ACME pricing"));
         QCOMPARE(marked.markStart(), 17);
         QCOMPARE(marked.markLength(), 4);
         QVERIFY(marked.isTappable());
-        const_cast<PickWhyLine&>(marked).tapName();
+        QVERIFY(testing_kit::showAt(&marked, QSize(400, 40)));
+        testing_kit::pressKey(&marked, Qt::Key_Return);
         QCOMPARE(taps, 1);
+        QCOMPARE(marked.focusPolicy(), Qt::TabFocus);
 
         const PickWhyLine appended(QStringLiteral("They asked for pricing"), DecisionMention { QStringLiteral("Acme"), {} });
         QCOMPARE(appended.shownText(), QStringLiteral("They asked for pricing Acme"));
         QCOMPARE(appended.markStart(), 23);
         QVERIFY(!appended.isTappable());
+        QCOMPARE(appended.focusPolicy(), Qt::NoFocus);
 
         const PickWhyLine plain(QStringLiteral("They asked"), std::nullopt);
         QCOMPARE(plain.shownText(), QStringLiteral("They asked"));
@@ -193,6 +205,16 @@ private slots:
         row->tapHeader();
         QVERIFY(!row->isExpanded());
         QVERIFY(opened.isEmpty());
+
+        // From the keyboard: the header unfolds on Return and keeps the focus through the rebuild.
+        auto* header = row->findChild<QWidget*>(QStringLiteral("decisionRowHeader"));
+        header->setFocus(Qt::TabFocusReason);
+        testing_kit::pressKey(header, Qt::Key_Return);
+        QVERIFY(row->isExpanded());
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == QLatin1String("decisionRowHeader"));
+        QVERIFY(row->isAncestorOf(QApplication::focusWidget()));
+        testing_kit::pressKey(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!row->isExpanded());
 
         // In the deck the same tap navigates.
         params.deck = true;
@@ -341,6 +363,23 @@ private slots:
         QTRY_COMPARE(ToastQueue::instance().items().size(), 1);
         QCOMPARE(fx_->service.requests().size(), 1);
         QCOMPARE(fx_->service.requests().first().path, QStringLiteral("/pending-actions/card-act-6/approve"));
+    }
+
+    void aRowRemovedDuringItsCallDoesNothingAfterwards()
+    {
+        int doneCalls = 0;
+        DecisionRowParams params;
+        params.decision = decisionRowDecision(QStringLiteral("card-act-late"), QStringLiteral("/x"),
+                                              { decisionRowAction("approve", decisionRowPendingTarget("card-act-late"), "Approve") });
+        params.onDone = [&] { ++doneCalls; };
+        auto row = shownRow(params);
+        const int before = DecisionRowTestHook::lateAnswers;
+        row->pressAction(0);
+        row.reset();
+        QTRY_VERIFY(DecisionRowTestHook::lateAnswers > before);
+        QVERIFY(testing_kit::drainEvents());
+        QVERIFY(ToastQueue::instance().items().isEmpty());
+        QCOMPARE(doneCalls, 0);
     }
 
     void unknownVerbUnfoldsInsteadOfCalling()

@@ -80,6 +80,38 @@ private slots:
         QCOMPARE(lane.rest, rest);
     }
 
+    // The lane read from a card's metadata: six listed with twenty waiting; the total falls back to the
+    // list; no decisions give the shared empty lane whatever the total says.
+    void cuttingACard_data()
+    {
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QJsonValue>("total");
+        QTest::addColumn<int>("next");
+        QTest::addColumn<int>("rest");
+        QTest::newRow("six of twenty") << 6 << QJsonValue(20) << 4 << 15;
+        QTest::newRow("seven, no total") << 7 << QJsonValue(QJsonValue::Undefined) << 4 << 2;
+        QTest::newRow("none listed, five waiting") << 0 << QJsonValue(5) << 0 << 0;
+    }
+    void cuttingACard()
+    {
+        QFETCH(int, listed);
+        QFETCH(QJsonValue, total);
+        QFETCH(int, next);
+        QFETCH(int, rest);
+        QJsonArray decisions;
+        for (int i = 0; i < listed; ++i)
+            decisions.append(QJsonObject { { "pendingActionId", QStringLiteral("pa-%1").arg(i) }, { "label", QStringLiteral("D %1").arg(i) } });
+        decisions.append(QJsonObject { { "label", "no id, dropped" } });
+        HomeWidget card = laneCard({});
+        card.metadata->insert(QStringLiteral("decisions"), decisions);
+        if (!total.isUndefined())
+            card.metadata->insert(QStringLiteral("decisionsTotal"), total);
+        const DecisionsLane lane = DecisionsLane::of(card);
+        QCOMPARE(lane.next.size(), next);
+        QCOMPARE(lane.rest, rest);
+        QCOMPARE(lane.isEmpty(), listed == 0);
+    }
+
     void foldLines_data()
     {
         QTest::addColumn<QStringList>("abouts"); // first, then the folded ones; "-" for none

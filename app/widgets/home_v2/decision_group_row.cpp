@@ -8,6 +8,7 @@
 #include "theme/pressable_widget.h"
 #include "theme/ui/elegant/buttons/elegant_row_action.h"
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
+#include "theme/ui/elegant/figures/figure_text.h"
 #include "theme/ui/elegant/lists/list_row_parts.h"
 #include "theme/ui/elegant/surfaces/deck_editorial.h"
 #include "utils/decisions_lane.h"
@@ -282,6 +283,8 @@ void DecisionGroupRow::build()
     auto* label = new ListRowText(group.label, AppTheme::plainText(12, 600, 1.35),
                                   [](const QWidget* c) { return AppTheme::txtPrimary(c); }, 2);
     label->setObjectName(QStringLiteral("decisionGroupLabel"));
+    // As wide as its text (so the count follows it), wrapping when the line is narrower.
+    label->setMaximumWidth(qCeil(FigureText::width(AppTheme::plainText(12, 600, 1.35), group.label)) + 2);
     labelLine->addWidget(label, 1);
     if (!countText().isEmpty()) {
         labelLine->addSpacing(8);
@@ -291,6 +294,7 @@ void DecisionGroupRow::build()
         count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         labelLine->addWidget(count, 0, Qt::AlignTop);
     }
+    labelLine->addStretch(1);
     text->addLayout(labelLine);
     if (QWidget* second = whyOrSubline(AppTheme::plainText(12, 400), 1))
         text->addWidget(second);

@@ -5,6 +5,7 @@
 #include "theme/animated_value.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
+#include "theme/focus_ring.h"
 #include "theme/pressable_widget.h"
 #include "theme/toast.h"
 #include "theme/ui/elegant/buttons/elegant_row_action.h"
@@ -22,8 +23,11 @@
 #include "widgets/pending_action/decision_expansion_scope.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -299,6 +303,8 @@ PickWhyLine::PickWhyLine(QString why, std::optional<DecisionMention> mention, QW
     }
     setAccessibleName(text_);
     setMouseTracking(isTappable());
+    // The marked name opens its row from the keyboard too.
+    setFocusPolicy(isTappable() ? Qt::TabFocus : Qt::NoFocus);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -401,6 +407,8 @@ void PickWhyLine::paintEvent(QPaintEvent*)
         }
         line.draw(&painter, QPointF(0, 0));
     }
+    if (focusVisible_ && hasFocus())
+        FocusRing::paint(painter, this, QRectF(rect()), 4);
 }
 
 bool PickWhyLine::hitsName(const QPointF& point) const
@@ -419,6 +427,30 @@ bool PickWhyLine::hitsName(const QPointF& point) const
         return at >= markStart_ && at < markStart_ + markLength_;
     }
     return false;
+}
+
+void PickWhyLine::keyPressEvent(QKeyEvent* event)
+{
+    if (isTappable() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        event->accept();
+        tapName();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PickWhyLine::focusInEvent(QFocusEvent* event)
+{
+    focusVisible_ = FocusRing::showsFor(event->reason());
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PickWhyLine::focusOutEvent(QFocusEvent* event)
+{
+    focusVisible_ = false;
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void PickWhyLine::mouseMoveEvent(QMouseEvent* event)
@@ -789,6 +821,7 @@ QWidget* DecisionRow::buildStrip()
     auto* strip = new QWidget;
     strip->setObjectName(QStringLiteral("decisionRowActions"));
     auto* wrap = new ElegantWrapLayout(strip, 6, 6);
+    wrap->setCentredLines(false);
     wrap->setContentsMargins(0, 0, 0, 0);
     const QPointer<DecisionRow> self(this);
     for (int i = 0; i < actions.size(); ++i) {
@@ -815,6 +848,13 @@ QWidget* DecisionRow::buildStrip()
 
 void DecisionRow::rebuild()
 {
+    // Keyboard focus inside the old content moves to the same control of the new one.
+    QString focusedName;
+    qsizetype focusedIndex = -1;
+    if (QWidget* focused = QApplication::focusWidget(); focused && content_ && content_->isAncestorOf(focused)) {
+        focusedName = focused->objectName();
+        focusedIndex = content_->findChildren<QWidget*>(focusedName).indexOf(focused);
+    }
     if (content_) {
         layout_->removeWidget(content_);
         content_->hide();
@@ -848,6 +888,13 @@ void DecisionRow::rebuild()
     layout_->insertWidget(0, content_);
     if (isVisible())
         content_->show();
+    if (focusedIndex >= 0) {
+        const QList<QWidget*> same = content_->findChildren<QWidget*>(focusedName);
+        if (focusedIndex < same.size() && same.at(focusedIndex)->focusPolicy() != Qt::NoFocus)
+            same.at(focusedIndex)->setFocus(Qt::OtherFocusReason);
+        else if (QWidget* header = content_->findChild<QWidget*>(QStringLiteral("decisionRowHeader")))
+            header->setFocus(Qt::OtherFocusReason);
+    }
 
     if (inline_ && !foldBox_) {
         foldBox_ = new QWidget;

@@ -98,6 +98,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool hitsName(const QPointF& point) const;
@@ -107,6 +110,7 @@ private:
     QString text_;
     int markStart_ = -1;
     int markLength_ = 0;
+    bool focusVisible_ = false;
 };
 
 class DecisionRow : public QWidget {
