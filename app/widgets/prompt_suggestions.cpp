@@ -155,8 +155,10 @@ PromptSuggestions::PromptSuggestions(const QList<InteractionPreset>& presets, Se
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(true);
     scroll_->viewport()->setAutoFillBackground(false);
-    line->setAutoFillBackground(false);
     scroll_->setWidget(line);
+    // The scroll area paints its widget's background; the line stays see-through over the card.
+    line->setAutoFillBackground(false);
+    scroll_->setAutoFillBackground(false);
     outer->addWidget(scroll_);
     setFixedHeight(line->sizeHint().height());
 

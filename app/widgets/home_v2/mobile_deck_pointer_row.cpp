@@ -160,7 +160,7 @@ MobileDeckPointerRow::MobileDeckPointerRow(MobileDeckPointerRowParams params, QW
             auto* name = new DeckNamedLine({ .name = params_.title, .tail = params_.detail, .size = 13.5,
                 .color = AppTheme::txtSecondary(this), .maxLines = 1 });
             name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            line->addWidget(name, 1);
+            line->addWidget(name, 1, Qt::AlignVCenter);
         } else {
             line->addStretch(1);
         }
@@ -176,12 +176,14 @@ MobileDeckPointerRow::MobileDeckPointerRow(MobileDeckPointerRowParams params, QW
             auto* label = new QLabel(*params_.actionLabel);
             label->setFont(AppTheme::plainText(14, 500).font());
             QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, pointerRowAccentText(this));
+            for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+                palette.setColor(role, pointerRowAccentText(this));
             label->setPalette(palette);
+            label->setForegroundRole(QPalette::WindowText);
             inner->addWidget(label);
             inner->addWidget(new PointerRowGlyph(16, pointerRowAccentText(this)));
             action_->setChild(content);
-            line->addWidget(action_);
+            line->addWidget(action_, 0, Qt::AlignVCenter);
         }
         column->addLayout(line);
     }
