@@ -4,6 +4,7 @@
 
 #include "toolkit/error_hooks.h"
 #include "widgets/home_v2/suggested_actions_lane.h"
+#include "widgets/home_v2/suggested_actions_lane_model.h"
 #include "widgets/home_v2/tile_section_header.h"
 
 #include <QCoroSignal>
@@ -66,6 +67,44 @@ private slots:
         QFETCH(QString, line);
         const std::optional<int> count = partyCount < 0 ? std::nullopt : std::optional<int>(partyCount);
         QCOMPARE(::suggestionsFoldLine(chips, party, count), line);
+    }
+
+    void groupsAndReadyLanes()
+    {
+        const auto group = [](const QString& key, int count) {
+            DecisionGroup g;
+            g.key = key;
+            g.label = key;
+            g.count = count;
+            g.itemIds = { key + QStringLiteral("-1") };
+            return g;
+        };
+        QList<DecisionGroup> seven;
+        for (int i = 0; i < 7; ++i)
+            seven.append(group(QStringLiteral("g%1").arg(i), 2));
+        // Five shown counting 10 of 14: 4 more wait; as many groups as shown, or a total already reached: none.
+        QCOMPARE(GroupsLane::of(seven, 14).groups.size(), 5);
+        QCOMPARE(GroupsLane::of(seven, 14).remainder, 4);
+        QCOMPARE(GroupsLane::of(seven, 10).remainder, 0);
+        QCOMPARE(GroupsLane::of(seven.mid(0, 5), 40).remainder, 0);
+        QVERIFY(GroupsLane::of({}, 3).isEmpty());
+
+        const auto ready = [](const QString& key) { return LaneRow { LaneReadyRow { key } }; };
+        QList<LaneRow> lane;
+        for (int i = 6; i >= 0; --i)
+            lane.append(ready(QStringLiteral("g%1").arg(i)));
+        lane.append(ready(QStringLiteral("unknown")));
+        // Lane order, unknown keys dropped; five shown, two folded.
+        LaneView view = LaneView::of(lane, seven, 0, int(lane.size()));
+        QCOMPARE(view.shown.first().key, QStringLiteral("g6"));
+        QCOMPARE(view.shown.size(), 5);
+        QCOMPARE(view.folded.size(), 2);
+        QCOMPARE(view.remainder, 2);
+        // The server holds more than it sent: laneMore wins while the raw lane is shorter than laneMore + 5.
+        QCOMPARE(LaneView::of(lane, seven, 9, 8).remainder, 9);
+        QCOMPARE(LaneView::of(lane, seven, 3, 8).remainder, 2);
+        QVERIFY(LaneView::of({ ready(QStringLiteral("x")) }, seven, 4, 1).isEmpty());
+        QCOMPARE(LaneView::of({ ready(QStringLiteral("x")) }, seven, 4, 1).remainder, 0);
     }
 
     void shownSuggestions()

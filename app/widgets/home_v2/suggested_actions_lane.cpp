@@ -1,4 +1,5 @@
 #include "widgets/home_v2/suggested_actions_lane.h"
+#include "widgets/home_v2/suggested_actions_lane_model.h"
 
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -50,24 +51,6 @@ HighlightedText* laneText(const QString& text, TextStyle style, std::function<QC
 }
 
 } // namespace
-
-QString suggestionsFoldLine(int chipCount, const std::optional<QString>& forParty, std::optional<int> forCount)
-{
-    if (forParty && !forParty->trimmed().isEmpty() && forCount && chipCount <= *forCount - 1)
-        return calendarMoreReadyLine(chipCount, forParty->trimmed());
-    return QString::number(chipCount) + QStringLiteral(" more suggestion") + (chipCount == 1 ? QString() : QStringLiteral("s"));
-}
-
-QList<SuggestedAction> laneShownSuggestions(const QList<SuggestedAction>& suggestions, const QSet<QString>& dismissed)
-{
-    QList<SuggestedAction> shown;
-    for (const SuggestedAction& action : suggestions) {
-        if (laneCanDismiss(action) && dismissed.contains(*action.dismissId))
-            continue;
-        shown.append(action);
-    }
-    return shown;
-}
 
 SuggestedActionsLane::SuggestedActionsLane(SuggestedActionsLaneParams params, QWidget* parent)
     : QWidget(parent)
