@@ -16,7 +16,7 @@ std::optional<QString> decisionGroupTrimmed(const QJsonValue& value)
 
 } // namespace
 
-std::optional<DecisionGroup> DecisionGroup::tryParse(const QJsonValue& value)
+std::optional<DecisionGroupRef> DecisionGroupRef::tryParse(const QJsonValue& value)
 {
     if (!value.isObject())
         return std::nullopt;
@@ -29,7 +29,7 @@ std::optional<DecisionGroup> DecisionGroup::tryParse(const QJsonValue& value)
     if (!label || ids.isEmpty())
         return std::nullopt;
 
-    DecisionGroup group;
+    DecisionGroupRef group;
     group.key = o.value(QLatin1String("key")).toString();
     group.label = *label;
     group.itemIds = ids;
@@ -60,20 +60,20 @@ std::optional<DecisionGroup> DecisionGroup::tryParse(const QJsonValue& value)
     const QJsonObject approveAll = o.value(QLatin1String("approveAll")).toObject();
     const QJsonValue token = approveAll.value(QLatin1String("bulkToken"));
     if (token.isString() && !token.toString().isEmpty())
-        group.approveAll = DecisionGroupApproveAll { token.toString(), approveAll.value(QLatin1String("label")).toString() };
+        group.approveAll = DecisionGroupRefApproveAll { token.toString(), approveAll.value(QLatin1String("label")).toString() };
     return group;
 }
 
-QList<DecisionGroup> DecisionGroup::parseList(const QJsonValue& value)
+QList<DecisionGroupRef> DecisionGroupRef::parseList(const QJsonValue& value)
 {
-    QList<DecisionGroup> groups;
+    QList<DecisionGroupRef> groups;
     for (const QJsonValue& element : value.toArray())
-        if (std::optional<DecisionGroup> group = tryParse(element))
+        if (std::optional<DecisionGroupRef> group = tryParse(element))
             groups.append(std::move(*group));
     return groups;
 }
 
-std::optional<ActionRef> DecisionGroup::primaryAction() const
+std::optional<ActionRef> DecisionGroupRef::primaryAction() const
 {
     for (const ActionRef& action : actions)
         if (action.primary)
@@ -83,7 +83,7 @@ std::optional<ActionRef> DecisionGroup::primaryAction() const
     return std::nullopt;
 }
 
-QString DecisionGroup::reviewRoute() const
+QString DecisionGroupRef::reviewRoute() const
 {
     if (!approveAll)
         return route;

@@ -1,4 +1,5 @@
-// A group of related decisions that a home card lists as one row: a label, how many are ready, why, and
+// A group of related decisions that a home card lists as one row (`DecisionGroupRef`, beside the
+// decisions list model's own DecisionGroup): a label, how many are ready, why, and
 // where the group is reviewed. tryParse never fails: a group without a label or without item ids gives
 // nothing.
 //
@@ -16,12 +17,12 @@
 #include <optional>
 #include <utility>
 
-struct DecisionGroupApproveAll {
+struct DecisionGroupRefApproveAll {
     QString token;
     QString label;
 };
 
-struct DecisionGroup {
+struct DecisionGroupRef {
     QString key;
     QString label;
     int count = 0;
@@ -34,10 +35,10 @@ struct DecisionGroup {
     std::optional<bool> allDay;
     QString route;
     QList<ActionRef> actions;
-    std::optional<DecisionGroupApproveAll> approveAll;
+    std::optional<DecisionGroupRefApproveAll> approveAll;
 
-    static std::optional<DecisionGroup> tryParse(const QJsonValue& value);
-    static QList<DecisionGroup> parseList(const QJsonValue& value);
+    static std::optional<DecisionGroupRef> tryParse(const QJsonValue& value);
+    static QList<DecisionGroupRef> parseList(const QJsonValue& value);
 
     std::optional<ActionRef> primaryAction() const;
     QString reviewRoute() const;
