@@ -5,12 +5,12 @@
 
 #include <QJsonValue>
 
-GroupsLane GroupsLane::of(const QList<DecisionGroup>& groups, int decisionsTotal)
+GroupsLane GroupsLane::of(const QList<DecisionGroupRef>& groups, int decisionsTotal)
 {
     GroupsLane lane;
     lane.groups = groups.mid(0, 5);
     int shownCount = 0;
-    for (const DecisionGroup& group : std::as_const(lane.groups))
+    for (const DecisionGroupRef& group : std::as_const(lane.groups))
         shownCount += group.count;
     if (groups.size() > lane.groups.size() && shownCount < decisionsTotal)
         lane.remainder = decisionsTotal - shownCount;
@@ -20,17 +20,17 @@ GroupsLane GroupsLane::of(const QList<DecisionGroup>& groups, int decisionsTotal
 GroupsLane GroupsLane::of(const HomeWidget& card)
 {
     const QJsonValue raw = card.metadata ? card.metadata->value(QLatin1String("decisionGroups")) : QJsonValue();
-    return of(DecisionGroup::parseList(raw), HomeWidgetPreview::decisionsTotal(card));
+    return of(DecisionGroupRef::parseList(raw), HomeWidgetPreview::decisionsTotal(card));
 }
 
-LaneView LaneView::of(const QList<LaneRow>& lane, const QList<DecisionGroup>& groups, int laneMore, int laneWireLength)
+LaneView LaneView::of(const QList<LaneRow>& lane, const QList<DecisionGroupRef>& groups, int laneMore, int laneWireLength)
 {
-    QList<DecisionGroup> lines;
+    QList<DecisionGroupRef> lines;
     for (const LaneRow& row : lane) {
         const LaneReadyRow* ready = row.ready();
         if (!ready)
             continue;
-        for (const DecisionGroup& group : groups) {
+        for (const DecisionGroupRef& group : groups) {
             if (group.key == ready->groupKey) {
                 lines.append(group);
                 break;
@@ -50,7 +50,7 @@ LaneView LaneView::of(const QList<LaneRow>& lane, const QList<DecisionGroup>& gr
 LaneView LaneView::of(const HomeWidget& card)
 {
     const QJsonValue raw = card.metadata ? card.metadata->value(QLatin1String("decisionGroups")) : QJsonValue();
-    return of(HomeWidgetPreview::lane(card), DecisionGroup::parseList(raw), HomeWidgetPreview::laneMore(card),
+    return of(HomeWidgetPreview::lane(card), DecisionGroupRef::parseList(raw), HomeWidgetPreview::laneMore(card),
               HomeWidgetPreview::laneWireLength(card));
 }
 
