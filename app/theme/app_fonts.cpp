@@ -13,6 +13,7 @@
 
 QString AppFonts::sansFamily() { return QStringLiteral("Hanken Grotesk"); }
 QString AppFonts::serifFamily() { return QStringLiteral("Fraunces"); }
+QString AppFonts::deckSansFamily() { return QStringLiteral("InstrumentSans"); }
 QString AppFonts::iconFamily()
 {
     // The icon font is large (about 1 MB, thousands of glyphs) and few screens draw from it: it is
@@ -43,6 +44,11 @@ bool appFontsRegister()
         QStringLiteral(":/assets/fonts/fraunces/Fraunces_400Regular.ttf"),
         QStringLiteral(":/assets/fonts/fraunces/Fraunces_500Medium.ttf"),
         QStringLiteral(":/assets/fonts/fraunces/Fraunces_600SemiBold.ttf"),
+        QStringLiteral(":/assets/fonts/fraunces/Fraunces_300Light.ttf"),
+        QStringLiteral(":/assets/fonts/fraunces/Fraunces_300Light_Italic.ttf"),
+        QStringLiteral(":/assets/fonts/instrument-sans/InstrumentSans_400Regular.ttf"),
+        QStringLiteral(":/assets/fonts/instrument-sans/InstrumentSans_500Medium.ttf"),
+        QStringLiteral(":/assets/fonts/instrument-sans/InstrumentSans_600SemiBold.ttf"),
     };
     bool ok = true;
     for (const QString& file : files) {
@@ -82,6 +88,8 @@ bool AppFonts::ensureLoaded()
         // The design names the faces "NeueHaasGrotesk" and "Lucide200"; both resolve to the bundled files.
         QFont::insertSubstitution(QStringLiteral("NeueHaasGrotesk"), sansFamily());
         QFont::insertSubstitution(QStringLiteral("Lucide200"), QStringLiteral("lucide"));
+        // The editorial sans is named without its blank by the card views.
+        QFont::insertSubstitution(deckSansFamily(), QStringLiteral("Instrument Sans"));
         return ok;
     }();
     return loaded;

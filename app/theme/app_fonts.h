@@ -12,6 +12,7 @@ public:
     // Family names as registered by the bundled files.
     static QString sansFamily();   // "Hanken Grotesk": every interface text
     static QString serifFamily();  // "Fraunces": section labels and page titles
+    static QString deckSansFamily();  // "InstrumentSans": labels and body text of the editorial look
     static QString iconFamily();   // "lucide": glyphs named by code point; registers the file at first use
 
     // Registers the bundled text fonts with QFontDatabase (once; later calls do nothing) and the design's

@@ -21,6 +21,12 @@ QFont TextStyle::font() const
     if (letterSpacing)
         f.setLetterSpacing(QFont::AbsoluteSpacing, *letterSpacing);
     f.setHintingPreference(QFont::PreferNoHinting);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    for (const FontVariation& variation : variations) {
+        if (const std::optional<QFont::Tag> tag = QFont::Tag::fromString(QString::fromLatin1(variation.axis)))
+            f.setVariableAxis(*tag, float(variation.value));
+    }
+#endif
     return f;
 }
 

@@ -6,7 +6,17 @@
 #include <QFont>
 #include <QString>
 
+#include <QByteArray>
+#include <QList>
+
 #include <optional>
+
+// One setting of a variable font's axis ("wght", "opsz"...), in the order the style lists them.
+struct FontVariation {
+    QByteArray axis;
+    qreal value = 0;
+    bool operator==(const FontVariation&) const = default;
+};
 
 struct TextStyle {
     QString family;
@@ -16,6 +26,9 @@ struct TextStyle {
     std::optional<qreal> height;          // line height as a multiple of the size
     std::optional<QColor> color;
     bool italic = false;
+    // Axis settings for variable faces; Qt before 6.7 cannot apply them, so the weight above picks the
+    // nearest bundled static face.
+    QList<FontVariation> variations;
 
     int weightOr400() const { return weight.value_or(400); }
     TextStyle withColor(const QColor& c) const;

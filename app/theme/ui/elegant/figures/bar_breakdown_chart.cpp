@@ -370,11 +370,10 @@ void BarBreakdownChart::paintEvent(QPaintEvent*)
     for (int i = 0; i < count; ++i) {
         const QRectF column = columnRect(i).adjusted(kColumnPadding, 0, -kColumnPadding, 0);
         const QRectF bar = barRect(i);
-        // The value sits just above the bar, the column's items being aligned to the bottom.
+        // The value heads the column; the bar area under it takes the rest of the height.
         p.setFont(valueFont);
         p.setPen(AppTheme::txtPrimary(this));
-        const QRectF valueBox(column.left(), bar.top() - kValueGap - valueMetrics.height(), column.width(),
-            valueMetrics.height());
+        const QRectF valueBox(column.left(), column.top(), column.width(), valueMetrics.height());
         p.drawText(valueBox, Qt::AlignHCenter | Qt::AlignVCenter,
             valueMetrics.elidedText(BarBreakdown::valueLabel(params_, i), Qt::ElideRight, column.width()));
 
