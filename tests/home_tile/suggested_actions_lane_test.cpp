@@ -4,9 +4,16 @@
 
 #include "toolkit/error_hooks.h"
 #include "widgets/home_v2/suggested_actions_lane.h"
+#include "widgets/home_v2/suggested_actions_lane_model.h"
 #include "widgets/home_v2/tile_section_header.h"
 
+#include "models/home/widget_preview.h"
+#include "utils/decisions_lane.h"
+#include "widgets/home_v2/decision_group_row.h"
+#include "widgets/home_v2/decision_row.h"
+
 #include <QCoroSignal>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QTest>
 
@@ -66,6 +73,44 @@ private slots:
         QFETCH(QString, line);
         const std::optional<int> count = partyCount < 0 ? std::nullopt : std::optional<int>(partyCount);
         QCOMPARE(::suggestionsFoldLine(chips, party, count), line);
+    }
+
+    void groupsAndReadyLanes()
+    {
+        const auto group = [](const QString& key, int count) {
+            DecisionGroupRef g;
+            g.key = key;
+            g.label = key;
+            g.count = count;
+            g.itemIds = { key + QStringLiteral("-1") };
+            return g;
+        };
+        QList<DecisionGroupRef> seven;
+        for (int i = 0; i < 7; ++i)
+            seven.append(group(QStringLiteral("g%1").arg(i), 2));
+        // Five shown counting 10 of 14: 4 more wait; as many groups as shown, or a total already reached: none.
+        QCOMPARE(GroupsLane::of(seven, 14).groups.size(), 5);
+        QCOMPARE(GroupsLane::of(seven, 14).remainder, 4);
+        QCOMPARE(GroupsLane::of(seven, 10).remainder, 0);
+        QCOMPARE(GroupsLane::of(seven.mid(0, 5), 40).remainder, 0);
+        QVERIFY(GroupsLane::of({}, 3).isEmpty());
+
+        const auto ready = [](const QString& key) { return LaneRow { LaneReadyRow { key } }; };
+        QList<LaneRow> lane;
+        for (int i = 6; i >= 0; --i)
+            lane.append(ready(QStringLiteral("g%1").arg(i)));
+        lane.append(ready(QStringLiteral("unknown")));
+        // Lane order, unknown keys dropped; five shown, two folded.
+        LaneView view = LaneView::of(lane, seven, 0, int(lane.size()));
+        QCOMPARE(view.shown.first().key, QStringLiteral("g6"));
+        QCOMPARE(view.shown.size(), 5);
+        QCOMPARE(view.folded.size(), 2);
+        QCOMPARE(view.remainder, 2);
+        // The server holds more than it sent: laneMore wins while the raw lane is shorter than laneMore + 5.
+        QCOMPARE(LaneView::of(lane, seven, 9, 8).remainder, 9);
+        QCOMPARE(LaneView::of(lane, seven, 3, 8).remainder, 2);
+        QVERIFY(LaneView::of({ ready(QStringLiteral("x")) }, seven, 4, 1).isEmpty());
+        QCOMPARE(LaneView::of({ ready(QStringLiteral("x")) }, seven, 4, 1).remainder, 0);
     }
 
     void shownSuggestions()
@@ -267,7 +312,61 @@ private slots:
     }
 };
 
+// The lane built from a card: its decisions, groups and the rows they are about.
+class SuggestedActionsLaneCardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fromCard()
+    {
+        HomeWidget card;
+        card.id = QStringLiteral("inbox_queue");
+        card.metadata = QJsonDocument::fromJson(QByteArray(R"({
+            "previewItems": [{"id": "inv42", "title": " Invoice 42 ", "route": "/invoices/42"}],
+            "decisions": [
+                {"pendingActionId": "p1", "label": "Send reminder", "about": {"node": "billing", "itemId": "inv42"}},
+                {"pendingActionId": "p2", "label": "Chase again", "about": {"node": "billing", "itemId": "inv42"}},
+                {"pendingActionId": "p3", "label": "Call", "about": {"node": "billing", "itemId": "inv42"}}],
+            "decisionsTotal": 12,
+            "decisionsRoute": "/approvals?node=billing",
+            "suggestedActionsFor": "Acme", "suggestedActionsForCount": 4})")).object();
+        QStringList opened;
+        SuggestedActionsLaneSource source;
+        source.card = &card;
+        const DecisionsLane lane = DecisionsLane::of(card);
+        source.decisions = &lane;
+        source.onOpenRoute = [&opened](const QString& route) { opened << route; };
+        SuggestedActionsLane view(suggestedActionsLaneParams(source));
+        QVERIFY(testing_kit::showAt(&view, QSize(560, 500)));
+        auto* lead = view.findChild<DecisionRow*>(QStringLiteral("decision:p1"));
+        QVERIFY(lead);
+        QCOMPARE(view.foldLine(), QStringLiteral("2 more ready for Invoice 42"));
+        QCOMPARE(view.linkTexts(), QStringList({ "See all 12" }));
+        testing_kit::click(view.linkFor(QStringLiteral("See all 12")));
+        QCOMPARE(opened, QStringList({ "/approvals?node=billing" }));
+        view.toggleMainFold();
+        QVERIFY(view.findChild<DecisionRow*>(QStringLiteral("decision:p3")));
+
+        // A group of one decision the card carries is that decision's row; other groups are group rows.
+        DecisionGroupRef sole;
+        sole.key = QStringLiteral("g1");
+        sole.label = QStringLiteral("Reminders");
+        sole.count = 1;
+        sole.itemIds = { QStringLiteral("p2") };
+        DecisionGroupRef many = sole;
+        many.key = QStringLiteral("g2");
+        many.count = 3;
+        many.itemIds = { QStringLiteral("p1"), QStringLiteral("p3") };
+        source.decisions = nullptr;
+        source.groups = GroupsLane::of({ sole, many }, 12);
+        SuggestedActionsLane groups(suggestedActionsLaneParams(source));
+        QVERIFY(groups.findChild<DecisionRow*>(QStringLiteral("decision:p2")));
+        QVERIFY(groups.findChild<DecisionGroupRow*>(QStringLiteral("group:g2")));
+        QVERIFY(!groups.foldLine());
+    }
+};
+
 QUENBY_TEST(LaneWordingTest)
 QUENBY_TEST(SuggestedActionsLaneTest)
+QUENBY_TEST(SuggestedActionsLaneCardTest)
 
 #include "suggested_actions_lane_test.moc"

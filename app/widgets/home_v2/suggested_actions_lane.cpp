@@ -1,5 +1,7 @@
 #include "widgets/home_v2/suggested_actions_lane.h"
+#include "widgets/home_v2/suggested_actions_lane_model.h"
 
+#include "models/home/widget_preview.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/buttons/elegant_icon_button.h"
@@ -10,6 +12,10 @@
 #include "toolkit/error_hooks.h"
 #include "toolkit/log_categories.h"
 #include "utils/calendar_wording.h"
+#include "utils/decisions_lane.h"
+#include "view_models/shell/team_context_view_model.h"
+#include "widgets/home_v2/decision_group_row.h"
+#include "widgets/home_v2/decision_row.h"
 #include "widgets/home_v2/tile_section_header.h"
 
 #include <QHBoxLayout>
@@ -49,24 +55,120 @@ HighlightedText* laneText(const QString& text, TextStyle style, std::function<QC
     return new HighlightedText(params);
 }
 
-} // namespace
-
-QString suggestionsFoldLine(int chipCount, const std::optional<QString>& forParty, std::optional<int> forCount)
+// The mention of a decision's row: its title, opening the row's route when it has one.
+std::optional<DecisionMention> laneMentionOf(const HomeWidget& card, const std::optional<std::pair<QString, QString>>& about,
+                                             const std::function<void(const QString&)>& onOpenRoute)
 {
-    if (forParty && !forParty->trimmed().isEmpty() && forCount && chipCount <= *forCount - 1)
-        return calendarMoreReadyLine(chipCount, forParty->trimmed());
-    return QString::number(chipCount) + QStringLiteral(" more suggestion") + (chipCount == 1 ? QString() : QStringLiteral("s"));
+    if (!about)
+        return std::nullopt;
+    const std::optional<HomeWidgetPreviewItem> row = rowOn(card, *about);
+    if (!row || row->title.trimmed().isEmpty())
+        return std::nullopt;
+    DecisionMention mention;
+    mention.name = row->title.trimmed();
+    if (onOpenRoute && row->route && !row->route->isEmpty()) {
+        const QString route = *row->route;
+        mention.onTap = [onOpenRoute, route] { onOpenRoute(route); };
+    }
+    return mention;
 }
 
-QList<SuggestedAction> laneShownSuggestions(const QList<SuggestedAction>& suggestions, const QSet<QString>& dismissed)
+} // namespace
+
+bool laneNarrowedByTeam()
 {
-    QList<SuggestedAction> shown;
-    for (const SuggestedAction& action : suggestions) {
-        if (laneCanDismiss(action) && dismissed.contains(*action.dismissId))
-            continue;
-        shown.append(action);
+    const TeamContextViewModel* team = TeamContextViewModel::live();
+    return team && team->currentTeam() && team->wholeBusinessAccess() == false;
+}
+
+SuggestedActionsLaneParams suggestedActionsLaneParams(const SuggestedActionsLaneSource& source)
+{
+    SuggestedActionsLaneParams params;
+    if (!source.card)
+        return params;
+    // The factories run while the lane builds, so they hold copies of what they read.
+    const HomeWidget card = *source.card;
+    const DecisionsLane lane = source.decisions ? *source.decisions : DecisionsLane::empty();
+    const auto onOpen = source.onOpenRoute;
+    const auto onDone = source.onRefresh;
+    const bool deck = source.deck;
+    const QList<DecisionRef> cardDecisions = HomeWidgetPreview::decisions(card);
+
+    const auto decisionRow = [card, onOpen, onDone, deck](const DecisionRef& decision, bool lead, bool large) -> QWidget* {
+        DecisionRowParams row;
+        row.decision = decision;
+        row.subline = decisionSubline(decision, card);
+        row.lead = lead;
+        row.large = large;
+        row.mention = laneMentionOf(card, decision.about, onOpen);
+        row.onOpen = onOpen;
+        row.onDone = onDone;
+        row.deck = deck;
+        auto* view = new DecisionRow(row);
+        view->setObjectName(QStringLiteral("decision:") + decision.pendingActionId);
+        return view;
+    };
+    const auto groupRow = [card, onOpen, deck](const DecisionGroupRef& group, bool stacked, const QString& prefix) -> QWidget* {
+        DecisionGroupRowParams row;
+        row.group = group;
+        row.subline = groupSubline(group, card);
+        row.mention = laneMentionOf(card, group.about, onOpen);
+        row.iconKey = group.iconKey;
+        row.onOpen = onOpen;
+        row.stacked = stacked;
+        row.editorial = deck;
+        auto* view = new DecisionGroupRow(row);
+        view->setObjectName(prefix + group.key);
+        return view;
+    };
+
+    const LaneView ready = source.ready;
+    params.readyShown = int(ready.shown.size());
+    params.readyFolded = int(ready.folded.size());
+    params.readyRemainder = ready.remainder;
+    params.readyRow = [ready, groupRow](int index, bool folded) {
+        return groupRow(folded ? ready.folded.at(index) : ready.shown.at(index), true, QStringLiteral("ready:"));
+    };
+
+    const GroupsLane groups = source.groups;
+    params.groupCount = int(groups.groups.size());
+    params.groupsRemainder = groups.remainder;
+    params.groupRow = [groups, cardDecisions, decisionRow, groupRow](int index) {
+        const DecisionGroupRef& group = groups.groups.at(index);
+        // A group of one decision the card carries is drawn as that decision.
+        if (group.count == 1 && !group.itemIds.isEmpty()) {
+            for (const DecisionRef& decision : cardDecisions) {
+                if (decision.pendingActionId == group.itemIds.first())
+                    return decisionRow(decision, index == 0, true);
+            }
+        }
+        return groupRow(group, false, QStringLiteral("group:"));
+    };
+
+    if (lane.first) {
+        const DecisionRef first = *lane.first;
+        params.hasLeadDecision = true;
+        params.leadDecisionRow = [first, decisionRow] { return decisionRow(first, true, false); };
     }
-    return shown;
+    const QList<DecisionRef> next = lane.next;
+    for (const DecisionRef& decision : next)
+        params.furtherDecisionIds.append(decision.pendingActionId);
+    params.furtherDecisionRow = [next, decisionRow](int index) { return decisionRow(next.at(index), false, false); };
+    params.decisionsFoldLine = [lane, card] {
+        return lane.foldLine([&card](const DecisionAbout& about) { return rowTitleOn(card, about); });
+    };
+    params.decisionsRest = lane.rest;
+    params.decisionsTotal = HomeWidgetPreview::decisionsTotal(card);
+    params.decisionsRoute = HomeWidgetPreview::decisionsRoute(card);
+
+    params.suggestions = source.suggestions;
+    params.forParty = HomeWidgetPreview::suggestedActionsFor(card);
+    params.forCount = HomeWidgetPreview::suggestedActionsForCount(card);
+    params.primary = source.primary;
+    params.onOpenRoute = onOpen;
+    params.onRefresh = onDone;
+    params.narrowed = laneNarrowedByTeam;
+    return params;
 }
 
 SuggestedActionsLane::SuggestedActionsLane(SuggestedActionsLaneParams params, QWidget* parent)
@@ -77,6 +179,9 @@ SuggestedActionsLane::SuggestedActionsLane(SuggestedActionsLaneParams params, QW
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    // A change of team or of its access answer can take the "Not now" buttons away or give them back.
+    if (TeamContextViewModel* team = TeamContextViewModel::live())
+        connect(team, &ChangeNotifier::changed, this, [this] { rebuild(); });
     rebuild();
 }
 
@@ -378,7 +483,7 @@ void SuggestedActionsLane::rebuild()
 
     // 3. "See all" when the server holds more than the card shows.
     if ((params_.decisionsRest > 0 || params_.groupsRemainder > 0) && params_.decisionsRoute)
-        add(makeLink(QStringLiteral("See all ") + QString::number(params_.decisionsTotal)));
+        add(makeLink(DecisionsLane::seeAllLine(params_.decisionsTotal)));
 
     content_ = new DecisionExpansionScope(expanded_, frame);
     layout()->addWidget(content_);

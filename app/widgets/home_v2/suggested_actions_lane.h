@@ -7,8 +7,8 @@
 //
 // The decision rows themselves are built by the card from its decisions lane; the lane gets them as row
 // factories with their counts (`SuggestedActionsLaneParams`), and owns the expanded-decision value that
-// lets one decision row of the lane be open at a time. Pure wording: `suggestionsFoldLine`,
-// `laneShownSuggestions`, `laneChipsFor`.
+// lets one decision row of the lane be open at a time. The lane's inputs and wording are in
+// `suggested_actions_lane_model.h`.
 #pragma once
 
 #include "models/home/widget_signals.h"
@@ -27,11 +27,6 @@
 class QLabel;
 class QVBoxLayout;
 class TileDisclosureLine;
-
-// "2 more ready for Acme" when the chips are all for the named party, else "3 more suggestions".
-QString suggestionsFoldLine(int chipCount, const std::optional<QString>& forParty, std::optional<int> forCount);
-// The suggestions less those put aside (one without a dismiss id or shape id is always shown).
-QList<SuggestedAction> laneShownSuggestions(const QList<SuggestedAction>& suggestions, const QSet<QString>& dismissed);
 
 struct SuggestedActionsLaneParams {
     // Ready lines: the shown ones, the folded ones and the remainder count.

@@ -18,6 +18,7 @@
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/pressable_widget.h"
 #include "theme/ui/elegant/text/themed_label.h"
+#include "toolkit/clock.h"
 #include "toolkit/error_hooks.h"
 #include "toolkit/router.h"
 #include "utils/item_words.h"
