@@ -119,3 +119,5 @@ void seedBroadcastScreens(StandInService& service, LocalHost host);
 void seedApprovalAround(StandInService& service, LocalHost host);
 // Four-slot card rows and their template lists on the general API host (seed_approval_d_slots.h).
 void seedApprovalDSlots(StandInService& service, LocalHost host);
+// The home dashboard's streams, beacon, layouts, dismissals and areas on the general API host (seed_dashboard_stream.h).
+void seedDashboardStream(StandInService& service, LocalHost host);
