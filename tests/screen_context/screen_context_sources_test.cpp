@@ -36,22 +36,18 @@ struct SourcesRow {
 class HomeWidgetScopeTest : public QObject {
     Q_OBJECT
 private slots:
-    void previewRowsAndRemainderReadLeniently()
+    void moduleCountsPreviewRowsAndRemainder()
     {
-        const HomeWidget widget = HomeWidget::fromJson(sourcesJson(R"({
-            "id": "w1", "title": "Inbox", "subtitle": "3 need a reply",
-            "metadata": {"previewRemainder": 4.9, "previewItems": [
-                {"title": "Invoice overdue", "subtitle": "Acme"}, "not a row", {"title": 7}, {"subtitle": "no title"},
-                {"title": "Call back"}]}})"));
-        const QList<HomeWidgetPreviewItem> rows = widget.previewItems();
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[0], (HomeWidgetPreviewItem { "Invoice overdue", QStringLiteral("Acme") }));
-        QCOMPARE(rows[1].subtitle, std::nullopt);
-        QCOMPARE(widget.previewRemainder(), 4);
+        const HomeWidget widget { .id = "w1", .title = "Inbox", .subtitle = QStringLiteral("3 need a reply"),
+            .metadata = sourcesJson(R"({"previewRemainder": 4.9, "previewItems": [
+                {"id": "r1", "title": "Invoice overdue", "subtitle": "Acme"}, "not a row", {"id": "r2", "title": 7},
+                {"id": "r3", "subtitle": "no title"}, {"id": "r4", "title": "Call back"}]})") };
+        const ScreenSnapshotModule module = ScreenContextScope::moduleFor(widget, "k");
+        QCOMPARE(module.itemCount, 6);
+        QCOMPARE(module.summary, std::optional<QString>("3 need a reply"));
 
-        const HomeWidget bare = HomeWidget::fromJson(sourcesJson(R"({"id": "w2", "metadata": {"previewItems": {}}})"));
-        QVERIFY(bare.previewItems().isEmpty());
-        QCOMPARE(bare.previewRemainder(), 0);
+        const HomeWidget bare { .id = "w2", .metadata = sourcesJson(R"({"previewItems": {}})") };
+        QCOMPARE(ScreenContextScope::moduleFor(bare, "k").itemCount, 0);
         QCOMPARE(ScreenContextScope::moduleFor(bare, "k").envelope, sourcesJson(R"({"previewItems": {}})"));
         QCOMPARE(ScreenContextScope::moduleFor(HomeWidget {}, "k").envelope, QJsonObject());
     }
@@ -60,8 +56,9 @@ private slots:
     {
         ScreenContextRegistry registry("test");
         QWidget host;
-        HomeWidget inbox = HomeWidget::fromJson(sourcesJson(R"({"id": "w1", "title": "Inbox", "subtitle": "Busy",
-            "metadata": {"previewItems": [{"title": "A"}, {"title": "B"}], "previewRemainder": 3}})"));
+        HomeWidget inbox { .id = "w1", .title = "Inbox", .subtitle = QStringLiteral("Busy"),
+            .metadata = sourcesJson(R"({"previewItems": [{"id": "a", "title": "A"}, {"id": "b", "title": "B"}],
+                "previewRemainder": 3})") };
         auto* scope = new ScreenContextScope(inbox, "shape-1", new QWidget, &host, &registry);
         QVERIFY(registry.isEmpty()); // nothing before it is shown
         host.show();

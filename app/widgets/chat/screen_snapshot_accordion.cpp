@@ -1,7 +1,6 @@
 #include "widgets/chat/screen_snapshot_accordion.h"
 
 #include "models/bound_artifact.h"
-#include "models/home_widget.h"
 #include "theme/active_theme.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
@@ -245,13 +244,17 @@ QStringList previewItemTitles(const QJsonObject& envelope)
         for (const QJsonValue& row : rows.toArray()) {
             if (!row.isObject())
                 continue;
-            const std::optional<HomeWidgetPreviewItem> item = HomeWidgetPreviewItem::fromJson(row.toObject());
-            if (!item)
+            // Only the texts matter here: a row reads when its title is text (an envelope may come from a
+            // module whose rows carry no ids).
+            const QJsonObject object = row.toObject();
+            const QJsonValue titleValue = object.value(QStringLiteral("title"));
+            const QJsonValue subtitleValue = object.value(QStringLiteral("subtitle"));
+            if (!titleValue.isString() || !(subtitleValue.isString() || subtitleValue.isUndefined() || subtitleValue.isNull()))
                 continue;
-            const QString title = item->title.trimmed();
+            const QString title = titleValue.toString().trimmed();
             if (title.isEmpty())
                 continue;
-            const QString subtitle = item->subtitle.value_or(QString()).trimmed();
+            const QString subtitle = subtitleValue.toString().trimmed();
             titles.append(subtitle.isEmpty() ? title : title + QStringLiteral(" \u2014 ") + subtitle);
         }
         if (!titles.isEmpty())

@@ -1,5 +1,6 @@
 #include "widgets/home/screen_context_scope.h"
 
+#include "models/home/widget_preview.h"
 #include "state/screen_context_registry.h"
 
 #include <QVBoxLayout>
@@ -30,7 +31,7 @@ ScreenSnapshotModule ScreenContextScope::moduleFor(const HomeWidget& widget, con
     ScreenSnapshotModule module;
     module.moduleId = moduleKey;
     module.title = widget.title;
-    module.itemCount = qint64(widget.previewItems().size()) + widget.previewRemainder();
+    module.itemCount = qint64(HomeWidgetPreview::previewItems(widget).size()) + HomeWidgetPreview::previewRemainder(widget);
     module.summary = widget.subtitle;
     module.envelope = widget.metadata.value_or(QJsonObject());
     return module;
