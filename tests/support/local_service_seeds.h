@@ -122,3 +122,5 @@ void seedApprovalDSlots(StandInService& service, LocalHost host);
 // Card actions of home cards: decisions, tracker health, feed placement and two writes (seed_card_actions.h).
 void seedCardActions(StandInService& service, LocalHost host);
 void seedActionQueue(StandInService& service, LocalHost host);
+// The home dashboard's streams, beacon, layouts, dismissals and areas on the general API host (seed_dashboard_stream.h).
+void seedDashboardStream(StandInService& service, LocalHost host);
