@@ -119,3 +119,5 @@ void seedBroadcastScreens(StandInService& service, LocalHost host);
 void seedApprovalAround(StandInService& service, LocalHost host);
 // Four-slot card rows and their template lists on the general API host (seed_approval_d_slots.h).
 void seedApprovalDSlots(StandInService& service, LocalHost host);
+// The user's dashboard arrangement and the widget catalogue on the general API host (seed_dashboard_config.h).
+void seedDashboardConfig(StandInService& service, LocalHost host);
