@@ -40,6 +40,7 @@ std::span<const LocalSeed> localSeeds()
         {"approval-around", seedApprovalAround},
         {"approval-d-slots", seedApprovalDSlots},
         {"dashboard-config", seedDashboardConfig},
+        {"dashboard-stream", seedDashboardStream},
     };
     return seeds;
 }

@@ -121,3 +121,5 @@ void seedApprovalAround(StandInService& service, LocalHost host);
 void seedApprovalDSlots(StandInService& service, LocalHost host);
 // The user's dashboard arrangement and the widget catalogue on the general API host (seed_dashboard_config.h).
 void seedDashboardConfig(StandInService& service, LocalHost host);
+// The home dashboard's streams, beacon, layouts, dismissals and areas on the general API host (seed_dashboard_stream.h).
+void seedDashboardStream(StandInService& service, LocalHost host);
