@@ -41,6 +41,7 @@ std::span<const LocalSeed> localSeeds()
         {"approval-d-slots", seedApprovalDSlots},
         {"card-actions", seedCardActions},
         {"action-queue", seedActionQueue},
+        {"dashboard-config", seedDashboardConfig},
         {"dashboard-stream", seedDashboardStream},
     };
     return seeds;

@@ -19,6 +19,12 @@ struct DashboardConfigLoadOutcome {
     std::exception_ptr failure;
 };
 
+QPointer<DashboardConfigViewModel>& dashboardConfigLive()
+{
+    static QPointer<DashboardConfigViewModel> live;
+    return live;
+}
+
 } // namespace
 
 struct DashboardConfigViewModel::LoadState {
@@ -34,12 +40,15 @@ DashboardConfigViewModel::DashboardConfigViewModel(HttpClient* http, QObject* pa
     : ChangeNotifier(parent)
     , service_(std::make_unique<DashboardConfigService>(http))
 {
+    dashboardConfigLive() = this;
     // Both listeners end with the model.
     connect(&WidgetOrchestrator::signedOut(), &ChangeNotifier::changed, this, [this] { reset(); });
     connect(&WidgetOrchestrator::dashboardFetched(), &ChangeNotifier::changed, this, [this] { refreshCards(); });
 }
 
 DashboardConfigViewModel::~DashboardConfigViewModel() = default;
+
+DashboardConfigViewModel* DashboardConfigViewModel::live() { return dashboardConfigLive().data(); }
 
 QCoro::Task<> DashboardConfigViewModel::load(bool force)
 {

@@ -38,6 +38,10 @@ public:
     explicit DashboardConfigViewModel(HttpClient* http, QObject* parent = nullptr);
     ~DashboardConfigViewModel() override;
 
+    // The model built last that is still alive (the mounted view tree's); null before any. The team
+    // switch resets it.
+    static DashboardConfigViewModel* live();
+
     bool isLoading() const { return loading_; }
     bool isLoaded() const { return loaded_; }
     bool canEdit() const { return canEdit_; }
