@@ -39,6 +39,7 @@ std::span<const LocalSeed> localSeeds()
         {"questions", seedQuestions},
         {"approval-around", seedApprovalAround},
         {"approval-d-slots", seedApprovalDSlots},
+        {"card-actions", seedCardActions},
     };
     return seeds;
 }

@@ -119,3 +119,5 @@ void seedBroadcastScreens(StandInService& service, LocalHost host);
 void seedApprovalAround(StandInService& service, LocalHost host);
 // Four-slot card rows and their template lists on the general API host (seed_approval_d_slots.h).
 void seedApprovalDSlots(StandInService& service, LocalHost host);
+// Card actions of home cards: decisions, tracker health, feed placement and two writes (seed_card_actions.h).
+void seedCardActions(StandInService& service, LocalHost host);
