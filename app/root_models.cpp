@@ -8,6 +8,7 @@
 #include "toolkit/app_scope.h"
 #include "view_models/shell/scope_context_view_model.h"
 #include "view_models/shell/team_context_view_model.h"
+#include "view_models/home/dashboard_config_view_model.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ const std::vector<RootModelSlot>& rootModelSlots()
         rootModel<ThemeProvider>("ThemeProvider"),
         rootModel<ZoomProvider>("ZoomProvider"),
         rootModelNotBuilt("VerticalOnboardingProvider"),
-        rootModelNotBuilt("DashboardConfigViewModel"),
+        rootModel<DashboardConfigViewModel>("DashboardConfigViewModel"),
         rootModelNotBuilt("AdsViewModel"),
         rootModel<FloatingComposerSession>("FloatingComposerSession"),
         rootModel<AttachmentStagingController>("AttachmentStagingController"),

@@ -1,6 +1,7 @@
 #include "startup/startup_services.h"
 
 #include "startup/first_frame.h"
+#include "startup/dashboard_data_layer.h"
 #include "theme/toast.h"
 #include "widgets/chat/floating_composer_host.h"
 #include "widgets/composer/bound_artifact_chip_strip.h"
@@ -102,6 +103,7 @@ StartupServices StartupServices::standard()
         SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().reset(); };
         SignOutSweep::hooks().dropVendorCatalogue = &VendorAccountsService::clear;
         SignOutSweep::hooks().forgetPendingApprovalRuns = [] { PendingApprovalRunMemory::shared().clear(); };
+        installDashboardDataLayer();
         installFloatingComposerHost();
         installWritingProposalCards();
         installImageProposalCards();

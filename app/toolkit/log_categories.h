@@ -21,6 +21,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcBroadcast)   // "quenby.broadcast": broadcast posts
 Q_DECLARE_LOGGING_CATEGORY(lcChat)        // "quenby.chat": conversations, streaming, link previews
 Q_DECLARE_LOGGING_CATEGORY(lcComposer)    // "quenby.composer": input bars, drop region, duplicate prompt
 Q_DECLARE_LOGGING_CATEGORY(lcConfig)      // "quenby.config": brand, version, modules, local store
+Q_DECLARE_LOGGING_CATEGORY(lcDashboard)   // "quenby.dashboard": the home dashboard's streams, module cache, beacon and areas
 Q_DECLARE_LOGGING_CATEGORY(lcDecisions)   // "quenby.decisions": standing rules, their pages and requests
 Q_DECLARE_LOGGING_CATEGORY(lcDiagnostics) // "quenby.diagnostics": crash reports, diagnostics events
 Q_DECLARE_LOGGING_CATEGORY(lcDictation)   // "quenby.dictation": dictation, its socket and the microphone

@@ -40,6 +40,8 @@ std::span<const LocalSeed> localSeeds()
         {"approval-around", seedApprovalAround},
         {"approval-d-slots", seedApprovalDSlots},
         {"card-actions", seedCardActions},
+        {"dashboard-config", seedDashboardConfig},
+        {"dashboard-stream", seedDashboardStream},
     };
     return seeds;
 }

@@ -121,3 +121,7 @@ void seedApprovalAround(StandInService& service, LocalHost host);
 void seedApprovalDSlots(StandInService& service, LocalHost host);
 // Card actions of home cards: decisions, tracker health, feed placement and two writes (seed_card_actions.h).
 void seedCardActions(StandInService& service, LocalHost host);
+// The user's dashboard arrangement and the widget catalogue on the general API host (seed_dashboard_config.h).
+void seedDashboardConfig(StandInService& service, LocalHost host);
+// The home dashboard's streams, beacon, layouts, dismissals and areas on the general API host (seed_dashboard_stream.h).
+void seedDashboardStream(StandInService& service, LocalHost host);

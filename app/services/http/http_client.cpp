@@ -317,6 +317,8 @@ QCoro::Task<HttpResponse> HttpClient::request(QByteArray method, QString path, H
     request.receiveTimeoutMs = options.receiveTimeoutMs;
     request.maxResponseBytes = options.maxResponseBytes;
     request.onUploadProgress = std::move(options.onUploadProgress);
+    request.onBodyChunk = std::move(options.onBodyChunk);
+    request.abortHandle = std::move(options.abortHandle);
     if (body.present && body.openMultipart) {
         request.openMultipart = std::move(body.openMultipart);
     } else if (body.present) {
@@ -443,8 +445,19 @@ qint64 httpClientAnnouncedLength(const HttpHeaders& headers)
 
 } // namespace
 
+void HttpAbortHandle::abort()
+{
+    if (aborted_)
+        return;
+    aborted_ = true;
+    if (auto onAbort = std::exchange(onAbort_, {}))
+        onAbort();
+}
+
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
 {
+    if (request.abortHandle && request.abortHandle->isAborted())
+        co_return HttpResponse::failure(std::move(request), HttpErrorKind::Cancel, QStringLiteral("Aborted"));
     const QUrl address = request.fullUrl();
     if (!address.isValid() || address.scheme().isEmpty() || address.host().isEmpty())
         co_return HttpResponse::failure(std::move(request), HttpErrorKind::Unknown,
@@ -467,27 +480,30 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         reply = request.body ? network()->sendCustomRequest(networkRequest, request.method, *request.body)
                              : network()->sendCustomRequest(networkRequest, request.method);
     }
+    // Our own handlers hang on this object, so that they can be cut without touching the connections Qt
+    // keeps on the reply (an abort reaches the network thread through one of them).
+    QObject listening;
     Watchdog watchdog(clock_, reply, request.connectTimeoutMs.value_or(connectTimeoutMs_),
                                 request.sendTimeoutMs.value_or(sendTimeoutMs_),
                                 request.receiveTimeoutMs.value_or(receiveTimeoutMs_));
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &listening,
                      [&watchdog, &request](qint64 sent, qint64 total) {
                          watchdog.arm(sent < total ? HttpErrorKind::SendTimeout : HttpErrorKind::ReceiveTimeout);
                          if (request.onUploadProgress)
                              request.onUploadProgress(sent, total);
                      });
-    QObject::connect(reply, &QNetworkReply::requestSent, reply,
+    QObject::connect(reply, &QNetworkReply::requestSent, &listening,
                      [&watchdog] { watchdog.arm(HttpErrorKind::ReceiveTimeout); });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &listening,
                      [&watchdog] { watchdog.arm(HttpErrorKind::ReceiveTimeout); });
     // The handshake failed on the server's certificate (not on, say, the protocol version).
     bool certificateRefused = false;
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&certificateRefused](const QList<QSslError>& errors) {
+    QObject::connect(reply, &QNetworkReply::sslErrors, &listening, [&certificateRefused](const QList<QSslError>& errors) {
         certificateRefused = certificateRefused || !errors.isEmpty();
     });
     const qint64 maxBytes = request.maxResponseBytes.value_or(maxResponseBytes_);
     bool tooLarge = false;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &listening,
                      [&watchdog, &tooLarge, reply, maxBytes](qint64 received, qint64 total) {
                          watchdog.arm(HttpErrorKind::ReceiveTimeout);
                          if (maxBytes <= 0 || tooLarge || (received <= maxBytes && total <= maxBytes))
@@ -497,10 +513,41 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
                          QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
                      });
 
+    if (request.abortHandle) {
+        request.abortHandle->onAbort_ = [guard = QPointer<QNetworkReply>(reply)] {
+            if (guard)
+                QMetaObject::invokeMethod(guard, &QNetworkReply::abort, Qt::QueuedConnection);
+        };
+    }
+    // A streamed body: 2xx bytes go to the caller as they arrive; an error answer's body is collected.
+    qint64 streamedBytes = 0;
+    bool streamStopped = false;
+    const auto passOn = [&request, &streamedBytes, &streamStopped, reply] {
+        if (streamStopped || !request.onBodyChunk)
+            return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status < 200 || status > 299)
+            return;
+        const QByteArray chunk = reply->readAll();
+        if (chunk.isEmpty())
+            return;
+        streamedBytes += chunk.size();
+        if (!request.onBodyChunk(chunk)) {
+            streamStopped = true;
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        }
+    };
+    if (request.onBodyChunk)
+        QObject::connect(reply, &QNetworkReply::readyRead, &listening, passOn);
+
     if (!reply->isFinished())
         co_await reply;
     watchdog.stop();
-    QObject::disconnect(reply, nullptr, nullptr, nullptr);
+    QObject::disconnect(reply, nullptr, &listening, nullptr);
+    if (request.abortHandle)
+        request.abortHandle->onAbort_ = {};
+    if (reply->error() == QNetworkReply::NoError)
+        passOn();
 
     HttpResponse response;
     response.request = std::move(request);
@@ -523,11 +570,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         response.errorText = label(watchdog.firedAs());
     } else if (response.status > 0
                && ((reply->error() > QNetworkReply::NoError && reply->error() < QNetworkReply::ProxyConnectionRefusedError)
-                   || (announced >= 0 && response.body.size() < announced))) {
+                   || (announced >= 0 && streamedBytes + response.body.size() < announced))) {
         // The connection broke before the whole body arrived: whatever status came first, the answer
         // is not there.
         response.errorText = QStringLiteral("The answer ended after %1 of %2 bytes")
-                                 .arg(response.body.size())
+                                 .arg(streamedBytes + response.body.size())
                                  .arg(announced >= 0 ? QString::number(announced) : QStringLiteral("?"));
         response.status = 0;
         response.body.clear();

@@ -105,6 +105,20 @@ struct HttpBody {
     std::function<QHttpMultiPart*()> openMultipart;
 };
 
+// Aborts a running request from outside (an event stream whose reader stopped listening). The client
+// binds it while the request is on the wire; abort() before that ends the request at once. Either way the
+// request fails with HttpErrorKind::Cancel.
+class HttpAbortHandle {
+public:
+    void abort();
+    bool isAborted() const { return aborted_; }
+
+private:
+    friend class HttpClient;
+    bool aborted_ = false;
+    std::function<void()> onAbort_;
+};
+
 // What a caller may add to a request.
 struct HttpRequestOptions {
     HttpHeaders headers;
@@ -118,6 +132,10 @@ struct HttpRequestOptions {
     std::optional<qint64> maxResponseBytes;
     // Called while the body goes out with the bytes sent and the total (0 or less when unknown).
     std::function<void(qint64 sent, qint64 total)> onUploadProgress;
+    // Streams a 2xx answer's body: each piece goes to `onBodyChunk` as it arrives and the answer's `body`
+    // stays empty (an error answer's body is still collected). Returning false aborts the request.
+    std::function<bool(const QByteArray& chunk)> onBodyChunk;
+    std::shared_ptr<HttpAbortHandle> abortHandle;
 };
 
 struct HttpRequest {
@@ -129,6 +147,8 @@ struct HttpRequest {
     // A streamed multipart body (HttpBody::multipart), used in place of `body`.
     std::function<QHttpMultiPart*()> openMultipart;
     std::function<void(qint64 sent, qint64 total)> onUploadProgress;
+    std::function<bool(const QByteArray& chunk)> onBodyChunk;
+    std::shared_ptr<HttpAbortHandle> abortHandle;
     HttpHeaders headers;
     HttpRequestExtras extras;
     std::optional<qint64> connectTimeoutMs;

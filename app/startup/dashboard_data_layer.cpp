@@ -1,0 +1,24 @@
+#include "startup/dashboard_data_layer.h"
+
+#include "config/app_modules.h"
+#include "services/auth/sign_out_sweep.h"
+#include "services/dashboard/widget_orchestrator.h"
+#include "shell/team_switching.h"
+#include "toolkit/error_hooks.h"
+#include "view_models/home/dashboard_config_view_model.h"
+
+void installDashboardDataLayer()
+{
+    AppModules::setOrchestratorFactory([]() -> WidgetOrchestratorPort* {
+        // Lives as long as the process: the service locator hands it out until the end.
+        return new WidgetOrchestrator();
+    });
+    // The sweep resets the orchestrator itself through the port after this hook.
+    SignOutSweep::hooks().clearDashboardNeedJudgment = [] {
+        ErrorHooks::guardDetached(WidgetOrchestrator::clearNeedForSignOut());
+    };
+    TeamSwitch::resetDashboardConfig() = [] {
+        if (DashboardConfigViewModel* config = DashboardConfigViewModel::live())
+            config->reset();
+    };
+}
