@@ -117,6 +117,17 @@ private slots:
         subtitleRow("no constituencies", "party_constituency_heat_map", R"({"previewRemainder":3})",
                 subtitleText("No constituencies tracked yet"));
 
+        // Meetings and events: the headline, the stats teaser, else the blocks of the day.
+        subtitleRow("briefing headline", "calendar", R"({"analysis":{"headline":" Board day "},"previewItems":[{}]})",
+                subtitleText("Board day"));
+        subtitleRow("blank headline teaser", "calendar",
+                R"({"analysis":{"headline":"   "},"previewVisual":{"kind":"sparkline","stats":[{"label":" new leads ","value":12},{"label":"calls","value":" None "},{"label":"","value":"4"},"x",{"label":"replies","value":0.5}]},"previewItems":[{}]})",
+                subtitleText("12 new leads · 0.5 replies"));
+        subtitleRow("empty teaser", "calendar", R"({"previewVisual":{"stats":[{"label":"calls","value":"—"}]}})",
+                subtitleText("Nothing scheduled"));
+        subtitleRow("one block", "calendar", R"({"previewVisual":{"stats":"x"},"previewItems":[{}]})", subtitleText("1 block today"));
+        subtitleRow("three blocks", "calendar", R"({"previewItems":[{},{},{}]})", subtitleText("3 blocks today"));
+
         // Vendor health.
         subtitleRow("healthy only", "vendor_health",
                 R"({"previewVisual":{"kind":"statGrid","stats":[{"label":"healthy","value":"4"},{"label":"attention","value":"x"},{"label":"broken","value":0}]}})",

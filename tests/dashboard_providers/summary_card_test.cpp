@@ -102,6 +102,12 @@ private slots:
         summaryRow("platforms all zero", "mentions_dossier", R"({"latestReport":{"totalMentions":5,"byPlatform":{"x":0}}})",
                 { kSummaryAny, summaryText("5 mentions"), kSummaryAny });
 
+        // The meetings card may be named by its payload.
+        summaryRow("briefing title", "calendar", R"({"title":"  Offsite day  "})",
+                { summaryText("Offsite day"), summaryText("Nothing scheduled"), kSummaryAny });
+        summaryRow("blank briefing title", "calendar", R"({"title":"  "})",
+                { summaryText("Meetings & Events"), kSummaryAny, kSummaryAny });
+
         // Tasks: the most pressing state names the card.
         summaryRow("one overdue", "tasks",
                 R"({"overdueCount":1,"blockedCount":2,"overdueTasks":[{"title":"File VAT","priority":"HIGH"}]})",

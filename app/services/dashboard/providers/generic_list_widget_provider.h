@@ -25,13 +25,13 @@ public:
     QCoro::Task<> onWidgetTapped(const QString& widgetId) override;
     QCoro::Task<> onWidgetDismissed(const QString& widgetId) override;
 
-    // The card for `payload`, without the orchestrator; none without a payload. Throws WidgetPayloadError.
-    std::optional<HomeWidget> cardFor(const std::optional<QJsonObject>& payload) const;
-
     // The card priority a sort key gives.
     static WidgetPriority cardPriorityFor(int priority);
 
 private:
+    // The card for `payload`; none without a payload. Throws WidgetPayloadError.
+    std::optional<HomeWidget> cardFor(const std::optional<QJsonObject>& payload) const;
+
     QString moduleId_;
     QString title_;
     int priority_;

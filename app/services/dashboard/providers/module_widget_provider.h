@@ -57,9 +57,6 @@ public:
     QCoro::Task<> onWidgetTapped(const QString& widgetId) override;
     QCoro::Task<> onWidgetDismissed(const QString& widgetId) override;
 
-    // The card for `payload`, without the orchestrator; none when the provider shows nothing for it.
-    std::optional<HomeWidget> cardFor(const std::optional<QJsonObject>& payload) const;
-
 protected:
     // The bracketed tag of the provider's debug lines, such as "[GoalsProvider]".
     virtual QString logTag() const = 0;
@@ -67,4 +64,8 @@ protected:
     virtual ModuleCardFace face(const QJsonObject& payload) const = 0;
     // True for the providers that build their card from empty values when the module has no payload.
     virtual bool buildsWithoutPayload() const { return false; }
+
+private:
+    // The card for `payload`; none when the provider shows nothing for it.
+    std::optional<HomeWidget> cardFor(const std::optional<QJsonObject>& payload) const;
 };

@@ -2,6 +2,7 @@
 
 #include "models/home/widget_visual.h"
 #include "services/dashboard/providers/provider_payload.h"
+#include "utils/decisions_lane.h"
 
 #include <QJsonArray>
 
@@ -23,27 +24,6 @@ std::optional<QJsonArray> wordingGridStats(const QJsonObject& payload)
     if (!visual || visual->value(u"kind").toString() != QLatin1String("statGrid"))
         return std::nullopt;
     return payloadRead::listWhen(*visual, u"stats");
-}
-
-// The stats as one line ("12 new leads · 3 calls"), leaving out stats without a label or a value; nothing
-// when none is left.
-// TODO(integration): the decisions lane's statsTeaser gives the same line; use it once it is built.
-std::optional<QString> wordingStatsTeaser(const QList<HomeWidgetStat>& stats)
-{
-    QStringList parts;
-    for (const HomeWidgetStat& stat : stats) {
-        const QString label = stat.label.trimmed();
-        const QString value = stat.value.trimmed();
-        const QString lowered = value.toLower();
-        const bool emptyValue = lowered.isEmpty() || lowered == QLatin1String("0") || lowered == QLatin1String("none")
-                || lowered == kWordingEmDash || lowered == QLatin1String("-");
-        if (label.isEmpty() || emptyValue)
-            continue;
-        parts << value + QLatin1Char(' ') + label;
-    }
-    if (parts.isEmpty())
-        return std::nullopt;
-    return parts.join(kWordingDot);
 }
 
 } // namespace
@@ -240,7 +220,7 @@ QString todayBriefing(const QJsonObject& payload)
                 if (entry.isObject())
                     read.append(HomeWidgetStat::fromJson(entry.toObject()));
             }
-            teaser = wordingStatsTeaser(read);
+            teaser = statsTeaser(read);
         }
     }
     if (!headline.isEmpty())
