@@ -67,7 +67,7 @@ QJsonArray seed_dashboard_stream::modules()
             }},
         }),
         seedDashStreamModule("vendor_health", "vendor-health", QJsonObject {
-            {"title", "Suppliers"}, {"subtitle", "1 late delivery"}, {"areaKey", "operations"},
+            {"title", "Suppliers"}, {"subtitle", "1 late delivery"}, {"areaKey", "ops"},
             {"previewItems", QJsonArray {
                 seedDashStreamRow("ven-1", "Northside Dairy", "Delivery 2 days late", "critical"),
                 seedDashStreamRow("ven-2", "Green Farm", "On time", "success"),
@@ -82,7 +82,7 @@ QJsonArray seed_dashboard_stream::modules()
             {"sparkline", QJsonObject {{"kind", "sparkline"}, {"series", QJsonArray {3, 5, 4, 8, 6, 9, 12}}}},
         }),
         seedDashStreamModule("tasks", "tasks", QJsonObject {
-            {"title", "Tasks"}, {"subtitle", "4 open"}, {"areaKey", "operations"},
+            {"title", "Tasks"}, {"subtitle", "4 open"}, {"areaKey", "ops"},
             {"previewItems", QJsonArray {
                 seedDashStreamRow("task-1", "Order new cups", "Due today", "warning"),
                 seedDashStreamRow("task-2", "Call the landlord", "Due Friday"),
@@ -174,7 +174,7 @@ QJsonArray seed_dashboard_stream::areas()
         area("sales", "Sales", 1, "#3C6FD8"),
         area("customers", "Customers", 2, "#C0572B"),
         area("marketing", "Marketing", 3, "#8A4FC7"),
-        area("operations", "Operations", 4, "#B08A1E"),
+        area("ops", "Operations", 4, "#B08A1E"),
         area("reputation", "Reputation", 5, "#D04A7A"),
     };
 }
