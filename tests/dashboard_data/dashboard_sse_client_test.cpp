@@ -202,6 +202,15 @@ private slots:
         QCOMPARE(request->header("cache-control"), QByteArray("no-cache"));
         QCOMPARE(request->header("authorization"), QByteArray("Bearer access-1"));
         QTRY_COMPARE(seed_dashboard_stream::streamCounts().open, 0);
+        QCOMPARE(seed_dashboard_stream::streamCounts().opened, 1);
+
+        // Two at once are counted as such; a refresh is a stream too.
+        auto again = dashboardSseStart(client.streamAllModules(std::nullopt));
+        auto refresh = startTaskOutcome(client.refreshModule(QStringLiteral("analytics")));
+        QTRY_VERIFY(again->done && refresh->done);
+        QVERIFY(refresh->value && refresh->value->module == QLatin1String("analytics"));
+        QCOMPARE(seed_dashboard_stream::streamCounts().opened, 3);
+        QTRY_COMPARE(seed_dashboard_stream::streamCounts().open, 0);
     }
 
     // The reader gets the same events wherever the body is cut.

@@ -2,6 +2,7 @@
 
 #include "local_service_seeds.h"
 #include "stand_in_service.h"
+#include "toolkit/clock.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -189,6 +190,18 @@ void seed_dashboard_stream::resetStreamCounts() { streamCounts() = {}; }
 
 namespace {
 
+const Clock*& seedDashStreamClock()
+{
+    static const Clock* clock = nullptr;
+    return clock;
+}
+
+} // namespace
+
+void seed_dashboard_stream::setClock(const Clock* clock) { seedDashStreamClock() = clock; }
+
+namespace {
+
 // Writes `body` on a stream the service keeps, cut at random offsets, and counts it while it is open.
 void seedDashStreamWrite(StandInReply& reply, const QByteArray& body, quint32 seed)
 {
@@ -239,7 +252,7 @@ void seedDashboardStream(StandInService& service, LocalHost host)
         }
         seedDashStreamWrite(reply, seed_dashboard_stream::streamBody(only), ++*streamNumber);
     });
-    service.route("GET", "/dashboard/refresh/:module", [](const StandInRequest& request, StandInReply& reply) {
+    service.route("GET", "/dashboard/refresh/:module", [streamNumber](const StandInRequest& request, StandInReply& reply) {
         if (seedDashStreamRefused(request, reply))
             return;
         const QString module = request.param("module");
@@ -250,10 +263,11 @@ void seedDashboardStream(StandInService& service, LocalHost host)
         }
         body += StandInService::sseEvent("complete",
             QJsonDocument(QJsonObject {{"served", QJsonArray {module}}}).toJson(QJsonDocument::Compact));
-        reply.sendChunked(StandInService::splitEvery(body, 64));
+        seedDashStreamWrite(reply, body, ++*streamNumber);
     });
     service.route("GET", "/dashboard/freshness", [](const StandInRequest&, StandInReply& reply) {
-        reply.sendData(seed_dashboard_stream::freshnessData(QDateTime::currentDateTimeUtc()));
+        const Clock* clock = seedDashStreamClock();
+        reply.sendData(seed_dashboard_stream::freshnessData(clock ? clock->now() : QDateTime::currentDateTimeUtc()));
     });
     service.route("GET", "/dashboard/layout/:id", [](const StandInRequest& request, StandInReply& reply) {
         const QString id = request.param("id");
