@@ -199,6 +199,7 @@ private slots:
         QTest::newRow("501") << "aq-501-a" << "Not ready to send yet. Your draft is saved.";
         QTest::newRow("server's message, trimmed") << "aq-refused-a" << "Contact has opted out";
         QTest::newRow("no message") << "aq-down-a" << "Could not send. Please try again.";
+        QTest::newRow("no answer") << "aq-drop-a" << "Could not send. Please try again.";
     }
     void singleSend()
     {
@@ -229,7 +230,10 @@ private slots:
             QCOMPARE(card->phaseOf(id), ItemPhase::idle);
             QVERIFY(shownTexts(card.get()).contains(error));
         }
-        QCOMPARE(fx_->service.requestsTo("POST", QStringLiteral("/pending-actions/") + id + QStringLiteral("/approve")).size(), 1);
+        // One send from the card (the network layer itself may send again over a fresh connection after a
+        // dropped one).
+        if (!id.startsWith(QLatin1String("aq-drop-")))
+            QCOMPARE(fx_->service.requestsTo("POST", QStringLiteral("/pending-actions/") + id + QStringLiteral("/approve")).size(), 1);
     }
 
     void tokenSend()
@@ -273,6 +277,8 @@ private slots:
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("message");
         QTest::newRow("403") << "aq-token-403" << "This send isn't valid any more. Open the card again.";
+        QTest::newRow("server's message, trimmed") << "aq-token-busy" << "Another send is running";
+        QTest::newRow("no answer") << "aq-token-drop" << "Please try again.";
     }
     void tokenSendRefused()
     {

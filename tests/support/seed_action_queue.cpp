@@ -30,6 +30,8 @@ void seedActionQueue(StandInService& service, LocalHost host)
             return reply.sendError(409, QStringLiteral("  Contact has opted out  "));
         if (id.startsWith(QLatin1String("aq-down-")))
             return reply.send(500, QByteArray());
+        if (id.startsWith(QLatin1String("aq-drop-")))
+            return reply.dropConnection();
         reply.sendData(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("status"), QStringLiteral("APPROVED")}});
     });
 }
@@ -43,6 +45,10 @@ void seedActionQueueBulk(StandInService& service)
             const QString token = body.value(QLatin1String("bulkToken")).toString();
             if (token == QLatin1String("aq-token-403"))
                 return reply.sendError(403, QStringLiteral("Forbidden"));
+            if (token == QLatin1String("aq-token-busy"))
+                return reply.sendError(409, QStringLiteral("  Another send is running  "));
+            if (token == QLatin1String("aq-token-drop"))
+                return reply.dropConnection();
             if (spent->contains(token))
                 return reply.sendError(410, QStringLiteral("This list has changed"));
             spent->insert(token);
