@@ -5,6 +5,7 @@
 #include "models/event_type.h"
 #include "theme/app_icons.h"
 #include "theme/ui/elegant/buttons/elegant_row_action.h"
+#include "theme/ui/elegant/surfaces/deck_editorial.h"
 #include "widgets/home_v2/decision_group_row.h"
 
 #include <QJsonDocument>
@@ -52,6 +53,18 @@ private slots:
         QCOMPARE(row.labelText(), label);
         QCOMPARE(row.countText(), countText);
         QCOMPARE(static_cast<bool>(row.findChild<QWidget*>(QStringLiteral("decisionGroupCount"))), !editorial && count > 1);
+    }
+
+    void anyEditorialScopeGivesTheEditorialForm()
+    {
+        for (const bool deck : { false, true }) {
+            DeckEditorial scope(deck, new DecisionGroupRow({ .group = groupRowGroup(kGroupRowReplies) }));
+            QVERIFY(testing_kit::showAt(&scope, QSize(520, 160)));
+            auto* row = scope.findChild<DecisionGroupRow*>();
+            QVERIFY(row->isEditorial());
+            QCOMPARE(row->labelText(), QStringLiteral("Replies to send · 3 ready"));
+        }
+        QVERIFY(!DecisionGroupRow({ .group = groupRowGroup(kGroupRowReplies) }).isEditorial());
     }
 
     void theButtonOpensTheReviewPage()

@@ -10,6 +10,7 @@
 #include "services/http/api_http_client.h"
 #include "theme/toast.h"
 #include "theme/ui/elegant/buttons/elegant_row_action.h"
+#include "theme/ui/elegant/surfaces/deck_editorial.h"
 #include "widgets/home_v2/decision_row.h"
 #include "widgets/pending_action/approval_card_hook.h"
 #include "widgets/pending_action/decision_expansion_scope.h"
@@ -216,12 +217,25 @@ private slots:
         testing_kit::pressKey(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!row->isExpanded());
 
-        // In the deck the same tap navigates.
+        // In the deck the same tap navigates: a row placed under the deck's editorial scope, and one told so.
+        DeckEditorial scope(true, new DecisionRow(params));
+        QVERIFY(testing_kit::showAt(&scope, QSize(520, 200)));
+        auto* placed = scope.findChild<DecisionRow*>();
+        QVERIFY(!placed->isInline());
+        QVERIFY(!placed->findChild<QWidget*>(QStringLiteral("decisionRowChevron")));
+        placed->tapHeader();
+        QCOMPARE(opened, QStringList { "/pending-action/card-act-1" });
         params.deck = true;
         auto deck = shownRow(params);
         QVERIFY(!deck->isInline());
         deck->tapHeader();
-        QCOMPARE(opened, QStringList { "/pending-action/card-act-1" });
+        QCOMPARE(opened.size(), 2);
+
+        // An editorial scope that is not the deck keeps the row unfolding in place.
+        params.deck = false;
+        DeckEditorial rich(false, new DecisionRow(params));
+        QVERIFY(testing_kit::showAt(&rich, QSize(520, 200)));
+        QVERIFY(rich.findChild<DecisionRow*>()->isInline());
     }
 
     void otherRoutesNavigateOrDoNothing()

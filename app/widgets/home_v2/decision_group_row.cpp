@@ -114,7 +114,7 @@ public:
             setFocusPolicy(Qt::NoFocus);
     }
 
-    static TextStyle style() { return AppTheme::plainText(14, 600); }
+    static TextStyle style() { return DeckEditorial::sansStyle(QColor(), 14, DeckSansOptions { .weight = 600 }); }
     QSize sizeHint() const override
     {
         const qreal text = QFontMetricsF(style().font()).horizontalAdvance(label_);
@@ -173,7 +173,27 @@ DecisionGroupRow::DecisionGroupRow(DecisionGroupRowParams params, QWidget* paren
     , params_(std::move(params))
 {
     setObjectName(QStringLiteral("decisionGroup:") + params_.group.key);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
     build();
+}
+
+bool DecisionGroupRow::editorialNow() const
+{
+    return params_.editorial || DeckEditorial::of(this);
+}
+
+bool DecisionGroupRow::event(QEvent* event)
+{
+    // Rows are often made before they are placed: take the form of the scope they land under.
+    if (event->type() == QEvent::ParentChange) {
+        if (!watchingScope_)
+            watchingScope_ = DeckEditorial::watch(this, [this] { build(); });
+        if (editorialNow() != editorial_)
+            build();
+    }
+    return QWidget::event(event);
 }
 
 QString DecisionGroupRow::buttonLabel() const
@@ -190,7 +210,7 @@ QString DecisionGroupRow::countText() const
 
 QString DecisionGroupRow::labelText() const
 {
-    if (params_.editorial && params_.group.count >= 2)
+    if (editorial_ && params_.group.count >= 2)
         return params_.group.label + QStringLiteral(" · ") + decisionsCountWords(params_.group.count);
     return params_.group.label;
 }
@@ -208,6 +228,18 @@ int DecisionGroupRow::heightForWidth(int width) const
 
 void DecisionGroupRow::build()
 {
+    editorial_ = editorialNow();
+    if (body_) {
+        layout()->removeWidget(body_);
+        body_->hide();
+        body_->deleteLater();
+    }
+    body_ = new QWidget;
+    body_->setObjectName(QStringLiteral("decisionGroupBody"));
+    layout()->addWidget(body_);
+    layout_ = nullptr;
+    buttonHolder_ = nullptr;
+    sideBySide_ = false;
     const DecisionGroupRef& group = params_.group;
     const QPointer<DecisionGroupRow> self(this);
     std::function<void()> tap;
@@ -219,19 +251,18 @@ void DecisionGroupRow::build()
     const QChar glyph = CalendarKindGlyph::forIconKey(params_.iconKey);
 
     // The why line, else the subline.
-    auto whyOrSubline = [&](const TextStyle& sublineStyle, int sublineLines) -> QWidget* {
+    auto whyOrSubline = [&](const TextStyle& sublineStyle, int sublineLines, ListRowText::ColorToken color) -> QWidget* {
         if (group.why)
             return new PickWhyLine(*group.why, params_.mention);
         if (params_.subline.trimmed().isEmpty())
             return nullptr;
-        auto* line = new ListRowText(params_.subline, sublineStyle, [](const QWidget* c) { return AppTheme::txtTertiary(c); },
-                                     sublineLines);
+        auto* line = new ListRowText(params_.subline, sublineStyle, std::move(color), sublineLines);
         line->setObjectName(QStringLiteral("decisionGroupSubline"));
         return line;
     };
 
-    if (params_.editorial) {
-        auto* column = new QVBoxLayout(this);
+    if (editorial_) {
+        auto* column = new QVBoxLayout(body_);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
         auto* labelArea = new GroupRowPressable(tap, 6);
@@ -250,15 +281,17 @@ void DecisionGroupRow::build()
         labelRow->addWidget(label, 1);
         groupRowPassTaps(labelArea);
         column->addWidget(labelArea);
-        if (QWidget* second = whyOrSubline(AppTheme::plainText(13, 400, 1.4), 2))
+        if (QWidget* second = whyOrSubline(DeckEditorial::body(this), 2, [](const QWidget* c) { return DeckEditorial::mute(c); }))
             column->addWidget(second);
         button_ = new GroupRowTextButton(glyph, buttonLabel(), tap);
         column->addWidget(button_, 0, Qt::AlignLeft);
         content_ = labelArea;
+        if (isVisible())
+            body_->show();
         return;
     }
 
-    auto* column = new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(body_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* line = new QHBoxLayout;
@@ -296,7 +329,7 @@ void DecisionGroupRow::build()
     }
     labelLine->addStretch(1);
     text->addLayout(labelLine);
-    if (QWidget* second = whyOrSubline(AppTheme::plainText(12, 400), 1))
+    if (QWidget* second = whyOrSubline(AppTheme::plainText(12, 400), 1, [](const QWidget* c) { return AppTheme::txtTertiary(c); }))
         text->addWidget(second);
     groupRowPassTaps(area);
     line->addWidget(area, 1);
@@ -318,12 +351,14 @@ void DecisionGroupRow::build()
     under->setSpacing(0);
     under->addStretch(0);
     column->addWidget(buttonHolder_);
-    placeButton(params_.stacked ? 0 : kSideBySideFrom);
+    placeButton(width() > 0 && isVisible() ? width() : (params_.stacked ? 0 : kSideBySideFrom));
+    if (isVisible())
+        body_->show();
 }
 
 void DecisionGroupRow::placeButton(int width)
 {
-    if (params_.editorial || !layout_)
+    if (editorial_ || !layout_)
         return;
     const bool side = !params_.stacked && width >= kSideBySideFrom;
     if (side == sideBySide_ && button_->parentWidget())

@@ -4,8 +4,9 @@
 // waits), why line (or subline), and one button that opens the group's review page (`reviewRoute`, with the
 // approve-all token when the group has one). The button never runs the group's action itself; without
 // onOpen neither the content nor the button reacts. From a width of 440 the button sits on the content's
-// line (unless `stacked`); narrower it goes under the content. `editorial`: the editorial form of cards
-// drawn in the editorial look (label and count on one serif line, a text button under the why line).
+// line (unless `stacked`); narrower it goes under the content. Under a DeckEditorial scope (or with
+// `editorial` set) the editorial form is drawn: label and count on one serif line, a text button under the
+// why line.
 //
 // `CalendarKindGlyph`: the square glyph at the start of a calendar row (meeting, deadline, special day,
 // religious day, other event); `glyphFor` / `forIconKey` pick the glyph. `CalendarPrepTag`: the "Needs
@@ -55,14 +56,18 @@ public:
     QString countText() const;
     // Opens the review page, as the content and the button do.
     void open();
+    // Whether the editorial form is drawn.
+    bool isEditorial() const { return editorial_; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    bool editorialNow() const;
     void build();
     void placeButton(int width);
 
@@ -71,7 +76,10 @@ private:
     QWidget* button_ = nullptr;
     QBoxLayout* layout_ = nullptr;
     QWidget* buttonHolder_ = nullptr;
+    QWidget* body_ = nullptr;
     bool sideBySide_ = false;
+    bool editorial_ = false;
+    bool watchingScope_ = false;
 };
 
 class CalendarKindGlyph : public QWidget {

@@ -13,6 +13,7 @@
 #include "theme/ui/elegant/lists/list_controls.h"
 #include "theme/ui/elegant/lists/list_row_parts.h"
 #include "theme/ui/elegant/surfaces/clean_container.h"
+#include "theme/ui/elegant/surfaces/deck_editorial.h"
 #include "toolkit/clock.h"
 #include "toolkit/error_hooks.h"
 #include "toolkit/frame_scheduler.h"
@@ -479,7 +480,7 @@ DecisionRow::DecisionRow(DecisionRowParams params, QWidget* parent)
     setObjectName(QStringLiteral("decision:") + params_.decision.pendingActionId);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    inline_ = isInlineFor(params_.decision, params_.deck);
+    inline_ = isInlineFor(params_.decision, inDeck());
     fold_ = new DecisionRowFold(this, params_.decision.pendingActionId, [this] { syncFold(); });
     foldAnimation_ = new AnimatedValue(0, kExpandMs, QEasingCurve::OutCubic, this);
     connect(foldAnimation_, &AnimatedValue::changed, this, [this] { applyFoldHeight(); });
@@ -502,6 +503,23 @@ void DecisionRow::applyFoldHeight()
     const int height = qRound(foldAnimation_->value() * full);
     foldBox_->setFixedHeight(height);
     foldBox_->setVisible(height > 0);
+}
+
+bool DecisionRow::inDeck() const
+{
+    return params_.deck || DeckEditorial::isDeck(this);
+}
+
+bool DecisionRow::event(QEvent* event)
+{
+    // Rows are often made before they are placed: follow the editorial scope they land under.
+    if (event->type() == QEvent::ParentChange) {
+        if (!watchingScope_)
+            watchingScope_ = DeckEditorial::watch(this, [this] { rebuild(); });
+        if (isInlineFor(params_.decision, inDeck()) != inline_)
+            rebuild();
+    }
+    return QWidget::event(event);
 }
 
 bool DecisionRow::eventFilter(QObject* watched, QEvent* event)
@@ -848,6 +866,15 @@ QWidget* DecisionRow::buildStrip()
 
 void DecisionRow::rebuild()
 {
+    const bool wasInline = inline_;
+    inline_ = isInlineFor(params_.decision, inDeck());
+    if (wasInline && !inline_ && fold_->unfolded())
+        fold_->setUnfolded(false);
+    if (!inline_ && foldBox_) {
+        foldAnimation_->jumpTo(0);
+        lastExpanded_ = false;
+        applyFoldHeight();
+    }
     // Keyboard focus inside the old content moves to the same control of the new one.
     QString focusedName;
     qsizetype focusedIndex = -1;

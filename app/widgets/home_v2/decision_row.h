@@ -5,8 +5,8 @@
 // `DecisionRow(DecisionRowParams)`: `decision`, `subline` (second line after the prose), `lead` (label
 // weight 600), `mention` (the card row the decision is about: its name is marked in the why line and opens
 // that row), `large` (bigger glyph, centred header), `onOpen(route)` and `onDone()` (both optional; the
-// header does not react without onOpen unless the row unfolds in place). `deck`: the row is drawn in the
-// deck presentation, where it always navigates.
+// header does not react without onOpen unless the row unfolds in place). In the deck presentation (a
+// DeckEditorial scope with its deck flag above the row, or `deck` set) the row always navigates.
 //
 // Actions: a route opens (or unfolds the row when it is the decision's own route); a pending-action verb
 // goes through CardActionApi::decide (a verb it does not take opens the row instead); a write through
@@ -142,8 +142,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    bool inDeck() const;
     void rebuild();
     QWidget* buildHeader();
     QWidget* buildStrip();
@@ -172,4 +174,5 @@ private:
     bool actedHere_ = false;
     bool inline_ = false;
     bool lastExpanded_ = false;
+    bool watchingScope_ = false;
 };

@@ -5,6 +5,7 @@
 #include "theme/ui/elegant/lists/list_controls.h"
 #include "theme/orlo_tokens.h"
 #include "theme/ui/elegant/buttons/elegant_row_action.h"
+#include "theme/ui/elegant/buttons/elegant_dropdown_button.h"
 #include "theme/ui/elegant/fields/elegant_segmented_control.h"
 #include "theme/ui/elegant/fields/elegant_select.h"
 #include "theme/ui/elegant/text/themed_label.h"
