@@ -180,9 +180,15 @@ int main(int argc, char** argv)
     poll.start(5);
     app.exec();
 
-    const size_t tenth = std::max<size_t>(1, perUpdateUs.size() / 10);
-    const double start = benchMedian(std::vector<double>(perUpdateUs.begin(), perUpdateUs.begin() + tenth));
-    const double end = benchMedian(std::vector<double>(perUpdateUs.end() - tenth, perUpdateUs.end()));
+    // Compared once every module holds a payload (each re-read then builds all 41 cards): the first and
+    // the last tenth of the re-reads after that.
+    std::vector<double> steady;
+    for (size_t i = 0; i < perUpdateUs.size(); ++i)
+        if (coveredAt[i] > kModules)
+            steady.push_back(perUpdateUs[i]);
+    const size_t tenth = std::max<size_t>(1, steady.size() / 10);
+    const double start = steady.empty() ? 0 : benchMedian(std::vector<double>(steady.begin(), steady.begin() + tenth));
+    const double end = steady.empty() ? 0 : benchMedian(std::vector<double>(steady.end() - tenth, steady.end()));
     std::printf("updates: %d (%d modules x %d), wall %.1f ms\n", seenUpdates, kModules, kRounds, wall.nsecsElapsed() / 1e6);
     std::printf("re-read cost per update: start %.1f us, end %.1f us (end/start %.2f, goal <= 1.50)\n", start, end,
                 start > 0 ? end / start : 0.0);
