@@ -7,7 +7,7 @@
 namespace {
 
 template <typename E, std::size_t N>
-E enumFromName(const std::array<const char*, N>& names, const std::optional<QString>& name, E fallback)
+E homeWidgetEnumFromName(const std::array<const char*, N>& names, const std::optional<QString>& name, E fallback)
 {
     if (!name)
         return fallback;
@@ -18,12 +18,12 @@ E enumFromName(const std::array<const char*, N>& names, const std::optional<QStr
     return fallback;
 }
 
-constexpr std::array<const char*, 2> kTypeNames { "info", "alert" };
-constexpr std::array<const char*, 3> kPriorityNames { "low", "medium", "high" };
-constexpr std::array<const char*, 5> kToneNames { "neutral", "warning", "critical", "success", "info" };
-constexpr std::array<const char*, 3> kSizeNames { "small", "medium", "large" };
+constexpr std::array<const char*, 2> kWidgetTypeNames { "info", "alert" };
+constexpr std::array<const char*, 3> kWidgetPriorityNames { "low", "medium", "high" };
+constexpr std::array<const char*, 5> kPreviewToneNames { "neutral", "warning", "critical", "success", "info" };
+constexpr std::array<const char*, 3> kWidgetTileSizeNames { "small", "medium", "large" };
 
-std::optional<QString> nonEmptyTextIn(const std::optional<QJsonObject>& metadata, QLatin1StringView key,
+std::optional<QString> cardMetaNestedText(const std::optional<QJsonObject>& metadata, QLatin1StringView key,
     QLatin1StringView field)
 {
     if (!metadata)
@@ -39,14 +39,14 @@ std::optional<QString> nonEmptyTextIn(const std::optional<QJsonObject>& metadata
 
 } // namespace
 
-QString toWire(WidgetType type) { return QLatin1StringView(kTypeNames.at(std::size_t(type))); }
-QString toWire(WidgetPriority priority) { return QLatin1StringView(kPriorityNames.at(std::size_t(priority))); }
-QString toWire(PreviewTone tone) { return QLatin1StringView(kToneNames.at(std::size_t(tone))); }
-QString toWire(WidgetTileSize size) { return QLatin1StringView(kSizeNames.at(std::size_t(size))); }
+QString toWire(WidgetType type) { return QLatin1StringView(kWidgetTypeNames.at(std::size_t(type))); }
+QString toWire(WidgetPriority priority) { return QLatin1StringView(kWidgetPriorityNames.at(std::size_t(priority))); }
+QString toWire(PreviewTone tone) { return QLatin1StringView(kPreviewToneNames.at(std::size_t(tone))); }
+QString toWire(WidgetTileSize size) { return QLatin1StringView(kWidgetTileSizeNames.at(std::size_t(size))); }
 
 PreviewTone previewToneFromName(const std::optional<QString>& name)
 {
-    return enumFromName(kToneNames, name, PreviewTone::neutral);
+    return homeWidgetEnumFromName(kPreviewToneNames, name, PreviewTone::neutral);
 }
 
 PreviewTone previewToneFromJson(const QJsonValue& value)
@@ -56,7 +56,7 @@ PreviewTone previewToneFromJson(const QJsonValue& value)
 
 WidgetTileSize widgetTileSizeFromName(const std::optional<QString>& name)
 {
-    return enumFromName(kSizeNames, name, WidgetTileSize::small);
+    return homeWidgetEnumFromName(kWidgetTileSizeNames, name, WidgetTileSize::small);
 }
 
 HomeWidget HomeWidget::copyWith(const Changes& changes) const
@@ -86,12 +86,12 @@ bool HomeWidget::showsWholeBusiness() const
 
 std::optional<QString> HomeWidget::drillLayoutId() const
 {
-    return nonEmptyTextIn(metadata, widget_meta::drillTarget, QLatin1StringView("layoutId"));
+    return cardMetaNestedText(metadata, widget_meta::drillTarget, QLatin1StringView("layoutId"));
 }
 
 std::optional<QString> HomeWidget::destinationRoute() const
 {
-    return nonEmptyTextIn(metadata, widget_meta::destination, QLatin1StringView("route"));
+    return cardMetaNestedText(metadata, widget_meta::destination, QLatin1StringView("route"));
 }
 
 OrderedJsonObject HomeWidget::toJson() const

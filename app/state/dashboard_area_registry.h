@@ -2,8 +2,8 @@
 // list when it first loads. Nothing resets it for the life of the process.
 //
 // Dashboard: `state/dashboard_area_registry.h` (built-in areas, `ensureLoaded` through `setAreasFetcher`),
-// `utils/home_widget_ordering.h` (over `HomeWidgetFacts` and a `DashboardConfigView`; `setModuleShapeIdLookup`),
-// `utils/dashboard_summary_line.h` (over `HomeWidgetPreview`).
+// `utils/home_widget_ordering.h` (over `HomeWidget` and a `DashboardConfigView`; `setModuleShapeIdLookup`),
+// `utils/dashboard_summary_line.h` (over `HomeWidget`).
 #pragma once
 
 #include "models/area_descriptor.h"

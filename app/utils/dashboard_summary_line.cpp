@@ -1,5 +1,8 @@
 #include "utils/dashboard_summary_line.h"
 
+#include "models/decision_ref.h"
+#include "models/home/widget_preview.h"
+
 namespace {
 
 std::optional<QString> summaryNonEmpty(const QString& text)
@@ -9,34 +12,43 @@ std::optional<QString> summaryNonEmpty(const QString& text)
     return text;
 }
 
-std::optional<QString> summaryLineText(const HomeWidgetPreview& w, bool cardSubtitle)
+std::optional<QString> summaryLineText(const HomeWidget& w, const QList<HomeWidgetPreviewItem>& rows, bool cardSubtitle)
 {
-    if (w.analysisLead)
-        return w.analysisLead->trimmed();
-    if (!w.previewItems.isEmpty()) {
-        const HomeWidgetPreview::Item& first = w.previewItems.first();
+    if (const auto analysis = HomeWidgetPreview::analysis(w)) {
+        if (const auto lead = analysis->lead())
+            return lead;
+    }
+    if (!rows.isEmpty()) {
+        const HomeWidgetPreviewItem& first = rows.first();
         const QString title = first.title.trimmed();
-        const QString subtitle = first.subtitle.trimmed();
+        const QString subtitle = first.subtitle.value_or(QString()).trimmed();
         if (first.kind)
             return title.isEmpty() ? subtitle : title;
         return subtitle.isEmpty() ? title : subtitle;
     }
-    if (!w.decisionLabels.isEmpty())
-        return w.decisionLabels.first().trimmed();
-    if (!w.hasDecisionsList && !w.actionQueue.isEmpty()) {
-        const QString context = w.actionQueue.first().context.trimmed();
-        return context.isEmpty() ? w.actionQueue.first().source.trimmed() : context;
+    const QList<DecisionRef> decisions = HomeWidgetPreview::decisions(w);
+    if (!decisions.isEmpty())
+        return decisions.first().label.trimmed();
+    const bool hasDecisionsList = w.metadata && w.metadata->value(widget_meta::decisions).isArray();
+    if (!hasDecisionsList) {
+        const std::optional<ActionQueue> queue = HomeWidgetPreview::actionQueue(w);
+        if (queue && !queue->items.isEmpty()) {
+            const ActionItem& first = queue->items.first();
+            const QString context = first.context.value_or(QString()).trimmed();
+            return context.isEmpty() ? first.source.trimmed() : context;
+        }
     }
-    if (w.leadSuggestion && (w.leadSuggestion->tone == u"critical" || w.leadSuggestion->tone == u"warning")
-        && !w.leadSuggestion->title.trimmed().isEmpty())
-        return w.leadSuggestion->title.trimmed();
-    if (w.emptyReason) {
-        switch (*w.emptyReason) {
-        case HomeWidgetEmptyReason::notConnected:
+    if (const auto lead = HomeWidgetPreview::leadSuggestion(w);
+        lead && (lead->tone == PreviewTone::critical || lead->tone == PreviewTone::warning)
+        && !lead->title.trimmed().isEmpty())
+        return lead->title.trimmed();
+    if (const auto reason = HomeWidgetPreview::emptyReason(w)) {
+        switch (*reason) {
+        case WidgetEmptyReason::notConnected:
             return QStringLiteral("Nothing connected yet.");
-        case HomeWidgetEmptyReason::connecting:
+        case WidgetEmptyReason::connecting:
             return QStringLiteral("Connected. The first data is on its way.");
-        case HomeWidgetEmptyReason::notLive:
+        case WidgetEmptyReason::notLive:
             return QStringLiteral("Nothing feeds this yet.");
         }
     }
@@ -47,20 +59,21 @@ std::optional<QString> summaryLineText(const HomeWidgetPreview& w, bool cardSubt
 
 } // namespace
 
-DashboardSummaryLine summaryLineFor(const HomeWidgetPreview& widget, bool cardSubtitle)
+DashboardSummaryLine summaryLineFor(const HomeWidget& widget, bool cardSubtitle)
 {
+    const QList<HomeWidgetPreviewItem> rows = HomeWidgetPreview::previewItems(widget);
     DashboardSummaryLine summary;
-    if (widget.previewCount) {
-        summary.count = *widget.previewCount;
+    if (const auto count = HomeWidgetPreview::previewCount(widget)) {
+        summary.count = *count;
     } else {
         int listed = 0;
-        for (const HomeWidgetPreview::Item& item : widget.previewItems) {
-            if (item.meta.value(QLatin1StringView("source")).toString() != u"system-notice")
+        for (const HomeWidgetPreviewItem& item : rows) {
+            if (!item.meta || item.meta->value(QLatin1StringView("source")).toString() != u"system-notice")
                 ++listed;
         }
-        summary.count = widget.previewRemainder + listed + widget.decisionsTotal;
+        summary.count = HomeWidgetPreview::previewRemainder(widget) + listed + HomeWidgetPreview::decisionsTotal(widget);
     }
-    const std::optional<QString> line = summaryLineText(widget, cardSubtitle);
+    const std::optional<QString> line = summaryLineText(widget, rows, cardSubtitle);
     summary.line = line ? summaryNonEmpty(*line) : std::nullopt;
     return summary;
 }

@@ -1,49 +1,12 @@
-// The one-line summary of a home widget (a count and a sentence) used by the briefing rail, the
-// summary rows and the decision lanes.
+// The one-line summary of a home card (a count and a sentence) used by the briefing rail, the summary
+// rows and the decision lanes. Read through the card's metadata getters (models/home/widget_preview.h).
 #pragma once
 
-#include <QJsonObject>
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
-enum class HomeWidgetEmptyReason {
-    notConnected, // "not_connected"
-    connecting,   // "connecting"
-    notLive,      // "not_live"
-};
-
-// What the summary reads of a widget's preview (the home widget's preview accessors provide it).
-struct HomeWidgetPreview {
-    struct Item {
-        QString title;
-        QString subtitle;
-        std::optional<QString> kind; // set for calendar rows
-        QJsonObject meta;
-    };
-    struct ActionItem {
-        QString context;
-        QString source;
-    };
-    struct Suggestion {
-        QString title;
-        QString tone; // "critical", "warning", ...
-    };
-
-    std::optional<int> previewCount; // 0 when the widget reports an empty reason
-    int previewRemainder = 0;
-    QList<Item> previewItems;
-    bool hasDecisionsList = false; // metadata holds a `decisions` list
-    QStringList decisionLabels;    // labels of the parsed decisions
-    int decisionsTotal = 0;
-    QList<ActionItem> actionQueue;
-    std::optional<QString> analysisLead;
-    std::optional<Suggestion> leadSuggestion;
-    std::optional<HomeWidgetEmptyReason> emptyReason;
-    std::optional<QString> subtitle;
-};
+struct HomeWidget;
 
 struct DashboardSummaryLine {
     int count = 0;
@@ -52,5 +15,5 @@ struct DashboardSummaryLine {
     friend bool operator==(const DashboardSummaryLine&, const DashboardSummaryLine&) = default;
 };
 
-// With `cardSubtitle` false the widget's own subtitle never stands in for news.
-DashboardSummaryLine summaryLineFor(const HomeWidgetPreview& widget, bool cardSubtitle = true);
+// With `cardSubtitle` false the card's own subtitle never stands in for news.
+DashboardSummaryLine summaryLineFor(const HomeWidget& widget, bool cardSubtitle = true);

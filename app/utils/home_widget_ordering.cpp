@@ -1,5 +1,6 @@
 #include "utils/home_widget_ordering.h"
 
+#include "models/home/widget_preview.h"
 #include "state/dashboard_area_registry.h"
 #include "toolkit/log_categories.h"
 
@@ -17,9 +18,11 @@ std::function<std::optional<QString>(const QString&)>& homeWidgetShapeIdLookup()
     return lookup;
 }
 
-std::optional<QString> homeWidgetMetaText(const HomeWidgetFacts& widget, QLatin1StringView key)
+std::optional<QString> homeWidgetMetaText(const HomeWidget& widget, QLatin1StringView key)
 {
-    const QJsonValue v = widget.metadata.value(key);
+    if (!widget.metadata)
+        return std::nullopt;
+    const QJsonValue v = widget.metadata->value(key);
     if (v.isString() && !v.toString().isEmpty())
         return v.toString();
     return std::nullopt;
@@ -34,14 +37,14 @@ void setModuleShapeIdLookup(std::function<std::optional<QString>(const QString& 
     homeWidgetShapeIdLookup() = std::move(lookup);
 }
 
-std::optional<QString> areaForHomeWidget(const HomeWidgetFacts& widget)
+std::optional<QString> areaForHomeWidget(const HomeWidget& widget)
 {
-    return homeWidgetMetaText(widget, QLatin1StringView("areaKey"));
+    return homeWidgetMetaText(widget, widget_meta::areaKey);
 }
 
-std::optional<QString> shapeIdForHomeWidget(const HomeWidgetFacts& widget)
+std::optional<QString> shapeIdForHomeWidget(const HomeWidget& widget)
 {
-    if (auto shapeId = homeWidgetMetaText(widget, QLatin1StringView("shapeId")))
+    if (auto shapeId = homeWidgetMetaText(widget, widget_meta::shapeId))
         return shapeId;
     const auto& lookup = homeWidgetShapeIdLookup();
     if (!lookup)
@@ -49,9 +52,9 @@ std::optional<QString> shapeIdForHomeWidget(const HomeWidgetFacts& widget)
     return lookup(widget.id);
 }
 
-bool shouldRenderHomeWidget(const HomeWidgetFacts& widget, const DashboardConfigView& config)
+bool shouldRenderHomeWidget(const HomeWidget& widget, const DashboardConfigView& config)
 {
-    if (widget.hasRenderableContent)
+    if (HomeWidgetPreview::hasRenderableContent(widget))
         return true;
     if (!config.isLoaded())
         return false;
@@ -112,7 +115,7 @@ QList<DashboardSectionIndices> groupIndicesByArea(const QList<std::optional<QStr
     return sections;
 }
 
-QList<int> orderHomeWidgetIndicesForRender(const QList<HomeWidgetFacts>& widgets, const DashboardConfigView& config)
+QList<int> orderHomeWidgetIndicesForRender(const QList<HomeWidget>& widgets, const DashboardConfigView& config)
 {
     QList<int> order;
     if (config.isLoaded()) {

@@ -1,10 +1,12 @@
 // The rules every dashboard surface shares: which home widgets render, in which order, grouped into
 // which sections with which headings, and how a drag inside one section is saved.
 //
-// The functions read three things of a widget, given as HomeWidgetFacts: its id (the module id for
-// server modules), its metadata (areaKey, shapeId, narrowing) and whether it has renderable content.
-// Templates at the end apply them to any widget type through a function giving its facts.
+// The functions read three things of a home card: its id (the module id for server modules), its
+// metadata (areaKey, shapeId, narrowing) and whether it has renderable content. Templates at the end
+// apply them to any item type through a function giving the item's card.
 #pragma once
+
+#include "models/home_widget.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -17,12 +19,6 @@
 #include <functional>
 #include <optional>
 #include <utility>
-
-struct HomeWidgetFacts {
-    QString id;
-    QJsonObject metadata;
-    bool hasRenderableContent = false;
-};
 
 // A visible (not hidden) widget customisation: the shape id and its position.
 struct VisibleShape {
@@ -52,10 +48,10 @@ void setModuleShapeIdLookup(std::function<std::optional<QString>(const QString& 
 // The section key of widgets that carry no area.
 inline const QString kSystemSectionKey = QStringLiteral("system");
 
-std::optional<QString> areaForHomeWidget(const HomeWidgetFacts& widget);
+std::optional<QString> areaForHomeWidget(const HomeWidget& widget);
 // metadata.shapeId when a non-empty text, else the orchestrator's shape id for the widget's id.
-std::optional<QString> shapeIdForHomeWidget(const HomeWidgetFacts& widget);
-bool shouldRenderHomeWidget(const HomeWidgetFacts& widget, const DashboardConfigView& config);
+std::optional<QString> shapeIdForHomeWidget(const HomeWidget& widget);
+bool shouldRenderHomeWidget(const HomeWidget& widget, const DashboardConfigView& config);
 QStringList defaultDashboardSectionOrder();
 QStringList dashboardSectionOrder(const DashboardConfigView& config);
 
@@ -69,7 +65,7 @@ struct DashboardSectionIndices {
 QList<DashboardSectionIndices> groupIndicesByArea(const QList<std::optional<QString>>& areaKeys,
                                                   const QStringList& sectionOrder);
 // Positions of the widgets to show, in render order.
-QList<int> orderHomeWidgetIndicesForRender(const QList<HomeWidgetFacts>& widgets, const DashboardConfigView& config);
+QList<int> orderHomeWidgetIndicesForRender(const QList<HomeWidget>& widgets, const DashboardConfigView& config);
 
 // "Others" for no key, else widgetAreaLabel.
 QString standardSectionLabel(const std::optional<QString>& areaKey);
@@ -107,7 +103,7 @@ QList<DashboardSection<T>> groupItemsByArea(const QList<T>& items,
 
 template <typename T>
 QList<DashboardSection<T>> groupByWidgetArea(const QList<T>& items,
-                                             const std::function<HomeWidgetFacts(const T&)>& widgetOf,
+                                             const std::function<HomeWidget(const T&)>& widgetOf,
                                              const QStringList& sectionOrder)
 {
     return groupItemsByArea<T>(
@@ -115,29 +111,26 @@ QList<DashboardSection<T>> groupByWidgetArea(const QList<T>& items,
 }
 
 template <typename W>
-QList<W> orderHomeWidgetsForRender(const QList<W>& widgets, const std::function<HomeWidgetFacts(const W&)>& factsOf,
+QList<W> orderHomeWidgetsForRender(const QList<W>& widgets, const std::function<HomeWidget(const W&)>& cardOf,
                                    const DashboardConfigView& config)
 {
-    QList<HomeWidgetFacts> facts;
-    facts.reserve(widgets.size());
+    QList<HomeWidget> cards;
+    cards.reserve(widgets.size());
     for (const W& w : widgets)
-        facts.append(factsOf(w));
+        cards.append(cardOf(w));
     QList<W> out;
-    for (int i : orderHomeWidgetIndicesForRender(facts, config))
+    for (int i : orderHomeWidgetIndicesForRender(cards, config))
         out.append(widgets.at(i));
     return out;
 }
 
 // (narrowed widgets, whole-business widgets), order kept in both.
 template <typename W>
-std::pair<QList<W>, QList<W>> splitByFocus(const QList<W>& widgets, const std::function<HomeWidgetFacts(const W&)>& factsOf)
+std::pair<QList<W>, QList<W>> splitByFocus(const QList<W>& widgets, const std::function<HomeWidget(const W&)>& cardOf)
 {
     std::pair<QList<W>, QList<W>> out;
     for (const W& w : widgets) {
-        const QJsonValue narrowing = factsOf(w).metadata.value(QLatin1StringView("narrowing"));
-        const bool whole = narrowing.isObject()
-            && narrowing.toObject().value(QLatin1StringView("state")).toString() == QLatin1StringView("whole_business");
-        (whole ? out.second : out.first).append(w);
+        (cardOf(w).showsWholeBusiness() ? out.second : out.first).append(w);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include "state/dashboard_area_registry.h"
 #include "utils/dashboard_summary_line.h"
 #include "utils/home_widget_ordering.h"
+#include "models/home_widget.h"
 
 #include <QCoroTask>
 #include <QCoroTimer>
@@ -35,24 +36,26 @@ public:
     }
 };
 
-HomeWidgetFacts dashWidget(const QString& id, const QByteArray& metadata = "{}", bool renderable = true)
+// A card with the given metadata; a renderable one also carries an explained empty state.
+HomeWidget dashWidget(const QString& id, const QByteArray& metadata = "{}", bool renderable = true)
 {
-    return HomeWidgetFacts { id, smJson(metadata), renderable };
+    QJsonObject meta = smJson(metadata);
+    if (renderable)
+        meta.insert(QStringLiteral("emptyState"), smJson("{'reason': 'connecting'}"));
+    return HomeWidget { .id = id, .metadata = meta };
 }
 
-QStringList dashIds(const QList<HomeWidgetFacts>& widgets)
+QStringList dashIds(const QList<HomeWidget>& widgets)
 {
     QStringList ids;
-    for (const HomeWidgetFacts& w : widgets)
+    for (const HomeWidget& w : widgets)
         ids.append(w.id);
     return ids;
 }
 
-const std::function<HomeWidgetFacts(const HomeWidgetFacts&)> kDashSelf = [](const HomeWidgetFacts& w) { return w; };
+const std::function<HomeWidget(const HomeWidget&)> kDashSelf = [](const HomeWidget& w) { return w; };
 
 } // namespace
-
-Q_DECLARE_METATYPE(HomeWidgetPreview)
 
 class DashboardOrderingTest : public QObject {
     Q_OBJECT
@@ -126,7 +129,7 @@ private slots:
     {
         FakeDashboardConfig config;
         config.loaded = false;
-        const QList<HomeWidgetFacts> widgets { dashWidget(QStringLiteral("news")), dashWidget(QStringLiteral("conversations_recent")),
+        const QList<HomeWidget> widgets { dashWidget(QStringLiteral("news")), dashWidget(QStringLiteral("conversations_recent")),
                                                dashWidget(QStringLiteral("analytics_overview")),
                                                dashWidget(QStringLiteral("conversations_other")) };
         QCOMPARE(dashIds(orderHomeWidgetsForRender(widgets, kDashSelf, config)),
@@ -138,7 +141,7 @@ private slots:
     {
         FakeDashboardConfig config;
         config.visible = { { QStringLiteral("s-b"), 0 }, { QStringLiteral("s-a"), 1 } };
-        const QList<HomeWidgetFacts> widgets {
+        const QList<HomeWidget> widgets {
             dashWidget(QStringLiteral("unplaced"), "{'areaKey': 'money'}"),
             dashWidget(QStringLiteral("hidden"), "{'areaKey': 'money', 'shapeId': 's-hidden'}"),
             dashWidget(QStringLiteral("a"), "{'areaKey': 'money', 'shapeId': 's-a'}"),
@@ -197,7 +200,7 @@ private slots:
         QCOMPARE(spliceBandOrder(full, { QStringLiteral("b"), QStringLiteral("d") }, { QStringLiteral("d"), QStringLiteral("b") }),
                  (QStringList { QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("b") }));
 
-        const auto [narrowed, whole] = splitByFocus<HomeWidgetFacts>(
+        const auto [narrowed, whole] = splitByFocus<HomeWidget>(
             { dashWidget(QStringLiteral("x"), "{'narrowing': {'state': 'whole_business'}}"),
               dashWidget(QStringLiteral("y"), "{'narrowing': {'state': 'narrowed'}}"), dashWidget(QStringLiteral("z"), "{'narrowing': 'whole_business'}") },
             kDashSelf);
@@ -238,58 +241,49 @@ private slots:
 
     void summaryLines_data()
     {
-        QTest::addColumn<HomeWidgetPreview>("widget");
+        QTest::addColumn<QString>("subtitle"); // empty: none
+        QTest::addColumn<QByteArray>("metadata");
         QTest::addColumn<bool>("cardSubtitle");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("line"); // empty: none
 
-        HomeWidgetPreview connecting;
-        connecting.previewCount = 0;
-        connecting.emptyReason = HomeWidgetEmptyReason::connecting;
-        connecting.subtitle = QStringLiteral("Static subtitle");
-        QTest::newRow("connecting with nothing else") << connecting << true << 0 << QStringLiteral("Connected. The first data is on its way.");
-
-        HomeWidgetPreview notice;
-        notice.previewRemainder = 3;
-        notice.decisionsTotal = 1;
-        notice.previewItems = { { QStringLiteral("Notice title"), QStringLiteral("  "), std::nullopt, smJson("{'source': 'system-notice'}") },
-                                { QStringLiteral("Row"), QStringLiteral("Sub"), std::nullopt, {} } };
-        QTest::newRow("system notice gives the line but is not counted") << notice << true << 5 << QStringLiteral("Notice title");
-
-        HomeWidgetPreview calendar;
-        calendar.previewItems = { { QStringLiteral(" Standup "), QStringLiteral("9:00"), QStringLiteral("event"), {} } };
-        QTest::newRow("calendar row prefers its title") << calendar << true << 1 << QStringLiteral("Standup");
-
-        HomeWidgetPreview queue;
-        queue.actionQueue = { { QStringLiteral("  "), QStringLiteral(" inbox ") } };
-        queue.subtitle = QStringLiteral("Sub");
-        QTest::newRow("action queue falls back to its source") << queue << true << 0 << QStringLiteral("inbox");
-
-        HomeWidgetPreview emptyQueue = queue;
-        emptyQueue.actionQueue = { { QString(), QString() } };
-        QTest::newRow("an empty action-queue line stops there") << emptyQueue << true << 0 << QString();
-
-        HomeWidgetPreview queueWithDecisionList = queue;
-        queueWithDecisionList.hasDecisionsList = true;
-        QTest::newRow("a decisions list, even empty, skips the action queue") << queueWithDecisionList << true << 0 << QStringLiteral("Sub");
-        QTest::newRow("no card subtitle in the briefing") << queueWithDecisionList << false << 0 << QString();
-
-        HomeWidgetPreview urgent;
-        urgent.leadSuggestion = HomeWidgetPreview::Suggestion { QStringLiteral(" Pay the invoice "), QStringLiteral("warning") };
-        urgent.previewCount = 7;
-        QTest::newRow("urgent suggestion") << urgent << true << 7 << QStringLiteral("Pay the invoice");
-
-        HomeWidgetPreview lead = urgent;
-        lead.analysisLead = QStringLiteral("Revenue is up");
-        lead.decisionLabels = { QStringLiteral("Approve") };
-        QTest::newRow("analysis lead comes first") << lead << true << 7 << QStringLiteral("Revenue is up");
+        QTest::newRow("connecting with nothing else")
+            << "Static subtitle" << QByteArray("{'emptyState': {'reason': 'connecting'}, 'count': 4}") << true << 0
+            << QStringLiteral("Connected. The first data is on its way.");
+        QTest::newRow("system notice gives the line but is not counted")
+            << "" << QByteArray("{'previewRemainder': 3, 'decisionsTotal': 1, 'previewItems': ["
+                                "{'id': 'n', 'title': 'Notice title', 'subtitle': '  ', 'meta': {'source': 'system-notice'}},"
+                                "{'id': 'r', 'title': 'Row', 'subtitle': 'Sub'}]}")
+            << true << 5 << QStringLiteral("Notice title");
+        QTest::newRow("calendar row prefers its title")
+            << "" << QByteArray("{'previewItems': [{'id': 'e', 'title': ' Standup ', 'subtitle': '9:00', 'kind': 'event'}]}")
+            << true << 1 << QStringLiteral("Standup");
+        const QByteArray queue = "'actionQueue': {'items': [{'id': 'q1', 'source': ' inbox ', 'context': '  '}]}";
+        QTest::newRow("action queue falls back to its source") << "Sub" << "{" + queue + "}" << true << 0 << QStringLiteral("inbox");
+        QTest::newRow("an empty action-queue line stops there")
+            << "Sub" << QByteArray("{'actionQueue': {'items': [{'id': 'q1', 'source': ''}]}}") << true << 0 << QString();
+        QTest::newRow("a decisions list, even empty, skips the action queue")
+            << "Sub" << "{'decisions': [], " + queue + "}" << true << 0 << QStringLiteral("Sub");
+        QTest::newRow("no card subtitle in the briefing") << "Sub" << "{'decisions': [], " + queue + "}" << false << 0 << QString();
+        const QByteArray urgent = "'count': 7, 'suggestedActions': [{'title': 'Later'}, {'title': ' Pay the invoice ', 'tone': 'warning'}]";
+        QTest::newRow("urgent suggestion") << "" << "{" + urgent + "}" << true << 7 << QStringLiteral("Pay the invoice");
+        QTest::newRow("analysis lead comes first")
+            << "" << "{" + urgent + ", 'analysis': {'headline': ' ', 'bullets': ['', 'Revenue is up ']},"
+                    " 'decisions': [{'pendingActionId': 'p1', 'label': 'Approve'}]}"
+            << true << 7 << QStringLiteral("Revenue is up");
+        QTest::newRow("first decision before the queue")
+            << "" << "{'decisions': [{'pendingActionId': 'p1', 'label': ' Approve the refund '}], " + queue + "}" << true << 1
+            << QStringLiteral("Approve the refund");
     }
     void summaryLines()
     {
-        QFETCH(HomeWidgetPreview, widget);
+        QFETCH(QString, subtitle);
+        QFETCH(QByteArray, metadata);
         QFETCH(bool, cardSubtitle);
         QFETCH(int, count);
         QFETCH(QString, line);
+        const HomeWidget widget { .id = "w", .subtitle = subtitle.isEmpty() ? std::nullopt : std::optional(subtitle),
+            .metadata = smJson(metadata) };
         const DashboardSummaryLine summary = summaryLineFor(widget, cardSubtitle);
         QCOMPARE(summary.count, count);
         QCOMPARE(summary.line.value_or(QString()), line);

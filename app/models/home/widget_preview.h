@@ -10,6 +10,7 @@
 #pragma once
 
 #include "models/home/preview_item.h"
+#include "models/home/widget_action_queue.h"
 #include "models/home/widget_signals.h"
 #include "models/home/widget_visual.h"
 #include "models/home_widget.h"
@@ -81,6 +82,9 @@ QList<DecisionRef> decisions(const HomeWidget& widget);
 // `decisionsTotal` truncated when a number; else the number of valid `decisions`; else 0.
 int decisionsTotal(const HomeWidget& widget);
 std::optional<QString> decisionsRoute(const HomeWidget& widget);
+// None when `actionQueue` is not a map, and when the queue does not read (a field of the wrong type;
+// logged): a malformed queue never fails the card.
+std::optional<ActionQueue> actionQueue(const HomeWidget& widget);
 QList<ActionRef> actions(const HomeWidget& widget);
 // Entries with a count above 0 and a non-empty label.
 QList<HomeWidgetStageBreakdownEntry> stageBreakdown(const HomeWidget& widget);
