@@ -39,12 +39,12 @@ void setModuleShapeIdLookup(std::function<std::optional<QString>(const QString& 
 
 std::optional<QString> areaForHomeWidget(const HomeWidget& widget)
 {
-    return homeWidgetMetaText(widget, QLatin1StringView("areaKey"));
+    return homeWidgetMetaText(widget, widget_meta::areaKey);
 }
 
 std::optional<QString> shapeIdForHomeWidget(const HomeWidget& widget)
 {
-    if (auto shapeId = homeWidgetMetaText(widget, QLatin1StringView("shapeId")))
+    if (auto shapeId = homeWidgetMetaText(widget, widget_meta::shapeId))
         return shapeId;
     const auto& lookup = homeWidgetShapeIdLookup();
     if (!lookup)

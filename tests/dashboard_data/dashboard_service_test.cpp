@@ -3,6 +3,7 @@
 #include "api_session_fixture.h"
 #include "event_helpers.h"
 #include "local_service_seeds.h"
+#include "seed_dashboard_stream.h"
 #include "services/dashboard/dashboard_service.h"
 #include "task_outcome.h"
 
@@ -45,6 +46,25 @@ private slots:
         QVERIFY(beacon.need);
         QCOMPARE(beacon.need->judgedAt, QStringLiteral("j1"));
         QCOMPARE(fx_->service.lastRequest("GET", "/dashboard/freshness")->header("accept"), QByteArray("application/json"));
+    }
+
+    // The seeded beacon stamps every module with the five-minute period of the stand-in's clock.
+    void seededBeaconAdvancesWithItsClock()
+    {
+        seed_dashboard_stream::setClock(&fx_->clock);
+        DashboardService service;
+        auto first = startTaskOutcome(service.getFreshnessBeacon());
+        QTRY_VERIFY(first->done);
+        fx_->clock.advance(5 * 60 * 1000);
+        auto second = startTaskOutcome(service.getFreshnessBeacon());
+        QTRY_VERIFY(second->done);
+        seed_dashboard_stream::setClock(nullptr);
+        QVERIFY(first->value && second->value);
+        QCOMPARE(first->value->changedAt.keys(), [] { auto ids = seed_dashboard_stream::moduleIds(); ids.sort(); return ids; }());
+        QCOMPARE(second->value->changedAt.value("tasks"), first->value->changedAt.value("tasks") + 1);
+        QCOMPARE(first->value->areaByModule.value("tasks"), QStringLiteral("ops"));
+        QVERIFY(first->value->need && second->value->need);
+        QVERIFY(first->value->need->judgedAt != second->value->need->judgedAt);
     }
 
     // Every unusable answer gives none, quietly: the beacon is polled in the background.

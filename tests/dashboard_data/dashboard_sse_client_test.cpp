@@ -139,6 +139,8 @@ private slots:
         QTest::newRow("complete") << QByteArray(R"({"module":"m","shapeId":"s","data":{},"hash":"h","computedAt":"2026-01-01T00:00:00Z","fromCache":true})") << true << true;
         QTest::newRow("fromCache as text is false") << QByteArray(R"({"module":"m","data":{},"computedAt":"2026-01-01T00:00:00Z","fromCache":"true"})") << true << false;
         QTest::newRow("null shapeId and hash are fine") << QByteArray(R"({"module":"m","shapeId":null,"hash":null,"data":{},"computedAt":"2026-01-01T00:00:00Z"})") << true << false;
+        QTest::newRow("microseconds and an offset") << QByteArray(R"({"module":"m","data":{},"computedAt":"2026-03-02T09:30:00.123456+00:00"})") << true << false;
+        QTest::newRow("no zone") << QByteArray(R"({"module":"m","data":{},"computedAt":"2026-03-02T09:30:00"})") << true << false;
         QTest::newRow("no computedAt") << QByteArray(R"({"module":"m","data":{}})") << false << false;
         QTest::newRow("computedAt does not parse") << QByteArray(R"({"module":"m","data":{},"computedAt":"soon"})") << false << false;
         QTest::newRow("data is a list") << QByteArray(R"({"module":"m","data":[],"computedAt":"2026-01-01T00:00:00Z"})") << false << false;
@@ -201,6 +203,15 @@ private slots:
         QCOMPARE(request->header("accept-encoding"), QByteArray("identity"));
         QCOMPARE(request->header("cache-control"), QByteArray("no-cache"));
         QCOMPARE(request->header("authorization"), QByteArray("Bearer access-1"));
+        QTRY_COMPARE(seed_dashboard_stream::streamCounts().open, 0);
+        QCOMPARE(seed_dashboard_stream::streamCounts().opened, 1);
+
+        // Two at once are counted as such; a refresh is a stream too.
+        auto again = dashboardSseStart(client.streamAllModules(std::nullopt));
+        auto refresh = startTaskOutcome(client.refreshModule(QStringLiteral("analytics")));
+        QTRY_VERIFY(again->done && refresh->done);
+        QVERIFY(refresh->value && refresh->value->module == QLatin1String("analytics"));
+        QCOMPARE(seed_dashboard_stream::streamCounts().opened, 3);
         QTRY_COMPARE(seed_dashboard_stream::streamCounts().open, 0);
     }
 

@@ -1,5 +1,6 @@
 #include "test_registry.h"
 
+#include "../shared_utils/device_tz.h"
 #include "home_records_fixtures.h"
 
 #include "models/home/widget_signals.h"
@@ -119,6 +120,14 @@ private slots:
         QCOMPARE(item.createdAt.toUTC(), createdAt);
         QCOMPARE(item.createdAt.timeSpec(), Qt::LocalTime);
         QCOMPARE(item.title, QString());
+    }
+
+    void aTimeWithoutZoneIsLocalWallClock()
+    {
+        const DeviceTzScope zone("Asia/Kolkata");
+        const CompetitorActivityItem item = CompetitorActivityItem::fromJson(recJson("{'createdAt': '2026-02-01T10:30:00.250'}"));
+        QCOMPARE(item.createdAt.time(), QTime(10, 30, 0, 250));
+        QCOMPARE(item.createdAt.toUTC(), QDateTime(QDate(2026, 2, 1), QTime(5, 0, 0, 250), QTimeZone::utc()));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "local_service_seeds.h"
 #include "stand_in_service.h"
+#include "toolkit/clock.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -67,7 +68,7 @@ QJsonArray seed_dashboard_stream::modules()
             }},
         }),
         seedDashStreamModule("vendor_health", "vendor-health", QJsonObject {
-            {"title", "Suppliers"}, {"subtitle", "1 late delivery"}, {"areaKey", "operations"},
+            {"title", "Suppliers"}, {"subtitle", "1 late delivery"}, {"areaKey", "ops"},
             {"previewItems", QJsonArray {
                 seedDashStreamRow("ven-1", "Northside Dairy", "Delivery 2 days late", "critical"),
                 seedDashStreamRow("ven-2", "Green Farm", "On time", "success"),
@@ -82,7 +83,7 @@ QJsonArray seed_dashboard_stream::modules()
             {"sparkline", QJsonObject {{"kind", "sparkline"}, {"series", QJsonArray {3, 5, 4, 8, 6, 9, 12}}}},
         }),
         seedDashStreamModule("tasks", "tasks", QJsonObject {
-            {"title", "Tasks"}, {"subtitle", "4 open"}, {"areaKey", "operations"},
+            {"title", "Tasks"}, {"subtitle", "4 open"}, {"areaKey", "ops"},
             {"previewItems", QJsonArray {
                 seedDashStreamRow("task-1", "Order new cups", "Due today", "warning"),
                 seedDashStreamRow("task-2", "Call the landlord", "Due Friday"),
@@ -174,7 +175,7 @@ QJsonArray seed_dashboard_stream::areas()
         area("sales", "Sales", 1, "#3C6FD8"),
         area("customers", "Customers", 2, "#C0572B"),
         area("marketing", "Marketing", 3, "#8A4FC7"),
-        area("operations", "Operations", 4, "#B08A1E"),
+        area("ops", "Operations", 4, "#B08A1E"),
         area("reputation", "Reputation", 5, "#D04A7A"),
     };
 }
@@ -186,6 +187,18 @@ seed_dashboard_stream::StreamCounts& seed_dashboard_stream::streamCounts()
 }
 
 void seed_dashboard_stream::resetStreamCounts() { streamCounts() = {}; }
+
+namespace {
+
+const Clock*& seedDashStreamClock()
+{
+    static const Clock* clock = nullptr;
+    return clock;
+}
+
+} // namespace
+
+void seed_dashboard_stream::setClock(const Clock* clock) { seedDashStreamClock() = clock; }
 
 namespace {
 
@@ -239,7 +252,7 @@ void seedDashboardStream(StandInService& service, LocalHost host)
         }
         seedDashStreamWrite(reply, seed_dashboard_stream::streamBody(only), ++*streamNumber);
     });
-    service.route("GET", "/dashboard/refresh/:module", [](const StandInRequest& request, StandInReply& reply) {
+    service.route("GET", "/dashboard/refresh/:module", [streamNumber](const StandInRequest& request, StandInReply& reply) {
         if (seedDashStreamRefused(request, reply))
             return;
         const QString module = request.param("module");
@@ -250,10 +263,11 @@ void seedDashboardStream(StandInService& service, LocalHost host)
         }
         body += StandInService::sseEvent("complete",
             QJsonDocument(QJsonObject {{"served", QJsonArray {module}}}).toJson(QJsonDocument::Compact));
-        reply.sendChunked(StandInService::splitEvery(body, 64));
+        seedDashStreamWrite(reply, body, ++*streamNumber);
     });
     service.route("GET", "/dashboard/freshness", [](const StandInRequest&, StandInReply& reply) {
-        reply.sendData(seed_dashboard_stream::freshnessData(QDateTime::currentDateTimeUtc()));
+        const Clock* clock = seedDashStreamClock();
+        reply.sendData(seed_dashboard_stream::freshnessData(clock ? clock->now() : QDateTime::currentDateTimeUtc()));
     });
     service.route("GET", "/dashboard/layout/:id", [](const StandInRequest& request, StandInReply& reply) {
         const QString id = request.param("id");

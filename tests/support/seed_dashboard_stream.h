@@ -8,7 +8,8 @@
 // - GET "/dashboard/refresh/:module[?scope=]": the module's update and `complete`.
 // - GET "/dashboard/freshness": stamps that advance every few minutes, `areaByModule` and a `need` judgment.
 // - GET "/dashboard/layout/:id", POST "/dashboard/widgets/:shapeId/suggestions/dismiss", GET "/dashboard/areas".
-// Tests read `streamCounts()` to see how many module streams were open at once.
+// Tests read `streamCounts()` to see how many event streams (module streams and refreshes) were open at once,
+// and may put the beacon's stamps on their own clock (`setClock`).
 #pragma once
 
 #include <QByteArray>
@@ -16,6 +17,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
+
+class Clock;
 
 namespace seed_dashboard_stream {
 
@@ -30,7 +33,10 @@ QByteArray streamBody(const QStringList& only);
 QJsonObject freshnessData(const QDateTime& now);
 QJsonArray areas();
 
-// Module streams of every seeded service: open now, the most open at once, and how many were opened.
+// The clock whose time the seeded beacon stamps (the system clock when none is set).
+void setClock(const Clock* clock);
+
+// Event streams of every seeded service: open now, the most open at once, and how many were opened.
 struct StreamCounts {
     int open = 0;
     int peak = 0;

@@ -181,8 +181,11 @@ CompetitorActivityItem CompetitorActivityItem::fromJson(const QJsonObject& json)
     item.platform = widget_json::text(json, QLatin1StringView("platform")).value_or(QString());
     item.sourceUrl = widget_json::text(json, QLatin1StringView("sourceUrl"));
     QDateTime createdAt;
-    if (const auto text = widget_json::text(json, QLatin1StringView("createdAt")))
-        createdAt = json::IsoTimestamp::parse(*text).utc;
+    if (const auto text = widget_json::text(json, QLatin1StringView("createdAt"))) {
+        const json::IsoTimestamp stamp = json::IsoTimestamp::parse(*text);
+        // A time without a zone is a local wall-clock time.
+        createdAt = stamp.hasZone || !stamp.isValid() ? stamp.utc : QDateTime(stamp.utc.date(), stamp.utc.time());
+    }
     if (!createdAt.isValid())
         createdAt = QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc());
     item.createdAt = createdAt.toLocalTime();
