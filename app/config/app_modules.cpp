@@ -1,6 +1,8 @@
 #include "config/app_modules.h"
 
 #include "config/service_locator.h"
+#include "services/dashboard/providers/widget_provider_maker.h"
+#include "services/dashboard/widget_orchestrator.h"
 #include "toolkit/completer.h"
 #include "toolkit/log_categories.h"
 
@@ -187,6 +189,9 @@ void AppModules::registerWidgetProviders()
     WidgetOrchestratorPort* orchestrator = appModulesLocator().widgetOrchestrator();
     if (!orchestrator)
         throw std::runtime_error("WidgetOrchestrator not initialized. Call AppModules.initialize() first.");
+    // The dashboard's orchestrator builds each row's provider with the providers' maker.
+    if (auto* dashboard = qobject_cast<WidgetOrchestrator*>(orchestrator))
+        dashboard->setProviderMaker(makeWidgetProvider);
     for (const HomeWidgetProviderEntry& provider : widgetProviders())
         orchestrator->registerProvider(provider);
     qCDebug(lcConfig).noquote() << "[AppModules] \u2705 Registered " + QString::number(orchestrator->providerCount())

@@ -2,6 +2,7 @@
 
 #include "log_capture.h"
 #include "models/home/widget_preview.h"
+#include "services/dashboard/widget_orchestrator.h"
 #include "services/dashboard/widget_permission_filter.h"
 #include "provider_harness.h"
 
@@ -133,6 +134,28 @@ private slots:
                 QStringLiteral("nothing"), QString(), 1, QString() }));
     }
 
+    // The start-up hands every row of the table to the dashboard's orchestrator, which builds its provider.
+    void startUpRegistersEveryProvider()
+    {
+        ServiceLocator locator;
+        WidgetOrchestrator orchestrator;
+        locator.setWidgetOrchestrator(&orchestrator);
+        AppModules::setServiceLocator(&locator);
+        AppModules::resetForTesting();
+        const ProviderOutcome<bool> started = runProviderCall([]() -> QCoro::Task<bool> {
+            co_await AppModules::initialize();
+            co_return true;
+        }());
+        AppModules::setServiceLocator(nullptr);
+        AppModules::resetForTesting();
+        QCOMPARE(started.error, std::nullopt);
+        QCOMPARE(orchestrator.providerCount(), 41);
+        QSet<QString> expected;
+        for (const HomeWidgetProviderEntry& entry : AppModules::widgetProviders())
+            expected.insert(entry.moduleId);
+        QCOMPARE(orchestrator.registeredProviderModuleIds(), expected);
+    }
+
     // A value of the wrong type fails that provider's card build, and no other provider's.
     void brokenPayloadFailsOnlyItsCard_data()
     {
@@ -214,7 +237,7 @@ private slots:
     // A tap or a dismissal only prints the provider's line; the generic provider prints nothing.
     void tapsAndDismissalsOnlyLog()
     {
-        LogCapture log(QStringLiteral("quenby.service"));
+        LogCapture log(QStringLiteral("quenby.dashboard"));
         QCoro::waitFor(tableProvider(QStringLiteral("goals"))->onWidgetTapped(QStringLiteral("goals_active")));
         QCoro::waitFor(tableProvider(QStringLiteral("tasks"))->onWidgetDismissed(QStringLiteral("tasks_overdue")));
         QCoro::waitFor(tableProvider(QStringLiteral("leads"))->onWidgetTapped(QStringLiteral("leads")));

@@ -21,6 +21,7 @@
 #include "models/home_widget.h"
 
 #include <QHash>
+#include <QMap>
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -30,8 +31,10 @@
 #include <memory>
 #include <optional>
 
+class AppLifecycle;
 class Clock;
 class HttpClient;
+class WidgetCacheService;
 template <typename T>
 class ValueNotifier;
 
@@ -39,8 +42,7 @@ class ValueNotifier;
 QStringList modulesNoLongerServed(const QStringList& held, const QStringList& served);
 // The modules whose change stamp is new or went up between two beacons, in the key order of `current`; the
 // one-element list "*" when the "*" stamp is new or went up.
-QStringList computeDirtyModules(const QList<QPair<QString, qint64>>& previous,
-                                const QList<QPair<QString, qint64>>& current);
+QStringList computeDirtyModules(const QMap<QString, qint64>& previous, const QMap<QString, qint64>& current);
 
 // How `getAllWidgets` reads: `forceRefresh` and `fullRefresh` (the same) ask the background fetch for a full
 // recomputation; `skipBackgroundFetch` re-reads what is held without any network.
@@ -55,8 +57,9 @@ class WidgetOrchestrator : public WidgetOrchestratorPort {
 public:
     using ProviderMaker = std::function<std::shared_ptr<WidgetProvider>(const HomeWidgetProviderEntry&)>;
 
-    // Performs no I/O. `http` null: the shared client.
-    explicit WidgetOrchestrator(HttpClient* http = nullptr, QObject* parent = nullptr);
+    // Performs no I/O. `http` null: the shared client; `cache` null: the module cache on the local store.
+    explicit WidgetOrchestrator(HttpClient* http = nullptr, std::shared_ptr<WidgetCacheService> cache = {},
+                                QObject* parent = nullptr);
     ~WidgetOrchestrator() override;
 
     // Set-up.
@@ -110,10 +113,32 @@ public:
 
     // Tests.
     void setClock(Clock* clock);
+    void setLifecycle(AppLifecycle* lifecycle);
     static void resetProcessStateForTesting();
+
+    static constexpr qint64 kWatchIntervalMs = 75000;
+    static constexpr qint64 kAfterLoadDelayMs = 8000;
+    static constexpr int kMostSingleRefreshes = 6;
+    static constexpr const char* kCacheScopeKey = "dashboard.cacheScope";
+    static constexpr const char* kNeedKey = "dashboard.need.judgment";
 
 private:
     struct Private;
+    QCoro::Task<> fetchInBackground(bool fullRefresh);
+    QCoro::Task<QList<HomeWidget>> collectWidgets();
+    QCoro::Task<> dropModules(QStringList ids);
+    QCoro::Task<> checkFreshness();
+    QCoro::Task<> writeCacheScopeMarker(std::optional<QString> forScope);
+    bool cacheScopeMarkerFits(const std::optional<QString>& forScope) const;
+    QString cacheScopeMarker(const std::optional<QString>& forScope) const;
+    void storeUpdate(const QString& module, const std::optional<QString>& shapeId, const QJsonObject& data);
+    void notify();
+    void deliverNotification();
+    void scheduleAfterLoadCheck();
+    void startFetch(bool fullRefresh);
+    std::shared_ptr<WidgetProvider> providerFor(const QString& widgetId) const;
+    void onLifecycle(int state);
+
     std::unique_ptr<Private> d;
 
     std::optional<QString> scope_;

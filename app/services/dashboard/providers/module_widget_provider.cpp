@@ -59,12 +59,12 @@ QCoro::Task<QList<HomeWidget>> ModuleWidgetProvider::getWidgets()
 
 QCoro::Task<> ModuleWidgetProvider::onWidgetTapped(const QString& widgetId)
 {
-    qCDebug(lcService).noquote() << logTag() + QStringLiteral(" Widget tapped: ") + widgetId;
+    qCDebug(lcDashboard).noquote() << logTag() + QStringLiteral(" Widget tapped: ") + widgetId;
     co_return;
 }
 
 QCoro::Task<> ModuleWidgetProvider::onWidgetDismissed(const QString& widgetId)
 {
-    qCDebug(lcService).noquote() << logTag() + QStringLiteral(" Widget dismissed: ") + widgetId;
+    qCDebug(lcDashboard).noquote() << logTag() + QStringLiteral(" Widget dismissed: ") + widgetId;
     co_return;
 }

@@ -111,8 +111,8 @@ ModuleCardFace TaskWidgetProvider::face(const QJsonObject& payload) const
     ModuleCardFace face;
     if (overdue >= 1) {
         face.title = QStringLiteral("Overdue Tasks");
-        face.subtitle = QString::number(overdue) + QStringLiteral(" task") + (overdue == 1 ? QString() : QStringLiteral("s"))
-                + QStringLiteral(" need attention");
+        face.subtitle = QString::number(overdue) + QStringLiteral(" task")
+                + (overdue == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" need attention");
         face.description = summaryWording::taskList(overdueTasks);
         face.priority = WidgetPriority::high;
         face.color = red;

@@ -93,7 +93,8 @@ QString developmentsSubtitle(qint64 total, qint64 news, qint64 posts, qint64 vid
     if (posts > 0)
         parts << QString::number(posts) + QStringLiteral(" post") + summaryPlural(posts);
     if (news > 0)
-        parts << QString::number(news) + QStringLiteral(" news ") + (news == 1 ? QStringLiteral("story") : QStringLiteral("stories"));
+        parts << QString::number(news) + QStringLiteral(" news ")
+                        + (news == 1 ? QStringLiteral("story") : QStringLiteral("stories"));
     if (videos > 0)
         parts << QString::number(videos) + QStringLiteral(" video") + summaryPlural(videos);
     if (!parts.isEmpty() && total == news + posts + videos)
@@ -110,7 +111,8 @@ QString recentDevelopments(const QJsonArray& recent)
         const QJsonObject entry = payloadRead::element(recent.at(i), u"recent");
         const std::optional<QString> title = payloadRead::string(entry, u"title");
         const QString source = payloadRead::string(entry, u"source").value_or(QString()).toLower();
-        lines << summarySourcePrefix(source) + QLatin1Char(' ') + title.value_or(QStringLiteral("Untitled development"));
+        lines << summarySourcePrefix(source) + QLatin1Char(' ')
+                        + title.value_or(QStringLiteral("Untitled development"));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -54,7 +54,7 @@ std::shared_ptr<WidgetProvider> makeWidgetProvider(const HomeWidgetProviderEntry
     }
     const auto maker = providerClasses().constFind(entry.providerClass);
     if (maker == providerClasses().constEnd()) {
-        qCWarning(lcService).noquote() << QStringLiteral("[AppModules] No widget provider class named ")
+        qCWarning(lcDashboard).noquote() << QStringLiteral("[AppModules] No widget provider class named ")
                 + entry.providerClass;
         return nullptr;
     }

@@ -9,7 +9,8 @@ QString CashPositionWidgetProvider::logTag() const
 
 ModuleCardFixed CashPositionWidgetProvider::fixed() const
 {
-    return { QStringLiteral("cash_position"), WidgetType::info, WidgetPriority::high, QStringLiteral("Cash Position"), 0xE204,
+    return { QStringLiteral("cash_position"), WidgetType::info, WidgetPriority::high,
+        QStringLiteral("Cash Position"), 0xE204,
         std::nullopt, 0xFFD97548, true };
 }
 
@@ -25,7 +26,8 @@ QString CompetitorsWidgetProvider::logTag() const
 
 ModuleCardFixed CompetitorsWidgetProvider::fixed() const
 {
-    return { QStringLiteral("competitors_recent"), WidgetType::info, WidgetPriority::medium, QStringLiteral("Competitors"), 0xE1A4,
+    return { QStringLiteral("competitors_recent"), WidgetType::info, WidgetPriority::medium,
+        QStringLiteral("Competitors"), 0xE1A4,
         QStringLiteral("assets/icons/contacts.svg"), 0xFF0078D4, true };
 }
 
@@ -41,7 +43,8 @@ QString ConstituencyHeatMapWidgetProvider::logTag() const
 
 ModuleCardFixed ConstituencyHeatMapWidgetProvider::fixed() const
 {
-    return { QStringLiteral("party_constituency_heat_map"), WidgetType::info, WidgetPriority::high, QStringLiteral("Constituency Heat Map"), 0xE0E8,
+    return { QStringLiteral("party_constituency_heat_map"), WidgetType::info, WidgetPriority::high,
+        QStringLiteral("Constituency Heat Map"), 0xE0E8,
         QStringLiteral("assets/icons/region.svg"), 0xFFD97548, false };
 }
 
@@ -57,7 +60,8 @@ QString EngagementQueueWidgetProvider::logTag() const
 
 ModuleCardFixed EngagementQueueWidgetProvider::fixed() const
 {
-    return { QStringLiteral("engagement_queue"), WidgetType::info, WidgetPriority::high, QStringLiteral("Public Comments"), 0xE117,
+    return { QStringLiteral("engagement_queue"), WidgetType::info, WidgetPriority::high,
+        QStringLiteral("Public Comments"), 0xE117,
         std::nullopt, 0xFFD97548, true };
 }
 
@@ -73,7 +77,8 @@ QString GoalsWidgetProvider::logTag() const
 
 ModuleCardFixed GoalsWidgetProvider::fixed() const
 {
-    return { QStringLiteral("goals_active"), WidgetType::info, WidgetPriority::medium, QStringLiteral("Goals"), 0xE0D1,
+    return { QStringLiteral("goals_active"), WidgetType::info, WidgetPriority::medium,
+        QStringLiteral("Goals"), 0xE0D1,
         QStringLiteral("assets/icons/target.svg"), 0xFFD97548, true };
 }
 
@@ -89,7 +94,8 @@ QString InboxQueueWidgetProvider::logTag() const
 
 ModuleCardFixed InboxQueueWidgetProvider::fixed() const
 {
-    return { QStringLiteral("inbox_queue"), WidgetType::info, WidgetPriority::high, QStringLiteral("Emails"), 0xE10F,
+    return { QStringLiteral("inbox_queue"), WidgetType::info, WidgetPriority::high,
+        QStringLiteral("Emails"), 0xE10F,
         std::nullopt, 0xFFD97548, true };
 }
 
@@ -105,7 +111,8 @@ QString InvoicesWidgetProvider::logTag() const
 
 ModuleCardFixed InvoicesWidgetProvider::fixed() const
 {
-    return { QStringLiteral("invoices"), WidgetType::info, WidgetPriority::high, QStringLiteral("Invoices"), 0xE3D3,
+    return { QStringLiteral("invoices"), WidgetType::info, WidgetPriority::high,
+        QStringLiteral("Invoices"), 0xE3D3,
         std::nullopt, 0xFFD97548, true };
 }
 
@@ -121,7 +128,8 @@ QString MessagingQueueWidgetProvider::logTag() const
 
 ModuleCardFixed MessagingQueueWidgetProvider::fixed() const
 {
-    return { QStringLiteral("messaging_queue"), WidgetType::info, WidgetPriority::high, QStringLiteral("Direct Messages"), 0xE40D,
+    return { QStringLiteral("messaging_queue"), WidgetType::info, WidgetPriority::high,
+        QStringLiteral("Direct Messages"), 0xE40D,
         std::nullopt, 0xFFD97548, true };
 }
 
@@ -137,7 +145,8 @@ QString ReviewsWidgetProvider::logTag() const
 
 ModuleCardFixed ReviewsWidgetProvider::fixed() const
 {
-    return { QStringLiteral("reviews_queue"), WidgetType::info, WidgetPriority::high, QStringLiteral("Reviews"), 0xE176,
+    return { QStringLiteral("reviews_queue"), WidgetType::info, WidgetPriority::high,
+        QStringLiteral("Reviews"), 0xE176,
         std::nullopt, 0xFFD97548, true };
 }
 
@@ -153,7 +162,8 @@ QString SpendingWidgetProvider::logTag() const
 
 ModuleCardFixed SpendingWidgetProvider::fixed() const
 {
-    return { QStringLiteral("spending"), WidgetType::info, WidgetPriority::high, QStringLiteral("Spending"), 0xE3D3,
+    return { QStringLiteral("spending"), WidgetType::info, WidgetPriority::high,
+        QStringLiteral("Spending"), 0xE3D3,
         std::nullopt, 0xFFD97548, true };
 }
 
@@ -169,7 +179,8 @@ QString TodayBriefingWidgetProvider::logTag() const
 
 ModuleCardFixed TodayBriefingWidgetProvider::fixed() const
 {
-    return { QStringLiteral("calendar"), WidgetType::info, WidgetPriority::medium, QStringLiteral("Meetings & Events"), 0xE063,
+    return { QStringLiteral("calendar"), WidgetType::info, WidgetPriority::medium,
+        QStringLiteral("Meetings & Events"), 0xE063,
         QStringLiteral("assets/icons/calendar.svg"), 0xFFD97548, true };
 }
 
@@ -187,7 +198,8 @@ QString VendorHealthWidgetProvider::logTag() const
 
 ModuleCardFixed VendorHealthWidgetProvider::fixed() const
 {
-    return { QStringLiteral("vendor_health"), WidgetType::info, WidgetPriority::medium, QStringLiteral("Vendor Health"), 0xE37F,
+    return { QStringLiteral("vendor_health"), WidgetType::info, WidgetPriority::medium,
+        QStringLiteral("Vendor Health"), 0xE37F,
         QStringLiteral("assets/icons/social-media.svg"), 0xFF201C16, true };
 }
 
