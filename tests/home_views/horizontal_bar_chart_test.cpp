@@ -4,6 +4,7 @@
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/figures/horizontal_bar_chart.h"
+#include "widgets/home_v2/home_chart_series.h"
 
 #include <QPainter>
 #include <QTest>
@@ -160,6 +161,21 @@ private slots:
         // Only the first two points count for "Late" (two rows): |2| + |-3|.
         QCOMPARE(HorizontalBars::seriesTotal(params, 0), 5.0);
         QCOMPARE(HorizontalBars::seriesTotal(params, 2), 4.0);
+    }
+
+    // A card's series keep their label, points and tone; an untoned series stays untoned.
+    void cardSeriesConvert()
+    {
+        HomeWidgetMultiSeries late { QStringLiteral("Late"), { 1, 2 }, PreviewTone::warning };
+        HomeWidgetMultiSeries plain { QStringLiteral("Plain"), { 3 }, std::nullopt };
+        const QList<BarChartSeries> series = barChartSeriesOf({ late, plain });
+        QCOMPARE(series.size(), 2);
+        QCOMPARE(series[0].label, QStringLiteral("Late"));
+        QCOMPARE(series[0].points, (QList<double> { 1, 2 }));
+        QCOMPARE(series[0].tone, std::optional<ElegantTone>(ElegantTone::warning));
+        QCOMPARE(series[1].tone, std::nullopt);
+        QCOMPARE(elegantToneOf(PreviewTone::critical), ElegantTone::critical);
+        QCOMPARE(elegantToneOf(PreviewTone::info), ElegantTone::info);
     }
 
     void hatchRisesAt45Degrees()

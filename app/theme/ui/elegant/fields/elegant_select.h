@@ -6,6 +6,7 @@
 //         .value = current, .onChanged = [this](const QString& v) { setSort(v); } });
 #pragma once
 
+#include "theme/ui/elegant/buttons/elegant_dropdown_button.h"
 #include "theme/ui/elegant/dialogs/popup_menu.h"
 
 #include <QChar>
@@ -16,8 +17,6 @@
 
 #include <functional>
 #include <optional>
-
-class ElegantDropdownButton;
 
 template <typename T>
 struct ElegantSelectOption {
