@@ -100,8 +100,7 @@ private:
 
 QColor pointerRowAccentText(const QWidget* context)
 {
-    // The warm action colour, lifted for contrast on the dark theme.
-    return AppTheme::isDark(context) ? MobileDeckPointerRow::kActionColor.lighter(125) : MobileDeckPointerRow::kActionColor;
+    return AppTheme::accentText(context, MobileDeckPointerRow::kActionColor);
 }
 
 } // namespace
@@ -211,7 +210,7 @@ void MobileDeckPointerRow::paintEvent(QPaintEvent* event)
 {
     if (params_.accent) {
         QPainter p(this);
-        p.fillRect(QRectF(0, 0, 4, height()), AppTheme::isDark(this) ? params_.accent->lighter(120) : *params_.accent);
+        p.fillRect(QRectF(0, 0, 4, height()), AppTheme::accentAdapted(this, *params_.accent));
     }
     PressableWidget::paintEvent(event);
 }
