@@ -242,14 +242,19 @@ private slots:
         QStringList calls;
         CardMenuInputs inputs;
         inputs.size = WidgetTileSize::medium;
-        inputs.onSize = [&](WidgetTileSize size) { calls.append(QStringLiteral("size ") + toWire(size)); };
+        inputs.onSize = [&](WidgetTileSize size) -> QCoro::Task<bool> {
+            calls.append(QStringLiteral("size ") + toWire(size));
+            if (size == WidgetTileSize::small)
+                throw std::runtime_error("config store gone");
+            co_return size == WidgetTileSize::large;
+        };
         inputs.onRefresh = [&] { calls.append(QStringLiteral("refresh")); };
         inputs.onPin = [&] { calls.append(QStringLiteral("pin")); };
         inputs.onDismiss = [&](bool persistent) { calls.append(persistent ? QStringLiteral("remove") : QStringLiteral("dismiss")); };
         inputs.openDigest = [&](BriefingTimeWindow window) { calls.append(QStringLiteral("digest ") + toWire(window)); };
-        std::function<void(WidgetTileSize)> report;
+        CardResize report;
         std::optional<WidgetTileSize> shownSize;
-        inputs.sizeHeader = [&](WidgetTileSize current, std::function<void(WidgetTileSize)> onChanged) {
+        inputs.sizeHeader = [&](WidgetTileSize current, CardResize onChanged) {
             shownSize = current;
             report = std::move(onChanged);
             return new QLabel(QStringLiteral("Size"));
@@ -272,8 +277,11 @@ private slots:
         QVERIFY(!more->menu().isDismissed());
         QCOMPARE(shownSize, std::optional<WidgetTileSize>(WidgetTileSize::medium));
         calls.clear();
-        report(WidgetTileSize::large);
-        QCOMPARE(calls, QStringList { "size large" });
+        // The header hears whether the resize went through; an error counts as a failure.
+        QCOMPARE(fx_->run(report(WidgetTileSize::large)), true);
+        QCOMPARE(fx_->run(report(WidgetTileSize::medium)), false);
+        QCOMPARE(fx_->run(report(WidgetTileSize::small)), false);
+        QCOMPARE(calls, (QStringList { "size large", "size medium", "size small" }));
         more->menu().dismiss();
 
         // No callback and no digest: no button.

@@ -4,6 +4,8 @@
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/figures/horizontal_bar_chart.h"
+#include "theme/ui/elegant/dialogs/elegant_delayed_tooltip.h"
+#include "widgets/home_v2/home_chart_series.h"
 
 #include <QPainter>
 #include <QTest>
@@ -162,6 +164,21 @@ private slots:
         QCOMPARE(HorizontalBars::seriesTotal(params, 2), 4.0);
     }
 
+    // A card's series keep their label, points and tone; an untoned series stays untoned.
+    void cardSeriesConvert()
+    {
+        HomeWidgetMultiSeries late { QStringLiteral("Late"), { 1, 2 }, PreviewTone::warning };
+        HomeWidgetMultiSeries plain { QStringLiteral("Plain"), { 3 }, std::nullopt };
+        const QList<BarChartSeries> series = barChartSeriesOf({ late, plain });
+        QCOMPARE(series.size(), 2);
+        QCOMPARE(series[0].label, QStringLiteral("Late"));
+        QCOMPARE(series[0].points, (QList<double> { 1, 2 }));
+        QCOMPARE(series[0].tone, std::optional<ElegantTone>(ElegantTone::warning));
+        QCOMPARE(series[1].tone, std::nullopt);
+        QCOMPARE(elegantToneOf(PreviewTone::critical), ElegantTone::critical);
+        QCOMPARE(elegantToneOf(PreviewTone::info), ElegantTone::info);
+    }
+
     void hatchRisesAt45Degrees()
     {
         const QRectF box(10, 0, 10, 8);
@@ -205,6 +222,37 @@ private slots:
         QVERIFY(testing_kit::pixelAt(&chart, QPointF(chart.barRect(1).right() + 4, sliver.y())).rgb() != ink.rgb());
         QCOMPARE(chart.labelAt(chart.labelRect(1).center().toPoint()), std::optional<int>(1));
         QCOMPARE(chart.labelAt(QPoint(int(first.center().x()), int(first.center().y()))), std::nullopt);
+    }
+
+    // Resting on a cut label asks for the whole label; the bars and values ask for nothing.
+    void labelTooltipGivesTheFullLabel()
+    {
+        const QString longLabel = QStringLiteral("Subscriptions, renewals and every add-on sold this quarter");
+        HorizontalBarChart chart(hbarsPlain({ longLabel, "b" }, { 3, 1 }));
+        QVERIFY(testing_kit::showAt(&chart, QSize(400, chart.heightForWidth(400))));
+        auto* tooltip = chart.findChild<ElegantDelayedTooltip*>();
+        QVERIFY(tooltip);
+        QTest::mouseMove(&chart, chart.labelRect(0).center().toPoint());
+        QCOMPARE(tooltip->pendingText(), longLabel);
+        QTest::mouseMove(&chart, chart.trackRect(1).center().toPoint());
+        QCOMPARE(tooltip->pendingText(), QString());
+    }
+
+    // The bar breakdown's value label heads its column, whatever the bar's height.
+    void breakdownValueHeadsTheColumn()
+    {
+        BarBreakdownChartParams params;
+        params.categories = { "Mon", "Tue" };
+        params.values = { 100, 5 };
+        params.color = hbarsInk();
+        params.height = 168;
+        BarBreakdownChart chart(params);
+        QVERIFY(testing_kit::showAt(&chart, QSize(300, chart.heightForWidth(300))));
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(chart.valueRect(i).top(), chart.columnRect(i).top());
+            QVERIFY(chart.valueRect(i).bottom() <= chart.barAreaRect(i).top());
+        }
+        QVERIFY(chart.barRect(1).top() - chart.valueRect(1).bottom() > 100);
     }
 
     // Stacked: a legend under the rows; a hatched series leaves the track showing between its strokes.

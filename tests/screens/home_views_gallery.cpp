@@ -214,7 +214,7 @@ private slots:
                 homeViewsAction(R"({"verb":"open","title":"Look at the invoices","target":{"kind":"route","route":"/invoices"}})"),
                 homeViewsAction(R"({"verb":"send","done":{"line":"Reminders sent by Ana"},"target":{"kind":"write","op":"POST /y"}})") },
                 .primaryAllowed = true, .onOpenRoute = [](const QString&) {} }));
-            auto* more = new CardMoreButton({ .size = WidgetTileSize::medium, .onSize = [](WidgetTileSize) {}, .onRefresh = [] {},
+            auto* more = new CardMoreButton({ .size = WidgetTileSize::medium, .onSize = [](WidgetTileSize) -> QCoro::Task<bool> { co_return true; }, .onRefresh = [] {},
                 .onPin = [] {}, .onDismiss = [](bool) {}, .openDigest = [](BriefingTimeWindow) {} });
             column->addWidget(more, 0, Qt::AlignRight);
             column->addStretch(1);

@@ -6,11 +6,11 @@
 #include "theme/circular_loader.h"
 #include "theme/toast.h"
 #include "theme/ui/elegant/buttons/elegant_row_action.h"
+#include "theme/ui/elegant/text/highlighted_text.h"
 #include "toolkit/log_categories.h"
 
 #include <QHBoxLayout>
 #include <QJsonObject>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -175,16 +175,11 @@ void CardActions::rebuild()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(16, 8, 12, 8);
         line->setSpacing(8);
-        auto* text = new QLabel(rowText(i));
+        auto* text = new HighlightedText({ .text = rowText(i), .style = AppTheme::plainText(12, 600),
+            .color = [](const QWidget* context) { return AppTheme::txtPrimary(context); }, .maxLines = 2 });
         text->setObjectName(QStringLiteral("cardActionText"));
-        text->setWordWrap(true);
-        text->setFont(AppTheme::plainText(12, 600).font());
-        text->setMaximumHeight(int(std::ceil(text->fontMetrics().lineSpacing() * 2)) + 1);
-        QPalette palette = text->palette();
-        palette.setColor(QPalette::WindowText, AppTheme::txtPrimary(this));
-        text->setPalette(palette);
         text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        line->addWidget(text, 1);
+        line->addWidget(text, 1, Qt::AlignVCenter);
 
         QWidget* trailing = nullptr;
         if (busy_ == i) {

@@ -1,9 +1,12 @@
 #include "widgets/home_v2/card_menu.h"
 
 #include "theme/ui/elegant/buttons/elegant_icon_button.h"
+#include "toolkit/log_categories.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
+
+#include <exception>
 
 void TileAction::when(const Handlers& handlers) const
 {
@@ -99,6 +102,21 @@ void CardMoreButton::setInputs(CardMenuInputs inputs)
     setVisible(wanted(inputs_));
 }
 
+QCoro::Task<bool> CardMoreButton::resize(QPointer<CardMoreButton> self, WidgetTileSize size)
+{
+    if (!self || !self->inputs_.onSize)
+        co_return false;
+    const CardResize onSize = self->inputs_.onSize;
+    try {
+        co_return co_await onSize(size);
+    } catch (const std::exception& error) {
+        qCWarning(lcUi).noquote() << "[CardMoreButton] resize failed:" << error.what();
+    } catch (...) {
+        qCWarning(lcUi).noquote() << "[CardMoreButton] resize failed with an unknown error";
+    }
+    co_return false;
+}
+
 void CardMoreButton::open()
 {
     if (!menu_.isDismissed())
@@ -115,10 +133,7 @@ void CardMoreButton::open()
     if (inputs_.onSize && inputs_.sizeHeader) {
         // The picker reports to the callback the card has when the pick is made.
         QPointer<CardMoreButton> self(this);
-        options.header = inputs_.sizeHeader(inputs_.size, [self](WidgetTileSize size) {
-            if (self && self->inputs_.onSize)
-                self->inputs_.onSize(size);
-        });
+        options.header = inputs_.sizeHeader(inputs_.size, [self](WidgetTileSize size) { return resize(self, size); });
     }
     const TileAction::Handlers handlers = cardMenuHandlers(inputs_);
     menu_ = showElegantPopup<int>(button_, this, items, [entries, handlers](const int& index) {

@@ -7,7 +7,8 @@
 //
 // The entries are a plain function (`cardMenuEntries`) and a chosen entry runs through `TileAction::when`,
 // so tests read both without opening a popup. The size picker in the header is built by the factory the
-// host passes (`CardMenuInputs::sizeHeader`), given the card's size and the callback to report a new one.
+// host passes (`CardMenuInputs::sizeHeader`, the card frame's size switch), given the card's size and the
+// resize callback; a resize that answers false, throws or outlives the button counts as failed.
 //
 // Tests: `tests/home_views/card_actions_test.cpp`; shots in the home views gallery.
 #pragma once
@@ -18,8 +19,11 @@
 
 #include <QChar>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <QCoroTask>
 
 #include <functional>
 #include <optional>
@@ -46,9 +50,13 @@ struct TileAction {
     void when(const Handlers& handlers) const;
 };
 
+// Sets the card's size; true when the change went through (the size picker moves its highlight back
+// otherwise).
+using CardResize = std::function<QCoro::Task<bool>(WidgetTileSize)>;
+
 struct CardMenuInputs {
     WidgetTileSize size = WidgetTileSize::small;
-    std::function<void(WidgetTileSize)> onSize;
+    CardResize onSize;
     std::function<void()> onRefresh;
     bool pinned = false;
     std::function<void()> onPin;
@@ -56,7 +64,7 @@ struct CardMenuInputs {
     std::function<void(bool persistent)> onDismiss;
     std::function<void(BriefingTimeWindow)> openDigest;
     // Builds the size picker of the menu's header from the card's size and a callback for a new size.
-    std::function<QWidget*(WidgetTileSize current, std::function<void(WidgetTileSize)> onChanged)> sizeHeader;
+    std::function<QWidget*(WidgetTileSize current, CardResize onChanged)> sizeHeader;
 };
 
 struct CardMenuEntry {
@@ -93,6 +101,8 @@ public:
     ElegantPopupHandle menu() const { return menu_; }
 
 private:
+    static QCoro::Task<bool> resize(QPointer<CardMoreButton> self, WidgetTileSize size);
+
     CardMenuInputs inputs_;
     ElegantIconButton* button_;
     ElegantPopupHandle menu_;

@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/buttons/text_action_button.h"
 #include "theme/ui/elegant/figures/goal_line.h"
+#include "theme/ui/elegant/text/highlighted_text.h"
 #include "theme/ui/elegant/surfaces/deck_editorial_views.h"
 
 #include <QHBoxLayout>
@@ -100,8 +101,7 @@ private:
 
 QColor pointerRowAccentText(const QWidget* context)
 {
-    // The warm action colour, lifted for contrast on the dark theme.
-    return AppTheme::isDark(context) ? MobileDeckPointerRow::kActionColor.lighter(125) : MobileDeckPointerRow::kActionColor;
+    return AppTheme::accentText(context, MobileDeckPointerRow::kActionColor);
 }
 
 } // namespace
@@ -132,14 +132,9 @@ MobileDeckPointerRow::MobileDeckPointerRow(MobileDeckPointerRowParams params, QW
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     if (hasSentence()) {
-        auto* sentence = new QLabel(params_.sentence);
+        auto* sentence = new HighlightedText({ .text = params_.sentence, .style = AppTheme::plainText(14, 400, 1.4),
+            .color = [](const QWidget* context) { return AppTheme::txtPrimary(context); }, .maxLines = 3 });
         sentence->setObjectName(QStringLiteral("pointerRowSentence"));
-        sentence->setWordWrap(true);
-        sentence->setFont(AppTheme::plainText(14, 400, 1.4).font());
-        sentence->setMaximumHeight(int(std::ceil(14 * 1.4 * 3)) + 2);
-        QPalette palette = sentence->palette();
-        palette.setColor(QPalette::WindowText, AppTheme::txtPrimary(this));
-        sentence->setPalette(palette);
         column->addWidget(sentence);
         if (params_.goalLine) {
             column->addSpacing(4);
@@ -211,7 +206,7 @@ void MobileDeckPointerRow::paintEvent(QPaintEvent* event)
 {
     if (params_.accent) {
         QPainter p(this);
-        p.fillRect(QRectF(0, 0, 4, height()), AppTheme::isDark(this) ? params_.accent->lighter(120) : *params_.accent);
+        p.fillRect(QRectF(0, 0, 4, height()), AppTheme::accentAdapted(this, *params_.accent));
     }
     PressableWidget::paintEvent(event);
 }

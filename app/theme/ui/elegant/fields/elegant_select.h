@@ -18,8 +18,6 @@
 #include <functional>
 #include <optional>
 
-class ElegantDropdownButton;
-
 template <typename T>
 struct ElegantSelectOption {
     T value {};

@@ -299,6 +299,12 @@ QRectF BarBreakdownChart::barRect(int index) const
     return QRectF(area.center().x() - width / 2, area.bottom() - height, width, height);
 }
 
+QRectF BarBreakdownChart::valueRect(int index) const
+{
+    const QRectF column = columnRect(index).adjusted(kColumnPadding, 0, -kColumnPadding, 0);
+    return QRectF(column.left(), column.top(), column.width(), QFontMetricsF(valueFont()).height());
+}
+
 std::optional<int> BarBreakdownChart::columnAt(QPoint position) const
 {
     for (int i = 0; i < params_.categories.size(); ++i) {
@@ -373,7 +379,7 @@ void BarBreakdownChart::paintEvent(QPaintEvent*)
         // The value heads the column; the bar area under it takes the rest of the height.
         p.setFont(valueFont);
         p.setPen(AppTheme::txtPrimary(this));
-        const QRectF valueBox(column.left(), column.top(), column.width(), valueMetrics.height());
+        const QRectF valueBox = valueRect(i);
         p.drawText(valueBox, Qt::AlignHCenter | Qt::AlignVCenter,
             valueMetrics.elidedText(BarBreakdown::valueLabel(params_, i), Qt::ElideRight, column.width()));
 

@@ -103,6 +103,8 @@ public:
     QRectF columnRect(int index) const;
     QRectF barAreaRect(int index) const;
     QRectF barRect(int index) const;
+    // Where column i's value label is drawn: at the top of the column, over the bar area.
+    QRectF valueRect(int index) const;
     // Height of the legend and its gap (0 with fewer than two series) at `width`.
     int legendHeight(int width) const;
 
