@@ -679,7 +679,7 @@ void PreviewItemRow::build()
     textColumn->setSpacing(0);
     const bool editorial = params_.editorial;
     const TextStyle titleStyle = editorial ? DeckEditorial::rowName(this) : AppTheme::plainText(16, 400, 1.45);
-    const TextStyle sublineStyle = editorial ? AppTheme::plainText(13, 400, 1.4) : AppTheme::plainText(14, 400, 1.4);
+    const TextStyle sublineStyle = editorial ? DeckEditorial::body(this, 13) : AppTheme::plainText(14, 400, 1.4);
     auto* titleLine = new QLabel(item.title);
     title_ = titleLine;
     titleLine->setProperty("maxLines", plan_.titleMaxLines);
@@ -778,7 +778,7 @@ void PreviewItemRow::build()
     if (plan_.trailingChip) {
         chip_ = new QLabel(*plan_.trailingChip);
         chip_->setObjectName(QStringLiteral("trailingChip"));
-        chip_->setFont(editorial ? AppTheme::plainText(12.5, 400).font() : AppTheme::plainText(12, 500).font());
+        chip_->setFont(editorial ? DeckEditorial::sansStyle(DeckEditorial::faint(this), 12.5).font() : AppTheme::plainText(12, 500).font());
         addPiece(chip_);
     }
     if (plan_.hasExpansion) {
@@ -819,8 +819,7 @@ void PreviewItemRow::layOutText()
     titlePalette.setColor(QPalette::WindowText, primary);
     title_->setPalette(titlePalette);
     const QString sublineText = plan_.subline.value_or(QString());
-    const QColor secondary = params_.editorial ? (AppTheme::isDark(this) ? QColor::fromRgba(0xFFA69E92) : QColor::fromRgba(0xFF6B6358))
-                                               : AppTheme::txtSecondary(this);
+    const QColor secondary = params_.editorial ? DeckEditorial::mute(this) : AppTheme::txtSecondary(this);
     const int textWidth = std::max(0, title_->width());
     const auto cut = [](QLabel* label, const QString& full, int lines, int width) {
         const QFontMetrics metrics(label->font());
@@ -862,11 +861,11 @@ void PreviewItemRow::layOutText()
         const PreviewTone tone = params_.item.trailing ? params_.item.trailing->tone : PreviewTone::neutral;
         if (params_.editorial) {
             if (tone == PreviewTone::critical)
-                color = AppTheme::isDark(this) ? QColor::fromRgba(0xFFE08068) : QColor::fromRgba(0xFFB4432F);
+                color = DeckEditorial::terra(this);
             else if (tone == PreviewTone::warning)
-                color = AppTheme::isDark(this) ? QColor::fromRgba(0xFFD3A85C) : QColor::fromRgba(0xFF946B22);
+                color = DeckEditorial::ochre(this);
             else
-                color = AppTheme::isDark(this) ? QColor::fromRgba(0xFF7E776C) : QColor::fromRgba(0xFF8B8378);
+                color = DeckEditorial::faint(this);
         } else {
             color = previewToneColor(this, tone);
         }

@@ -134,7 +134,7 @@ TileSectionHeader::TileSectionHeader(TileSectionHeaderParams params, QWidget* pa
         params_.title,
         [editorial, open](const QWidget* context) {
             if (editorial)
-                return DeckEditorial::serifStyle(context, open ? 19 : 17);
+                return open ? DeckEditorial::sectionOpen(context) : DeckEditorial::sectionName(context);
             return AppTheme::plainText(15, 600, 1.3);
         },
         [](const QWidget* context) { return AppTheme::txtPrimary(context); });
