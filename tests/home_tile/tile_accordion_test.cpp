@@ -3,6 +3,7 @@
 #include "widget_helpers.h"
 
 #include "models/home/widget_signals.h"
+#include "theme/app_theme.h"
 #include "widgets/home_v2/tile_accordion.h"
 #include "widgets/home_v2/tile_section_header.h"
 
@@ -192,6 +193,8 @@ private slots:
         QVERIFY(testing_kit::drainEvents());
         group.tapHeader(1);
         QVERIFY(!group.isOpen(1));
+        // The summary paints in the tertiary colour, not the button's text colour.
+        QVERIFY(testing_kit::countPixels(quiet->summaryLabel(), AppTheme::txtTertiary(quiet), 30) > 0);
         // An open header shows no summary.
         QVERIFY(!group.headerFor(QStringLiteral("The data"))->shownSummary());
     }

@@ -452,6 +452,8 @@ void TileAccordionGroup::buildDocked()
                 [](const QWidget* context) { return AppTheme::actionTextClr(context); }));
             moreLayout->addWidget(new DisclosureChevron(false));
             more->setChild(moreRow);
+            for (QLabel* label : moreRow->findChildren<QLabel*>())
+                label->setForegroundRole(QPalette::WindowText);
             more->setAccessibleName(text);
             moreLines_ = more;
             footRow->addWidget(more);
@@ -557,6 +559,7 @@ TileSectionRun::TileSectionRun(const QString& label, int count, std::function<QW
         auto* button = new TextActionButton({ .onPressed = [this] { toggle(); }, .padding = QMargins(16, 8, 16, 8) });
         button->setChild(new ThemedLabel(QString(), [](const QWidget*) { return AppTheme::plainText(12, 400, 1.3); },
             [](const QWidget* context) { return AppTheme::txtSecondary(context); }));
+        button->child()->setForegroundRole(QPalette::WindowText);
         toggle_ = button;
         auto* line = new QHBoxLayout;
         line->setContentsMargins(0, 0, 0, 0);
