@@ -313,6 +313,33 @@ private slots:
         QCOMPARE(editorial.chipLabel()->palette().color(QPalette::WindowText), DeckEditorial::terra(&editorial));
     }
 
+    void audioMarkTogglesItsItem()
+    {
+        QStringList toggled;
+        int taps = 0;
+        WidgetTileAudioState audio;
+        audio.currentId = QStringLiteral("other");
+        audio.playing = true;
+        audio.toggle = [&toggled](const HomeWidgetPreviewItem& item) { toggled << item.id; };
+        PreviewItemRowParams params;
+        params.item = PreviewItemBuilder("Morning digest", "{'audioPlayable':true}");
+        params.audio = audio;
+        params.onTap = [&taps] { ++taps; };
+        PreviewItemRow row(params);
+        QVERIFY(testing_kit::showAt(&row, QSize(480, 80)));
+        QVERIFY(row.leadingMark());
+        QCOMPARE(row.leadingMark()->accessibleName(), QStringLiteral("Play"));
+        testing_kit::click(row.leadingMark());
+        testing_kit::pressKey(row.leadingMark(), Qt::Key_Return);
+        QCOMPARE(toggled, QStringList({ "a", "a" }));
+        QCOMPARE(taps, 0);
+        // The current item while it plays offers a pause.
+        audio.currentId = QStringLiteral("a");
+        params.audio = audio;
+        row.setParams(params);
+        QCOMPARE(row.leadingMark()->accessibleName(), QStringLiteral("Pause"));
+    }
+
     void rowWithoutTapIsNotPressable()
     {
         PreviewItemRowParams params;
