@@ -2,6 +2,8 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
+#include "theme/app_theme.h"
+#include "theme/ui/elegant/surfaces/deck_editorial.h"
 #include "widgets/home_v2/preview_item_row.h"
 
 #include <QJsonDocument>
@@ -295,6 +297,47 @@ private slots:
         motion.settle();
         QVERIFY(!row.isExpanded());
         QVERIFY(!row.expansionBody()->isVisible());
+    }
+
+    void trailingColours()
+    {
+        PreviewItemRowParams params;
+        params.item = PreviewItemBuilder("Invoice 42").trailing(PreviewTrailingKind::badge, QStringLiteral("Overdue"), PreviewTone::critical);
+        PreviewItemRow plain(params);
+        QVERIFY(testing_kit::showAt(&plain, QSize(480, 60)));
+        QCOMPARE(plain.chipLabel()->palette().color(QPalette::WindowText), AppTheme::danger());
+        QVERIFY(testing_kit::countPixels(plain.chipLabel(), AppTheme::danger(), 40) > 0);
+        params.editorial = true;
+        PreviewItemRow editorial(params);
+        QVERIFY(testing_kit::showAt(&editorial, QSize(480, 60)));
+        QCOMPARE(editorial.chipLabel()->palette().color(QPalette::WindowText), DeckEditorial::terra(&editorial));
+    }
+
+    void audioMarkTogglesItsItem()
+    {
+        QStringList toggled;
+        int taps = 0;
+        WidgetTileAudioState audio;
+        audio.currentId = QStringLiteral("other");
+        audio.playing = true;
+        audio.toggle = [&toggled](const HomeWidgetPreviewItem& item) { toggled << item.id; };
+        PreviewItemRowParams params;
+        params.item = PreviewItemBuilder("Morning digest", "{'audioPlayable':true}");
+        params.audio = audio;
+        params.onTap = [&taps] { ++taps; };
+        PreviewItemRow row(params);
+        QVERIFY(testing_kit::showAt(&row, QSize(480, 80)));
+        QVERIFY(row.leadingMark());
+        QCOMPARE(row.leadingMark()->accessibleName(), QStringLiteral("Play"));
+        testing_kit::click(row.leadingMark());
+        testing_kit::pressKey(row.leadingMark(), Qt::Key_Return);
+        QCOMPARE(toggled, QStringList({ "a", "a" }));
+        QCOMPARE(taps, 0);
+        // The current item while it plays offers a pause.
+        audio.currentId = QStringLiteral("a");
+        params.audio = audio;
+        row.setParams(params);
+        QCOMPARE(row.leadingMark()->accessibleName(), QStringLiteral("Pause"));
     }
 
     void rowWithoutTapIsNotPressable()

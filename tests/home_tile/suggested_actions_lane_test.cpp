@@ -40,14 +40,14 @@ QWidget* laneRow(const QString& name)
     return row;
 }
 
+} // namespace
+
 // The answer of a dismissal, released by the test.
 class LaneGate : public QObject {
     Q_OBJECT
 signals:
     void released(bool taken);
 };
-
-} // namespace
 
 // The lane's wording: which suggestions show, what the fold line says.
 class LaneWordingTest : public QObject {

@@ -2,6 +2,8 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
+#include "models/home/widget_signals.h"
+#include "theme/app_theme.h"
 #include "widgets/home_v2/tile_accordion.h"
 #include "widgets/home_v2/tile_section_header.h"
 
@@ -80,6 +82,15 @@ private slots:
         // Blank bullets never count, also not as the lead.
         QCOMPARE(tileAnalysisPoints(std::nullopt, { QStringLiteral(" "), QStringLiteral("Lead"), QStringLiteral(" P ") }), QStringList({ "P" }));
         QCOMPARE(tileAnalysisPoints(QStringLiteral("Head"), {}), QStringList());
+        // From the record: a blank headline and B1..B5 lead with B1 and point at B2..B4; no time, no label.
+        HomeWidgetAnalysis analysis;
+        analysis.headline = QStringLiteral(" ");
+        analysis.bullets = five;
+        analysis.generatedAt = QStringLiteral("yesterday");
+        const TileAnalysis shown = tileAnalysisOf(analysis);
+        QCOMPARE(shown.lead, QStringLiteral("B1"));
+        QCOMPARE(shown.points, QStringList({ "B2", "B3", "B4" }));
+        QVERIFY(!shown.compiledLabel);
     }
 
     void runFoldsAboveSix_data()
@@ -182,6 +193,8 @@ private slots:
         QVERIFY(testing_kit::drainEvents());
         group.tapHeader(1);
         QVERIFY(!group.isOpen(1));
+        // The summary paints in the tertiary colour, not the button's text colour.
+        QVERIFY(testing_kit::countPixels(quiet->summaryLabel(), AppTheme::txtTertiary(quiet), 30) > 0);
         // An open header shows no summary.
         QVERIFY(!group.headerFor(QStringLiteral("The data"))->shownSummary());
     }

@@ -10,6 +10,7 @@
 #include "theme/ui/elegant/figures/tone_mix.h"
 #include "theme/ui/elegant/surfaces/deck_editorial.h"
 #include "theme/ui/elegant/text/highlighted_text.h"
+#include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/clock.h"
 #include "utils/calendar_wording.h"
 #include "widgets/home_v2/tile_section_header.h"
@@ -679,20 +680,20 @@ void PreviewItemRow::build()
     textColumn->setSpacing(0);
     const bool editorial = params_.editorial;
     const TextStyle titleStyle = editorial ? DeckEditorial::rowName(this) : AppTheme::plainText(16, 400, 1.45);
-    const TextStyle sublineStyle = editorial ? AppTheme::plainText(13, 400, 1.4) : AppTheme::plainText(14, 400, 1.4);
-    auto* titleLine = new QLabel(item.title);
+    const TextStyle sublineStyle = editorial ? DeckEditorial::body(this, 13) : AppTheme::plainText(14, 400, 1.4);
+    auto* titleLine = new ThemedLabel(item.title, [titleStyle](const QWidget*) { return titleStyle; },
+        [](const QWidget* context) { return AppTheme::txtPrimary(context); });
     title_ = titleLine;
     titleLine->setProperty("maxLines", plan_.titleMaxLines);
-    titleLine->setFont(titleStyle.font());
     titleLine->setWordWrap(plan_.titleMaxLines > 1);
     titleLine->setTextFormat(Qt::PlainText);
     titleLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     textColumn->addWidget(titleLine);
     if (plan_.subline && !plan_.subline->trimmed().isEmpty()) {
-        auto* sub = new QLabel(*plan_.subline);
+        auto* sub = new ThemedLabel(*plan_.subline, [sublineStyle](const QWidget*) { return sublineStyle; },
+            [editorial](const QWidget* context) { return editorial ? DeckEditorial::mute(context) : AppTheme::txtSecondary(context); });
         subline_ = sub;
         sub->setProperty("maxLines", plan_.sublineMaxLines);
-        sub->setFont(sublineStyle.font());
         sub->setTextFormat(Qt::PlainText);
         sub->setWordWrap(plan_.sublineMaxLines > 1);
         sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -737,14 +738,14 @@ void PreviewItemRow::build()
         row->addWidget(piece, 0, align);
     };
     if (plan_.similar) {
-        auto* similar = new QLabel(*plan_.similar);
-        similar->setFont(AppTheme::plainText(12, 400).font());
+        auto* similar = new ThemedLabel(*plan_.similar, [](const QWidget*) { return AppTheme::plainText(12, 400); },
+            [](const QWidget* context) { return AppTheme::txtSecondary(context); });
         similar->setObjectName(QStringLiteral("similar"));
         addPiece(similar);
     }
     if (plan_.decisions) {
-        auto* decisions = new QLabel(*plan_.decisions);
-        decisions->setFont(AppTheme::plainText(12, 500).font());
+        auto* decisions = new ThemedLabel(*plan_.decisions, [](const QWidget*) { return AppTheme::plainText(12, 500); },
+            [](const QWidget* context) { return AppTheme::actionTextClr(context); });
         decisions->setObjectName(QStringLiteral("decisions"));
         addPiece(decisions);
     }
@@ -776,9 +777,21 @@ void PreviewItemRow::build()
         addPiece(glyph);
     }
     if (plan_.trailingChip) {
-        chip_ = new QLabel(*plan_.trailingChip);
+        const PreviewTone tone = item.trailing ? item.trailing->tone : PreviewTone::neutral;
+        chip_ = new ThemedLabel(*plan_.trailingChip,
+            [editorial](const QWidget* context) {
+                return editorial ? DeckEditorial::sansStyle(DeckEditorial::faint(context), 12.5) : AppTheme::plainText(12, 500);
+            },
+            [editorial, tone](const QWidget* context) {
+                if (!editorial)
+                    return previewToneColor(context, tone);
+                if (tone == PreviewTone::critical)
+                    return DeckEditorial::terra(context);
+                if (tone == PreviewTone::warning)
+                    return DeckEditorial::ochre(context);
+                return DeckEditorial::faint(context);
+            });
         chip_->setObjectName(QStringLiteral("trailingChip"));
-        chip_->setFont(editorial ? AppTheme::plainText(12.5, 400).font() : AppTheme::plainText(12, 500).font());
         addPiece(chip_);
     }
     if (plan_.hasExpansion) {
@@ -806,6 +819,9 @@ void PreviewItemRow::build()
         layout()->addWidget(body);
         applyExpansion();
     }
+    // Labels on the tappable well paint in their own text colour, not in the button's.
+    for (QLabel* label : tap->findChildren<QLabel*>())
+        label->setForegroundRole(QPalette::WindowText);
     layOutText();
     update();
 }
@@ -814,13 +830,8 @@ void PreviewItemRow::layOutText()
 {
     if (!title_)
         return;
-    const QColor primary = AppTheme::txtPrimary(this);
-    QPalette titlePalette = title_->palette();
-    titlePalette.setColor(QPalette::WindowText, primary);
-    title_->setPalette(titlePalette);
     const QString sublineText = plan_.subline.value_or(QString());
-    const QColor secondary = params_.editorial ? (AppTheme::isDark(this) ? QColor::fromRgba(0xFFA69E92) : QColor::fromRgba(0xFF6B6358))
-                                               : AppTheme::txtSecondary(this);
+    const QColor secondary = params_.editorial ? DeckEditorial::mute(this) : AppTheme::txtSecondary(this);
     const int textWidth = std::max(0, title_->width());
     const auto cut = [](QLabel* label, const QString& full, int lines, int width) {
         const QFontMetrics metrics(label->font());
@@ -850,38 +861,8 @@ void PreviewItemRow::layOutText()
         cut(title_, params_.item.title, plan_.titleMaxLines, textWidth);
         if (subline_) {
             subline_->show();
-            QPalette palette = subline_->palette();
-            palette.setColor(QPalette::WindowText, secondary);
-            subline_->setPalette(palette);
             cut(subline_, sublineText, plan_.sublineMaxLines, textWidth);
         }
-    }
-    if (chip_) {
-        QPalette palette = chip_->palette();
-        QColor color;
-        const PreviewTone tone = params_.item.trailing ? params_.item.trailing->tone : PreviewTone::neutral;
-        if (params_.editorial) {
-            if (tone == PreviewTone::critical)
-                color = AppTheme::isDark(this) ? QColor::fromRgba(0xFFE08068) : QColor::fromRgba(0xFFB4432F);
-            else if (tone == PreviewTone::warning)
-                color = AppTheme::isDark(this) ? QColor::fromRgba(0xFFD3A85C) : QColor::fromRgba(0xFF946B22);
-            else
-                color = AppTheme::isDark(this) ? QColor::fromRgba(0xFF7E776C) : QColor::fromRgba(0xFF8B8378);
-        } else {
-            color = previewToneColor(this, tone);
-        }
-        palette.setColor(QPalette::WindowText, color);
-        chip_->setPalette(palette);
-    }
-    if (auto* decisions = findChild<QLabel*>(QStringLiteral("decisions"))) {
-        QPalette palette = decisions->palette();
-        palette.setColor(QPalette::WindowText, AppTheme::actionTextClr(this));
-        decisions->setPalette(palette);
-    }
-    if (auto* similar = findChild<QLabel*>(QStringLiteral("similar"))) {
-        QPalette palette = similar->palette();
-        palette.setColor(QPalette::WindowText, AppTheme::txtSecondary(this));
-        similar->setPalette(palette);
     }
 }
 
@@ -889,6 +870,12 @@ void PreviewItemRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layOutText();
+    // Lines under the title wrap with the width: the row keeps room for all of them.
+    if (tapArea_ && tapArea_->layout() && tapArea_->layout()->hasHeightForWidth()) {
+        const int needed = tapArea_->layout()->totalHeightForWidth(width());
+        if (needed != tapArea_->minimumHeight())
+            tapArea_->setMinimumHeight(needed);
+    }
 }
 
 void PreviewItemRow::paintEvent(QPaintEvent*)

@@ -19,6 +19,7 @@
 #include "widgets/home_v2/tile_section_header.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
@@ -312,6 +313,8 @@ QWidget* SuggestedActionsLane::makeLink(const QString& text)
     layout->addWidget(new Glyph);
     button->setChild(row);
     button->setAccessibleName(text);
+    for (QLabel* label : row->findChildren<QLabel*>())
+        label->setForegroundRole(QPalette::WindowText);
     links_.append(button);
     auto* line = new QWidget;
     auto* lineLayout = new QHBoxLayout(line);

@@ -1,13 +1,16 @@
 #include "widgets/home_v2/tile_accordion.h"
 
+#include "models/home/widget_signals.h"
 #include "theme/animated_value.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/buttons/text_action_button.h"
 #include "theme/ui/elegant/figures/ridge.h"
 #include "theme/ui/elegant/surfaces/deck_editorial.h"
+#include "theme/ui/elegant/surfaces/deck_editorial_views.h"
 #include "theme/ui/elegant/surfaces/elegant_divider.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/text/themed_label.h"
+#include "utils/operator_zone.h"
 #include "widgets/home_v2/tile_section_header.h"
 
 #include <QGraphicsOpacityEffect>
@@ -19,17 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The warm faint colour of the editorial look.
-QColor tileAccordionFaint(const QWidget* context)
-{
-    return AppTheme::isDark(context) ? QColor::fromRgba(0xFF7E776C) : QColor::fromRgba(0xFF8B8378);
-}
-
-QColor tileAccordionMute(const QWidget* context)
-{
-    return AppTheme::isDark(context) ? QColor::fromRgba(0xFFA69E92) : QColor::fromRgba(0xFF6B6358);
-}
 
 // A column filled with the subtle overlay (the docked trays and the open header).
 class TileAccordionBand : public QWidget {
@@ -104,6 +96,22 @@ QStringList tileAnalysisPoints(const std::optional<QString>& headline, const QSt
     if ((!headline || headline->trimmed().isEmpty()) && !points.isEmpty())
         points.removeFirst();
     return points.mid(0, 3);
+}
+
+TileAnalysis tileAnalysisOf(const HomeWidgetAnalysis& analysis)
+{
+    TileAnalysis shown;
+    shown.lead = analysis.lead();
+    shown.points = tileAnalysisPoints(analysis.headline, analysis.bullets);
+    if (analysis.generatedAt) {
+        const QDateTime at = QDateTime::fromString(*analysis.generatedAt, Qt::ISODateWithMs);
+        if (at.isValid()) {
+            const QString label = compiledAtLabel(at);
+            if (!label.isEmpty())
+                shown.compiledLabel = label;
+        }
+    }
+    return shown;
 }
 
 // One section's place in the stacked layout: its body inside a box whose height follows the fold.
@@ -313,7 +321,7 @@ void TileAccordionGroup::buildStacked(QVBoxLayout* column)
             leadLabel_ = tileAccordionText(
                 *params_.analysis->lead,
                 [editorial](const QWidget* context) {
-                    return editorial ? DeckEditorial::serifStyle(context, 18, { .height = 1.38, .weight = 350 })
+                    return editorial ? DeckEditorial::headline(context)
                                      : AppTheme::plainText(16, 500, 1.4);
                 },
                 [](const QWidget* context) { return AppTheme::txtPrimary(context); });
@@ -323,7 +331,7 @@ void TileAccordionGroup::buildStacked(QVBoxLayout* column)
             auto* label = tileAccordionText(QStringLiteral("•  ") + point,
                 [](const QWidget*) { return AppTheme::plainText(15, 400, 1.4); },
                 [editorial](const QWidget* context) {
-                    return editorial ? tileAccordionMute(context) : AppTheme::txtSecondary(context);
+                    return editorial ? DeckEditorial::mute(context) : AppTheme::txtSecondary(context);
                 });
             pointLabels_.append(label);
             zoneColumn->addWidget(label);
@@ -410,7 +418,7 @@ void TileAccordionGroup::buildDocked()
         leadLabel_ = tileAccordionText(
             *params_.analysis->lead,
             [editorial](const QWidget* context) {
-                return editorial ? DeckEditorial::serifStyle(context, 18, { .height = 1.38, .weight = 350 })
+                return editorial ? DeckEditorial::headline(context)
                                  : AppTheme::plainText(16, 500, 1.4);
             },
             [](const QWidget* context) { return AppTheme::txtPrimary(context); });
@@ -444,6 +452,8 @@ void TileAccordionGroup::buildDocked()
                 [](const QWidget* context) { return AppTheme::actionTextClr(context); }));
             moreLayout->addWidget(new DisclosureChevron(false));
             more->setChild(moreRow);
+            for (QLabel* label : moreRow->findChildren<QLabel*>())
+                label->setForegroundRole(QPalette::WindowText);
             more->setAccessibleName(text);
             moreLines_ = more;
             footRow->addWidget(more);
@@ -467,28 +477,14 @@ void TileAccordionGroup::buildDocked()
                 auto* label = tileAccordionText(QStringLiteral("•  ") + point,
                     [](const QWidget*) { return AppTheme::plainText(15, 400, 1.4); },
                     [editorial](const QWidget* context) {
-                        return editorial ? tileAccordionMute(context) : AppTheme::txtSecondary(context);
+                        return editorial ? DeckEditorial::mute(context) : AppTheme::txtSecondary(context);
                     });
                 pointLabels_.append(label);
                 zoneColumn->addWidget(label);
             }
             free = tileAccordionScroll(zone, QMargins(8, 2, 8, 24));
         } else if (params_.tagline) {
-            auto* tagline = new QWidget;
-            auto* taglineColumn = new QVBoxLayout(tagline);
-            taglineColumn->setContentsMargins(24, 0, 24, 28);
-            taglineColumn->setSpacing(12);
-            taglineColumn->addStretch(1);
-            const auto clay = [](const QWidget* context) {
-                return AppTheme::isDark(context) ? QColor::fromRgba(0xFFE08A5C) : QColor::fromRgba(0xFFA85A32);
-            };
-            taglineColumn->addWidget(new ThemedLabel(params_.tagline->first,
-                [](const QWidget*) { return AppTheme::plainText(13, 500, 1.35); }, clay));
-            taglineColumn->addWidget(tileAccordionText(params_.tagline->second,
-                [](const QWidget* context) {
-                    return DeckEditorial::serifStyle(context, 27, { .height = 1.18, .italic = true, .weight = 300 });
-                },
-                [](const QWidget* context) { return AppTheme::txtPrimary(context); }));
+            auto* tagline = new DeckTaglineView(params_.tagline->first, params_.tagline->second, DeckEditorial::clay(this));
             tagline_ = tagline;
             free = tagline;
         }
@@ -545,12 +541,8 @@ TileSectionRun::TileSectionRun(const QString& label, int count, std::function<QW
     headingColumn->setContentsMargins(16, 12, 16, 4);
     if (editorial) {
         headingColumn->addWidget(new ThemedLabel(label.toUpper(),
-            [](const QWidget*) {
-                TextStyle kicker = AppTheme::plainText(11.5, 600, 1.2);
-                kicker.letterSpacing = 1.6;
-                return kicker;
-            },
-            tileAccordionFaint));
+            [](const QWidget* context) { return DeckEditorial::kicker(DeckEditorial::faint(context)); },
+            DeckEditorial::faint));
     } else {
         headingColumn->addWidget(new ElegantSectionLabel(label));
     }
@@ -567,6 +559,7 @@ TileSectionRun::TileSectionRun(const QString& label, int count, std::function<QW
         auto* button = new TextActionButton({ .onPressed = [this] { toggle(); }, .padding = QMargins(16, 8, 16, 8) });
         button->setChild(new ThemedLabel(QString(), [](const QWidget*) { return AppTheme::plainText(12, 400, 1.3); },
             [](const QWidget* context) { return AppTheme::txtSecondary(context); }));
+        button->child()->setForegroundRole(QPalette::WindowText);
         toggle_ = button;
         auto* line = new QHBoxLayout;
         line->setContentsMargins(0, 0, 0, 0);

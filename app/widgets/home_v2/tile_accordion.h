@@ -53,6 +53,12 @@ struct TileAnalysis {
     std::optional<QString> compiledLabel; // when the analysis was made, in the operator's zone
 };
 
+struct HomeWidgetAnalysis;
+
+// The analysis as the card shows it: its lead, its points and, when it carries a readable time and the
+// operator's zone is known, the compiled-at label.
+TileAnalysis tileAnalysisOf(const HomeWidgetAnalysis& analysis);
+
 struct TileSection {
     QString title;
     QWidget* body = nullptr;                   // taken by the group

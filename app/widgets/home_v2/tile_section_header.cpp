@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -134,7 +135,7 @@ TileSectionHeader::TileSectionHeader(TileSectionHeaderParams params, QWidget* pa
         params_.title,
         [editorial, open](const QWidget* context) {
             if (editorial)
-                return DeckEditorial::serifStyle(context, open ? 19 : 17);
+                return open ? DeckEditorial::sectionOpen(context) : DeckEditorial::sectionName(context);
             return AppTheme::plainText(15, 600, 1.3);
         },
         [](const QWidget* context) { return AppTheme::txtPrimary(context); });
@@ -161,6 +162,9 @@ TileSectionHeader::TileSectionHeader(TileSectionHeaderParams params, QWidget* pa
         chevron_ = new DisclosureChevron(params_.open);
         row->addWidget(chevron_, 0, Qt::AlignVCenter);
     }
+    // Labels on a button paint in their own text colour, not in the button's.
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setForegroundRole(QPalette::WindowText);
 }
 
 std::optional<QString> TileSectionHeader::shownSummary() const
@@ -205,6 +209,7 @@ TileDisclosureLine::TileDisclosureLine(const QString& text, bool open, std::func
         text, [](const QWidget*) { return AppTheme::plainText(12, 500, 1.3); },
         [](const QWidget* context) { return AppTheme::txtTertiary(context); });
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label_->setForegroundRole(QPalette::WindowText);
     row->addWidget(label_);
     row->addStretch(1);
     chevron_ = new DisclosureChevron(open_);
