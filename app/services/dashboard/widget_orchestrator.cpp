@@ -13,6 +13,8 @@
 #include "toolkit/log_categories.h"
 #include "toolkit/preferences.h"
 #include "toolkit/value_notifier.h"
+#include "utils/dashboard_area_colors.h"
+#include "utils/dashboard_need_apply.h"
 #include "utils/exception_text.h"
 
 #include <QDebug>
@@ -103,6 +105,7 @@ struct WidgetOrchestrator::Private {
     ClockTimer watchTimer;
     ClockTimer afterLoadTimer;
     QMetaObject::Connection lifecycleConnection;
+    QMetaObject::Connection colorsConnection;
     bool beaconInFlight = false;
     bool haveBaseline = false;
     QMap<QString, qint64> beaconStamps;
@@ -170,6 +173,9 @@ QCoro::Task<> WidgetOrchestrator::initialize()
         co_return;
     for (auto it = dismissed.constBegin(); it != dismissed.constEnd(); ++it)
         dismissed_.insert(it.key(), it.value());
+    // Cards are recoloured whenever the section colours change; subscribed exactly once.
+    disconnect(d->colorsConnection);
+    d->colorsConnection = connect(&DashboardSectionColors::revision(), &ChangeNotifier::changed, this, [this] { notify(); });
     d->initialized = true;
 }
 
@@ -279,7 +285,9 @@ QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::collectWidgets()
     for (const HomeWidget& widget : out)
         ids << widget.id;
     orchestratorLog(QStringLiteral("Collected %1 widgets: %2").arg(out.size()).arg(ids.join(QStringLiteral(", "))));
-    co_return out;
+    // Under a scope pick no card carries the whole business's need stamp.
+    const std::optional<DashboardNeedJudgment> need = scope_ ? std::nullopt : orchestratorNeed().need;
+    co_return applyDashboardNeed(applyAreaColors(out), need);
 }
 
 std::optional<QJsonObject> WidgetOrchestrator::getModuleData(const QString& moduleId) const
