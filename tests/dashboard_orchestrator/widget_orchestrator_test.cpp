@@ -450,6 +450,43 @@ private slots:
         orchestrator_->stopFreshnessWatch();
     }
 
+    void signOutSuspendsAndTheForegroundChecksAgain()
+    {
+        serveStream(moduleUpdate("tasks", "T") + complete({ "tasks" }));
+        AppLifecycle lifecycle;
+        orchestrator_->setLifecycle(&lifecycle);
+        orchestrator_->startFreshnessWatch();
+        orchestrator_->startFreshnessWatch();
+        QTRY_COMPARE(beaconRequests(), 1);
+        QTRY_VERIFY((lifecycle.report(AppLifecycleState::resumed), beaconRequests() >= 2));
+
+        // Two quick picks: the second is in force and one full fetch runs under it.
+        await(orchestrator_->setScope(QStringLiteral("north")));
+        await(orchestrator_->setScope(QStringLiteral("south")));
+        QTRY_VERIFY(!orchestrator_->isStreaming());
+        QCOMPARE(orchestrator_->scope(), std::optional<QString>("south"));
+        QVERIFY(fx_->service.requestsTo("GET", "/dashboard/stream").last().rawQuery.contains("scope=south"));
+
+        await(orchestrator_->resetForSignOut());
+        QCOMPARE(orchestrator_->scope(), std::nullopt);
+        const int beacons = beaconRequests();
+        const int streams = streamRequests();
+        lifecycle.report(AppLifecycleState::resumed);
+        timers_->advance(WidgetOrchestrator::kWatchIntervalMs);
+        await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }));
+        QTest::qWait(0);
+        QCOMPARE(beaconRequests(), beacons);
+        QCOMPARE(streamRequests(), streams);
+        // Reading without skipping the fetch wakes it up again.
+        await(orchestrator_->getAllWidgets());
+        QTRY_COMPARE(streamRequests(), streams + 1);
+
+        orchestrator_->stopFreshnessWatch();
+        QCOMPARE(orchestrator_->freshnessWatchCount(), 1); // two starts need two stops
+        orchestrator_->stopFreshnessWatch();
+        QCOMPARE(timers_->pendingTimerCount(), 0);
+    }
+
     void dirtyModulesCompareTwoBeacons_data()
     {
         QTest::addColumn<QString>("previous");
