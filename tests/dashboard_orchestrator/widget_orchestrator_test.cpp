@@ -292,6 +292,16 @@ private slots:
         await(orchestrator_->refetchUnderPick());
         QTRY_VERIFY(!orchestrator_->isStreaming());
         QVERIFY(orchestrator_->getModuleData("calendar"));
+
+        // A single refresh: served without its module drops it; served with it but no update keeps it.
+        fx_->service.route("GET", "/dashboard/refresh/:module", [](const StandInRequest& request, StandInReply& reply) {
+            const QString module = request.param("module");
+            reply.sendChunked({ { complete(module == "tasks" ? QStringList { "calendar" } : QStringList { module }) } });
+        });
+        await(orchestrator_->refreshModule("calendar"));
+        await(orchestrator_->refreshModule("tasks"));
+        QVERIFY(orchestrator_->getModuleData("calendar"));
+        QVERIFY(!orchestrator_->getModuleData("tasks"));
     }
 
     void aBrokenProviderHidesOnlyItsOwnCards()
