@@ -336,6 +336,22 @@ private slots:
         QCOMPARE(await(cache_->getDismissedWidgetsWithHashes()).size(), 0);
     }
 
+    void dismissalsFollowTheSignedInUser()
+    {
+        serveStream(moduleUpdate("tasks", "T", "h1") + complete({ "tasks" }));
+        await(orchestrator_->getAllWidgets());
+        QTRY_VERIFY(!orchestrator_->isStreaming());
+        await(orchestrator_->dismissWidget("tasks_card"));
+        QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList {});
+
+        // Another user on the same running orchestrator sees the card; the first gets the dismissal back.
+        signIn(QStringLiteral("user-b"));
+        QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList { "tasks_card" });
+        QCOMPARE(orchestrator_->dismissedCount(), 0);
+        signIn(QStringLiteral("user-a"));
+        QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList {});
+    }
+
     void aRefusedPickGoesToItsHandlerAndAFailureIsKept()
     {
         QStringList refused;

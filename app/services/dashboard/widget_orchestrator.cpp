@@ -159,14 +159,40 @@ WidgetOrchestrator::~WidgetOrchestrator()
 
 // ---- set-up ----
 
+namespace {
+
+std::optional<QString> orchestratorSignedInUser()
+{
+    const std::optional<User>& user = AuthService::instance().currentUser();
+    return user ? std::optional<QString>(user->id) : std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<> WidgetOrchestrator::followDismissalOwner()
+{
+    // Dismissals belong to the signed-in user: when another user signed in since they were read, that
+    // user's own are read instead.
+    const std::optional<QString> user = orchestratorSignedInUser();
+    if (d->cache->dismissalOwner() == user)
+        co_return;
+    QPointer<WidgetOrchestrator> self = this;
+    const std::shared_ptr<WidgetCacheService> cache = d->cache;
+    cache->setDismissalOwner(user);
+    dismissed_.clear();
+    const QHash<QString, QString> dismissed = co_await cache->getDismissedWidgetsWithHashes();
+    if (!self || cache->dismissalOwner() != user)
+        co_return;
+    dismissed_ = dismissed;
+}
+
 QCoro::Task<> WidgetOrchestrator::initialize()
 {
     if (d->initialized)
         co_return;
     QPointer<WidgetOrchestrator> self = this;
     // Dismissals belong to the signed-in user: another user never sees them.
-    const std::optional<User>& user = AuthService::instance().currentUser();
-    d->cache->setDismissalOwner(user ? std::optional<QString>(user->id) : std::nullopt);
+    d->cache->setDismissalOwner(orchestratorSignedInUser());
     co_await d->cache->initialize();
     const QHash<QString, QString> dismissed = co_await d->cache->getDismissedWidgetsWithHashes();
     if (!self)
@@ -221,6 +247,9 @@ QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::getAllWidgets(WidgetReadOptio
     QPointer<WidgetOrchestrator> self = this;
     if (!d->initialized)
         co_await initialize();
+    if (!self)
+        co_return QList<HomeWidget> {};
+    co_await followDismissalOwner();
     if (!self)
         co_return QList<HomeWidget> {};
     if (!options.skipBackgroundFetch)
@@ -548,6 +577,9 @@ QCoro::Task<> WidgetOrchestrator::dismissWidget(const QString& widgetId)
 {
     const QString id = widgetId;
     QPointer<WidgetOrchestrator> self = this;
+    co_await followDismissalOwner();
+    if (!self)
+        co_return;
     const std::shared_ptr<WidgetProvider> provider = providerFor(id);
     const std::shared_ptr<WidgetCacheService> cache = d->cache;
     std::optional<QString> hash;
