@@ -45,7 +45,7 @@ public:
 
     // Opens the dashboard's disk cache and loads the dismissed widgets.
     virtual QCoro::Task<> initialize() = 0;
-    // Keeps at most one provider per module id (a later one replaces it), sorted by priority.
+    // Keeps at most one provider per module id (a later one with the same id is ignored), sorted by priority.
     virtual void registerProvider(const HomeWidgetProviderEntry& provider) = 0;
     virtual int providerCount() const = 0;
     // The dashboard pick token last set on the orchestrator; nothing while the whole business is shown.

@@ -5,6 +5,7 @@
 #include "services/dashboard/widget_orchestrator.h"
 #include "shell/team_switching.h"
 #include "toolkit/error_hooks.h"
+#include "utils/dashboard_area_colors.h"
 #include "view_models/home/dashboard_config_view_model.h"
 
 void installDashboardDataLayer()
@@ -17,6 +18,7 @@ void installDashboardDataLayer()
     SignOutSweep::hooks().clearDashboardNeedJudgment = [] {
         ErrorHooks::guardDetached(WidgetOrchestrator::clearNeedForSignOut());
     };
+    SignOutSweep::hooks().clearDashboardSectionColours = [] { DashboardSectionColors::setOwn({}); };
     TeamSwitch::resetDashboardConfig() = [] {
         if (DashboardConfigViewModel* config = DashboardConfigViewModel::live())
             config->reset();

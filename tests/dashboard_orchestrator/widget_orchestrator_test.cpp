@@ -12,6 +12,7 @@
 #include "services/dashboard/widget_orchestrator.h"
 #include "services/dashboard/widget_permission_filter.h"
 #include "state/app_lifecycle.h"
+#include "toolkit/fake_clock.h"
 #include "toolkit/preferences.h"
 
 #include <QJsonArray>
@@ -73,6 +74,7 @@ public:
         HomeWidget card;
         card.id = module_ + QStringLiteral("_card");
         card.title = data.value("title").toString();
+        card.metadata = QJsonObject { { "shapeId", module_ + "-shape" } };
         co_return QList<HomeWidget> { card };
     }
 
@@ -112,6 +114,8 @@ class WidgetOrchestratorTest : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<ApiSessionFixture> fx_;
+    // The orchestrator's timers; the HTTP client keeps real time, so moving these never times a request out.
+    std::unique_ptr<FakeClock> timers_;
     std::shared_ptr<WidgetCacheService> cache_;
     bool failClears_ = false;
     std::unique_ptr<WidgetOrchestrator> orchestrator_;
@@ -123,7 +127,7 @@ private:
 
     std::shared_ptr<WidgetCacheService> makeCache()
     {
-        auto cache = std::make_shared<WidgetCacheService>(&fx_->clock);
+        auto cache = std::make_shared<WidgetCacheService>(timers_.get());
         cache->setStoreSetUp([]() -> QCoro::Task<void> { co_return; });
         auto boxes = std::make_shared<QHash<QString, std::shared_ptr<WidgetCacheBox>>>();
         cache->setBoxOpener([this, boxes](QString name) -> QCoro::Task<std::shared_ptr<WidgetCacheBox>> {
@@ -137,7 +141,7 @@ private:
     void makeOrchestrator()
     {
         orchestrator_ = std::make_unique<WidgetOrchestrator>(nullptr, cache_);
-        orchestrator_->setClock(&fx_->clock);
+        orchestrator_->setClock(timers_.get());
         for (int i = 0; i < kModules.size(); ++i)
             orchestrator_->registerProvider(std::make_shared<OrchestratorTestProvider>(kModules.at(i), 20 - i, orchestrator_.get()));
     }
@@ -189,7 +193,8 @@ private:
 private slots:
     void init()
     {
-        fx_ = std::make_unique<ApiSessionFixture>(true);
+        fx_ = std::make_unique<ApiSessionFixture>(false);
+        timers_ = std::make_unique<FakeClock>();
         fx_->storeTokens(QStringLiteral("access"), QStringLiteral("refresh"), 3600 * 1000);
         seedDashboardStream(fx_->service, LocalHost::General);
         failClears_ = false;
@@ -208,6 +213,7 @@ private slots:
                 stream->abort();
         orchestrator_.reset();
         cache_.reset();
+        timers_.reset();
         AuthService::instance().setCurrentUser(std::nullopt);
         fx_.reset();
     }
@@ -286,6 +292,16 @@ private slots:
         await(orchestrator_->refetchUnderPick());
         QTRY_VERIFY(!orchestrator_->isStreaming());
         QVERIFY(orchestrator_->getModuleData("calendar"));
+
+        // A single refresh: served without its module drops it; served with it but no update keeps it.
+        fx_->service.route("GET", "/dashboard/refresh/:module", [](const StandInRequest& request, StandInReply& reply) {
+            const QString module = request.param("module");
+            reply.sendChunked({ { complete(module == "tasks" ? QStringList { "calendar" } : QStringList { module }) } });
+        });
+        await(orchestrator_->refreshModule("calendar"));
+        await(orchestrator_->refreshModule("tasks"));
+        QVERIFY(orchestrator_->getModuleData("calendar"));
+        QVERIFY(!orchestrator_->getModuleData("tasks"));
     }
 
     void aBrokenProviderHidesOnlyItsOwnCards()
@@ -318,6 +334,22 @@ private slots:
         QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList({ "tasks_card", "calendar_card" }));
         QCOMPARE(orchestrator_->dismissedCount(), 0);
         QCOMPARE(await(cache_->getDismissedWidgetsWithHashes()).size(), 0);
+    }
+
+    void dismissalsFollowTheSignedInUser()
+    {
+        serveStream(moduleUpdate("tasks", "T", "h1") + complete({ "tasks" }));
+        await(orchestrator_->getAllWidgets());
+        QTRY_VERIFY(!orchestrator_->isStreaming());
+        await(orchestrator_->dismissWidget("tasks_card"));
+        QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList {});
+
+        // Another user on the same running orchestrator sees the card; the first gets the dismissal back.
+        signIn(QStringLiteral("user-b"));
+        QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList { "tasks_card" });
+        QCOMPARE(orchestrator_->dismissedCount(), 0);
+        signIn(QStringLiteral("user-a"));
+        QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList {});
     }
 
     void aRefusedPickGoesToItsHandlerAndAFailureIsKept()
@@ -370,17 +402,17 @@ private slots:
         serveBeacon(stamps);
         orchestrator_->startFreshnessWatch();
         QTRY_COMPARE(beaconRequests(), 1);
-        // The first beacon only sets the baseline.
-        fx_->clock.advance(WidgetOrchestrator::kWatchIntervalMs - 1);
-        QCoreApplication::processEvents();
+        // A second beacon is asked for only once the first was handled; with the stamps unchanged it
+        // shows that the first one only set the baseline.
+        QTRY_VERIFY((timers_->advance(WidgetOrchestrator::kWatchIntervalMs), beaconRequests() >= 2));
         QCOMPARE(refreshed_.size(), 0);
-        QCOMPARE(beaconRequests(), 1);
 
         // Six dirty modules: three pairs, one after the other.
         for (const QString& module : kModules.mid(0, 6))
             stamps[module] = 2;
         serveBeacon(stamps);
-        fx_->clock.advance(1);
+        // Ticks that come while a check still runs are skipped; the next one reads the new stamps.
+        QTRY_VERIFY((timers_->advance(WidgetOrchestrator::kWatchIntervalMs), refreshed_.size() >= 2));
         for (int pair = 0; pair < 3; ++pair) {
             QTRY_COMPARE(refreshed_.size(), 2 * (pair + 1));
             QTest::qWait(0);
@@ -399,7 +431,7 @@ private slots:
             stamps[module] = 3;
         serveBeacon(stamps);
         // Each poll lets the next tick come (a tick while the last pair winds up is skipped).
-        QTRY_VERIFY((fx_->clock.advance(WidgetOrchestrator::kWatchIntervalMs), streamRequests() > streamsBefore));
+        QTRY_VERIFY((timers_->advance(WidgetOrchestrator::kWatchIntervalMs), streamRequests() > streamsBefore));
         QCOMPARE(streamRequests(), streamsBefore + 1);
         QVERIFY(!fx_->service.requestsTo("GET", "/dashboard/stream").last().rawQuery.contains("full=true"));
         QCOMPARE(refreshed_.size(), 6);
@@ -407,6 +439,78 @@ private slots:
         orchestrator_->stopFreshnessWatch();
         orchestrator_->stopFreshnessWatch(); // unmatched: nothing
         QCOMPARE(orchestrator_->freshnessWatchCount(), 0);
+    }
+
+    void theNeedJudgmentStampsCardsOnlyForTheWholeBusiness()
+    {
+        serveStream(moduleUpdate("tasks", "T") + moduleUpdate("calendar", "C") + complete({ "tasks", "calendar" }));
+        fx_->service.route("GET", "/dashboard/freshness", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendData(QJsonObject { { "changedAt", QJsonObject { { "tasks", 1 } } },
+                                         { "need", QJsonObject { { "order", QJsonArray { "tasks-shape" } },
+                                                                 { "asks", QJsonArray { "tasks-shape" } },
+                                                                 { "judgedAt", "j1" } } } });
+        });
+        await(orchestrator_->getAllWidgets());
+        QTRY_VERIFY(!orchestrator_->isStreaming());
+        orchestrator_->startFreshnessWatch();
+        QTRY_VERIFY(Preferences::instance().string(WidgetOrchestrator::kNeedKey).has_value());
+        const auto needOf = [this](const QString& scopeText) {
+            Q_UNUSED(scopeText);
+            const QList<HomeWidget> cards = await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }));
+            return cards.isEmpty() || !cards.first().metadata ? QJsonValue(QStringLiteral("no card"))
+                                                              : cards.first().metadata->value("need");
+        };
+        QCOMPARE(needOf("whole"), QJsonValue(QJsonObject { { "rank", 0 }, { "asks", true } }));
+        await(orchestrator_->setScope(QStringLiteral("north-store")));
+        QTRY_VERIFY(!orchestrator_->isStreaming());
+        QVERIFY(needOf("pick").isUndefined());
+        await(orchestrator_->setScope(std::nullopt));
+        QTRY_VERIFY(!orchestrator_->isStreaming());
+        QVERIFY(needOf("whole again").isObject()); // back without a new beacon
+
+        const int signedOut = WidgetOrchestrator::signedOut().value();
+        await(WidgetOrchestrator::clearNeedForSignOut());
+        QCOMPARE(WidgetOrchestrator::signedOut().value(), signedOut + 1);
+        QVERIFY(!Preferences::instance().contains(WidgetOrchestrator::kNeedKey));
+        QVERIFY(needOf("dropped").isUndefined());
+        orchestrator_->stopFreshnessWatch();
+    }
+
+    void signOutSuspendsAndTheForegroundChecksAgain()
+    {
+        serveStream(moduleUpdate("tasks", "T") + complete({ "tasks" }));
+        AppLifecycle lifecycle;
+        orchestrator_->setLifecycle(&lifecycle);
+        orchestrator_->startFreshnessWatch();
+        orchestrator_->startFreshnessWatch();
+        QTRY_COMPARE(beaconRequests(), 1);
+        QTRY_VERIFY((lifecycle.report(AppLifecycleState::resumed), beaconRequests() >= 2));
+
+        // Two quick picks: the second is in force and one full fetch runs under it.
+        await(orchestrator_->setScope(QStringLiteral("north")));
+        await(orchestrator_->setScope(QStringLiteral("south")));
+        QTRY_VERIFY(!orchestrator_->isStreaming());
+        QCOMPARE(orchestrator_->scope(), std::optional<QString>("south"));
+        QVERIFY(fx_->service.requestsTo("GET", "/dashboard/stream").last().rawQuery.contains("scope=south"));
+
+        await(orchestrator_->resetForSignOut());
+        QCOMPARE(orchestrator_->scope(), std::nullopt);
+        const int beacons = beaconRequests();
+        const int streams = streamRequests();
+        lifecycle.report(AppLifecycleState::resumed);
+        timers_->advance(WidgetOrchestrator::kWatchIntervalMs);
+        await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }));
+        QTest::qWait(0);
+        QCOMPARE(beaconRequests(), beacons);
+        QCOMPARE(streamRequests(), streams);
+        // Reading without skipping the fetch wakes it up again.
+        await(orchestrator_->getAllWidgets());
+        QTRY_COMPARE(streamRequests(), streams + 1);
+
+        orchestrator_->stopFreshnessWatch();
+        QCOMPARE(orchestrator_->freshnessWatchCount(), 1); // two starts need two stops
+        orchestrator_->stopFreshnessWatch();
+        QCOMPARE(timers_->pendingTimerCount(), 0);
     }
 
     void dirtyModulesCompareTwoBeacons_data()

@@ -13,6 +13,8 @@
 #include "toolkit/log_categories.h"
 #include "toolkit/preferences.h"
 #include "toolkit/value_notifier.h"
+#include "utils/dashboard_area_colors.h"
+#include "utils/dashboard_need_apply.h"
 #include "utils/exception_text.h"
 
 #include <QDebug>
@@ -103,6 +105,7 @@ struct WidgetOrchestrator::Private {
     ClockTimer watchTimer;
     ClockTimer afterLoadTimer;
     QMetaObject::Connection lifecycleConnection;
+    QMetaObject::Connection colorsConnection;
     bool beaconInFlight = false;
     bool haveBaseline = false;
     QMap<QString, qint64> beaconStamps;
@@ -156,20 +159,49 @@ WidgetOrchestrator::~WidgetOrchestrator()
 
 // ---- set-up ----
 
+namespace {
+
+std::optional<QString> orchestratorSignedInUser()
+{
+    const std::optional<User>& user = AuthService::instance().currentUser();
+    return user ? std::optional<QString>(user->id) : std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<> WidgetOrchestrator::followDismissalOwner()
+{
+    // Dismissals belong to the signed-in user: when another user signed in since they were read, that
+    // user's own are read instead.
+    const std::optional<QString> user = orchestratorSignedInUser();
+    if (d->cache->dismissalOwner() == user)
+        co_return;
+    QPointer<WidgetOrchestrator> self = this;
+    const std::shared_ptr<WidgetCacheService> cache = d->cache;
+    cache->setDismissalOwner(user);
+    dismissed_.clear();
+    const QHash<QString, QString> dismissed = co_await cache->getDismissedWidgetsWithHashes();
+    if (!self || cache->dismissalOwner() != user)
+        co_return;
+    dismissed_ = dismissed;
+}
+
 QCoro::Task<> WidgetOrchestrator::initialize()
 {
     if (d->initialized)
         co_return;
     QPointer<WidgetOrchestrator> self = this;
     // Dismissals belong to the signed-in user: another user never sees them.
-    const std::optional<User>& user = AuthService::instance().currentUser();
-    d->cache->setDismissalOwner(user ? std::optional<QString>(user->id) : std::nullopt);
+    d->cache->setDismissalOwner(orchestratorSignedInUser());
     co_await d->cache->initialize();
     const QHash<QString, QString> dismissed = co_await d->cache->getDismissedWidgetsWithHashes();
     if (!self)
         co_return;
     for (auto it = dismissed.constBegin(); it != dismissed.constEnd(); ++it)
         dismissed_.insert(it.key(), it.value());
+    // Cards are recoloured whenever the section colours change; subscribed exactly once.
+    disconnect(d->colorsConnection);
+    d->colorsConnection = connect(&DashboardSectionColors::revision(), &ChangeNotifier::changed, this, [this] { notify(); });
     d->initialized = true;
 }
 
@@ -215,6 +247,9 @@ QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::getAllWidgets(WidgetReadOptio
     QPointer<WidgetOrchestrator> self = this;
     if (!d->initialized)
         co_await initialize();
+    if (!self)
+        co_return QList<HomeWidget> {};
+    co_await followDismissalOwner();
     if (!self)
         co_return QList<HomeWidget> {};
     if (!options.skipBackgroundFetch)
@@ -279,7 +314,9 @@ QCoro::Task<QList<HomeWidget>> WidgetOrchestrator::collectWidgets()
     for (const HomeWidget& widget : out)
         ids << widget.id;
     orchestratorLog(QStringLiteral("Collected %1 widgets: %2").arg(out.size()).arg(ids.join(QStringLiteral(", "))));
-    co_return out;
+    // Under a scope pick no card carries the whole business's need stamp.
+    const std::optional<DashboardNeedJudgment> need = scope_ ? std::nullopt : orchestratorNeed().need;
+    co_return applyDashboardNeed(applyAreaColors(out), need);
 }
 
 std::optional<QJsonObject> WidgetOrchestrator::getModuleData(const QString& moduleId) const
@@ -540,6 +577,9 @@ QCoro::Task<> WidgetOrchestrator::dismissWidget(const QString& widgetId)
 {
     const QString id = widgetId;
     QPointer<WidgetOrchestrator> self = this;
+    co_await followDismissalOwner();
+    if (!self)
+        co_return;
     const std::shared_ptr<WidgetProvider> provider = providerFor(id);
     const std::shared_ptr<WidgetCacheService> cache = d->cache;
     std::optional<QString> hash;

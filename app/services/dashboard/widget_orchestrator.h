@@ -125,6 +125,7 @@ public:
 private:
     struct Private;
     QCoro::Task<> fetchInBackground(bool fullRefresh);
+    QCoro::Task<> followDismissalOwner();
     QCoro::Task<QList<HomeWidget>> collectWidgets();
     QCoro::Task<> dropModules(QStringList ids);
     QCoro::Task<> checkFreshness();

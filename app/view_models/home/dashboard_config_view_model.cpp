@@ -5,6 +5,7 @@
 #include "toolkit/completer.h"
 #include "toolkit/log_categories.h"
 #include "toolkit/value_notifier.h"
+#include "utils/dashboard_area_colors.h"
 #include "utils/exception_text.h"
 
 #include <QDebug>
@@ -441,4 +442,9 @@ QCoro::Task<bool> DashboardConfigViewModel::resetToSeed()
 void DashboardConfigViewModel::setSectionColorsStored(QHash<QString, QString> colors)
 {
     sectionColors_ = std::move(colors);
+    // Every colour lookup sees the user's colours.
+    QMap<QString, QString> own;
+    for (auto it = sectionColors_.constBegin(); it != sectionColors_.constEnd(); ++it)
+        own.insert(it.key(), it.value());
+    DashboardSectionColors::setOwn(own);
 }
