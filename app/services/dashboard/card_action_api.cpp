@@ -28,6 +28,14 @@ QJsonValue cardFailureBody(const HttpResponse& response)
     return response.hasStatus() ? response.data() : QJsonValue(QJsonValue::Undefined);
 }
 
+// The card reports every outcome in its own toast, so the client's general error notice would say it twice.
+HttpRequestOptions cardQuietOptions()
+{
+    HttpRequestOptions options;
+    options.extras.suppressErrorToast = true;
+    return options;
+}
+
 QString cardPendingActionPath(const QString& id, QLatin1StringView verb)
 {
     return QStringLiteral("/pending-actions/") + url::pathSegment(id) + QLatin1Char('/') + verb;
@@ -40,7 +48,7 @@ QCoro::Task<CardWriteResult> cardPostDecision(QString id, QLatin1StringView verb
         co_return CardWriteResult { false, QString::fromUtf16(CardActionApi::kRefused) };
     }
     const QString path = cardPendingActionPath(id, verb);
-    const HttpResponse response = co_await ApiHttpClient::http().post(ApiHttpClient::url(path), body);
+    const HttpResponse response = co_await ApiHttpClient::http().post(ApiHttpClient::url(path), body, cardQuietOptions());
     if (response.isSuccess())
         co_return CardWriteResult { true, QString::fromUtf16(CardActionApi::kDone) };
     qCInfo(lcService).noquote() << QStringLiteral("[CardActionApi] Decision failed: ") + response.failureText();
@@ -119,7 +127,8 @@ QCoro::Task<CardWriteResult> CardActionApi::perform(ActionRefTarget target)
     if (!target.args.isEmpty())
         body = HttpBody(target.args);
     const HttpResponse response =
-        co_await ApiHttpClient::http().request(operation->method, ApiHttpClient::url(operation->path), body);
+        co_await ApiHttpClient::http().request(operation->method, ApiHttpClient::url(operation->path), body,
+                                                 cardQuietOptions());
     if (response.isSuccess())
         co_return CardWriteResult { true, summary(response.data()) };
     qCInfo(lcService).noquote() << QStringLiteral("[CardActionApi] Write failed: ") + response.failureText();

@@ -2,6 +2,7 @@
 
 #include "theme/ui/elegant/buttons/elegant_icon_button.h"
 #include "toolkit/log_categories.h"
+#include "widgets/home_v2/size_segmented_header.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -130,10 +131,12 @@ void CardMoreButton::open()
     ElegantPopupOptions options;
     options.menuWidth = kMenuWidth;
     options.align = PopupAlign::end;
-    if (inputs_.onSize && inputs_.sizeHeader) {
+    if (inputs_.onSize) {
         // The picker reports to the callback the card has when the pick is made.
         QPointer<CardMoreButton> self(this);
-        options.header = inputs_.sizeHeader(inputs_.size, [self](WidgetTileSize size) { return resize(self, size); });
+        const CardResize onChanged = [self](WidgetTileSize size) { return resize(self, size); };
+        options.header = inputs_.sizeHeader ? inputs_.sizeHeader(inputs_.size, onChanged)
+                                            : new SizeSegmentedHeader({ .current = inputs_.size, .onChanged = onChanged });
     }
     const TileAction::Handlers handlers = cardMenuHandlers(inputs_);
     menu_ = showElegantPopup<int>(button_, this, items, [entries, handlers](const int& index) {

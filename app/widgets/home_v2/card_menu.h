@@ -7,8 +7,8 @@
 //
 // The entries are a plain function (`cardMenuEntries`) and a chosen entry runs through `TileAction::when`,
 // so tests read both without opening a popup. The size picker in the header is built by the factory the
-// host passes (`CardMenuInputs::sizeHeader`, the card frame's size switch), given the card's size and the
-// resize callback; a resize that answers false, throws or outlives the button counts as failed.
+// host may pass (`CardMenuInputs::sizeHeader`; by default the size switch `SizeSegmentedHeader`), given the
+// card's size and the resize callback; a resize that answers false, throws or outlives the button counts as failed.
 //
 // Tests: `tests/home_views/card_actions_test.cpp`; shots in the home views gallery.
 #pragma once
@@ -63,7 +63,8 @@ struct CardMenuInputs {
     // `persistent` false: dismiss for now; true: remove from the dashboard.
     std::function<void(bool persistent)> onDismiss;
     std::function<void(BriefingTimeWindow)> openDigest;
-    // Builds the size picker of the menu's header from the card's size and a callback for a new size.
+    // Builds the size picker of the menu's header from the card's size and a callback for a new size; unset:
+    // `SizeSegmentedHeader`.
     std::function<QWidget*(WidgetTileSize current, CardResize onChanged)> sizeHeader;
 };
 

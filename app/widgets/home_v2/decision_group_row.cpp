@@ -437,17 +437,21 @@ QSize CalendarKindGlyph::sizeHint() const
     return { qCeil(size_), qCeil(size_) };
 }
 
+void CalendarKindGlyph::paintSquare(QPainter& painter, const QWidget* context, const QRectF& box, QChar glyph)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AppTheme::subtleOverlay(context, 0.05));
+    painter.drawRoundedRect(box, 6, 6);
+    painter.setFont(AppIcons::glyphFont(box.width() > 36 ? 18 : 17));
+    painter.setPen(AppTheme::txtSecondary(context));
+    painter.drawText(box, Qt::AlignCenter, QString(glyph));
+}
+
 void CalendarKindGlyph::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, size_, size_);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::subtleOverlay(this, 0.05));
-    painter.drawRoundedRect(box, 6, 6);
-    painter.setFont(AppIcons::glyphFont(glyphSize()));
-    painter.setPen(AppTheme::txtSecondary(this));
-    painter.drawText(box, Qt::AlignCenter, QString(glyph_));
+    paintSquare(painter, this, QRectF(0, 0, size_, size_), glyph_);
 }
 
 // ---- CalendarPrepTag ----

@@ -82,6 +82,8 @@ private:
     bool watchingScope_ = false;
 };
 
+class QPainter;
+
 class CalendarKindGlyph : public QWidget {
     Q_OBJECT
 public:
@@ -102,6 +104,8 @@ public:
     static QChar glyphFor(const std::optional<QString>& kind, bool meeting, std::optional<EventType> eventType);
     static QChar glyphFor(const std::optional<QString>& kind, bool meeting, const std::optional<QString>& eventType);
     static QChar forIconKey(const std::optional<QString>& key);
+    // Draws the glyph's square into `box` (for views that paint the mark themselves).
+    static void paintSquare(QPainter& painter, const QWidget* context, const QRectF& box, QChar glyph);
 
     QSize sizeHint() const override;
 

@@ -13,6 +13,8 @@
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/clock.h"
 #include "utils/calendar_wording.h"
+#include "widgets/home_v2/cloud_kind.h"
+#include "widgets/home_v2/decision_group_row.h"
 #include "widgets/home_v2/tile_section_header.h"
 
 #include <QGraphicsOpacityEffect>
@@ -141,7 +143,7 @@ protected:
             break;
         case PreviewLeadingKind::cloudKindIcon: {
             const QColor color = leading_.tone == PreviewTone::neutral ? AppTheme::txtSecondary(this) : previewToneColor(this, leading_.tone);
-            AppIcons::paintGlyph(p, box, AppIcons::forActionIconKey(leading_.text), 18, color);
+            AppIcons::paintGlyph(p, box, CloudKind::icon(leading_.text), 18, color);
             break;
         }
         case PreviewLeadingKind::sourceIcon: {
@@ -173,21 +175,10 @@ protected:
             AppIcons::paintGlyph(p, box, glyph, 18, Qt::white);
             break;
         }
-        case PreviewLeadingKind::calendarGlyph: {
-            // A day sheet for dated items, a sheet with a dot for meetings.
-            const QColor ink = AppTheme::txtSecondary(this);
-            p.setPen(QPen(ink, 1.4));
-            p.setBrush(AppTheme::subtleOverlay(this, 0.04));
-            const QRectF sheet = box.adjusted(6, 7, -6, -5);
-            p.drawRoundedRect(sheet, 4, 4);
-            p.drawLine(QPointF(sheet.left(), sheet.top() + 6), QPointF(sheet.right(), sheet.top() + 6));
-            if (leading_.meeting) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(ink);
-                p.drawEllipse(QPointF(sheet.center().x(), sheet.center().y() + 3), 3, 3);
-            }
+        case PreviewLeadingKind::calendarGlyph:
+            CalendarKindGlyph::paintSquare(p, this, box,
+                                           CalendarKindGlyph::glyphFor(std::nullopt, leading_.meeting, leading_.eventType));
             break;
-        }
         case PreviewLeadingKind::none:
             break;
         }
