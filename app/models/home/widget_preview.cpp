@@ -1,5 +1,6 @@
 #include "models/home/widget_preview.h"
 
+#include "models/decision_group.h"
 #include "models/decision_ref.h"
 #include "models/home/widget_json.h"
 #include "toolkit/log_categories.h"
@@ -462,6 +463,11 @@ std::optional<HomeWidgetPlaybar> playbar(const HomeWidget& widget)
     if (!value.isObject())
         return std::nullopt;
     return HomeWidgetPlaybar::fromJson(value.toObject());
+}
+
+QList<DecisionGroupRef> decisionGroups(const HomeWidget& widget)
+{
+    return DecisionGroupRef::parseList(cardMetaValue(widget, widget_meta::decisionGroups));
 }
 
 QList<LaneRow> lane(const HomeWidget& widget)

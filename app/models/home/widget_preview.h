@@ -22,6 +22,7 @@
 
 #include <optional>
 
+struct DecisionGroupRef;
 struct DecisionRef;
 
 // None for a null payload, and when the payload holds none of the known keys.
@@ -79,6 +80,8 @@ std::optional<SuggestedAction> leadSuggestion(const HomeWidget& widget);
 std::optional<QString> suggestedActionsFor(const HomeWidget& widget);
 std::optional<int> suggestedActionsForCount(const HomeWidget& widget);
 QList<DecisionRef> decisions(const HomeWidget& widget);
+// The groups of waiting decisions the card offers to settle together; invalid ones are left out.
+QList<DecisionGroupRef> decisionGroups(const HomeWidget& widget);
 // `decisionsTotal` truncated when a number; else the number of valid `decisions`; else 0.
 int decisionsTotal(const HomeWidget& widget);
 std::optional<QString> decisionsRoute(const HomeWidget& widget);

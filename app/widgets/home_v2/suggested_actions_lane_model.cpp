@@ -19,8 +19,7 @@ GroupsLane GroupsLane::of(const QList<DecisionGroupRef>& groups, int decisionsTo
 
 GroupsLane GroupsLane::of(const HomeWidget& card)
 {
-    const QJsonValue raw = card.metadata ? card.metadata->value(QLatin1String("decisionGroups")) : QJsonValue();
-    return of(DecisionGroupRef::parseList(raw), HomeWidgetPreview::decisionsTotal(card));
+    return of(HomeWidgetPreview::decisionGroups(card), HomeWidgetPreview::decisionsTotal(card));
 }
 
 LaneView LaneView::of(const QList<LaneRow>& lane, const QList<DecisionGroupRef>& groups, int laneMore, int laneWireLength)
@@ -49,8 +48,7 @@ LaneView LaneView::of(const QList<LaneRow>& lane, const QList<DecisionGroupRef>&
 
 LaneView LaneView::of(const HomeWidget& card)
 {
-    const QJsonValue raw = card.metadata ? card.metadata->value(QLatin1String("decisionGroups")) : QJsonValue();
-    return of(HomeWidgetPreview::lane(card), DecisionGroupRef::parseList(raw), HomeWidgetPreview::laneMore(card),
+    return of(HomeWidgetPreview::lane(card), HomeWidgetPreview::decisionGroups(card), HomeWidgetPreview::laneMore(card),
               HomeWidgetPreview::laneWireLength(card));
 }
 
