@@ -62,41 +62,6 @@ private:
     qreal radius_;
 };
 
-void groupRowPassTaps(QWidget* area)
-{
-    for (QWidget* child : area->findChildren<QWidget*>())
-        if (!qobject_cast<PickWhyLine*>(child))
-            child->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-// The group's glyph, 15 wide in a 28 square on the accent tint.
-class GroupRowGlyph : public QWidget {
-public:
-    GroupRowGlyph(QChar glyph, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , glyph_(glyph)
-    {
-        setObjectName(QStringLiteral("decisionGroupGlyph"));
-        setFixedSize(28, 28);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AppTheme::accentTint());
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
-        painter.setFont(AppIcons::glyphFont(15));
-        painter.setPen(AppTheme::actionTextClr(this));
-        painter.drawText(QRectF(rect()), Qt::AlignCenter, QString(glyph_));
-    }
-
-private:
-    QChar glyph_;
-};
-
 // The editorial form's button: a leading glyph and the label in the action colour, sans 14 at 600, at
 // least 36 high, as wide as its content.
 class GroupRowTextButton : public PressableWidget {
@@ -279,7 +244,7 @@ void DecisionGroupRow::build()
                                       [](const QWidget* c) { return AppTheme::txtPrimary(c); }, 2);
         label->setObjectName(QStringLiteral("decisionGroupLabel"));
         labelRow->addWidget(label, 1);
-        groupRowPassTaps(labelArea);
+        passTapsToArea(labelArea);
         column->addWidget(labelArea);
         if (QWidget* second = whyOrSubline(DeckEditorial::body(this), 2, [](const QWidget* c) { return DeckEditorial::mute(c); }))
             column->addWidget(second);
@@ -297,7 +262,9 @@ void DecisionGroupRow::build()
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
-    line->addWidget(new GroupRowGlyph(glyph), 0, Qt::AlignTop);
+    QWidget* glyphMark = decisionGlyph(glyph, true);
+    glyphMark->setObjectName(QStringLiteral("decisionGroupGlyph"));
+    line->addWidget(glyphMark, 0, Qt::AlignTop);
     line->addSpacing(kGroupRowGap);
 
     auto* area = new GroupRowPressable(tap, 6);
@@ -306,13 +273,7 @@ void DecisionGroupRow::build()
     auto* text = new QVBoxLayout(area);
     text->setContentsMargins(0, 0, 0, 0);
     text->setSpacing(1);
-    auto* labelLine = new QHBoxLayout;
-    labelLine->setContentsMargins(0, 0, 0, 0);
-    labelLine->setSpacing(0);
-    if (QWidget* dot = toneDotFor(group.tone)) {
-        labelLine->addWidget(dot, 0, Qt::AlignVCenter);
-        labelLine->addSpacing(6);
-    }
+    auto* labelLine = decisionLabelLine(group.tone);
     auto* label = new ListRowText(group.label, AppTheme::plainText(12, 600, 1.35),
                                   [](const QWidget* c) { return AppTheme::txtPrimary(c); }, 2);
     label->setObjectName(QStringLiteral("decisionGroupLabel"));
@@ -331,7 +292,7 @@ void DecisionGroupRow::build()
     text->addLayout(labelLine);
     if (QWidget* second = whyOrSubline(AppTheme::plainText(12, 400), 1, [](const QWidget* c) { return AppTheme::txtTertiary(c); }))
         text->addWidget(second);
-    groupRowPassTaps(area);
+    passTapsToArea(area);
     line->addWidget(area, 1);
     content_ = area;
 

@@ -200,6 +200,30 @@ bool decisionRowHasStamp(const QJsonValue& stamp)
 
 } // namespace
 
+QWidget* decisionGlyph(QChar glyph, bool large, QWidget* parent)
+{
+    return new DecisionRowGlyph(glyph, large, parent);
+}
+
+QHBoxLayout* decisionLabelLine(std::optional<DecisionTone> tone)
+{
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    if (QWidget* dot = toneDotFor(tone)) {
+        line->addWidget(dot, 0, Qt::AlignVCenter);
+        line->addSpacing(6);
+    }
+    return line;
+}
+
+void passTapsToArea(QWidget* area)
+{
+    for (QWidget* child : area->findChildren<QWidget*>())
+        if (!qobject_cast<PickWhyLine*>(child))
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
 // ---- pure helpers ----
 
 QString decisionSecondLine(const DecisionRef& decision, const QString& subline)
@@ -780,19 +804,13 @@ QWidget* DecisionRow::buildHeader()
 
     const QString key = decision.icon.value_or(decision.thing.value_or(QString()));
     const QChar glyph = key.isEmpty() ? QChar(kDecisionGlyph) : AppIcons::forActionIconKey(key);
-    row->addWidget(new DecisionRowGlyph(glyph, params_.large), 0, vertical);
+    row->addWidget(decisionGlyph(glyph, params_.large), 0, vertical);
     row->addSpacing(kDecisionRowGlyphGap);
 
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* labelLine = new QHBoxLayout;
-    labelLine->setContentsMargins(0, 0, 0, 0);
-    labelLine->setSpacing(0);
-    if (QWidget* dot = toneDotFor(decision.tone)) {
-        labelLine->addWidget(dot, 0, Qt::AlignVCenter);
-        labelLine->addSpacing(6);
-    }
+    auto* labelLine = decisionLabelLine(decision.tone);
     const int weight = params_.lead || params_.large ? 600 : 500;
     auto* label = new ListRowText(decision.label, AppTheme::plainText(12, weight, params_.large ? 1.35 : 1.3),
                                   [](const QWidget* c) { return AppTheme::txtPrimary(c); }, 2);
@@ -823,11 +841,8 @@ QWidget* DecisionRow::buildHeader()
         header->setCheckable(true);
         header->setChecked(isExpanded());
     }
-    // The texts inside are read by the header; taps on them reach the header (the why line passes on
-    // every tap but one on its marked name).
-    for (QWidget* child : header->findChildren<QWidget*>())
-        if (!qobject_cast<PickWhyLine*>(child))
-            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The texts inside are read by the header; taps on them reach the header.
+    passTapsToArea(header);
     return header;
 }
 

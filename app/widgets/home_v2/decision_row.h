@@ -39,6 +39,7 @@ class AnimatedValue;
 class Clock;
 class DecisionRowFold;
 class ElegantWrapLayout;
+class QHBoxLayout;
 class QVBoxLayout;
 struct CardWriteResult;
 
@@ -72,6 +73,14 @@ int mentionAt(const QString& text, const QString& name);
 // The button label of an action: its label, else its short title, else the catalogue's words for its
 // verb and thing.
 QString decisionButtonLabel(const ActionRef& action);
+// The leading glyph of a decision: 15 wide in a 28 square on the accent tint (large), else 14 wide set
+// 2 lower. It lets taps through.
+QWidget* decisionGlyph(QChar glyph, bool large, QWidget* parent = nullptr);
+// A label line with no margins or spacing, led by the tone's dot (and a gap of 6) when there is a tone.
+QHBoxLayout* decisionLabelLine(std::optional<DecisionTone> tone);
+// Lets taps on every child of `area` reach `area`, but for the why line (which passes on every tap but
+// one on its marked name).
+void passTapsToArea(QWidget* area);
 
 // The why sentence of a decision, up to 3 lines, with the mention's name marked in the primary colour
 // (underlined and tappable when the mention can be opened). A name the sentence does not contain is
