@@ -61,7 +61,8 @@ QString previewJoin(const QList<std::optional<QString>>& parts)
     return kept.join(QStringLiteral(" · "));
 }
 
-// Text that keeps to a number of lines and ends cut text with an ellipsis.
+} // namespace
+
 HighlightedText* previewText(const QString& text, TextStyle style, std::function<QColor(const QWidget*)> color, int maxLines)
 {
     HighlightedTextParams params;
@@ -71,6 +72,8 @@ HighlightedText* previewText(const QString& text, TextStyle style, std::function
     params.maxLines = maxLines;
     return new HighlightedText(params);
 }
+
+namespace {
 
 // The leading mark of a row, painted from its plan.
 class PreviewLeadingMark : public PressableWidget {

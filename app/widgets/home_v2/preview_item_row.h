@@ -25,8 +25,10 @@
 
 class AnimatedValue;
 class DisclosureChevron;
+class HighlightedText;
 class QLabel;
 class QVBoxLayout;
+struct TextStyle;
 
 // The dashboard's audio playback state, handed to every card's rows.
 struct WidgetTileAudioState {
@@ -93,6 +95,8 @@ std::optional<QString> previewCalendarSubline(const HomeWidgetPreviewItem& item)
 PreviewLeading previewResolveLeading(const HomeWidgetPreviewItem& item, bool hasAudio);
 PreviewRowPlan previewRowPlan(const HomeWidgetPreviewItem& item, int decisionCount, bool deck, bool hasAudio,
                               const QDateTime& now);
+// Text that keeps to a number of lines and ends cut text with an ellipsis.
+HighlightedText* previewText(const QString& text, TextStyle style, std::function<QColor(const QWidget*)> color, int maxLines);
 
 struct PreviewItemRowParams {
     HomeWidgetPreviewItem item;

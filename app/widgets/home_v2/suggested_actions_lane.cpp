@@ -16,6 +16,7 @@
 #include "view_models/shell/team_context_view_model.h"
 #include "widgets/home_v2/decision_group_row.h"
 #include "widgets/home_v2/decision_row.h"
+#include "widgets/home_v2/preview_item_row.h"
 #include "widgets/home_v2/tile_section_header.h"
 
 #include <QHBoxLayout>
@@ -46,15 +47,30 @@ protected:
     }
 };
 
-HighlightedText* laneText(const QString& text, TextStyle style, std::function<QColor(const QWidget*)> color, int maxLines)
-{
-    HighlightedTextParams params;
-    params.text = text;
-    params.style = std::move(style);
-    params.color = std::move(color);
-    params.maxLines = maxLines;
-    return new HighlightedText(params);
-}
+// A square glyph of `size`, in the colour read from the theme where it is painted.
+class LaneGlyph : public QWidget {
+public:
+    LaneGlyph(QChar glyph, int size, std::function<QColor(const QWidget*)> color)
+        : glyph_(glyph)
+        , size_(size)
+        , color_(std::move(color))
+    {
+        setFixedSize(size, size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        AppIcons::paintGlyph(p, QRectF(rect()), glyph_, size_, color_(this));
+    }
+
+private:
+    QChar glyph_;
+    int size_;
+    std::function<QColor(const QWidget*)> color_;
+};
 
 // The mention of a decision's row: its title, opening the row's route when it has one.
 std::optional<DecisionMention> laneMentionOf(const HomeWidget& card, const std::optional<std::pair<QString, QString>>& about,
@@ -298,19 +314,7 @@ QWidget* SuggestedActionsLane::makeLink(const QString& text)
     layout->setSpacing(4);
     layout->addWidget(new ThemedLabel(text, [](const QWidget*) { return AppTheme::plainText(12, 500, 1.3); },
         [](const QWidget* context) { return AppTheme::actionTextClr(context); }));
-    class Glyph : public QWidget {
-    public:
-        Glyph() { setFixedSize(12, 12); }
-
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            AppIcons::paintGlyph(p, QRectF(rect()), QChar(kLaneLinkGlyph), 12, AppTheme::actionTextClr(this));
-        }
-    };
-    layout->addWidget(new Glyph);
+    layout->addWidget(new LaneGlyph(QChar(kLaneLinkGlyph), 12, [](const QWidget* c) { return AppTheme::actionTextClr(c); }));
     button->setChild(row);
     button->setAccessibleName(text);
     for (QLabel* label : row->findChildren<QLabel*>())
@@ -355,25 +359,14 @@ QWidget* SuggestedActionsLane::makeSuggestionTile(const SuggestedAction& action)
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(16, 8, 12, 8);
     row->setSpacing(10);
-    class Glyph : public QWidget {
-    public:
-        Glyph() { setFixedSize(14, 14); }
-
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            AppIcons::paintGlyph(p, QRectF(rect()), QChar(kLaneSuggestionGlyph), 14, AppTheme::txtSecondary(this));
-        }
-    };
-    row->addWidget(new Glyph, 0, Qt::AlignTop);
+    row->addWidget(new LaneGlyph(QChar(kLaneSuggestionGlyph), 14, [](const QWidget* c) { return AppTheme::txtSecondary(c); }),
+                   0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
-    texts->addWidget(laneText(action.title, AppTheme::plainText(12, 600, 1.35), [](const QWidget* c) { return AppTheme::txtPrimary(c); }, 2));
+    texts->addWidget(previewText(action.title, AppTheme::plainText(12, 600, 1.35), [](const QWidget* c) { return AppTheme::txtPrimary(c); }, 2));
     if (action.description && !action.description->isEmpty())
-        texts->addWidget(laneText(*action.description, AppTheme::plainText(12, 400, 1.35),
+        texts->addWidget(previewText(*action.description, AppTheme::plainText(12, 400, 1.35),
             [](const QWidget* c) { return AppTheme::txtTertiary(c); }, 2));
     row->addLayout(texts, 1);
 
