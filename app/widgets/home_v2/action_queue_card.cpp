@@ -159,6 +159,17 @@ ThemedLabel* queueCardLabel(const QString& text, qreal size, int weight, ThemedL
     return label;
 }
 
+// The widgets of `list` still alive, in order.
+template <typename T>
+QList<T*> queueCardLive(const QList<QPointer<T>>& list)
+{
+    QList<T*> out;
+    for (const auto& widget : list)
+        if (widget)
+            out << widget.data();
+    return out;
+}
+
 } // namespace
 
 ActionQueueCard::ActionQueueCard(ActionQueueCardParams params, QWidget* parent) : QWidget(parent), params_(std::move(params))
@@ -254,11 +265,7 @@ bool ActionQueueCard::clientOperatorsShown(const QList<ActionItem>& visible) con
 
 QList<ActionQueueRow*> ActionQueueCard::rows() const
 {
-    QList<ActionQueueRow*> out;
-    for (const auto& row : rows_)
-        if (row)
-            out << row.data();
-    return out;
+    return queueCardLive(rows_);
 }
 
 ActionQueueRow* ActionQueueCard::rowFor(const QString& id) const
@@ -271,11 +278,7 @@ ActionQueueRow* ActionQueueCard::rowFor(const QString& id) const
 
 QList<PressableWidget*> ActionQueueCard::operatorLinks() const
 {
-    QList<PressableWidget*> out;
-    for (const auto& link : operatorLinks_)
-        if (link)
-            out << link.data();
-    return out;
+    return queueCardLive(operatorLinks_);
 }
 
 PressableWidget* ActionQueueCard::operatorLink(const QString& operatorId) const
