@@ -24,34 +24,22 @@
 namespace {
 
 // A box held in memory whose writes can be made to fail.
-class OrchestratorTestBox : public WidgetCacheBox {
+class OrchestratorTestBox : public WidgetCacheMemoryBox {
 public:
     explicit OrchestratorTestBox(QString name, bool* failClears)
-        : name_(std::move(name))
+        : WidgetCacheMemoryBox(std::move(name))
         , failClears_(failClears)
     {
     }
-    QString name() const override { return name_; }
-    bool isInMemory() const override { return true; }
-    QStringList keys() const override { return values_.keys(); }
-    std::optional<QString> get(const QString& key) const override
-    {
-        const auto it = values_.constFind(key);
-        return it == values_.constEnd() ? std::nullopt : std::optional<QString>(*it);
-    }
-    void put(const QString& key, const QString& value) override { values_.insert(key, value); }
-    void remove(const QString& key) override { values_.remove(key); }
     void clear() override
     {
         if (*failClears_)
             throw std::runtime_error("disk full");
-        values_.clear();
+        WidgetCacheMemoryBox::clear();
     }
 
 private:
-    QString name_;
     bool* failClears_;
-    QHash<QString, QString> values_;
 };
 
 // One card per module: "<module>_card", titled by the payload's "title".

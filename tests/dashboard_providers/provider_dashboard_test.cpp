@@ -20,30 +20,6 @@
 
 namespace {
 
-// The module cache's boxes, held in memory.
-class ProviderDashboardBox : public WidgetCacheBox {
-public:
-    explicit ProviderDashboardBox(QString name)
-        : name_(std::move(name))
-    {
-    }
-    QString name() const override { return name_; }
-    bool isInMemory() const override { return true; }
-    QStringList keys() const override { return values_.keys(); }
-    std::optional<QString> get(const QString& key) const override
-    {
-        const auto it = values_.constFind(key);
-        return it == values_.constEnd() ? std::nullopt : std::optional<QString>(*it);
-    }
-    void put(const QString& key, const QString& value) override { values_.insert(key, value); }
-    void remove(const QString& key) override { values_.remove(key); }
-    void clear() override { values_.clear(); }
-
-private:
-    QString name_;
-    QHash<QString, QString> values_;
-};
-
 QByteArray providerDashboardUpdate(const char* module, const char* data)
 {
     const QJsonObject update { { QStringLiteral("module"), QString::fromLatin1(module) },
@@ -106,7 +82,7 @@ private slots:
         auto boxes = std::make_shared<QHash<QString, std::shared_ptr<WidgetCacheBox>>>();
         cache->setBoxOpener([boxes](QString name) -> QCoro::Task<std::shared_ptr<WidgetCacheBox>> {
             if (!boxes->contains(name))
-                boxes->insert(name, std::make_shared<ProviderDashboardBox>(name));
+                boxes->insert(name, std::make_shared<WidgetCacheMemoryBox>(name));
             co_return boxes->value(name);
         });
         WidgetOrchestrator orchestrator(nullptr, cache);
