@@ -2,6 +2,7 @@
 
 #include "api_session_fixture.h"
 #include "async_result.h"
+#include "dashboard_test_fixtures.h"
 #include "local_service_seeds.h"
 #include "stand_in_service.h"
 
@@ -115,15 +116,9 @@ private:
 
     std::shared_ptr<WidgetCacheService> makeCache()
     {
-        auto cache = std::make_shared<WidgetCacheService>(timers_.get());
-        cache->setStoreSetUp([]() -> QCoro::Task<void> { co_return; });
-        auto boxes = std::make_shared<QHash<QString, std::shared_ptr<WidgetCacheBox>>>();
-        cache->setBoxOpener([this, boxes](QString name) -> QCoro::Task<std::shared_ptr<WidgetCacheBox>> {
-            if (!boxes->contains(name))
-                boxes->insert(name, std::make_shared<OrchestratorTestBox>(name, &failClears_));
-            co_return boxes->value(name);
+        return memoryBoxedWidgetCache(timers_.get(), [this](const QString& name) {
+            return std::make_shared<OrchestratorTestBox>(name, &failClears_);
         });
-        return cache;
     }
 
     void makeOrchestrator()

@@ -1,6 +1,7 @@
 #include "test_registry.h"
 
 #include "api_session_fixture.h"
+#include "dashboard_test_fixtures.h"
 #include "local_service_seeds.h"
 #include "stand_in_service.h"
 
@@ -77,14 +78,7 @@ private slots:
             reply.sendChunked({ { body } });
         });
 
-        auto cache = std::make_shared<WidgetCacheService>(&fx.clock);
-        cache->setStoreSetUp([]() -> QCoro::Task<void> { co_return; });
-        auto boxes = std::make_shared<QHash<QString, std::shared_ptr<WidgetCacheBox>>>();
-        cache->setBoxOpener([boxes](QString name) -> QCoro::Task<std::shared_ptr<WidgetCacheBox>> {
-            if (!boxes->contains(name))
-                boxes->insert(name, std::make_shared<WidgetCacheMemoryBox>(name));
-            co_return boxes->value(name);
-        });
+        auto cache = memoryBoxedWidgetCache(&fx.clock);
         WidgetOrchestrator orchestrator(nullptr, cache);
         orchestrator.setClock(&fx.clock);
         // The start-up registers the orchestrator and the providers of the table.
