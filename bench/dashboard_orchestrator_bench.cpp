@@ -29,26 +29,6 @@ constexpr int kRounds = 50;
 
 QString benchModule(int i) { return QStringLiteral("module_%1").arg(i, 2, 10, QLatin1Char('0')); }
 
-class BenchBox : public WidgetCacheBox {
-public:
-    explicit BenchBox(QString name) : name_(std::move(name)) {}
-    QString name() const override { return name_; }
-    bool isInMemory() const override { return true; }
-    QStringList keys() const override { return values_.keys(); }
-    std::optional<QString> get(const QString& key) const override
-    {
-        const auto it = values_.constFind(key);
-        return it == values_.constEnd() ? std::nullopt : std::optional<QString>(*it);
-    }
-    void put(const QString& key, const QString& value) override { values_.insert(key, value); }
-    void remove(const QString& key) override { values_.remove(key); }
-    void clear() override { values_.clear(); }
-
-private:
-    QString name_;
-    QHash<QString, QString> values_;
-};
-
 class BenchProvider : public WidgetProvider {
 public:
     BenchProvider(QString module, WidgetOrchestrator* orchestrator) : module_(std::move(module)), orchestrator_(orchestrator) {}
@@ -128,7 +108,7 @@ int main(int argc, char** argv)
     auto cache = std::make_shared<WidgetCacheService>();
     cache->setStoreSetUp([]() -> QCoro::Task<void> { co_return; });
     cache->setBoxOpener([](QString name) -> QCoro::Task<std::shared_ptr<WidgetCacheBox>> {
-        co_return std::make_shared<BenchBox>(name);
+        co_return std::make_shared<WidgetCacheMemoryBox>(name);
     });
     WidgetOrchestrator orchestrator(&http, cache);
     for (int i = 0; i < kModules; ++i)

@@ -2,6 +2,7 @@
 
 #include "api_session_fixture.h"
 #include "async_result.h"
+#include "dashboard_test_fixtures.h"
 #include "local_service_seeds.h"
 #include "stand_in_service.h"
 
@@ -24,34 +25,22 @@
 namespace {
 
 // A box held in memory whose writes can be made to fail.
-class OrchestratorTestBox : public WidgetCacheBox {
+class OrchestratorTestBox : public WidgetCacheMemoryBox {
 public:
     explicit OrchestratorTestBox(QString name, bool* failClears)
-        : name_(std::move(name))
+        : WidgetCacheMemoryBox(std::move(name))
         , failClears_(failClears)
     {
     }
-    QString name() const override { return name_; }
-    bool isInMemory() const override { return true; }
-    QStringList keys() const override { return values_.keys(); }
-    std::optional<QString> get(const QString& key) const override
-    {
-        const auto it = values_.constFind(key);
-        return it == values_.constEnd() ? std::nullopt : std::optional<QString>(*it);
-    }
-    void put(const QString& key, const QString& value) override { values_.insert(key, value); }
-    void remove(const QString& key) override { values_.remove(key); }
     void clear() override
     {
         if (*failClears_)
             throw std::runtime_error("disk full");
-        values_.clear();
+        WidgetCacheMemoryBox::clear();
     }
 
 private:
-    QString name_;
     bool* failClears_;
-    QHash<QString, QString> values_;
 };
 
 // One card per module: "<module>_card", titled by the payload's "title".
@@ -127,15 +116,9 @@ private:
 
     std::shared_ptr<WidgetCacheService> makeCache()
     {
-        auto cache = std::make_shared<WidgetCacheService>(timers_.get());
-        cache->setStoreSetUp([]() -> QCoro::Task<void> { co_return; });
-        auto boxes = std::make_shared<QHash<QString, std::shared_ptr<WidgetCacheBox>>>();
-        cache->setBoxOpener([this, boxes](QString name) -> QCoro::Task<std::shared_ptr<WidgetCacheBox>> {
-            if (!boxes->contains(name))
-                boxes->insert(name, std::make_shared<OrchestratorTestBox>(name, &failClears_));
-            co_return boxes->value(name);
+        return memoryBoxedWidgetCache(timers_.get(), [this](const QString& name) {
+            return std::make_shared<OrchestratorTestBox>(name, &failClears_);
         });
-        return cache;
     }
 
     void makeOrchestrator()

@@ -1,6 +1,7 @@
 #include "test_registry.h"
 
 #include "api_session_fixture.h"
+#include "dashboard_test_fixtures.h"
 #include "local_service_seeds.h"
 #include "stand_in_service.h"
 
@@ -19,30 +20,6 @@
 #include <memory>
 
 namespace {
-
-// The module cache's boxes, held in memory.
-class ProviderDashboardBox : public WidgetCacheBox {
-public:
-    explicit ProviderDashboardBox(QString name)
-        : name_(std::move(name))
-    {
-    }
-    QString name() const override { return name_; }
-    bool isInMemory() const override { return true; }
-    QStringList keys() const override { return values_.keys(); }
-    std::optional<QString> get(const QString& key) const override
-    {
-        const auto it = values_.constFind(key);
-        return it == values_.constEnd() ? std::nullopt : std::optional<QString>(*it);
-    }
-    void put(const QString& key, const QString& value) override { values_.insert(key, value); }
-    void remove(const QString& key) override { values_.remove(key); }
-    void clear() override { values_.clear(); }
-
-private:
-    QString name_;
-    QHash<QString, QString> values_;
-};
 
 QByteArray providerDashboardUpdate(const char* module, const char* data)
 {
@@ -101,14 +78,7 @@ private slots:
             reply.sendChunked({ { body } });
         });
 
-        auto cache = std::make_shared<WidgetCacheService>(&fx.clock);
-        cache->setStoreSetUp([]() -> QCoro::Task<void> { co_return; });
-        auto boxes = std::make_shared<QHash<QString, std::shared_ptr<WidgetCacheBox>>>();
-        cache->setBoxOpener([boxes](QString name) -> QCoro::Task<std::shared_ptr<WidgetCacheBox>> {
-            if (!boxes->contains(name))
-                boxes->insert(name, std::make_shared<ProviderDashboardBox>(name));
-            co_return boxes->value(name);
-        });
+        auto cache = memoryBoxedWidgetCache(&fx.clock);
         WidgetOrchestrator orchestrator(nullptr, cache);
         orchestrator.setClock(&fx.clock);
         // The start-up registers the orchestrator and the providers of the table.

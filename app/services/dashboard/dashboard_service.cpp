@@ -15,23 +15,10 @@
 
 namespace {
 
-// A text field: missing or null leaves `out` as it is; a text sets it; anything else fails the read.
-bool dashboardServiceText(const QJsonObject& json, const QString& key, QString& out, QString* error)
-{
-    const QJsonValue value = json.value(key);
-    if (value.isUndefined() || value.isNull())
-        return true;
-    if (!value.isString()) {
-        if (error)
-            *error = key + QStringLiteral(" is not a text");
-        return false;
-    }
-    out = value.toString();
-    return true;
-}
-
-bool dashboardServiceOptionalText(const QJsonObject& json, const QString& key, std::optional<QString>& out,
-                                  QString* error)
+// A text field: missing or null leaves `out` as it is; a text sets it; anything else fails the read. `Out`
+// is QString or std::optional<QString>.
+template <typename Out>
+bool dashboardServiceText(const QJsonObject& json, const QString& key, Out& out, QString* error)
 {
     const QJsonValue value = json.value(key);
     if (value.isUndefined() || value.isNull())
@@ -108,8 +95,8 @@ std::optional<LayoutIntro> LayoutIntro::fromJson(const QJsonObject& json, QStrin
     LayoutIntro intro;
     if (!dashboardServiceText(json, QStringLiteral("title"), intro.title, error)
         || !dashboardServiceText(json, QStringLiteral("body"), intro.body, error)
-        || !dashboardServiceOptionalText(json, QStringLiteral("prefix"), intro.prefix, error)
-        || !dashboardServiceOptionalText(json, QStringLiteral("example"), intro.example, error))
+        || !dashboardServiceText(json, QStringLiteral("prefix"), intro.prefix, error)
+        || !dashboardServiceText(json, QStringLiteral("example"), intro.example, error))
         return std::nullopt;
     return intro;
 }
@@ -135,8 +122,8 @@ std::optional<LayoutSnapshot> LayoutSnapshot::fromJson(const QJsonObject& json, 
     const QJsonValue subject = json.value(QStringLiteral("subject"));
     if (subject.isObject()) {
         const QJsonObject object = subject.toObject();
-        if (!dashboardServiceOptionalText(object, QStringLiteral("id"), snapshot.subjectId, error)
-            || !dashboardServiceOptionalText(object, QStringLiteral("name"), snapshot.subjectName, error))
+        if (!dashboardServiceText(object, QStringLiteral("id"), snapshot.subjectId, error)
+            || !dashboardServiceText(object, QStringLiteral("name"), snapshot.subjectName, error))
             return std::nullopt;
     }
     const QJsonValue modules = json.value(QStringLiteral("modules"));

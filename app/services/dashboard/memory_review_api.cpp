@@ -6,11 +6,8 @@
 
 #include <QJsonArray>
 
-namespace {
-
-// Sends one request whose answer carries nothing we read: any 2xx is done, every failure comes back.
-QCoro::Task<ApiResult<ApiDone>> reviewSend(QByteArray method, QString id, QString prefix, QString suffix, HttpBody body,
-                                           QString tag)
+QCoro::Task<ApiResult<ApiDone>> sendToIdForDone(QByteArray method, QString id, QString prefix, QString suffix,
+                                                HttpBody body, QString tag)
 {
     if (id.isEmpty()) {
         qCWarning(lcService).noquote() << tag + QStringLiteral(" No id to send to");
@@ -24,8 +21,6 @@ QCoro::Task<ApiResult<ApiDone>> reviewSend(QByteArray method, QString id, QStrin
     co_return ApiError::fromFailedResponse(response);
 }
 
-} // namespace
-
 QJsonObject MemoryReviewApi::approveBody(const std::optional<QString>& editedText)
 {
     const QString content = editedText ? editedText->trimmed() : QString();
@@ -38,12 +33,12 @@ QJsonObject MemoryReviewApi::approveBody(const std::optional<QString>& editedTex
 
 QCoro::Task<ApiResult<ApiDone>> MemoryReviewApi::approve(QString pendingActionId, std::optional<QString> editedText) const
 {
-    return reviewSend("POST", std::move(pendingActionId), QStringLiteral("/pending-actions/"), QStringLiteral("/approve"),
-                      HttpBody(approveBody(editedText)), QStringLiteral("[MemoryReviewApi]"));
+    return sendToIdForDone("POST", std::move(pendingActionId), QStringLiteral("/pending-actions/"), QStringLiteral("/approve"),
+                           HttpBody(approveBody(editedText)), QStringLiteral("[MemoryReviewApi]"));
 }
 
 QCoro::Task<ApiResult<ApiDone>> MemoryReviewApi::reject(QString pendingActionId) const
 {
-    return reviewSend("POST", std::move(pendingActionId), QStringLiteral("/pending-actions/"), QStringLiteral("/reject"),
-                      HttpBody(), QStringLiteral("[MemoryReviewApi]"));
+    return sendToIdForDone("POST", std::move(pendingActionId), QStringLiteral("/pending-actions/"), QStringLiteral("/reject"),
+                           HttpBody(), QStringLiteral("[MemoryReviewApi]"));
 }

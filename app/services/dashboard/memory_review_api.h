@@ -16,6 +16,12 @@
 
 #include <optional>
 
+// Sends one request to `prefix` + the id as one encoded path segment + `suffix`, whose answer carries
+// nothing we read: any 2xx is done, every failure comes back. An empty id sends nothing and fails. `tag`
+// leads the log lines. The tracker calls share it.
+QCoro::Task<ApiResult<ApiDone>> sendToIdForDone(QByteArray method, QString id, QString prefix, QString suffix,
+                                                HttpBody body, QString tag);
+
 class MemoryReviewApi {
 public:
     QCoro::Task<ApiResult<ApiDone>> approve(QString pendingActionId, std::optional<QString> editedText = std::nullopt) const;

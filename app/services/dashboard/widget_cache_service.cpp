@@ -70,31 +70,6 @@ private:
     std::shared_ptr<LocalStoreBox> box_;
 };
 
-class WidgetCacheMemoryBox : public WidgetCacheBox {
-public:
-    explicit WidgetCacheMemoryBox(QString name)
-        : name_(std::move(name))
-    {
-    }
-    QString name() const override { return name_; }
-    bool isInMemory() const override { return true; }
-    QStringList keys() const override { return values_.keys(); }
-    std::optional<QString> get(const QString& key) const override
-    {
-        const auto it = values_.constFind(key);
-        if (it == values_.constEnd())
-            return std::nullopt;
-        return it.value();
-    }
-    void put(const QString& key, const QString& value) override { values_.insert(key, value); }
-    void remove(const QString& key) override { values_.remove(key); }
-    void clear() override { values_.clear(); }
-
-private:
-    QString name_;
-    QMap<QString, QString> values_;
-};
-
 // Every memory box of the process has a name of its own.
 int& widgetCacheMemorySequence()
 {
@@ -157,6 +132,27 @@ QString widgetCacheTime(const QDateTime& time)
 }
 
 } // namespace
+
+WidgetCacheMemoryBox::WidgetCacheMemoryBox(QString name)
+    : name_(std::move(name))
+{
+}
+
+QString WidgetCacheMemoryBox::name() const { return name_; }
+bool WidgetCacheMemoryBox::isInMemory() const { return true; }
+QStringList WidgetCacheMemoryBox::keys() const { return values_.keys(); }
+
+std::optional<QString> WidgetCacheMemoryBox::get(const QString& key) const
+{
+    const auto it = values_.constFind(key);
+    if (it == values_.constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+void WidgetCacheMemoryBox::put(const QString& key, const QString& value) { values_.insert(key, value); }
+void WidgetCacheMemoryBox::remove(const QString& key) { values_.remove(key); }
+void WidgetCacheMemoryBox::clear() { values_.clear(); }
 
 std::optional<WidgetCacheEntry> WidgetCacheEntry::fromJson(const QJsonObject& json)
 {

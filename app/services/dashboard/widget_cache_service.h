@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,24 @@ public:
     virtual void put(const QString& key, const QString& value) = 0;
     virtual void remove(const QString& key) = 0;
     virtual void clear() = 0;
+};
+
+// A box held in memory only: nothing persists past the process. The service falls back to it when a box
+// cannot be opened on disk; tests and benches open their boxes with it.
+class WidgetCacheMemoryBox : public WidgetCacheBox {
+public:
+    explicit WidgetCacheMemoryBox(QString name);
+    QString name() const override;
+    bool isInMemory() const override;
+    QStringList keys() const override;
+    std::optional<QString> get(const QString& key) const override;
+    void put(const QString& key, const QString& value) override;
+    void remove(const QString& key) override;
+    void clear() override;
+
+private:
+    QString name_;
+    QMap<QString, QString> values_;
 };
 
 // One stored module payload.

@@ -240,42 +240,35 @@ QCoro::Task<bool> DashboardConfigViewModel::commitCustomizations(QList<WidgetCus
     co_return true;
 }
 
-QCoro::Task<bool> DashboardConfigViewModel::hide(QString shapeId)
+QCoro::Task<bool> DashboardConfigViewModel::changeOne(QString shapeId, WidgetCustomization::Changes changes,
+                                                      bool skipWhenSame)
 {
     if (!co_await ensureLoaded())
         co_return false;
     const int at = indexOf(shapeId);
     if (at < 0)
         co_return false;
+    const WidgetCustomization changed = customizations_.at(at).copyWith(changes);
+    if (skipWhenSame && changed == customizations_.at(at))
+        co_return true;
     QList<WidgetCustomization> next = customizations_;
-    next[at] = next.at(at).copyWith({ .hidden = true });
+    next[at] = changed;
     co_return co_await commitCustomizations(std::move(next));
+}
+
+QCoro::Task<bool> DashboardConfigViewModel::hide(QString shapeId)
+{
+    return changeOne(std::move(shapeId), { .hidden = true }, false);
 }
 
 QCoro::Task<bool> DashboardConfigViewModel::setSticky(QString shapeId, bool sticky)
 {
-    if (!co_await ensureLoaded())
-        co_return false;
-    const int at = indexOf(shapeId);
-    if (at < 0)
-        co_return false;
-    if (customizations_.at(at).sticky == sticky)
-        co_return true;
-    QList<WidgetCustomization> next = customizations_;
-    next[at] = next.at(at).copyWith({ .sticky = sticky });
-    co_return co_await commitCustomizations(std::move(next));
+    return changeOne(std::move(shapeId), { .sticky = sticky }, true);
 }
 
 QCoro::Task<bool> DashboardConfigViewModel::setSize(QString shapeId, WidgetSizeOption size)
 {
-    if (!co_await ensureLoaded())
-        co_return false;
-    const int at = indexOf(shapeId);
-    if (at < 0)
-        co_return false;
-    QList<WidgetCustomization> next = customizations_;
-    next[at] = next.at(at).copyWith({ .size = size });
-    co_return co_await commitCustomizations(std::move(next));
+    return changeOne(std::move(shapeId), { .size = size }, false);
 }
 
 QCoro::Task<bool> DashboardConfigViewModel::add(QString shapeId)

@@ -83,6 +83,9 @@ private:
     QCoro::Task<> runLoad(int generation);
     QCoro::Task<bool> ensureLoaded();
     QCoro::Task<bool> commitCustomizations(QList<WidgetCustomization> next);
+    // Applies `changes` to the card of `shapeId` and commits; false when not loaded or no such card. With
+    // `skipWhenSame`, a change that alters nothing succeeds without a request.
+    QCoro::Task<bool> changeOne(QString shapeId, WidgetCustomization::Changes changes, bool skipWhenSame);
     QCoro::Task<bool> commitSections(std::optional<QStringList> order, std::optional<QHash<QString, QString>> labels,
                                      std::optional<QHash<QString, QString>> colors);
     void setSectionColorsStored(QHash<QString, QString> colors);
