@@ -144,8 +144,15 @@ int main(int argc, char** argv)
     auto first = orchestrator.getAllWidgets();
     Q_UNUSED(first);
     QTimer poll;
+    // Ends once the stream is over and the listener has heard of every update (the last frame's
+    // notification comes after the stream closes), or half a second after the stream closed.
+    QElapsedTimer sinceClosed;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!orchestrator.isStreaming())
+        if (orchestrator.isStreaming())
+            return;
+        if (!sinceClosed.isValid())
+            sinceClosed.start();
+        if (seenUpdates == kModules * kRounds || sinceClosed.elapsed() > 500)
             app.quit();
     });
     int lastSeen = -1;
