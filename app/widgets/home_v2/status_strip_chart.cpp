@@ -17,36 +17,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 
 namespace StatusStrip {
 
 namespace {
 
+// Where `state` stands in a worst-first order; past the end when it is not in it.
+int statusStripRank(const QString& state, std::initializer_list<QLatin1String> worstFirst)
+{
+    int rank = 0;
+    for (QLatin1String known : worstFirst) {
+        if (state == known)
+            return rank;
+        ++rank;
+    }
+    return rank;
+}
+
 // Worst first, for combining days.
 int statusStripDayRank(const QString& state)
 {
-    if (state == QLatin1String("down"))
-        return 0;
-    if (state == QLatin1String("slow"))
-        return 1;
-    if (state == QLatin1String("up"))
-        return 2;
-    return 3;
+    return statusStripRank(state, { QLatin1String("down"), QLatin1String("slow"), QLatin1String("up") });
 }
 
 // Worst first, for ordering projects by their state now.
 int statusStripNowRank(const QString& state)
 {
-    if (state == QLatin1String("down"))
-        return 0;
-    if (state == QLatin1String("slow"))
-        return 1;
-    if (state == QLatin1String("unknown"))
-        return 2;
-    if (state == QLatin1String("up"))
-        return 3;
-    return 4;
+    return statusStripRank(state, { QLatin1String("down"), QLatin1String("slow"), QLatin1String("unknown"), QLatin1String("up") });
 }
 
 QString statusStripKindKey(const QString& kind)
@@ -245,7 +244,8 @@ namespace {
 
 constexpr char16_t kStatusStripProjectGlyph = 0xE4C6;
 
-QColor statusStripDayColor(const QWidget* context, const QString& state)
+// The colour of a down, slow or up state; nothing for any other.
+std::optional<QColor> statusStripStateColor(const QWidget* context, const QString& state)
 {
     if (state == QLatin1String("down"))
         return AppTheme::danger();
@@ -253,6 +253,13 @@ QColor statusStripDayColor(const QWidget* context, const QString& state)
         return AppTheme::warningClr(context);
     if (state == QLatin1String("up"))
         return AppTheme::healthUp(context);
+    return std::nullopt;
+}
+
+QColor statusStripDayColor(const QWidget* context, const QString& state)
+{
+    if (const std::optional<QColor> color = statusStripStateColor(context, state))
+        return *color;
     QColor none = AppTheme::txtPrimary(context);
     none.setAlphaF(0.08);
     return none;
@@ -260,13 +267,7 @@ QColor statusStripDayColor(const QWidget* context, const QString& state)
 
 QColor statusStripStateTextColor(const QWidget* context, const QString& state)
 {
-    if (state == QLatin1String("down"))
-        return AppTheme::danger();
-    if (state == QLatin1String("slow"))
-        return AppTheme::warningClr(context);
-    if (state == QLatin1String("up"))
-        return AppTheme::healthUp(context);
-    return AppTheme::txtTertiary(context);
+    return statusStripStateColor(context, state).value_or(AppTheme::txtTertiary(context));
 }
 
 QColor statusStripRoleColor(const QWidget* context, StatusRole role)
@@ -490,6 +491,15 @@ void statusStripClear(QVBoxLayout* layout)
     }
 }
 
+// Turns the header's chevron of a group or project view and opens or closes its body.
+void statusStripShowOpen(QWidget* view, bool open)
+{
+    if (auto* header = view->findChild<StatusStripHeader*>(QString(), Qt::FindDirectChildrenOnly))
+        header->setOpen(open);
+    if (auto* collapse = view->findChild<StatusStripCollapse*>(QString(), Qt::FindDirectChildrenOnly))
+        collapse->setOpen(open);
+}
+
 } // namespace
 
 // ---- collapse
@@ -579,10 +589,7 @@ QString StatusStripGroupView::pagerText() const
 void StatusStripGroupView::toggle()
 {
     open_ = !open_;
-    if (auto* header = findChild<StatusStripHeader*>(QString(), Qt::FindDirectChildrenOnly))
-        header->setOpen(open_);
-    if (auto* collapse = findChild<StatusStripCollapse*>(QString(), Qt::FindDirectChildrenOnly))
-        collapse->setOpen(open_);
+    statusStripShowOpen(this, open_);
 }
 
 void StatusStripGroupView::flipShowAll()
@@ -641,10 +648,7 @@ StatusStripProjectView::StatusStripProjectView(Project project, std::optional<QD
 void StatusStripProjectView::toggle()
 {
     open_ = !open_;
-    if (auto* header = findChild<StatusStripHeader*>(QString(), Qt::FindDirectChildrenOnly))
-        header->setOpen(open_);
-    if (auto* collapse = findChild<StatusStripCollapse*>(QString(), Qt::FindDirectChildrenOnly))
-        collapse->setOpen(open_);
+    statusStripShowOpen(this, open_);
 }
 
 QList<StatusStripGroupView*> StatusStripProjectView::groupViews() const

@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/chart_palette.h"
 #include "theme/ui/elegant/dialogs/elegant_delayed_tooltip.h"
+#include "theme/ui/elegant/figures/chart_parts.h"
 #include "utils/json_writer.h"
 
 #include <QFontMetricsF>
@@ -167,23 +168,7 @@ QList<QColor> seriesColors(const QWidget* context, const BarBreakdownChartParams
             colors.append(palette[i % palette.size()]);
             continue;
         }
-        QColor color;
-        switch (*tone) {
-        case ElegantTone::neutral:
-            color = AppTheme::txtTertiary(context);
-            break;
-        case ElegantTone::warning:
-            color = AppTheme::warningClr(context);
-            break;
-        case ElegantTone::critical:
-            color = AppTheme::danger();
-            break;
-        case ElegantTone::success:
-        case ElegantTone::info:
-        case ElegantTone::action:
-            color = AppTheme::txtSecondary(context);
-            break;
-        }
+        QColor color = ChartParts::seriesToneColor(context, *tone);
         if (!used.insert(*tone).second)
             color.setAlphaF(color.alphaF() * 0.5);
         colors.append(color);
@@ -192,6 +177,17 @@ QList<QColor> seriesColors(const QWidget* context, const BarBreakdownChartParams
 }
 
 } // namespace BarBreakdown
+
+namespace {
+// Each legend entry's width: swatch and series name.
+QList<qreal> barBreakdownLegendEntries(const BarBreakdownChartParams& params, const QFontMetricsF& metrics)
+{
+    QList<qreal> entries;
+    for (const BarChartSeries& series : params.series)
+        entries.append(BarBreakdown::kLegendSwatch + 6 + metrics.horizontalAdvance(series.label));
+    return entries;
+}
+} // namespace
 
 BarBreakdownChart::BarBreakdownChart(BarBreakdownChartParams params, QWidget* parent)
     : QWidget(parent)
@@ -234,16 +230,8 @@ int BarBreakdownChart::legendHeight(int width) const
         return 0;
     const QFontMetricsF metrics(legendFont());
     const qreal lineHeight = std::max<qreal>(BarBreakdown::kLegendSwatch, metrics.height());
-    qreal x = 0;
-    int lines = 1;
-    for (const BarChartSeries& series : params_.series) {
-        const qreal entry = BarBreakdown::kLegendSwatch + 6 + metrics.horizontalAdvance(series.label);
-        if (x > 0 && x + entry > width) {
-            ++lines;
-            x = 0;
-        }
-        x += entry + kLegendSpacing;
-    }
+    const int lines = ChartParts::legendLineCount(
+        ChartParts::flowLegend(barBreakdownLegendEntries(params_, metrics), width, kLegendSpacing));
     return int(std::ceil(lines * lineHeight + (lines - 1) * kLegendRunSpacing)) + kLegendGap;
 }
 
@@ -348,13 +336,16 @@ void BarBreakdownChart::paintEvent(QPaintEvent*)
         const QFontMetricsF metrics(font);
         const qreal lineHeight = std::max<qreal>(BarBreakdown::kLegendSwatch, metrics.height());
         p.setFont(font);
-        qreal x = 0;
+        const QList<qreal> entries = barBreakdownLegendEntries(params_, metrics);
+        const QList<ChartParts::LegendPlace> places = ChartParts::flowLegend(entries, width(), kLegendSpacing);
         qreal y = 0;
+        int line = 0;
         for (qsizetype i = 0; i < params_.series.size(); ++i) {
             const QString& label = params_.series[i].label;
-            const qreal entry = BarBreakdown::kLegendSwatch + 6 + metrics.horizontalAdvance(label);
-            if (x > 0 && x + entry > width()) {
-                x = 0;
+            const qreal entry = entries[i];
+            const qreal x = places[i].left;
+            if (places[i].line != line) {
+                line = places[i].line;
                 y += lineHeight + kLegendRunSpacing;
             }
             const QRectF swatch(x, y + (lineHeight - BarBreakdown::kLegendSwatch) / 2, BarBreakdown::kLegendSwatch,
@@ -365,7 +356,6 @@ void BarBreakdownChart::paintEvent(QPaintEvent*)
             p.setPen(AppTheme::txtSecondary(this));
             p.drawText(QRectF(x + BarBreakdown::kLegendSwatch + 6, y, entry, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                 label);
-            x += entry + kLegendSpacing;
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/dialogs/elegant_delayed_tooltip.h"
+#include "theme/ui/elegant/figures/chart_parts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -104,23 +105,7 @@ QList<SegmentPaint> seriesPaints(const QWidget* context, const HorizontalBarChar
             paints.append({ plain, false });
             continue;
         }
-        QColor color;
-        switch (*series.tone) {
-        case ElegantTone::neutral:
-            color = AppTheme::txtTertiary(context);
-            break;
-        case ElegantTone::warning:
-            color = AppTheme::warningClr(context);
-            break;
-        case ElegantTone::critical:
-            color = AppTheme::danger();
-            break;
-        case ElegantTone::success:
-        case ElegantTone::info:
-        case ElegantTone::action:
-            color = AppTheme::txtSecondary(context);
-            break;
-        }
+        const QColor color = ChartParts::seriesToneColor(context, *series.tone);
         paints.append({ color, !used.insert(*series.tone).second });
     }
     return paints;
@@ -273,11 +258,16 @@ std::optional<int> HorizontalBarChart::labelAt(QPoint position) const
 }
 
 namespace {
-struct HorizontalBarsLegendEntry {
-    QString label;
-    QString total;
-    qreal width = 0;
-};
+// Each legend entry's width: swatch, series name and series total.
+QList<qreal> horizontalBarsLegendEntries(
+    const HorizontalBarChartParams& params, const QFontMetricsF& labelMetrics, const QFontMetricsF& totalMetrics)
+{
+    QList<qreal> entries;
+    for (int s = 0; s < params.series.size(); ++s)
+        entries.append(kSwatch + 6 + labelMetrics.horizontalAdvance(params.series[s].label) + 4
+            + totalMetrics.horizontalAdvance(BarBreakdown::wholeNumberText(seriesTotal(params, s))));
+    return entries;
+}
 } // namespace
 
 int HorizontalBarChart::legendHeight(int width) const
@@ -287,17 +277,8 @@ int HorizontalBarChart::legendHeight(int width) const
     const QFontMetricsF labelMetrics(labelFont());
     const QFontMetricsF totalMetrics(legendTotalFont());
     const qreal lineHeight = std::max<qreal>(kSwatch, std::max(labelMetrics.height(), totalMetrics.height()));
-    qreal x = 0;
-    int lines = 1;
-    for (int s = 0; s < params_.series.size(); ++s) {
-        const qreal entry = kSwatch + 6 + labelMetrics.horizontalAdvance(params_.series[s].label) + 4
-            + totalMetrics.horizontalAdvance(BarBreakdown::wholeNumberText(seriesTotal(params_, s)));
-        if (x > 0 && x + entry > width) {
-            ++lines;
-            x = 0;
-        }
-        x += entry + kLegendSpacing;
-    }
+    const int lines = ChartParts::legendLineCount(
+        ChartParts::flowLegend(horizontalBarsLegendEntries(params_, labelMetrics, totalMetrics), width, kLegendSpacing));
     return int(std::ceil(kLegendGap + lines * lineHeight + (lines - 1) * kLegendRunSpacing));
 }
 
@@ -389,15 +370,18 @@ void HorizontalBarChart::paintEvent(QPaintEvent*)
     const QFont totalFont = legendTotalFont();
     const QFontMetricsF totalMetrics(totalFont);
     const qreal lineHeight = std::max<qreal>(kSwatch, std::max(labelMetrics.height(), totalMetrics.height()));
-    qreal x = 0;
+    const QList<qreal> entries = horizontalBarsLegendEntries(params_, labelMetrics, totalMetrics);
+    const QList<ChartParts::LegendPlace> places = ChartParts::flowLegend(entries, width(), kLegendSpacing);
     qreal y = labelRect(rows - 1).bottom() + kLegendGap;
+    int line = 0;
     for (int s = 0; s < params_.series.size(); ++s) {
         const QString name = params_.series[s].label;
         const QString total = BarBreakdown::wholeNumberText(seriesTotal(params_, s));
         const qreal nameWidth = labelMetrics.horizontalAdvance(name);
-        const qreal entry = kSwatch + 6 + nameWidth + 4 + totalMetrics.horizontalAdvance(total);
-        if (x > 0 && x + entry > width()) {
-            x = 0;
+        const qreal entry = entries[s];
+        const qreal x = places[s].left;
+        if (places[s].line != line) {
+            line = places[s].line;
             y += lineHeight + kLegendRunSpacing;
         }
         const QRectF swatch(x, y + (lineHeight - kSwatch) / 2, kSwatch, kSwatch);
@@ -420,6 +404,5 @@ void HorizontalBarChart::paintEvent(QPaintEvent*)
         p.setFont(totalFont);
         p.setPen(AppTheme::txtPrimary(this));
         p.drawText(QRectF(x + kSwatch + 6 + nameWidth + 4, y, entry, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, total);
-        x += entry + kLegendSpacing;
     }
 }

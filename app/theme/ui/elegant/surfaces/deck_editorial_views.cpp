@@ -82,6 +82,34 @@ namespace {
 
 constexpr QChar kDeckDotPlaceholder(0x2009);
 
+// Breaks `layout`'s text into lines `width` wide (anywhere inside a word too long for one); returns the count.
+int deckWrapLines(QTextLayout& layout, qreal width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max<qreal>(1, width));
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Puts line i of a laid-out `layout` on row i, `lineHeight` apart, centred in its row.
+void deckPlaceLines(QTextLayout& layout, qreal lineHeight)
+{
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
+        line.setPosition(QPointF(0, i * lineHeight + (lineHeight - line.height()) / 2));
+    }
+}
+
 // Lays `text` out at `width` with the name, dot and tail formats; returns the number of lines.
 int deckNamedLineRun(QTextLayout& layout, const QString& text, int nameLength, bool hasDot, const QFont& nameFont,
     const QFont& dotFont, qreal width, const std::optional<QColor>& tailColor = std::nullopt)
@@ -104,20 +132,7 @@ int deckNamedLineRun(QTextLayout& layout, const QString& text, int nameLength, b
         }
     }
     layout.setFormats(formats);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lines = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max<qreal>(1, width));
-        ++lines;
-    }
-    layout.endLayout();
-    return lines;
+    return deckWrapLines(layout, width);
 }
 
 } // namespace
@@ -257,10 +272,7 @@ void DeckNamedLine::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(style.color.value_or(AppTheme::txtPrimary(this)));
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        QTextLine line = layout.lineAt(i);
-        line.setPosition(QPointF(0, i * lineHeight + (lineHeight - line.height()) / 2));
-    }
+    deckPlaceLines(layout, lineHeight);
     layout.draw(&p, QPointF(0, 0));
     if (hasDot) {
         const QTextLine line = layout.lineForTextPosition(shown.nameLength);
@@ -286,19 +298,7 @@ int deckTaglineTextHeight(const QWidget* context, const QString& text, int width
 {
     const TextStyle style = deckTaglineStyle(context);
     QTextLayout layout(text, style.font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lines = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(1, width));
-        ++lines;
-    }
-    layout.endLayout();
+    const int lines = deckWrapLines(layout, width);
     return int(std::ceil(lines * style.lineHeight()));
 }
 } // namespace
@@ -347,21 +347,8 @@ void DeckTaglineView::paintEvent(QPaintEvent*)
     const TextStyle style = deckTaglineStyle(this);
     const int inner = std::max(1, width() - 2 * kSide);
     QTextLayout layout(line_, style.font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    const qreal lineHeight = style.lineHeight();
-    layout.beginLayout();
-    int index = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(inner);
-        line.setPosition(QPointF(0, index * lineHeight + (lineHeight - line.height()) / 2));
-        ++index;
-    }
-    layout.endLayout();
+    deckWrapLines(layout, inner);
+    deckPlaceLines(layout, style.lineHeight());
     QPainter p(this);
     p.setClipRect(rect());
     p.setPen(style.color.value_or(AppTheme::txtPrimary(this)));
