@@ -12,6 +12,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -49,9 +51,21 @@ public:
     const QString& fullText() const { return full_; }
 
     QSize minimumSizeHint() const override { return { 0, fontMetrics().height() }; }
-    QSize sizeHint() const override { return { fontMetrics().horizontalAdvance(full_), fontMetrics().height() }; }
+    QSize sizeHint() const override
+    {
+        return { int(std::ceil(QFontMetricsF(font()).horizontalAdvance(full_))) + 2, fontMetrics().height() };
+    }
 
 protected:
+    // The font settles when the label joins its window: cut the text again with the final metrics.
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            updateGeometry();
+            elide();
+        }
+    }
     void resizeEvent(QResizeEvent* event) override
     {
         QLabel::resizeEvent(event);
@@ -223,7 +237,11 @@ DailyCheckApprovalsLink::DailyCheckApprovalsLink(int count, std::function<void()
     label_ = new QLabel(text);
     label_->setFont(fontOf(14, 500));
     const QColor color = AppTheme::actionTextClr(this);
-    setTextColor(label_, color);
+    QPalette palette = label_->palette();
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+        palette.setColor(role, color);
+    label_->setPalette(palette);
+    label_->setForegroundRole(QPalette::WindowText);
     inner->addWidget(label_);
     inner->addWidget(new LinkGlyph(16, color), 0, Qt::AlignVCenter);
     button_->setChild(content);
@@ -263,8 +281,9 @@ DailyCheckAccountRow::DailyCheckAccountRow(const CheckAccount& account, bool dec
     setTextColor(line_, line.quiet ? AppTheme::txtTertiary(this) : AppTheme::txtSecondary(this));
 
     if (deck) {
+        // The name keeps its own width (cut only when the row is narrower); the line takes the rest.
+        nameLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         name_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-        name_->setMaximumWidth(qMax(60, nameLabel->sizeHint().width() + 2));
         row->addWidget(name_, 0, Qt::AlignTop);
         row->addSpacing(10);
         row->addWidget(line_, 1, Qt::AlignVCenter);
