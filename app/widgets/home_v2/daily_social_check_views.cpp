@@ -8,6 +8,7 @@
 #include "theme/ui/elegant/figures/stat_tile.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/media/provider_glyph.h"
+#include "theme/ui/elegant/text/themed_label.h"
 #include "utils/operator_zone.h"
 
 #include <QHBoxLayout>
@@ -25,18 +26,29 @@ namespace {
 constexpr char16_t kLinkArrow = 0xE06F;
 const QString kEmDash = QStringLiteral("\u2014");
 
-void setTextColor(QLabel* label, const QColor& color)
+ThemedLabel::StyleToken styleOf(qreal size, int weight, std::optional<qreal> lineHeight = std::nullopt,
+                                std::optional<qreal> letterSpacing = std::nullopt)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    return [=](const QWidget*) {
+        TextStyle style = AppTheme::plainText(size, weight, lineHeight);
+        if (letterSpacing)
+            style.letterSpacing = letterSpacing;
+        return style;
+    };
 }
 
-// A one-line label that cuts its text with an ellipsis at its width.
-class ElidingLabel : public QLabel {
+ThemedLabel* themedLabel(const QString& text, ThemedLabel::StyleToken style, ThemedLabel::ColorToken color)
+{
+    auto* label = new ThemedLabel(text, std::move(style), std::move(color));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A one-line label that cuts its text with an ellipsis at its width; its accessible name is the whole text.
+class ElidingLabel : public ThemedLabel {
 public:
-    explicit ElidingLabel(QWidget* parent = nullptr)
-        : QLabel(parent)
+    ElidingLabel(StyleToken style, ColorToken color)
+        : ThemedLabel(QString(), std::move(style), std::move(color))
     {
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         setTextFormat(Qt::PlainText);
@@ -57,19 +69,19 @@ public:
     }
 
 protected:
-    // The font settles when the label joins its window: cut the text again with the final metrics.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        ThemedLabel::resizeEvent(event);
+        elide();
+    }
+    // The font settles when the label joins its window or the theme changes: cut the text again.
     void changeEvent(QEvent* event) override
     {
-        QLabel::changeEvent(event);
+        ThemedLabel::changeEvent(event);
         if (event->type() == QEvent::FontChange) {
             updateGeometry();
             elide();
         }
-    }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        elide();
     }
 
 private:
@@ -78,32 +90,20 @@ private:
     QString full_;
 };
 
-// A label of at most `maxLines` wrapped lines; the rest is cut with an ellipsis.
-class WrappedLabel : public QLabel {
-public:
-    WrappedLabel(const QString& text, const QFont& font, qreal lineHeight, int maxLines, QWidget* parent = nullptr)
-        : QLabel(parent)
-    {
-        setFont(font);
-        setWordWrap(true);
-        setTextFormat(Qt::PlainText);
-        setText(text);
-        setAccessibleName(text);
-        setMaximumHeight(int(std::ceil(font.pixelSize() > 0 ? font.pixelSize() * lineHeight * maxLines
-                                                              : QFontMetricsF(font).height() * maxLines))
-                         + 2);
-    }
-};
-
-QFont fontOf(qreal size, int weight, qreal lineHeight = 0)
+// A label of at most `maxLines` wrapped lines.
+ThemedLabel* wrappedLabel(const QString& text, qreal size, qreal lineHeight, int maxLines, ThemedLabel::ColorToken color)
 {
-    return lineHeight > 0 ? AppTheme::plainText(size, weight, lineHeight).font() : AppTheme::plainText(size, weight).font();
+    ThemedLabel* label = themedLabel(text, styleOf(size, 400, lineHeight), std::move(color));
+    label->setWordWrap(true);
+    label->setAccessibleName(text);
+    label->setMaximumHeight(int(std::ceil(size * lineHeight * maxLines)) + 2);
+    return label;
 }
 
 // A glyph of the icon font as a small fixed widget.
 class LinkGlyph : public QWidget {
 public:
-    LinkGlyph(qreal size, QColor color, QWidget* parent = nullptr)
+    LinkGlyph(qreal size, ThemedLabel::ColorToken color, QWidget* parent = nullptr)
         : QWidget(parent)
         , size_(size)
         , color_(color)
@@ -115,12 +115,12 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        AppIcons::paintGlyph(p, QRectF(rect()), QChar(kLinkArrow), size_, color_);
+        AppIcons::paintGlyph(p, QRectF(rect()), QChar(kLinkArrow), size_, color_(this));
     }
 
 private:
     qreal size_;
-    QColor color_;
+    ThemedLabel::ColorToken color_;
 };
 
 ProviderGlyph* networkGlyph(const QString& network, bool muted, qreal opacity)
@@ -150,12 +150,7 @@ DailyCheckMeta::DailyCheckMeta(DailySocialCheck check, bool deck, QWidget* paren
     setObjectName(QStringLiteral("dailyCheckMeta"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new ElidingLabel;
-    QFont font = fontOf(12, 300);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-    label->setFont(font);
-    setTextColor(label, AppTheme::txtTertiary(this));
-    label_ = label;
+    label_ = new ElidingLabel(styleOf(12, 300, std::nullopt, 0.6), AppTheme::txtTertiary);
     layout->addWidget(label_);
     refresh();
     OperatorZoneRebuild::attach(this, [this] { refresh(); });
@@ -194,10 +189,8 @@ DailyCheckCompiledLine::DailyCheckCompiledLine(DailySocialCheck check, bool deck
     setObjectName(QStringLiteral("dailyCheckCompiledLine"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    label_ = new QLabel;
+    label_ = themedLabel(QString(), styleOf(12, 400), AppTheme::txtTertiary);
     label_->setWordWrap(true);
-    label_->setFont(fontOf(12, 400));
-    setTextColor(label_, AppTheme::txtTertiary(this));
     layout->addWidget(label_);
     refresh();
     OperatorZoneRebuild::attach(this, [this] { refresh(); });
@@ -234,16 +227,10 @@ DailyCheckApprovalsLink::DailyCheckApprovalsLink(int count, std::function<void()
     auto* content = new QWidget;
     auto* inner = bareRow(2);
     content->setLayout(inner);
-    label_ = new QLabel(text);
-    label_->setFont(fontOf(14, 500));
-    const QColor color = AppTheme::actionTextClr(this);
-    QPalette palette = label_->palette();
-    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
-        palette.setColor(role, color);
-    label_->setPalette(palette);
+    label_ = themedLabel(text, styleOf(14, 500), AppTheme::actionTextClr);
     label_->setForegroundRole(QPalette::WindowText);
     inner->addWidget(label_);
-    inner->addWidget(new LinkGlyph(16, color), 0, Qt::AlignVCenter);
+    inner->addWidget(new LinkGlyph(16, AppTheme::actionTextClr), 0, Qt::AlignVCenter);
     button_->setChild(content);
     layout->addWidget(button_, 0, Qt::AlignLeft);
 }
@@ -267,18 +254,14 @@ DailyCheckAccountRow::DailyCheckAccountRow(const CheckAccount& account, bool dec
     name_ = new TextActionButton({ .onPressed = std::move(onOpen), .padding = QMargins(), .borderRadius = 4 });
     name_->setObjectName(QStringLiteral("dailyCheckAccountName"));
     name_->setAccessibleName(name);
-    auto* nameLabel = new ElidingLabel;
-    nameLabel->setFont(fontOf(15, 600));
-    setTextColor(nameLabel, AppTheme::txtPrimary(this));
+    auto* nameLabel = new ElidingLabel(styleOf(15, 600), AppTheme::txtPrimary);
     nameLabel->setFullText(name);
     name_->setChild(nameLabel);
 
     const CheckLine line = deck ? account.shortLine() : account.longLine();
-    line_ = new QLabel(line.text);
+    line_ = themedLabel(line.text, styleOf(13, 400), line.quiet ? AppTheme::txtTertiary : AppTheme::txtSecondary);
     line_->setObjectName(QStringLiteral("dailyCheckAccountLine"));
     line_->setWordWrap(true);
-    line_->setFont(fontOf(13, 400));
-    setTextColor(line_, line.quiet ? AppTheme::txtTertiary(this) : AppTheme::txtSecondary(this));
 
     if (deck) {
         // The name keeps its own width (cut only when the row is narrower); the line takes the rest.
@@ -294,10 +277,9 @@ DailyCheckAccountRow::DailyCheckAccountRow(const CheckAccount& account, bool dec
     row->addWidget(line_, 1, Qt::AlignVCenter);
     row->addSpacing(10);
     const std::optional<QString> waiting = account.waitingLabel();
-    trailing_ = new QLabel(waiting.value_or(kEmDash));
+    trailing_ = themedLabel(waiting.value_or(kEmDash), styleOf(13, waiting ? 500 : 400),
+                            waiting ? AppTheme::txtPrimary : AppTheme::txtTertiary);
     trailing_->setObjectName(QStringLiteral("dailyCheckAccountWaiting"));
-    trailing_->setFont(fontOf(13, waiting ? 500 : 400));
-    setTextColor(trailing_, waiting ? AppTheme::txtPrimary(this) : AppTheme::txtTertiary(this));
     row->addWidget(trailing_, 0, Qt::AlignVCenter);
 }
 
@@ -313,8 +295,7 @@ DailyCheckMutedLine::DailyCheckMutedLine(const QString& network, const QString& 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(networkGlyph(network, true, faded ? 0.5 : 1), 0, Qt::AlignTop);
-    label_ = new WrappedLabel(text, fontOf(size, 400, 1.35), 1.35, 2);
-    setTextColor(label_, AppTheme::txtTertiary(this));
+    label_ = wrappedLabel(text, size, 1.35, 2, AppTheme::txtTertiary);
     row->addWidget(label_, 1);
 }
 
@@ -349,12 +330,10 @@ DailyCheckBody::DailyCheckBody(DailyCheckBodyParams params, QWidget* parent)
 
     column->addWidget(new DailyCheckCompiledLine(check, deck));
 
-    auto* lead = new QLabel(leadHtml(check.lead()));
+    auto* lead = new ThemedLabel(leadHtml(check.lead()), styleOf(15, 400, 1.5), AppTheme::txtPrimary);
     lead->setObjectName(QStringLiteral("dailyCheckLead"));
     lead->setTextFormat(Qt::RichText);
     lead->setWordWrap(true);
-    lead->setFont(fontOf(15, 400, 1.5));
-    setTextColor(lead, AppTheme::txtPrimary(this));
     lead->setAccessibleName(check.lead().head + check.lead().sentence);
     const int drafted = check.drafted();
     if (drafted >= 1) {
@@ -426,11 +405,9 @@ DailyCheckNotIn::DailyCheckNotIn(const DailySocialCheck& check, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto* line = new QLabel(check.notInLine());
+    auto* line = themedLabel(check.notInLine(), styleOf(14, 400, 1.4), AppTheme::txtSecondary);
     line->setObjectName(QStringLiteral("dailyCheckNotInLine"));
     line->setWordWrap(true);
-    line->setFont(fontOf(14, 400, 1.4));
-    setTextColor(line, AppTheme::txtSecondary(this));
     column->addWidget(line);
 
     const int shown = int(qMin<qsizetype>(kShownRows, check.notIn.size()));
@@ -440,24 +417,18 @@ DailyCheckNotIn::DailyCheckNotIn(const DailySocialCheck& check, QWidget* parent)
         auto* row = bareRow(0);
         row->addWidget(networkGlyph(account.network, true, 0.5), 0, Qt::AlignVCenter);
         row->addSpacing(10);
-        auto* name = new ElidingLabel;
+        auto* name = new ElidingLabel(styleOf(14, 400, 1.35), AppTheme::txtTertiary);
         name->setObjectName(QStringLiteral("dailyCheckNotInName"));
-        name->setFont(fontOf(14, 400, 1.35));
-        setTextColor(name, AppTheme::txtTertiary(this));
         name->setFullText(social_check::accountNameOf(account.handle, account.networkLabel));
         name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         row->addWidget(name, 0, Qt::AlignVCenter);
         if (i == shown - 1 && more > 0) {
-            auto* tail = new QLabel(QStringLiteral(" · and %1 more").arg(more));
+            auto* tail = themedLabel(QStringLiteral(" · and %1 more").arg(more), styleOf(12, 400), AppTheme::txtTertiary);
             tail->setObjectName(QStringLiteral("dailyCheckNotInMore"));
-            tail->setFont(fontOf(12, 400));
-            setTextColor(tail, AppTheme::txtTertiary(this));
             row->addWidget(tail, 0, Qt::AlignVCenter);
         }
         row->addStretch(1);
-        auto* dash = new QLabel(kEmDash);
-        dash->setFont(fontOf(12, 400));
-        setTextColor(dash, AppTheme::txtTertiary(this));
+        auto* dash = themedLabel(kEmDash, styleOf(12, 400), AppTheme::txtTertiary);
         row->addSpacing(10);
         row->addWidget(dash, 0, Qt::AlignVCenter);
         column->addLayout(row);
