@@ -24,6 +24,7 @@
 
 struct DecisionGroupRef;
 struct DecisionRef;
+struct DailySocialCheck;
 
 // None for a null payload, and when the payload holds none of the known keys.
 std::optional<QJsonObject> buildWidgetMetadata(const std::optional<QJsonObject>& payload);
@@ -112,5 +113,8 @@ int laneMore(const HomeWidget& widget);
 int laneWireLength(const HomeWidget& widget);
 std::optional<HomeWidgetNeed> need(const HomeWidget& widget);
 std::optional<QString> actLabel(const HomeWidget& widget);
+// Yesterday's social media check; none when `yesterday` is not a map, and when the check does not read
+// (a field of the wrong kind; logged): a malformed check never fails the card.
+std::optional<DailySocialCheck> yesterday(const HomeWidget& widget);
 
 } // namespace HomeWidgetPreview
