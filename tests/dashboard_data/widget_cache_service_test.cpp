@@ -154,10 +154,11 @@ private slots:
     void unavailableDiskRunsFromMemory()
     {
         QFETCH(bool, hangs);
-        const Completer<bool> never;
-        cache_->setBoxOpener([hangs, never](QString) -> QCoro::Task<std::shared_ptr<WidgetCacheBox>> {
+        // The hanging opener is let go at the end, so that nothing it holds outlives the test.
+        const Completer<bool> stuck;
+        cache_->setBoxOpener([hangs, stuck](QString) -> QCoro::Task<std::shared_ptr<WidgetCacheBox>> {
             if (hangs)
-                co_await never.wait();
+                co_await stuck.wait();
             throw std::runtime_error("disk full");
         });
         auto opening = startVoidTaskOutcome(cache_->initialize());
@@ -178,6 +179,12 @@ private slots:
         widgetCacheRunVoid(cache_->addDismissedWidget("w1", QStringLiteral("h")));
         QCOMPARE(widgetCacheRun(cache_->getAllValidModules()).value("tasks"), (QJsonObject {{"n", 2}}));
         QCOMPARE(widgetCacheRun(cache_->getDismissedWidgetsWithHashes()).value("w1"), QStringLiteral("h"));
+
+        // A disk box that opens after all changes nothing: the service stays in memory.
+        stuck.complete(true);
+        testing_kit::drainEvents(50);
+        QVERIFY(cache_->isRunningFromMemory());
+        QCOMPARE(widgetCacheRun(cache_->getAllValidModules()).value("tasks"), (QJsonObject {{"n", 2}}));
     }
 
     void concurrentFirstCallsOpenEachBoxOnce()
