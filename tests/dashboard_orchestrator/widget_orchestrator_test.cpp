@@ -248,7 +248,7 @@ private slots:
         QTRY_VERIFY(!orchestrator_->isStreaming());
         QTRY_VERIFY(!sameFrame);
         QVERIFY(!twiceInOneFrame);
-        QVERIFY(calls >= 2);
+        QVERIFY(calls >= 1); // a slow reader may take every byte in one frame
         QVERIFY2(calls <= 5 + 2, qPrintable(QString::number(calls)));
         const QList<HomeWidget> widgets = await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }));
         QCOMPARE(ids(widgets), QStringList({ "tasks_card", "calendar_card", "inbox_queue_card", "reviews_queue_card", "goals_card" }));

@@ -3,7 +3,6 @@
 #include "models/decision_group.h"
 #include "models/decision_ref.h"
 #include "models/home/widget_json.h"
-#include "models/social/daily_social_check.h"
 #include "toolkit/log_categories.h"
 
 #include <QJsonArray>
@@ -280,18 +279,6 @@ int decisionsTotal(const HomeWidget& widget)
 std::optional<QString> decisionsRoute(const HomeWidget& widget)
 {
     return widget_json::trimmedText(cardMetaValue(widget, widget_meta::decisionsRoute));
-}
-
-std::optional<DailySocialCheck> yesterday(const HomeWidget& widget)
-{
-    const QJsonValue value = cardMetaValue(widget, widget_meta::yesterday);
-    if (!value.isObject())
-        return std::nullopt;
-    QString error;
-    std::optional<DailySocialCheck> check = DailySocialCheck::fromJson(value, &error);
-    if (!check)
-        qCWarning(lcService) << "[HomeWidget]" << widget.id << "carries a daily social check that does not read:" << error;
-    return check;
 }
 
 std::optional<ActionQueue> actionQueue(const HomeWidget& widget)
