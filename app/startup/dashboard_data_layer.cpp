@@ -2,6 +2,7 @@
 
 #include "config/app_modules.h"
 #include "services/auth/sign_out_sweep.h"
+#include "services/dashboard/dashboard_areas_service.h"
 #include "services/dashboard/widget_orchestrator.h"
 #include "shell/team_switching.h"
 #include "toolkit/error_hooks.h"
@@ -10,6 +11,7 @@
 
 void installDashboardDataLayer()
 {
+    DashboardAreasService::install();
     AppModules::setOrchestratorFactory([]() -> WidgetOrchestratorPort* {
         // Lives as long as the process: the service locator hands it out until the end.
         return new WidgetOrchestrator();

@@ -18,9 +18,7 @@
 #include "services/diagnostics/crash_report_service.h"
 #include "services/diagnostics/diagnostics_events_client.h"
 #include "services/diagnostics/diagnostics_reporter.h"
-#include "services/dashboard/dashboard_areas_service.h"
 #include "services/file_logger.h"
-#include "utils/dashboard_area_colors.h"
 #include "services/http/api_http_client.h"
 #include "services/http/http_log_upload.h"
 #include "root_notice_sink.h"
@@ -102,8 +100,7 @@ StartupServices StartupServices::standard()
             ImageLoader::instance().clear();
             ElegantTilePictures::clearCache();
         };
-        SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().resetForSignOut(); DashboardSectionColors::setOwn({}); };
-        DashboardAreasService::install();
+        SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().resetForSignOut(); };
         SignOutSweep::hooks().dropVendorCatalogue = &VendorAccountsService::clear;
         SignOutSweep::hooks().forgetPendingApprovalRuns = [] { PendingApprovalRunMemory::shared().clear(); };
         installDashboardDataLayer();

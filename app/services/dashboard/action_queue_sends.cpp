@@ -2,6 +2,7 @@
 
 #include "models/home/widget_action_queue.h"
 #include "services/http/api_http_client.h"
+#include "services/pending_action/bulk_approve_api.h"
 #include "toolkit/log_categories.h"
 #include "utils/url_helpers.h"
 
@@ -16,6 +17,14 @@
 namespace action_queue {
 
 namespace {
+
+// The card reports every send in its own toast and rows, so the client's general error notice stays quiet.
+HttpRequestOptions queueQuietOptions()
+{
+    HttpRequestOptions options;
+    options.extras.suppressErrorToast = true;
+    return options;
+}
 
 int truncated(const QJsonValue& v)
 {
@@ -176,7 +185,7 @@ QString tokenSendError(const HttpResponse& answer)
 QCoro::Task<HttpResponse> approveOne(QString id)
 {
     const QString path = QStringLiteral("/pending-actions/") + url::pathSegment(id) + QStringLiteral("/approve");
-    HttpResponse answer = co_await ApiHttpClient::http().post(ApiHttpClient::url(path));
+    HttpResponse answer = co_await ApiHttpClient::http().post(ApiHttpClient::url(path), {}, queueQuietOptions());
     if (!answer.isSuccess())
         qCInfo(lcService) << "[ActionQueueCard] send of one draft failed:" << answer.failureText();
     co_return answer;
@@ -186,7 +195,8 @@ QCoro::Task<HttpResponse> bulkApproveIds(QStringList ids)
 {
     const QJsonObject body{{QStringLiteral("pendingActionIds"), QJsonArray::fromStringList(ids)}};
     HttpResponse answer =
-        co_await ApiHttpClient::http().post(ApiHttpClient::url(QStringLiteral("/pending-actions/bulk-approve")), body);
+        co_await ApiHttpClient::http().post(ApiHttpClient::url(QString::fromLatin1(BulkApproveApi::kApprovePath)), body,
+                                            queueQuietOptions());
     if (!answer.isSuccess())
         qCInfo(lcService) << "[ActionQueueCard] bulk send of" << ids.size() << "drafts failed:" << answer.failureText();
     co_return answer;
@@ -196,7 +206,8 @@ QCoro::Task<HttpResponse> bulkApproveToken(QString token)
 {
     const QJsonObject body{{QStringLiteral("bulkToken"), token}};
     HttpResponse answer =
-        co_await ApiHttpClient::http().post(ApiHttpClient::url(QStringLiteral("/pending-actions/bulk-approve")), body);
+        co_await ApiHttpClient::http().post(ApiHttpClient::url(QString::fromLatin1(BulkApproveApi::kApprovePath)), body,
+                                            queueQuietOptions());
     if (!answer.isSuccess())
         qCInfo(lcService) << "[ActionQueueCard] prepared bulk send failed:" << answer.failureText();
     co_return answer;

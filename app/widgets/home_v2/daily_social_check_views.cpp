@@ -138,6 +138,13 @@ QHBoxLayout* bareRow(int spacing)
     return row;
 }
 
+// "Compiled at …" of the check, once the operator's zone is known; empty otherwise.
+QString dailyCheckCompiledLabel(const DailySocialCheck& check)
+{
+    const std::optional<QDateTime> compiled = check.compiledInstant();
+    return compiled && OperatorZone::instance().isLoaded() ? compiledAtLabel(*compiled) : QString();
+}
+
 } // namespace
 
 // ---- meta line ----
@@ -161,12 +168,8 @@ QString DailyCheckMeta::textFor(const DailySocialCheck& check, bool deck)
     QString text = QStringLiteral("For ") + check.dateLabel();
     if (deck)
         return text;
-    const std::optional<QDateTime> compiled = check.compiledInstant();
-    if (compiled && OperatorZone::instance().isLoaded()) {
-        const QString label = compiledAtLabel(*compiled);
-        if (!label.isEmpty())
-            text += QStringLiteral(" · ") + label;
-    }
+    if (const QString compiled = dailyCheckCompiledLabel(check); !compiled.isEmpty())
+        text += QStringLiteral(" · ") + compiled;
     return text;
 }
 
@@ -199,12 +202,8 @@ DailyCheckCompiledLine::DailyCheckCompiledLine(DailySocialCheck check, bool deck
 QString DailyCheckCompiledLine::textFor(const DailySocialCheck& check, bool deck)
 {
     QStringList parts;
-    const std::optional<QDateTime> compiled = check.compiledInstant();
-    if (deck && compiled && OperatorZone::instance().isLoaded()) {
-        const QString label = compiledAtLabel(*compiled);
-        if (!label.isEmpty())
-            parts.append(label);
-    }
+    if (const QString compiled = deck ? dailyCheckCompiledLabel(check) : QString(); !compiled.isEmpty())
+        parts.append(compiled);
     parts.append(check.checkedLine());
     return parts.join(QStringLiteral(" · "));
 }
