@@ -26,7 +26,7 @@
 #include <optional>
 #include <utility>
 
-class QStackedLayout;
+class AnimatedValue;
 class RefreshingOverlay;
 
 // The parameters of a tile. Every action is optional: an absent one leaves its control out.
@@ -74,6 +74,8 @@ struct WidgetTileSheets {
     std::function<void(QWidget* context, WidgetSettingsRequest request)> settings;
     // The widget digest sheet of a card for one time window, in the card's accent text colour.
     std::function<void(QWidget* context, QColor accent, const HomeWidget& widget, BriefingTimeWindow window)> digest;
+    // Whether a card's module keeps an activity digest; unset: no card offers one.
+    std::function<bool(const HomeWidget& widget)> hasDigest;
 
     static WidgetTileSheets& hooks();
 };
@@ -105,12 +107,18 @@ public:
     // The digest opener of the header controls, none without a digest or with `hideDigests`.
     std::function<void(BriefingTimeWindow)> digestOpener() const;
 
+    // The body's opacity now (it fades to 0 over 200 ms while dismissing).
+    qreal opacity() const;
+
 private:
+    static bool hasDigest(const HomeWidget& widget);
     void rebuild();
+    void applyFade();
 
     WidgetTileParams params_;
     WidgetTileBodyKind kind_ = WidgetTileBodyKind::small;
+    QString shownId_;
     QWidget* body_ = nullptr;
     RefreshingOverlay* overlay_ = nullptr;
-    QStackedLayout* stack_ = nullptr;
+    AnimatedValue* fade_ = nullptr;
 };
