@@ -352,11 +352,9 @@ private slots:
 
         const TileNextPlan actions = TileNextPlan::of(choiceCard(
             "{'actions': [{'verb': 'archive', 'target': {'kind': 'write', 'op': 'archive'}}],"
-            " 'suggestedActions': [{'title': 'Call', 'route': '/a'}], 'actionRow': {'covered': {'line': 'Rules handle it'}}}"));
+            " 'suggestedActions': [{'title': 'Call', 'route': '/a'}], 'actionRow': {'state': 'covered', 'covered': {'line': 'Rules handle it'}}}"));
         QVERIFY(actions.suggestionsLead);
-        QCOMPARE(actions.pieces().first(), actions.covered ? P::covered : P::leadingCardActions);
-        QVERIFY(actions.pieces().contains(P::leadingCardActions));
-        QVERIFY(actions.pieces().contains(P::suggestions));
+        QCOMPARE(actions.pieces(), QList<P>({ P::covered, P::leadingCardActions, P::suggestions }));
 
         const TileNextPlan primary = TileNextPlan::of(choiceCard(
             "{'actions': [{'verb': 'archive', 'primary': true, 'target': {'kind': 'write', 'op': 'archive'}}]}"));
