@@ -13,12 +13,12 @@ ExpansionBody::ExpansionBody(QList<WidgetDetailBlock> blocks, QColor accent, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(34, 8, 16, 12);
     column->setSpacing(kBlockGap);
-    column->setAlignment(Qt::AlignTop);
     for (const WidgetDetailBlock& block : blocks) {
         QWidget* view = detailBlockView(block, accent);
         blocks_.append(view);
         column->addWidget(view);
     }
+    column->addStretch(1);
 }
 
 void ExpansionBody::paintEvent(QPaintEvent*)
