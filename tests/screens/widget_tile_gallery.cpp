@@ -61,7 +61,7 @@ private slots:
     void cleanup()
     {
         ActiveTheme::instance().setDark(false, false);
-        WidgetTileSheets::hooks() = {};
+        WidgetTileSheets::hooks() = WidgetTileSheets::standard();
     }
     void gallery();
 };

@@ -1,8 +1,12 @@
 #include "widgets/home_v2/widget_tile.h"
 
+#include "models/home/briefing_card_readers.h"
 #include "theme/animated_value.h"
 #include "theme/app_theme.h"
+#include "toolkit/error_hooks.h"
 #include "toolkit/log_categories.h"
+#include "widgets/home_v2/widget_digest_sheet.h"
+#include "widgets/widget_settings_sheet.h"
 #include "widgets/home_v2/refreshing_overlay.h"
 #include "widgets/home_v2/tile_body.h"
 #include "widgets/home_v2/tile_rich_body.h"
@@ -11,9 +15,28 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+WidgetTileSheets WidgetTileSheets::standard()
+{
+    WidgetTileSheets sheets;
+    sheets.settings = [](QWidget* context, WidgetSettingsRequest request) {
+        WidgetSettingsParams params;
+        params.widgetInstanceId = request.widgetInstanceId;
+        params.synthesisFocus = request.synthesisFocus;
+        params.actionPolicy = request.actionPolicy;
+        if (request.subject)
+            params.subject = WidgetSettingsSubject { request.subject->first, request.subject->second };
+        ErrorHooks::guardDetached(WidgetSettingsSheet::show(context, std::move(params)));
+    };
+    sheets.digest = [](QWidget* context, QColor accent, const HomeWidget& widget, BriefingTimeWindow window) {
+        ErrorHooks::guardDetached(showWidgetDigestSheet(std::move(accent), context, widget, window));
+    };
+    sheets.hasDigest = widgetHasModuleActivityDigest;
+    return sheets;
+}
+
 WidgetTileSheets& WidgetTileSheets::hooks()
 {
-    static WidgetTileSheets sheets;
+    static WidgetTileSheets sheets = standard();
     return sheets;
 }
 

@@ -67,8 +67,9 @@ struct WidgetTileParams {
     bool hideDigests = false;
 };
 
-// The two sheets a tile opens by itself. The app installs the openers at start-up; an opener that is not
-// installed leaves its control out.
+// The two sheets a tile opens by itself. `hooks()` starts as `standard()` (the widget settings sheet, the
+// widget digest sheet and the activity digest test of the card readers); tests put their own in place and
+// restore `standard()`. An opener that is unset leaves its control out.
 struct WidgetTileSheets {
     // The widget settings sheet, for the view that asked (the settings button of the header controls).
     std::function<void(QWidget* context, WidgetSettingsRequest request)> settings;
@@ -78,6 +79,7 @@ struct WidgetTileSheets {
     std::function<bool(const HomeWidget& widget)> hasDigest;
 
     static WidgetTileSheets& hooks();
+    static WidgetTileSheets standard();
 };
 
 class WidgetTile : public QWidget {
