@@ -11,6 +11,7 @@
 #include "widgets/home_v2/tile_footer.h"
 #include "widgets/home_v2/tile_header.h"
 #include "widgets/home_v2/tile_rich_body.h"
+#include "widgets/home_v2/tile_section_header.h"
 #include "widgets/home_v2/widget_tile.h"
 
 #include <QJsonDocument>
@@ -237,6 +238,15 @@ private slots:
         QVERIFY(tile.overlay());
         QCOMPARE(tile.overlay()->child(), tile.body());
         QCOMPARE(tile.overlay()->radius(), qreal(WidgetTile::kOverlayRadius));
+        // Another body while the veil is on: the new body goes under the veil.
+        params.size = WidgetTileSize::small;
+        tile.setParams(params);
+        QCOMPARE(tile.bodyKind(), WidgetTileBodyKind::small);
+        QVERIFY(tile.overlay());
+        QCOMPARE(tile.overlay()->child(), tile.body());
+        params.size = WidgetTileSize::medium;
+        tile.setParams(params);
+        QCOMPARE(tile.overlay()->child(), tile.body());
         params.refreshing = false;
         params.dismissing = true;
         tile.setParams(params);
@@ -327,6 +337,28 @@ private slots:
         QVERIFY(testing_kit::drainEvents());
         QVERIFY(!card->art()->showsIllustration());
         QCOMPARE(card->art()->size(), QSize(56, 56));
+    }
+
+    void dailyCheckSections()
+    {
+        // All quiet: a fixed section that never opens, with the quiet line.
+        WidgetTile quiet(tileParams("{'previewItems': [{'id': 'a', 'title': 'A'}],"
+                                    " 'yesterday': {'localDate': '2025-03-04', 'expected': 2, 'landed': 2, 'allQuiet': true}}",
+                                    WidgetTileSize::medium));
+        auto* rich = qobject_cast<TileRichBody*>(quiet.body());
+        QCOMPARE(rich->sectionTitles(), QStringList({ TileRichBody::kDataTitle, QStringLiteral("Daily social media check") }));
+        TileSectionHeader* header = rich->accordion()->headerFor(QStringLiteral("Daily social media check"));
+        QVERIFY(header && !header->isTappable());
+        QVERIFY(!rich->accordion()->isOpen(1));
+
+        // Landed accounts: the waiting count and the checked line.
+        WidgetTile landed(tileParams("{'yesterday': {'localDate': '2025-03-04', 'expected': 3, 'landed': 2,"
+                                     " 'waiting': {'count': 5}}, 'decisions': [{'pendingActionId': 'p', 'label': 'Send'}]}",
+                                     WidgetTileSize::medium));
+        rich = qobject_cast<TileRichBody*>(landed.body());
+        QCOMPARE(rich->teaserOf(QStringLiteral("Daily social media check")),
+                 std::optional<QString>(QStringLiteral("5 waiting for your reply \u00B7 2 of 3 accounts checked")));
+        QVERIFY(rich->accordion()->headerFor(QStringLiteral("Daily social media check"))->isTappable());
     }
 
     void nextSectionOrderAndTeaser()

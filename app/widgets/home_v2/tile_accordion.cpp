@@ -422,7 +422,8 @@ void TileAccordionGroup::buildDocked()
                                  : AppTheme::plainText(16, 500, 1.4);
             },
             [](const QWidget* context) { return AppTheme::txtPrimary(context); });
-        const int maxLines = open >= 0 ? 3 : 8;
+        // The lead is cut after 6 lines while a section is open, after 16 otherwise.
+        const int maxLines = open >= 0 ? 6 : 16;
         leadLabel_->setMaximumHeight(int(leadLabel_->fontMetrics().lineSpacing() * 1.38 * maxLines + 2));
         leadLabel_->setProperty("maxLines", maxLines);
         leadColumn->addWidget(leadLabel_);

@@ -64,6 +64,9 @@ TileRichBody::TileRichBody(TileBodyInputs inputs, QWidget* parent)
     const TileFrameLook look = inputs_.tile.bare ? TileFrameLook::none
         : inputs_.tile.deck                      ? TileFrameLook::deck
                                                  : TileFrameLook::clean;
+    // The clean card keeps its last row clear of the rounded corners.
+    if (look == TileFrameLook::clean)
+        columnLayout_->setContentsMargins(0, 0, 0, 8);
     frame_ = new TileCardFrame(look, scope_, this);
     plainColumn(this)->addWidget(frame_);
     rebuild();
