@@ -150,6 +150,9 @@ private slots:
         QWidget* name = row.nameButton();
         QLabel* line = row.lineLabel();
         QTRY_COMPARE(line->mapTo(&row, QPoint(line->width(), 0)).x(), 520 - 16);
+        QVERIFY(name->isVisible());
+        QCOMPARE(name->width(), name->sizeHint().width());
+        QVERIFY(name->width() > 20);
         QCOMPARE(name->mapTo(&row, QPoint(0, 0)).y(), line->mapTo(&row, QPoint(0, 0)).y() + (line->height() - name->height()) / 2);
         QVERIFY(!row.trailingLabel());
 

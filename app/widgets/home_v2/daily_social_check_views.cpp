@@ -328,6 +328,8 @@ DailyCheckAccountRow::DailyCheckAccountRow(const CheckAccount& account, bool sta
     line_ = lineLabel;
 
     if (stacked) {
+        // The name keeps its own width (cut only when the row is narrower); the spread line places it.
+        nameLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         row->addWidget(new DailyCheckSpreadLine(name_, lineLabel), 1, Qt::AlignVCenter);
         return;
     }
