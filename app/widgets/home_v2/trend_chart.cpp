@@ -303,6 +303,11 @@ TrendChart::TrendChart(QList<HomeWidgetMultiSeries> series, QStringList xLabels,
     setAccessibleName(names.join(QStringLiteral(", ")));
 }
 
+TrendChart* TrendChart::forVisual(const HomeWidgetPreviewVisual& visual, QWidget* parent)
+{
+    return new TrendChart(visual.multiSeries, visual.xAxisLabels.value_or(QStringList {}), visual.unit, kHeight, parent);
+}
+
 void TrendChart::setData(QList<HomeWidgetMultiSeries> series, QStringList xLabels, std::optional<QString> unit)
 {
     // What is drawn now becomes the start of the move to the new lines.
