@@ -173,6 +173,21 @@ private slots:
         QCOMPARE(wide.nameButton()->mapTo(&wide, QPoint(0, 0)).x(), 16 + 20 + 10);
     }
 
+    // A muted line wraps to two lines at most, however long its text.
+    void mutedLineKeepsTwoLines()
+    {
+        const QString longText = QStringLiteral("Instagram @acme not in yet because the connection asked to be signed in again last night");
+        DailyCheckMutedLine line(QStringLiteral("instagram"), longText, 13, true);
+        QWidget* text = line.findChild<QWidget*>(QStringLiteral("dailyCheckClampedText"));
+        QVERIFY(text);
+        const int oneLine = text->heightForWidth(2000);
+        QCOMPARE(text->heightForWidth(120), text->heightForWidth(200));
+        QVERIFY(text->heightForWidth(200) > oneLine);
+        QVERIFY(text->heightForWidth(200) <= 2 * oneLine + 1);
+        QCOMPARE(line.text(), longText);
+        QCOMPARE(text->accessibleName(), longText);
+    }
+
     void notInRowsCountAgainstExpected_data()
     {
         QTest::addColumn<QByteArray>("json");
