@@ -426,6 +426,17 @@ void TrendChart::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
+void TrendChart::mousePressEvent(QMouseEvent* event)
+{
+    // A press (a touch) shows the values under it as a hover does.
+    const std::optional<int> x = xAt(event->position());
+    if (x != hoveredX_) {
+        hoveredX_ = x;
+        update();
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void TrendChart::leaveEvent(QEvent* event)
 {
     if (hoveredX_) {
