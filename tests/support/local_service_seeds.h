@@ -126,3 +126,5 @@ void seedActionQueue(StandInService& service, LocalHost host);
 void seedDashboardConfig(StandInService& service, LocalHost host);
 // The home dashboard's streams, beacon, layouts, dismissals and areas on the general API host (seed_dashboard_stream.h).
 void seedDashboardStream(StandInService& service, LocalHost host);
+// The home sheets' widget settings, accounts to place, memory captures and trackers (seed_home_sheets.h).
+void seedHomeSheets(StandInService& service, LocalHost host);
