@@ -12,11 +12,24 @@
 #include "toolkit/log_categories.h"
 
 #include <QJsonValue>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
+
+// The sheet around `body` sized itself when it opened; after the body's content changed (an answer came,
+// a mode switched) it is asked to lay itself out again, so it grows or shrinks with the content.
+void widgetSettingsRefit(QWidget* body)
+{
+    for (QWidget* up = body; up; up = up->parentWidget()) {
+        if (up->layout())
+            up->layout()->invalidate();
+        QCoreApplication::postEvent(up, new QEvent(QEvent::LayoutRequest));
+    }
+}
 
 const QString kSettingsSaveFailure = QStringLiteral("Couldn't save just now — try again");
 
@@ -216,6 +229,7 @@ void WidgetSettingsSheet::clearSubject()
 
 void WidgetSettingsSheet::refresh()
 {
+    const auto refit = qScopeGuard([this] { widgetSettingsRefit(this); });
     subjectText_->setText(subject_ ? subject_->name : QString());
     if (clearButton_) {
         clearButton_->setVisible(subject_.has_value());

@@ -2,6 +2,7 @@
 #include "seed_home_sheets.h"
 #include "test_registry.h"
 
+#include "theme/app_theme.h"
 #include "theme/primary_button.h"
 #include "theme/ui/elegant/buttons/text_action_button.h"
 #include "theme/ui/elegant/fields/elegant_text_field.h"
@@ -195,8 +196,12 @@ private slots:
         testing_kit::click(sheet->editButton());
         QCOMPARE(sheet->editorText()->text(), QStringLiteral("Calls after lunch"));
 
+        auto* discardLabel = qobject_cast<QLabel*>(sheet->discardButton()->child());
+        const auto drawn = [discardLabel] { return discardLabel->palette().color(discardLabel->foregroundRole()); };
+        QCOMPARE(drawn(), AppTheme::errorTextClr(discardLabel));
         testing_kit::click(sheet->discardButton());
         QVERIFY(!sheet->saveButton()->canPress());
+        QCOMPARE(drawn(), AppTheme::txtSecondary(discardLabel));
         QTRY_COMPARE(sheet->errorMessage(), std::optional<QString>(QStringLiteral("Could not discard — try again?")));
         QVERIFY(sheet->isEditing());
         QVERIFY(sheet->discardButton()->canPress());

@@ -31,7 +31,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("width");
-        for (const char* name : { "widget_settings", "feed_placement", "assign_places", "tracking_quiet", "tracking_broken",
+        for (const char* name : { "widget_settings", "feed_placement", "assign_places", "assign_places_answered", "tracking_quiet", "tracking_broken",
                                   "memory_review", "memory_review_editing", "add_widget_chat" }) {
             QTest::newRow((QByteArray(name) + "_wide").constData()) << QString::fromLatin1(name) << 1000;
             QTest::newRow((QByteArray(name) + "_narrow").constData()) << QString::fromLatin1(name) << 640;
@@ -81,8 +81,16 @@ private:
             ErrorHooks::guardDetached([](QWidget* context) -> QCoro::Task<> {
                 co_await showFeedPlacementSheet(context, QStringLiteral("card-act-feed"), QStringLiteral("Shop mailbox"));
             }(page));
-        } else if (name == "assign_places") {
+        } else if (name == "assign_places" || name == "assign_places_answered") {
             ErrorHooks::guardDetached(showAssignPlacesSheet(page));
+            if (name == "assign_places_answered") {
+                AssignPlacesBody* body = nullptr;
+                (void)QTest::qWaitFor([&] { return (body = page->findChild<AssignPlacesBody*>()) && !body->isLoading(); });
+                if (body) {
+                    ErrorHooks::guardDetached(body->answer(QStringLiteral("sheets-acct-mail"), QStringLiteral("sheets-place-high-street")));
+                    (void)QTest::qWaitFor([body] { return !body->isSaving(QStringLiteral("sheets-acct-mail")); });
+                }
+            }
         } else if (name == "tracking_quiet" || name == "tracking_broken") {
             const bool broken = name == "tracking_broken";
             ErrorHooks::guardDetached([](QWidget* context, bool broken) -> QCoro::Task<> {

@@ -20,13 +20,26 @@
 
 #include <QCoroSignal>
 #include <QHBoxLayout>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QtMath>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
+
+// The sheet around `body` sized itself when it opened; after the body's content changed (an answer came,
+// a mode switched) it is asked to lay itself out again, so it grows or shrinks with the content.
+void assignPlacesRefit(QWidget* body)
+{
+    for (QWidget* up = body; up; up = up->parentWidget()) {
+        if (up->layout())
+            up->layout()->invalidate();
+        QCoreApplication::postEvent(up, new QEvent(QEvent::LayoutRequest));
+    }
+}
 
 constexpr char16_t kAssignCheckGlyph = 0xE07C; // check-circle
 
@@ -98,7 +111,7 @@ public:
         select_ = new ElegantSelect<QString>(select, this);
         select_->setObjectName(QStringLiteral("AssignSelect-") + item.streamId);
         select_->setAccessibleName(QStringLiteral("Place for ") + item.label);
-        line->addWidget(select_, 1);
+        line->addWidget(select_, 0, Qt::AlignLeft);
         saved_ = new QWidget(this);
         auto* mark = new QHBoxLayout(saved_);
         mark->setContentsMargins(12, 0, 0, 0);
@@ -115,6 +128,7 @@ public:
                                         tertiary, saved_));
         saved_->setObjectName(QStringLiteral("AssignSaved-") + item.streamId);
         line->addWidget(saved_);
+        line->addStretch(1);
         column->addLayout(line);
     }
 
@@ -277,6 +291,7 @@ QString AssignPlacesBody::moreLine() const
 
 void AssignPlacesBody::rebuild()
 {
+    const auto refit = qScopeGuard([this] { assignPlacesRefit(this); });
     while (QLayoutItem* item = content_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();

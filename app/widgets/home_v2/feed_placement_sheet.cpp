@@ -10,11 +10,24 @@
 #include "toolkit/error_hooks.h"
 #include "toolkit/log_categories.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
+
+// The sheet around `body` sized itself when it opened; after the body's content changed (an answer came,
+// a mode switched) it is asked to lay itself out again, so it grows or shrinks with the content.
+void feedPlacementRefit(QWidget* body)
+{
+    for (QWidget* up = body; up; up = up->parentWidget()) {
+        if (up->layout())
+            up->layout()->invalidate();
+        QCoreApplication::postEvent(up, new QEvent(QEvent::LayoutRequest));
+    }
+}
 
 // A further choice in the select: its label, with its group after " · " when it has one.
 QString feedPlacementSelectLabel(const FeedPlacementChoice& choice)
@@ -90,6 +103,7 @@ QCoro::Task<> FeedPlacementSheet::answer(QString key)
 
 void FeedPlacementSheet::rebuild()
 {
+    const auto refit = qScopeGuard([this] { feedPlacementRefit(this); });
     while (QLayoutItem* item = body_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();

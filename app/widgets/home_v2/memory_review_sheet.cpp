@@ -12,11 +12,24 @@
 #include "toolkit/log_categories.h"
 
 #include <QHBoxLayout>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
+
+// The sheet around `body` sized itself when it opened; after the body's content changed (an answer came,
+// a mode switched) it is asked to lay itself out again, so it grows or shrinks with the content.
+void memoryReviewRefit(QWidget* body)
+{
+    for (QWidget* up = body; up; up = up->parentWidget()) {
+        if (up->layout())
+            up->layout()->invalidate();
+        QCoreApplication::postEvent(up, new QEvent(QEvent::LayoutRequest));
+    }
+}
 
 // The memory editor: the card colour, a hairline that turns into the focus colour, 12 inside, 16-pixel text.
 void memoryEditorLook(ElegantTextFieldLook& look, bool focused, bool, const QWidget* context)
@@ -26,6 +39,15 @@ void memoryEditorLook(ElegantTextFieldLook& look, bool focused, bool, const QWid
     look.borderWidth = focused ? 1.25 : 1;
     look.padding = QMargins(12, 12, 12, 12);
     look.textStyle = AppTheme::plainText(16, 400).withColor(AppTheme::txtPrimary(context));
+}
+
+// The label of a text action. Inside a button a label draws in the button-text role, so it is told to use
+// the role its colour token sets.
+ThemedLabel* memoryActionLabel(const QString& text, ThemedLabel::ColorToken color)
+{
+    auto* label = new ThemedLabel(text, [](const QWidget*) { return AppTheme::plainText(14, 500); }, std::move(color));
+    label->setForegroundRole(QPalette::WindowText);
+    return label;
 }
 
 } // namespace
@@ -74,18 +96,16 @@ MemoryReviewSheet::MemoryReviewSheet(MemoryReviewRequest request, QWidget* paren
                                     this);
     discard_->setObjectName(QStringLiteral("MemoryDiscard"));
     discard_->setAccessibleName(QStringLiteral("Discard"));
-    discard_->setChild(new ThemedLabel(QStringLiteral("Discard"), [](const QWidget*) { return AppTheme::plainText(14, 500); },
-                                       [this](const QWidget* context) {
-                                           return busy_ ? AppTheme::txtSecondary(context) : AppTheme::errorTextClr(context);
-                                       }));
+    discard_->setChild(memoryActionLabel(QStringLiteral("Discard"), [this](const QWidget* context) {
+        return busy_ ? AppTheme::txtSecondary(context) : AppTheme::errorTextClr(context);
+    }));
     actions->addWidget(discard_);
     actions->addStretch(1);
     edit_ = new TextActionButton({ .borderRadius = 4 }, this);
     edit_->setObjectName(QStringLiteral("MemoryEdit"));
-    edit_->setChild(new ThemedLabel(QStringLiteral("Edit"), [](const QWidget*) { return AppTheme::plainText(14, 500); },
-                                    [this](const QWidget* context) {
-                                        return busy_ ? AppTheme::txtSecondary(context) : AppTheme::txtPrimary(context);
-                                    }));
+    edit_->setChild(memoryActionLabel(QStringLiteral("Edit"), [this](const QWidget* context) {
+        return busy_ ? AppTheme::txtSecondary(context) : AppTheme::txtPrimary(context);
+    }));
     actions->addWidget(edit_);
     actions->addSpacing(8);
     save_ = new PrimaryButton({ .text = QStringLiteral("Save"), .borderRadius = 8, .height = 44 }, this);
@@ -182,6 +202,7 @@ QCoro::Task<> MemoryReviewSheet::discard()
 
 void MemoryReviewSheet::refresh()
 {
+    const auto refit = qScopeGuard([this] { memoryReviewRefit(this); });
     contentLabel_->setVisible(!editing_);
     if (editor_)
         editor_->setVisible(editing_);

@@ -12,12 +12,25 @@
 
 #include <QFontDatabase>
 #include <limits>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
+
+// The sheet around `body` sized itself when it opened; after the body's content changed (an answer came,
+// a mode switched) it is asked to lay itself out again, so it grows or shrinks with the content.
+void trackingHealthRefit(QWidget* body)
+{
+    for (QWidget* up = body; up; up = up->parentWidget()) {
+        if (up->layout())
+            up->layout()->invalidate();
+        QCoreApplication::postEvent(up, new QEvent(QEvent::LayoutRequest));
+    }
+}
 
 // The box around the tracker's last error: amber wash, hairline, corners 6, 12 inside.
 class TrackerErrorBox : public QWidget {
@@ -109,6 +122,8 @@ TrackingHealthSheet::TrackingHealthSheet(TrackingHealthRequest request, QWidget*
                                      quiet ? ThemedLabel::ColorToken([](const QWidget* c) { return AppTheme::txtSecondary(c); })
                                            : ThemedLabel::ColorToken([](const QWidget* c) { return AppTheme::txtPrimary(c); }));
         text->setAlignment(Qt::AlignCenter);
+        // Inside a button a label draws in the button-text role; it uses the role its colour token sets.
+        text->setForegroundRole(QPalette::WindowText);
         button->setChild(text);
         button->setAccessibleName(label);
         return button;
@@ -189,6 +204,7 @@ QCoro::Task<> TrackingHealthSheet::reportBroken()
 
 void TrackingHealthSheet::refresh()
 {
+    const auto refit = qScopeGuard([this] { trackingHealthRefit(this); });
     const auto act = [this](void (TrackingHealthSheet::*run)()) -> std::function<void()> {
         if (busy_)
             return {};
