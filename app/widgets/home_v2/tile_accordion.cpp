@@ -310,7 +310,8 @@ TileSectionHeader* TileAccordionGroup::makeHeader(int index, bool open)
 
 void TileAccordionGroup::buildStacked(QVBoxLayout* column)
 {
-    const int side = params_.bare ? 0 : 8;
+    // The analysis lines up with the section titles (24 in from the edge in the editorial look).
+    const int side = params_.bare ? 0 : (params_.editorial ? 24 : 8);
     if (params_.analysis && (params_.analysis->lead || !params_.analysis->points.isEmpty())) {
         auto* zone = new QWidget;
         auto* zoneColumn = new QVBoxLayout(zone);
