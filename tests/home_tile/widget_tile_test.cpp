@@ -5,6 +5,7 @@
 #include "models/home/widget_preview.h"
 #include "theme/ui/elegant/buttons/elegant_icon_button.h"
 #include "widgets/home_v2/card_menu.h"
+#include "widgets/home_v2/preview_item_row.h"
 #include "widgets/home_v2/refreshing_overlay.h"
 #include "widgets/home_v2/tile_accordion.h"
 #include "widgets/home_v2/tile_body.h"
@@ -225,6 +226,18 @@ private slots:
         QCOMPARE(rich->accordion(), accordion);
         QVERIFY(!accordion->isOpen(0));
         QCOMPARE(rich->shownRowIds(), QStringList({ "z" }));
+
+        // A row of the same item stays the same row, with its details still open.
+        params.widget = tileCard("{'previewItems': [{'id': 'z', 'title': 'Z', 'expansion': {'blocks': [{'kind': 'text', 'value': 'Why'}]}}]}");
+        tile.setParams(params);
+        auto* row = rich->findChild<PreviewItemRow*>(QStringLiteral("row:z"));
+        QVERIFY(row);
+        row->toggleExpanded();
+        QVERIFY(row->isExpanded());
+        params.widget = tileCard("{'previewItems': [{'id': 'z', 'title': 'Z now', 'expansion': {'blocks': [{'kind': 'text', 'value': 'Why'}]}}]}");
+        tile.setParams(params);
+        QCOMPARE(rich->findChild<PreviewItemRow*>(QStringLiteral("row:z")), row);
+        QVERIFY(row->isExpanded());
     }
 
     void dismissingFadesAndRefreshingVeils()

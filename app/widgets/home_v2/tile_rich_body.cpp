@@ -107,8 +107,16 @@ QWidget* TileRichBody::rowFor(const HomeWidgetPreviewItem& item, bool dividerAbo
     row.audio = inputs_.tile.audio;
     row.editorial = true;
     row.deck = inputs_.tile.deck;
+    // A row of the same item keeps its opened details across new data.
+    const QString key = QStringLiteral("row:") + item.id;
+    if (auto* kept = qobject_cast<PreviewItemRow*>(reuse(key))) {
+        kept->setParams(row);
+        keep(key, kept);
+        return kept;
+    }
     auto* view = new PreviewItemRow(row);
-    view->setObjectName(QStringLiteral("row:") + item.id);
+    view->setObjectName(key);
+    keep(key, view);
     return view;
 }
 
@@ -163,15 +171,30 @@ QWidget* TileRichBody::buildData(const WidgetTileRows& rows, const TileNextPlan&
     sectionParams.audio = tile.audio;
     sectionParams.onRefresh = tile.onRefresh;
     sectionParams.editorial = true;
+    // The sections keep the rows dealt with here hidden across new data.
     if (!memory.isEmpty()) {
-        HomeSectionParams params = sectionParams;
-        params.items = memory;
-        add(QStringLiteral("memory"), new MemoryReviewSection(params));
+        auto* kept = qobject_cast<MemoryReviewSection*>(reuse(QStringLiteral("memory")));
+        if (kept) {
+            kept->setItems(memory);
+        } else {
+            HomeSectionParams params = sectionParams;
+            params.items = memory;
+            kept = new MemoryReviewSection(params);
+        }
+        keep(QStringLiteral("memory"), kept);
+        add(QStringLiteral("memory"), kept);
     }
     if (!tracking.isEmpty()) {
-        HomeSectionParams params = sectionParams;
-        params.items = tracking;
-        add(QStringLiteral("tracking"), new TrackingHealthSection(params));
+        auto* kept = qobject_cast<TrackingHealthSection*>(reuse(QStringLiteral("tracking")));
+        if (kept) {
+            kept->setItems(tracking);
+        } else {
+            HomeSectionParams params = sectionParams;
+            params.items = tracking;
+            kept = new TrackingHealthSection(params);
+        }
+        keep(QStringLiteral("tracking"), kept);
+        add(QStringLiteral("tracking"), kept);
     }
     // 7. Why the card is empty.
     if (rows.shown.isEmpty() && reason)
