@@ -78,6 +78,22 @@ void tileFoldAnnounce(QWidget* widget, bool enabled, bool open)
     }
 }
 
+// A one-line label that ends cut text with an ellipsis.
+class ElidedThemedLabel : public ThemedLabel {
+public:
+    using ThemedLabel::ThemedLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        const QRect box = contentsRect();
+        p.drawText(box, int(alignment()) | Qt::TextSingleLine, fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+    }
+};
+
 } // namespace
 
 DisclosureChevron::DisclosureChevron(bool open, QWidget* parent)
@@ -190,7 +206,7 @@ void TileSectionHeader::build()
             [](const QWidget* context) { return AppTheme::txtSecondary(context); }, this);
         column->addWidget(titleLabel_);
         if (summary) {
-            summaryLabel_ = new ThemedLabel(
+            summaryLabel_ = new ElidedThemedLabel(
                 *summary, [](const QWidget*) { return AppTheme::plainText(12, 400, 1.3); },
                 [](const QWidget* context) { return AppTheme::txtSecondary(context); }, this);
             column->addWidget(summaryLabel_);
@@ -215,7 +231,7 @@ void TileSectionHeader::build()
         row->addWidget(titleLabel_, 0, Qt::AlignVCenter);
         row->addSpacing(12);
         if (!open && summary) {
-            summaryLabel_ = new ThemedLabel(
+            summaryLabel_ = new ElidedThemedLabel(
                 *summary, [](const QWidget* context) { return DeckEditorial::body(context); },
                 [](const QWidget* context) { return DeckEditorial::mute(context); }, this);
             row->addWidget(summaryLabel_, 1, Qt::AlignVCenter);
