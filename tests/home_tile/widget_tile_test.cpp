@@ -16,6 +16,7 @@
 #include "widgets/home_v2/widget_tile.h"
 
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -208,6 +209,24 @@ private slots:
         params.onTap = {};
         tile.setParams(params);
         QVERIFY(!qobject_cast<TileRichBody*>(tile.body())->footer()->isTappable());
+    }
+
+    void bareBodyAndLookChange()
+    {
+        WidgetTileParams params = tileParams(kSixRows, WidgetTileSize::large);
+        params.bare = true;
+        params.maxRows = 50;
+        WidgetTile tile(params);
+        auto* rich = qobject_cast<TileRichBody*>(tile.body());
+        QVERIFY(!rich->header());
+        QCOMPARE(rich->shownRowIds(), QStringList({ "a", "b", "c", "d", "e" }));
+        QCOMPARE(rich->footer()->text(), QStringLiteral("and 4 more"));
+        // Another look is another body.
+        QPointer<TileRichBody> old(rich);
+        params.bare = false;
+        tile.setParams(params);
+        QVERIFY(!old);
+        QVERIFY(qobject_cast<TileRichBody*>(tile.body())->header());
     }
 
     void newDataKeepsOpenSections()

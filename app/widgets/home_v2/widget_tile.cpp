@@ -105,8 +105,10 @@ void WidgetTile::rebuild()
     TileBodyInputs inputs { params_, choice, settingsAction(), digestOpener() };
 
     // A rich body of the same card shows the new data in place, keeping its open sections and lanes.
-    if (auto* rich = qobject_cast<TileRichBody*>(body_); rich && choice.kind == WidgetTileBodyKind::rich
-        && kind_ == WidgetTileBodyKind::rich && shownId_ == params_.widget.id) {
+    auto* rich = qobject_cast<TileRichBody*>(body_);
+    const bool sameLook = rich && rich->inputs().tile.deck == params_.deck && rich->inputs().tile.bare == params_.bare;
+    if (rich && sameLook && choice.kind == WidgetTileBodyKind::rich && kind_ == WidgetTileBodyKind::rich
+        && shownId_ == params_.widget.id) {
         rich->setInputs(std::move(inputs));
     } else {
         QWidget* old = overlay_ ? static_cast<QWidget*>(overlay_) : body_;
