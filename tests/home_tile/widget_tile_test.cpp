@@ -229,6 +229,25 @@ private slots:
         QVERIFY(qobject_cast<TileRichBody*>(tile.body())->header());
     }
 
+    void keyboardReachesTheCard()
+    {
+        QStringList opened;
+        int taps = 0;
+        WidgetTileParams params = tileParams(kSixRows, WidgetTileSize::medium);
+        params.onOpenRoute = [&opened](const QString& route) { opened << route; };
+        params.onTap = [&taps] { ++taps; };
+        WidgetTile tile(params);
+        QVERIFY(testing_kit::showAt(&tile, QSize(520, 700)));
+        auto* rich = qobject_cast<TileRichBody*>(tile.body());
+        QCOMPARE(rich->header()->accessibleName(), QStringLiteral("Deals"));
+        QVERIFY(rich->header()->focusPolicy() & Qt::TabFocus);
+        testing_kit::pressKey(rich->header(), Qt::Key_Return);
+        QCOMPARE(taps, 1);
+        QCOMPARE(rich->footer()->accessibleName(), QStringLiteral("and 6 more"));
+        testing_kit::pressKey(rich->footer(), Qt::Key_Space);
+        QCOMPARE(opened, QStringList({ "/deals" }));
+    }
+
     void newDataKeepsOpenSections()
     {
         WidgetTileParams params = tileParams(kSixRows, WidgetTileSize::large);
