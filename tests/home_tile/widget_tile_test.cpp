@@ -8,6 +8,7 @@
 #include "widgets/home_v2/preview_item_row.h"
 #include "widgets/home_v2/refreshing_overlay.h"
 #include "widgets/home_v2/tile_accordion.h"
+#include "widgets/home_v2/tile_audio_playbar.h"
 #include "widgets/home_v2/tile_body.h"
 #include "widgets/home_v2/tile_footer.h"
 #include "widgets/home_v2/tile_header.h"
@@ -276,6 +277,55 @@ private slots:
         tile.setParams(params);
         QCOMPARE(rich->findChild<PreviewItemRow*>(QStringLiteral("row:z")), row);
         QVERIFY(row->isExpanded());
+    }
+
+    void playbackTicksRedrawOnlyTheStrips()
+    {
+        using namespace std::chrono_literals;
+        QList<std::chrono::milliseconds> seeks;
+        WidgetTileAudioState audio;
+        audio.playingItemId = QStringLiteral("a");
+        audio.playing = true;
+        audio.position = 1000ms;
+        audio.duration = 60000ms;
+        audio.onToggle = [](const HomeWidgetPreviewItem&) { };
+        audio.onSeek = [&seeks](std::chrono::milliseconds at) { seeks << at; };
+        WidgetTileParams params = tileParams(
+            "{'previewItems': [{'id': 'a', 'title': 'Morning digest', 'meta': {'audioPlayable': true}}, {'id': 'b', 'title': 'B'}],"
+            " 'playbar': {'digestId': 'dg1', 'title': 'Weekly', 'audioReady': true}}",
+            WidgetTileSize::medium);
+        params.audio = audio;
+        WidgetTile tile(params);
+        QVERIFY(testing_kit::showAt(&tile, QSize(520, 700)));
+        auto* rich = qobject_cast<TileRichBody*>(tile.body());
+        QVERIFY(rich->playbarStrip());
+        QPointer<TileAudioProgressStrip> strip = rich->progressStrip();
+        QVERIFY(strip);
+        QCOMPARE(strip->timesText(), QStringLiteral("0:01 / 1:00"));
+        QPointer<PreviewItemRow> row = rich->findChild<PreviewItemRow*>(QStringLiteral("row:a"));
+        const QList<TileSectionHeader*> headers = rich->accordion()->headers();
+
+        // The host hands a new position: rows and sections stay, the strip reads it.
+        params.audio->position = 61500ms;
+        tile.setParams(params);
+        QVERIFY(row);
+        QCOMPARE(rich->accordion()->headers(), headers);
+        QVERIFY(!strip);
+        QCOMPARE(rich->progressStrip()->timesText(), QStringLiteral("1:01 / 1:00"));
+
+        // While the slider is dragged the strip stays under the pointer.
+        strip = rich->progressStrip();
+        strip->slider()->grabMouse();
+        params.audio->position = 2000ms;
+        tile.setParams(params);
+        QCOMPARE(rich->progressStrip(), strip.data());
+        strip->slider()->releaseMouse();
+
+        // Pausing changes the marks: the body is drawn again, the row kept.
+        params.audio->playing = false;
+        tile.setParams(params);
+        QVERIFY(row);
+        QVERIFY(rich->progressStrip() != nullptr);
     }
 
     void dismissingFadesAndRefreshingVeils()

@@ -23,6 +23,7 @@
 #include "widgets/home_v2/tracking_health_section.h"
 #include "widgets/home_v2/widget_visual_view.h"
 
+#include <QBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,6 +80,45 @@ void TileRichBody::setInputs(TileBodyInputs inputs)
     inputs_ = std::move(inputs);
     scope_->setDeck(inputs_.tile.deck);
     rebuild();
+}
+
+void TileRichBody::setAudio(const WidgetTileParams& tile)
+{
+    const std::optional<WidgetTileAudioState> before = inputs_.tile.audio;
+    inputs_.tile = tile;
+    const std::optional<WidgetTileAudioState>& now = inputs_.tile.audio;
+    const bool marksSame = before && now && before->playingItemId == now->playingItemId
+        && before->loading == now->loading && before->playing == now->playing;
+    if (!marksSame) {
+        rebuild();
+        return;
+    }
+    // Only the position or the length moved: the two strips show it, nothing else does.
+    const QColor accentText = AppTheme::accentText(this, inputs_.tile.widget.color);
+    const auto replace = [](QWidget* old, QWidget* fresh) {
+        auto* layout = qobject_cast<QBoxLayout*>(old->parentWidget() ? old->parentWidget()->layout() : nullptr);
+        const int index = layout ? layout->indexOf(old) : -1;
+        if (index < 0) {
+            delete fresh;
+            return false;
+        }
+        layout->insertWidget(index, fresh);
+        delete old;
+        return true;
+    };
+    if (playbar_) {
+        if (const auto playbar = HomeWidgetPreview::playbar(inputs_.tile.widget)) {
+            auto* fresh = new TilePlaybarStrip(*playbar, accentText, *now, inputs_.tile.onOpenRoute);
+            if (replace(playbar_, fresh))
+                playbar_ = fresh;
+        }
+    }
+    // A strip whose slider is being dragged stays; the next report after the drag redraws it.
+    if (progress_ && progressItem_ && QWidget::mouseGrabber() != static_cast<QWidget*>(progress_->slider())) {
+        auto* fresh = new TileAudioProgressStrip(*progressItem_, *now, accentText);
+        if (replace(progress_, fresh))
+            progress_ = fresh;
+    }
 }
 
 QWidget* TileRichBody::reuse(const QString& key)
@@ -143,8 +183,12 @@ QWidget* TileRichBody::buildData(const WidgetTileRows& rows, const TileNextPlan&
         && visual && visual->kind == WidgetVisualKind::statGrid && widgetStatsAllZero(visual->stats);
 
     // 1. The digest's playbar.
-    if (playbar && tile.audio)
-        add(QStringLiteral("playbar"), new TilePlaybarStrip(*playbar, accentText, *tile.audio, tile.onOpenRoute));
+    playbar_ = nullptr;
+    progress_ = nullptr;
+    if (playbar && tile.audio) {
+        playbar_ = new TilePlaybarStrip(*playbar, accentText, *tile.audio, tile.onOpenRoute);
+        add(QStringLiteral("playbar"), playbar_);
+    }
     // 2. The visual, or the empty view of an all-zero grid.
     if (allZero_) {
         add(QStringLiteral("emptyData"), new TileEmptyDataView(widget));
@@ -160,7 +204,9 @@ QWidget* TileRichBody::buildData(const WidgetTileRows& rows, const TileNextPlan&
     if (tile.audio && tile.audio->playingItemId) {
         for (const HomeWidgetPreviewItem& item : rows.shown) {
             if (item.id == *tile.audio->playingItemId) {
-                add(QStringLiteral("progress"), new TileAudioProgressStrip(item, *tile.audio, accentText));
+                progress_ = new TileAudioProgressStrip(item, *tile.audio, accentText);
+                progressItem_ = item;
+                add(QStringLiteral("progress"), progress_);
                 break;
             }
         }

@@ -115,6 +115,7 @@ public:
 private:
     static bool hasDigest(const HomeWidget& widget);
     void rebuild();
+    void applyVeil();
     void applyFade();
 
     WidgetTileParams params_;
