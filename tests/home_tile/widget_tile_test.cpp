@@ -226,7 +226,7 @@ private slots:
         QPointer<TileRichBody> old(rich);
         params.bare = false;
         tile.setParams(params);
-        QVERIFY(!old);
+        QTRY_VERIFY(!old);
         QVERIFY(qobject_cast<TileRichBody*>(tile.body())->header());
     }
 
@@ -247,6 +247,28 @@ private slots:
         QCOMPARE(rich->footer()->accessibleName(), QStringLiteral("and 6 more"));
         testing_kit::pressKey(rich->footer(), Qt::Key_Space);
         QCOMPARE(opened, QStringList({ "/deals" }));
+    }
+
+    void aPressThatRebuildsTheCard()
+    {
+        // The host answers a tap with new parameters at once: the pressed header and footer go safely.
+        WidgetTileParams params = tileParams(kSixRows, WidgetTileSize::medium);
+        WidgetTile* tilePointer = nullptr;
+        params.onTap = [&params, &tilePointer] {
+            params.size = params.size == WidgetTileSize::medium ? WidgetTileSize::large : WidgetTileSize::medium;
+            params.widget.id += QStringLiteral("x");
+            tilePointer->setParams(params);
+        };
+        params.onOpenRoute = {};
+        WidgetTile tile(params);
+        tilePointer = &tile;
+        QVERIFY(testing_kit::showAt(&tile, QSize(520, 700)));
+        testing_kit::click(qobject_cast<TileRichBody*>(tile.body())->header());
+        QVERIFY(testing_kit::drainEvents());
+        QCOMPARE(tile.params().size, WidgetTileSize::large);
+        testing_kit::click(qobject_cast<TileRichBody*>(tile.body())->footer());
+        QVERIFY(testing_kit::drainEvents());
+        QCOMPARE(tile.params().size, WidgetTileSize::medium);
     }
 
     void newDataKeepsOpenSections()

@@ -469,8 +469,10 @@ void TileRichBody::rebuild()
 
     // The header is built afresh; the accordion keeps its open sections.
     if (header_) {
+        // A press on the old header may be what asked for new data: it goes once that event is over.
         columnLayout_->removeWidget(header_);
-        delete header_;
+        header_->hide();
+        header_->deleteLater();
         header_ = nullptr;
     }
     if (!tile.bare) {

@@ -148,13 +148,18 @@ void WidgetTile::rebuild()
             overlay_->takeChild();
             overlay_ = nullptr;
         }
-        if (old && old != body_) {
-            layout()->removeWidget(old);
-            delete old;
-        }
+        // The old views go once the event that replaced them is over: a press inside them may be what
+        // asked for new parameters.
+        const auto retire = [this](QWidget* view) {
+            layout()->removeWidget(view);
+            view->hide();
+            view->setParent(nullptr);
+            view->deleteLater();
+        };
+        if (old && old != body_)
+            retire(old);
         if (body_) {
-            layout()->removeWidget(body_);
-            delete body_;
+            retire(body_);
             body_ = nullptr;
         }
         kind_ = choice.kind;
