@@ -4,11 +4,22 @@
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/surfaces/deck_editorial.h"
+#include "models/home/widget_signals.h"
+#include "widgets/home_v2/analysis_zone.h"
+#include "widgets/home_v2/deck_icon_tile.h"
 #include "widgets/home_v2/expansion_body.h"
+#include "widgets/home_v2/mobile_deck_pointer_row.h"
+#include "widgets/home_v2/mobile_right_now.h"
+#include "widgets/home_v2/mobile_section_summary.h"
+#include "widgets/home_v2/row_adornment.h"
+#include "widgets/home_v2/stream_poster.h"
 #include "widgets/home_v2/stage_breakdown.h"
 #include "widgets/home_v2/stat_grid.h"
 #include "widgets/home_v2/widget_visual_view.h"
 
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
@@ -97,6 +108,40 @@ HomeWidgetPreviewVisual statVisual()
                      galleryStat("Due soon", "$3,300", PreviewTone::warning, QStringLiteral("4 invoices")),
                      galleryStat("Refunds", "\u2014"), galleryStat("Paid", "17") };
     return visual;
+}
+
+HomeWidget galleryCard(const QString& id, const QString& title, QColor color, char16_t icon, QJsonObject metadata)
+{
+    HomeWidget card { .id = id, .title = title };
+    card.color = color;
+    card.icon = icon;
+    card.metadata = metadata;
+    return card;
+}
+
+QJsonObject galleryWaiting(int count, const QString& label, const QString& lead = {})
+{
+    QJsonArray decisions;
+    for (int i = 0; i < count; ++i)
+        decisions.append(QJsonObject { { "pendingActionId", label + QString::number(i) }, { "label", label } });
+    QJsonObject meta { { "decisionsTotal", count }, { "decisions", decisions }, { "count", count + 2 }, { "subtitle", label + " and more" } };
+    if (!lead.isEmpty())
+        meta.insert("analysis", QJsonObject { { "headline", lead } });
+    return meta;
+}
+
+QList<HomeWidget> galleryArea()
+{
+    QJsonObject urgent { { "suggestedActions", QJsonArray { QJsonObject { { "title", "Chase the Harbor Cafe invoice" }, { "tone", "critical" },
+                                                                          { "route", "/invoices/1043" }, { "actionLabel", "Chase" } },
+                                                            QJsonObject { { "title", "Confirm Friday's delivery slot" }, { "tone", "warning" },
+                                                                          { "route", "" } } } },
+                         { "analysis", QJsonObject { { "headline", "Two invoices slipped past due; cash still covers six weeks." } } },
+                         { "count", 4 }, { "subtitle", "4 open invoices" } };
+    return { galleryCard("inv", "Invoices", QColor(0xFFB4432F), 0xE0CC, urgent),
+             galleryCard("mail", "Inbox", QColor(0xFF3B7DD8), 0xE0CC, galleryWaiting(3, "Reply to Ana about the catering quote", "Ana asked twice about the quote.")),
+             galleryCard("rev", "Reviews", QColor(0xFF5B9A6B), 0xE0CC, galleryWaiting(1, "Thank the five-star reviewer")),
+             galleryCard("quiet", "Website", QColor(0xFF8B6CAE), 0xE0CC, QJsonObject { { "emptyState", true } }) };
 }
 
 } // namespace
@@ -198,6 +243,72 @@ private slots:
             column->addStretch(1);
             visualsSave(&page, QSize(420, 640), QStringLiteral("home_visuals_expansion"), dark);
         }
+
+        {
+            VisualsGround page;
+            auto* column = visualsColumn(&page);
+            column->addWidget(visualsCaption(QStringLiteral("STREAM POSTER (PLACEHOLDER, CHIPS, CAPTION)")));
+            HomeWidgetPreviewVisual stream;
+            stream.kind = WidgetVisualKind::stream;
+            stream.embedUrl = QStringLiteral("https://video.example.com/live/7");
+            stream.caption = QStringLiteral("Saturday market live: the new pastry counter");
+            stream.overlayMetrics = { { "Viewers", "120", PreviewTone::neutral }, { "Drops", "3", PreviewTone::critical },
+                                      { "Lag", "2s", PreviewTone::warning } };
+            column->addWidget(new StreamPoster(stream, kGalleryAccent));
+            column->addWidget(visualsCaption(QStringLiteral("ANALYSIS ZONE, PLAIN")));
+            TileAnalysis analysis;
+            analysis.lead = QStringLiteral("Bookings are up, but two regulars went quiet.");
+            analysis.points = { "Weekend tables filled by Thursday", "Ana and Ben have not booked in a month", "Lunch covers dipped 8%" };
+            analysis.compiledLabel = QStringLiteral("Compiled today at 7:40");
+            column->addWidget(new AnalysisZone(analysis, false));
+            column->addWidget(visualsCaption(QStringLiteral("ANALYSIS ZONE, EDITORIAL")));
+            column->addWidget(new DeckEditorial(true, new AnalysisZone(analysis, false)));
+            column->addWidget(visualsCaption(QStringLiteral("ROW ADORNMENTS")));
+            auto* marks = new QHBoxLayout;
+            marks->setSpacing(12);
+            marks->addWidget(new SourceIconLeading(QStringLiteral("assets/icons/calendar.svg"), kGalleryAccent));
+            marks->addWidget(new FileIconLeading(QStringLiteral("pdf")));
+            marks->addWidget(new LeadingDot(PreviewTone::critical, kGalleryAccent, true));
+            marks->addWidget(new LeadingDot(PreviewTone::neutral, kGalleryAccent, true));
+            PreviewItemTrailing trailing;
+            trailing.value = QStringLiteral("3 new");
+            trailing.tone = PreviewTone::warning;
+            marks->addWidget(new TrailingChip(trailing));
+            marks->addWidget(new TrailingGlyph(QStringLiteral("forum")));
+            marks->addStretch(1);
+            column->addLayout(marks);
+            column->addWidget(new PreviewSectionHeader(QStringLiteral("This week")));
+            column->addWidget(new DeckEditorial(true, new PreviewSectionHeader(QStringLiteral("This week"))));
+            column->addStretch(1);
+            visualsSave(&page, QSize(420, 860), QStringLiteral("home_visuals_poster_analysis"), dark);
+        }
+
+        installMobileDeckIconTile();
+        {
+            VisualsGround page;
+            auto* column = visualsColumn(&page);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(new MobileSectionSummaryCard({ .title = "Money", .tabKey = "money", .widgets = galleryArea() }));
+            visualsSave(&page, QSize(400, 760), QStringLiteral("home_visuals_summary_card"), dark);
+        }
+        {
+            VisualsGround page;
+            auto* column = visualsColumn(&page);
+            column->setContentsMargins(0, 0, 0, 0);
+            auto* summary = new MobileSectionSummaryCard({ .title = "Money", .tabKey = "money", .widgets = galleryArea() });
+            column->addWidget(summary);
+            summary->toggleSeeing();
+            summary->toggleNext();
+            visualsSave(&page, QSize(400, 760), QStringLiteral("home_visuals_summary_card_next"), dark);
+        }
+        {
+            VisualsGround page;
+            auto* column = visualsColumn(&page);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(new MobileRightNowCard({ .rightNow = { galleryArea() } }));
+            visualsSave(&page, QSize(400, 620), QStringLiteral("home_visuals_right_now"), dark);
+        }
+        MobileDeckPointerRow::setIconTileFactory({});
     }
 };
 

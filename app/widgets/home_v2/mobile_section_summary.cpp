@@ -289,6 +289,16 @@ MobileSectionSummaryCard::~MobileSectionSummaryCard()
     revealTimer_.reset();
 }
 
+TileSectionHeader* MobileSectionSummaryCard::seeingHeader() const
+{
+    return seeingHeader_;
+}
+
+TileSectionHeader* MobileSectionSummaryCard::nextHeader() const
+{
+    return nextHeader_;
+}
+
 bool MobileSectionSummaryCard::revealPending() const
 {
     return revealTimer_ && revealTimer_->isActive();
@@ -322,7 +332,7 @@ void MobileSectionSummaryCard::reveal(TileSectionHeader* header)
     revealTimer_.reset();
     QPointer<TileSectionHeader> target = header;
     revealTimer_ = std::make_unique<ClockTimer>(clockNow().singleShot(kRevealMs, this, [this, target] {
-        if (!target || !isVisible())
+        if (!target || !isVisible() || !target->isVisible())
             return;
         QScrollArea* scroll = frame_->scrollArea();
         const int top = target->mapTo(scroll->widget(), QPoint(0, 0)).y();

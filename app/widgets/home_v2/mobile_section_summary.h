@@ -76,8 +76,8 @@ public:
     QList<QWidget*> summaryRows() const { return rows_; }
     // Whether row `index` shows its detail line now.
     bool rowShowsDetail(int index) const;
-    TileSectionHeader* seeingHeader() const { return seeingHeader_; }
-    TileSectionHeader* nextHeader() const { return nextHeader_; }
+    TileSectionHeader* seeingHeader() const;
+    TileSectionHeader* nextHeader() const;
     // The rows of the open actions section (pointer rows, then the more link when any).
     QList<QWidget*> actionRows() const { return actionRows_; }
     QWidget* moreLink() const { return moreLink_; }
