@@ -98,6 +98,35 @@ HomeWidgetPreviewVisual proportionVisual()
     return visual;
 }
 
+HomeWidgetPreviewVisual chartVisual(WidgetVisualKind kind)
+{
+    HomeWidgetPreviewVisual visual;
+    visual.kind = kind;
+    visual.series = { 1200, 1850, 1600, 2400, 2100, 2950, 3300 };
+    visual.labels = QStringList { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" };
+    visual.xAxisLabels = visual.labels;
+    visual.unit = QStringLiteral("usd");
+    if (kind == WidgetVisualKind::multiLine)
+        visual.multiSeries = { { QStringLiteral("Instagram"), { 120, 130, 128, 150, 171, 180, 202 }, std::nullopt },
+                               { QStringLiteral("Facebook"), { 300, 298, 305, 310, 306, 312, 318 }, std::nullopt } };
+    if (kind == WidgetVisualKind::statusStrip) {
+        HomeWidgetStatusStrip strip;
+        strip.startDate = QStringLiteral("2026-12-11");
+        strip.endDate = QStringLiteral("2026-12-17");
+        HomeWidgetStatusStripRow row;
+        row.id = row.label = QStringLiteral("Booking site");
+        row.kind = QStringLiteral("app");
+        row.state = QStringLiteral("up");
+        row.stateLabel = QStringLiteral("Running");
+        row.historyDays = 7;
+        for (const char* day : { "up", "up", "slow", "up", "down", "up", "up" })
+            row.days.append(HomeWidgetStatusDay { QString::fromLatin1(day), std::nullopt, std::nullopt });
+        strip.rows = { row };
+        visual.strip = strip;
+    }
+    return visual;
+}
+
 HomeWidgetPreviewVisual statVisual()
 {
     HomeWidgetPreviewVisual visual;
@@ -165,6 +194,10 @@ private slots:
             { QStringLiteral("stages"), pipelineVisual() },
             { QStringLiteral("proportion"), proportionVisual() },
             { QStringLiteral("stats"), statVisual() },
+            { QStringLiteral("sparkline"), chartVisual(WidgetVisualKind::sparkline) },
+            { QStringLiteral("bars"), chartVisual(WidgetVisualKind::bars) },
+            { QStringLiteral("trend"), chartVisual(WidgetVisualKind::multiLine) },
+            { QStringLiteral("strip"), chartVisual(WidgetVisualKind::statusStrip) },
         };
         for (const auto& [name, visual] : visuals) {
             for (bool deck : { false, true }) {
