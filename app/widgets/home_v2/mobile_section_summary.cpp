@@ -276,7 +276,7 @@ MobileSectionSummaryCard::MobileSectionSummaryCard(MobileSectionSummaryParams pa
     column->setSpacing(0);
     frame_ = new MobileDeckContentCard(content_);
     outer->addWidget(new DeckEditorial(true, frame_));
-    scrollAnimation_ = new AnimatedValue(0, kScrollMs, QEasingCurve::OutCubic, this);
+    scrollAnimation_ = new AnimatedValue(0, kScrollMs, QEasingCurve::OutQuad, this);
     connect(scrollAnimation_, &AnimatedValue::changed, this, [this] {
         frame_->scrollArea()->verticalScrollBar()->setValue(int(std::round(scrollAnimation_->value())));
     });
