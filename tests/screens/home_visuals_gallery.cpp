@@ -330,8 +330,19 @@ private slots:
             column->setContentsMargins(0, 0, 0, 0);
             auto* summary = new MobileSectionSummaryCard({ .title = "Money", .tabKey = "money", .widgets = galleryArea() });
             column->addWidget(summary);
+            QVERIFY(testing_kit::showAt(&page, QSize(400, 760)));
             summary->toggleSeeing();
             summary->toggleNext();
+            // Let the sections finish folding.
+            const auto settled = [&] {
+                for (QWidget* fold : page.findChildren<QWidget*>(QStringLiteral("sectionFold"))) {
+                    const QList<QWidget*> bodies = fold->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+                    if (bodies.isEmpty() || fold->height() != bodies.first()->height())
+                        return false;
+                }
+                return true;
+            };
+            QTRY_VERIFY(settled());
             visualsSave(&page, QSize(400, 760), QStringLiteral("home_visuals_summary_card_next"), dark);
         }
         {
