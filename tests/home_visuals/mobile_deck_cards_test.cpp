@@ -205,6 +205,25 @@ private slots:
         summary.toggleSeeing();
         QVERIFY(!summary.seeingOpen());
         QCOMPARE(summary.seeingHeader()->shownSummary(), std::optional<QString>("Pipeline is healthy"));
+        QVERIFY(summary.rowShowsDetail(0));
+        // The read folds away, then leaves.
+        QTRY_VERIFY(!summary.findChild<QWidget*>(QStringLiteral("areaRead")));
+        summary.toggleSeeing();
+        QVERIFY(summary.findChild<QWidget*>(QStringLiteral("areaRead")));
+    }
+
+    // Empty inputs draw nothing and never fail.
+    void emptyInputs()
+    {
+        MobileSectionSummaryCard summary({});
+        QVERIFY(testing_kit::showAt(&summary, QSize(360, 400)));
+        QCOMPARE(summary.summaryRows().size(), 0);
+        QCOMPARE(summary.frame()->cardRect().height(), summary.frame()->child()->minimumHeight());
+        MobileDeckContentCard frame(nullptr);
+        QVERIFY(testing_kit::showAt(&frame, QSize(360, 400)));
+        QVERIFY(frame.cardRect().isEmpty());
+        MobileRightNowCard rightNow({});
+        QVERIFY(rightNow.isEmpty());
     }
 
     // Four waiting cards: three rows, then the fourth in the link by its title.
