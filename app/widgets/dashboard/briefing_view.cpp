@@ -54,7 +54,10 @@ DashboardBriefingView::DashboardBriefingView(DashboardBriefingViewParams params,
     columnLayout_->setContentsMargins(0, 0, 0, 0);
     columnLayout_->setSpacing(0);
     columnLayout_->addStretch(1);
-    centre->addWidget(column_, 1, Qt::AlignHCenter);
+    // The column takes the width up to its cap; what is left goes evenly to either side.
+    centre->addStretch(1);
+    centre->addWidget(column_, 1000);
+    centre->addStretch(1);
     scroll_->setWidget(canvas);
     render();
 }

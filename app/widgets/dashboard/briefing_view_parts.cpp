@@ -116,6 +116,7 @@ BriefingQuietLabel::BriefingQuietLabel(const QString& text, QWidget* parent)
         return DeckEditorial::serifStyle(context, 11, options).withLetterSpacing(1.2);
     }, &AppTheme::txtTertiary, this);
     label_->setTextFormat(Qt::PlainText);
+    label_->setForegroundRole(QPalette::WindowText); // it may sit inside a button
     layout->addWidget(label_);
 }
 
@@ -205,6 +206,7 @@ BriefingNeedLineRow::BriefingNeedLineRow(DashboardNeedLine line, bool expanded, 
         inner->setSpacing(2);
         auto* word = new ThemedLabel(*actionLabel, [](const QWidget*) { return AppTheme::plainText(16, 500); },
                                      [](const QWidget* context) { return AppTheme::accentText(context, kBriefingActionColor); });
+        word->setForegroundRole(QPalette::WindowText); // inside a button it would take the button's text colour
         inner->addWidget(word);
         inner->addWidget(new BriefingPaintBox(QSize(18, 18), [](QPainter& painter, const QWidget* self) {
             paintBriefingChevron(painter, QRectF(self->rect()), 18, AppTheme::accentText(self, kBriefingActionColor), 0);
@@ -316,6 +318,7 @@ BriefingRightNowCard::BriefingRightNowCard(BriefingRightNowParams params, QWidge
                                      &AppTheme::txtSecondary, this);
         calm->setObjectName(QStringLiteral("briefingCalmLine"));
         calm->setWordWrap(true);
+        calm->setForegroundRole(QPalette::WindowText);
         calm->setContentsMargins(32, 4, 32, 32);
         column->addWidget(calm);
     }

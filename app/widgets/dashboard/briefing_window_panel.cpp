@@ -85,6 +85,7 @@ BriefingWindowPanel::BriefingWindowPanel(HomeWidget card, TileBuilder tileBuilde
     , subjectName_(readSubjectName(card_))
 {
     setObjectName(QStringLiteral("briefingWindowPanel"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
