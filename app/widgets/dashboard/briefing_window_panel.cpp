@@ -9,8 +9,12 @@
 
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace {
+
+// The body's place in the column: after the tab strip and its gap.
+constexpr int kBodyIndex = 2;
 
 constexpr BriefingTimeWindow kBriefingWindows[] = { BriefingTimeWindow::today, BriefingTimeWindow::yesterday,
                                                     BriefingTimeWindow::lastWeek, BriefingTimeWindow::lastMonth };
@@ -41,6 +45,22 @@ void BriefingTabChip::setSelected(bool selected)
         return;
     selected_ = selected;
     setAccessibleDescription(selected ? QStringLiteral("Selected") : QString());
+    if (!isVisible()) {
+        fill_ = selected ? 1 : 0;
+    } else {
+        if (!fillAnimation_) {
+            fillAnimation_ = new QVariantAnimation(this);
+            fillAnimation_->setDuration(200);
+            connect(fillAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+                fill_ = value.toReal();
+                update();
+            });
+        }
+        fillAnimation_->stop();
+        fillAnimation_->setStartValue(fill_);
+        fillAnimation_->setEndValue(selected ? 1.0 : 0.0);
+        fillAnimation_->start();
+    }
     updateGeometry();
     update();
 }
@@ -63,9 +83,9 @@ void BriefingTabChip::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
     const qreal radius = box.height() / 2;
-    if (selected_) {
+    if (fill_ > 0) {
         QColor fill = accent_;
-        fill.setAlphaF(0.10);
+        fill.setAlphaF(0.10 * fill_);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(box, radius, radius);
@@ -103,6 +123,7 @@ BriefingWindowPanel::BriefingWindowPanel(HomeWidget card, TileBuilder tileBuilde
     }
     column_->addWidget(strip);
     column_->addSpacing(12);
+    column_->addStretch(1); // the body goes above it (kBodyIndex); spare height stays below the panel
     showBody();
 }
 
@@ -172,7 +193,7 @@ void BriefingWindowPanel::showBody()
     if (active_ == BriefingTimeWindow::today) {
         tile_ = tileBuilder_ ? tileBuilder_(card_) : nullptr;
         if (tile_)
-            column_->addWidget(tile_);
+            column_->insertWidget(kBodyIndex, tile_);
         return;
     }
     PeriodReportCardParams params;
@@ -183,5 +204,5 @@ void BriefingWindowPanel::showBody()
     params.cardTitle = briefingTitleFor(card_);
     params.subjectName = subjectName_.value_or(QString());
     report_ = new PeriodReportCard(std::move(params), this);
-    column_->addWidget(report_);
+    column_->insertWidget(kBodyIndex, report_);
 }

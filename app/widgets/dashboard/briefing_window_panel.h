@@ -23,6 +23,7 @@
 #include <optional>
 
 class PeriodReportCard;
+class QVariantAnimation;
 class QVBoxLayout;
 
 // One window tab: a pill, filled with the accent at 10 % when selected; tappable also when selected.
@@ -46,6 +47,8 @@ private:
     QColor accent_;
     std::function<void()> onTap_;
     bool selected_ = false;
+    qreal fill_ = 0; // the selected fill's share, animated over 200 ms
+    QVariantAnimation* fillAnimation_ = nullptr;
 };
 
 class BriefingWindowPanel : public QWidget {
