@@ -305,6 +305,7 @@ void DashboardBriefingView::render()
                     self->setGoalsOpen(!self->goalsOpen_);
             },
             .tileBuilder = params_.tileBuilder,
+            .scope = this,
         }, body_);
         goalsBand_ = goals;
         column->addWidget(goals);
