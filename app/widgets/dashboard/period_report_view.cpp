@@ -16,7 +16,15 @@ ThemedLabel* periodReportLabel(const QString& text, ThemedLabel::StyleToken styl
     auto* label = new ThemedLabel(text, std::move(style), std::move(color), parent);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
+    label->setForegroundRole(QPalette::WindowText); // the card is a button: keep the label's own colour
     return label;
+}
+
+ElegantBulletRow* periodReportBullet(const QString& text, QWidget* parent)
+{
+    auto* row = new ElegantBulletRow(text, std::nullopt, parent);
+    row->textLabel()->setForegroundRole(QPalette::WindowText);
+    return row;
 }
 
 TextStyle periodReportStyle(qreal size, int weight, std::optional<qreal> spacing = std::nullopt,
@@ -92,7 +100,7 @@ PeriodReportDayEntry::PeriodReportDayEntry(const PeriodReportDay& day, QWidget* 
                                         &AppTheme::txtPrimary, this));
     for (const QString& bullet : day.bullets) {
         column->addSpacing(4);
-        column->addWidget(new ElegantBulletRow(bullet, std::nullopt, this));
+        column->addWidget(periodReportBullet(bullet, this));
     }
 }
 
@@ -147,7 +155,7 @@ PeriodReportReady::PeriodReportReady(BriefingTimeWindow window, const PeriodActi
         for (int i = 0; i < lines.size(); ++i) {
             if (i > 0)
                 column->addSpacing(4);
-            column->addWidget(new ElegantBulletRow(lines.at(i), std::nullopt, this));
+            column->addWidget(periodReportBullet(lines.at(i), this));
         }
         return;
     }

@@ -18,6 +18,7 @@ ThemedLabel* textLabel(const QString& text, ThemedLabel::StyleToken style, Theme
 {
     auto* label = new ThemedLabel(text, std::move(style), std::move(color));
     label->setWordWrap(true);
+    label->setForegroundRole(QPalette::WindowText); // the card is a button: keep the label's own colour
     return label;
 }
 
@@ -55,6 +56,7 @@ PeriodReportError::PeriodReportError(QWidget* parent)
         glyph.size = 16;
         return glyph;
     }, &AppTheme::txtSecondary);
+    icon->setForegroundRole(QPalette::WindowText);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(textLabel(QStringLiteral("Couldn't load this report. Tap to retry."),
                              [](const QWidget*) { return AppTheme::bodyMedium(); }, &AppTheme::txtSecondary),
