@@ -10,6 +10,10 @@
 #include "toolkit/log_categories.h"
 #include "utils/exception_text.h"
 #include "view_models/home/dashboard_config_view_model.h"
+#include "widgets/home_v2/mobile_deck_card.h"
+#include "widgets/home_v2/mobile_right_now.h"
+#include "widgets/home_v2/mobile_section_summary.h"
+#include "widgets/home_v2/widget_tile.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,21 +55,6 @@ QCoro::Task<bool> MobileDeckConfigView::reorderVisible(QStringList shapeIds)
 
 namespace {
 
-MobileWidgetCarousel::CardPageFactory& carouselCardFactory()
-{
-    static MobileWidgetCarousel::CardPageFactory factory;
-    return factory;
-}
-MobileWidgetCarousel::SummaryPageFactory& carouselSummaryFactory()
-{
-    static MobileWidgetCarousel::SummaryPageFactory factory;
-    return factory;
-}
-MobileWidgetCarousel::RightNowPageFactory& carouselRightNowFactory()
-{
-    static MobileWidgetCarousel::RightNowPageFactory factory;
-    return factory;
-}
 MobileWidgetCarousel::LoadingViewFactory& carouselLoadingFactory()
 {
     static MobileWidgetCarousel::LoadingViewFactory factory;
@@ -100,9 +89,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(AppTheme::bdrHairline(this), 0.5));
-        p.setBrush(AppTheme::bgCard(this));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
+        BoxPainter::paint(p, QRectF(rect()), mobileDeckCardDecoration(this));
     }
 };
 
@@ -129,93 +116,6 @@ protected:
         AppIcons::paintGlyph(p, QRectF(rect()), QChar(kAllClearGlyph), 26, tint);
     }
 };
-
-// A stand-in row that opens one card (summary and right-now pages without the app's views).
-class CarouselCardLink : public PressableWidget {
-public:
-    CarouselCardLink(const HomeWidget& card, std::function<void()> onTap, QWidget* parent = nullptr)
-        : PressableWidget(parent)
-        , title_(card.title)
-        , detail_(card.subtitle.value_or(QString()))
-        , onTap_(std::move(onTap))
-    {
-        setAccessibleName(title_);
-        setFixedHeight(52);
-    }
-
-protected:
-    void trigger() override
-    {
-        if (onTap_)
-            onTap_();
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (isHovered())
-            p.fillRect(rect(), AppTheme::subtleOverlay(this));
-        QRectF text = QRectF(rect()).adjusted(4, 6, -4, -6);
-        p.setPen(AppTheme::txtPrimary(this));
-        p.setFont(AppTheme::plainText(15, 500).font());
-        p.drawText(text, Qt::AlignLeft | Qt::AlignTop, p.fontMetrics().elidedText(title_, Qt::ElideRight, int(text.width())));
-        if (!detail_.isEmpty()) {
-            p.setPen(AppTheme::txtSecondary(this));
-            p.setFont(AppTheme::plainText(13, 400).font());
-            p.drawText(text, Qt::AlignLeft | Qt::AlignBottom,
-                       p.fontMetrics().elidedText(detail_, Qt::ElideRight, int(text.width())));
-        }
-    }
-
-private:
-    QString title_;
-    QString detail_;
-    std::function<void()> onTap_;
-};
-
-// A framed page of the carousel's own: a heading over rows that open cards.
-QWidget* carouselListPage(const QString& heading, const QList<HomeWidget>& cards,
-                          const std::function<void(const QString&)>& open)
-{
-    auto* frame = new CarouselDeckFrame;
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(4);
-    column->addWidget(carouselText(heading, AppTheme::plainText(19, 500).font(), AppTheme::txtPrimary(frame),
-                                   Qt::AlignLeft));
-    column->addSpacing(8);
-    for (const HomeWidget& card : cards) {
-        const QString id = card.id;
-        column->addWidget(new CarouselCardLink(card, [open, id] {
-            if (open)
-                open(id);
-        }));
-    }
-    column->addStretch(1);
-    return frame;
-}
-
-// The card page's stand-in for the tile: the card's title, subtitle and description.
-QWidget* carouselStandInCard(const MobileCarouselCardParams& params)
-{
-    auto* frame = new CarouselDeckFrame;
-    frame->setObjectName(QStringLiteral("carouselStandInCard"));
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(6);
-    column->addWidget(carouselText(params.card.title, AppTheme::plainText(19, 500).font(),
-                                   AppTheme::txtPrimary(frame), Qt::AlignLeft));
-    if (params.card.subtitle && !params.card.subtitle->isEmpty())
-        column->addWidget(carouselText(*params.card.subtitle, AppTheme::plainText(14, 400).font(),
-                                       AppTheme::txtSecondary(frame), Qt::AlignLeft));
-    if (params.card.description && !params.card.description->isEmpty())
-        column->addWidget(carouselText(*params.card.description, AppTheme::plainText(15, 400).font(),
-                                       AppTheme::txtBody(frame), Qt::AlignLeft));
-    column->addStretch(1);
-    if (params.dismissing)
-        frame->setEnabled(false);
-    return frame;
-}
 
 QString carouselCardSignature(const HomeWidget& card) { return QString::fromUtf8(card.toJson().toJson()); }
 
@@ -618,9 +518,6 @@ private:
 
 // ---- carousel ----
 
-void MobileWidgetCarousel::setCardPageFactory(CardPageFactory factory) { carouselCardFactory() = std::move(factory); }
-void MobileWidgetCarousel::setSummaryPageFactory(SummaryPageFactory factory) { carouselSummaryFactory() = std::move(factory); }
-void MobileWidgetCarousel::setRightNowPageFactory(RightNowPageFactory factory) { carouselRightNowFactory() = std::move(factory); }
 void MobileWidgetCarousel::setLoadingViewFactory(LoadingViewFactory factory) { carouselLoadingFactory() = std::move(factory); }
 
 MobileWidgetCarousel::MobileWidgetCarousel(MobileWidgetCarouselParams params, DashboardConfigViewModel* config,
@@ -892,8 +789,8 @@ QWidget* MobileWidgetCarousel::buildPage(int index, int pageHeight)
 {
     const DashboardDeckPage page = deck_.pages.at(index);
     QPointer<MobileWidgetCarousel> self(this);
-    QWidget* content = nullptr;
 
+    // Summary and right-now cards frame themselves (MobileDeckContentCard keeps the page's insets).
     if (const QList<HomeWidget>* cards = page.summary()) {
         QString title;
         for (const DashboardDeckTab& tab : deck_.tabs)
@@ -902,15 +799,31 @@ QWidget* MobileWidgetCarousel::buildPage(int index, int pageHeight)
                 break;
             }
         const QString tabKey = page.tabKey;
-        MobileCarouselSummaryParams summary { title, tabKey, *cards,
-            [self, tabKey](const QString& cardId) {
+        auto* view = new MobileSectionSummaryCard({ title, tabKey, *cards,
+            [self, tabKey](const HomeWidget& card) {
                 if (self)
-                    self->goToPage(self->deck_.pageOfWidget(tabKey, cardId));
+                    self->goToPage(self->deck_.pageOfWidget(tabKey, card.id));
             },
-            params_.onOpenRoute };
-        content = carouselSummaryFactory() ? carouselSummaryFactory()(summary)
-                                           : carouselListPage(title, summary.cards, summary.onOpenCard);
-    } else if (const DashboardRightNow* rightNow = page.rightNow(); rightNow && rightNow->isEmpty()) {
+            params_.onOpenRoute });
+        view->setProperty("pageId", page.id());
+        watchPullsOn(view);
+        return view;
+    }
+    const DashboardRightNow* rightNow = page.rightNow();
+    if (rightNow && !rightNow->isEmpty()) {
+        auto* view = new MobileRightNowCard({ *rightNow,
+            [self](const HomeWidget& card) {
+                if (self)
+                    self->goToPage(self->deck_.pageOfCard(card.id));
+            },
+            params_.onOpenRoute });
+        view->setProperty("pageId", page.id());
+        watchPullsOn(view);
+        return view;
+    }
+
+    QWidget* content = nullptr;
+    if (rightNow) {
         const bool here = deck_.firstPageOf(DashboardDeckTab::wholeBusinessKey) >= 0;
         auto* frame = new CarouselDeckFrame;
         frame->setObjectName(QStringLiteral("carouselAllClearCard"));
@@ -929,41 +842,35 @@ QWidget* MobileWidgetCarousel::buildPage(int index, int pageHeight)
                                        Qt::AlignHCenter));
         column->addStretch(1);
         content = frame;
-    } else if (rightNow) {
-        MobileCarouselRightNowParams params { *rightNow,
-            [self](const QString& cardId) {
-                if (self)
-                    self->goToPage(self->deck_.pageOfCard(cardId));
-            },
-            params_.onOpenRoute };
-        content = carouselRightNowFactory() ? carouselRightNowFactory()(params)
-                                            : carouselListPage(QStringLiteral("Right now"), rightNow->cards, params.onOpenCard);
     } else {
         const HomeWidget card = *page.card();
         const std::optional<QString> shape = shapeIdForHomeWidget(card);
-        MobileCarouselCardParams params;
-        params.card = card;
-        params.dismissing = params_.dismissingIds.contains(card.id);
-        params.refreshing = params_.refreshingIds.contains(card.id);
         DashboardConfigViewModel* model = config();
-        params.isSticky = shape && !shape->isEmpty() && model->isSticky(*shape);
-        params.maxRows = capForHeight(card, pageHeight - 8);
-        params.onTap = [self, card] {
+        WidgetTileParams tile;
+        tile.widget = card;
+        tile.size = WidgetTileSize::large;
+        tile.dismissing = params_.dismissingIds.contains(card.id);
+        tile.refreshing = params_.refreshingIds.contains(card.id);
+        tile.fillHeight = true;
+        tile.deck = true;
+        tile.isSticky = shape && !shape->isEmpty() && model->isSticky(*shape);
+        tile.maxRows = capForHeight(card, pageHeight - 8);
+        tile.onTap = [self, card] {
             if (self && self->params_.onWidgetTap)
                 self->params_.onWidgetTap(card);
         };
-        params.onDismiss = [self, id = card.id](bool persistent) {
+        tile.onDismiss = [self, id = card.id](bool persistent) {
             if (self && self->params_.onDismiss)
                 self->params_.onDismiss(id, persistent);
         };
-        params.onRefresh = [self, card] {
+        tile.onRefresh = [self, card] {
             if (self && self->params_.onRefreshWidget)
                 ErrorHooks::guardDetached(self->params_.onRefreshWidget(card));
         };
-        params.onOpenRoute = params_.onOpenRoute;
+        tile.onOpenRoute = params_.onOpenRoute;
         if (shape && !shape->isEmpty()) {
             QPointer<DashboardConfigViewModel> guarded(model);
-            params.onToggleSticky = [guarded, id = *shape] {
+            tile.onToggleSticky = [guarded, id = *shape] {
                 if (!guarded)
                     return;
                 auto pin = [](QPointer<DashboardConfigViewModel> config, QString shapeId) -> QCoro::Task<> {
@@ -973,15 +880,15 @@ QWidget* MobileWidgetCarousel::buildPage(int index, int pageHeight)
                 ErrorHooks::guardDetached(pin(guarded, id));
             };
         }
-        params.onItemTap = [self](const std::optional<QString>& route) {
-            if (self && route && !route->isEmpty() && self->params_.onOpenRoute)
-                self->params_.onOpenRoute(*route);
+        tile.onItemTap = [self](const HomeWidgetPreviewItem& item) {
+            if (self && item.route && !item.route->isEmpty() && self->params_.onOpenRoute)
+                self->params_.onOpenRoute(*item.route);
         };
-        content = carouselCardFactory() ? carouselCardFactory()(params) : carouselStandInCard(params);
+        content = new WidgetTile(std::move(tile));
     }
 
-    // Every page: 8 at the sides, 4 above and below, in a vertical always-scrollable view whose only child is
-    // exactly as high as the page.
+    // The carousel's own pages: 8 at the sides, 4 above and below, in a vertical always-scrollable view whose
+    // only child is exactly as high as the page.
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("carouselPage"));
     scroll->setProperty("pageId", page.id());
@@ -1004,7 +911,11 @@ QWidget* MobileWidgetCarousel::buildPage(int index, int pageHeight)
 
 void MobileWidgetCarousel::watchPullsOn(QWidget* root)
 {
-    if (auto* scroll = qobject_cast<QScrollArea*>(root)) {
+    // The page's outer scroll and the scrolls inside its card (one or two levels down) take the pull.
+    QList<QScrollArea*> scrolls = root->findChildren<QScrollArea*>();
+    if (auto* own = qobject_cast<QScrollArea*>(root))
+        scrolls.prepend(own);
+    for (QScrollArea* scroll : scrolls) {
         scroll->viewport()->installEventFilter(this);
         scroll->viewport()->setProperty("carouselPull", true);
     }

@@ -10,10 +10,8 @@
 // (open sections, scroll offset) while the deck changes around it.
 //
 // Pages: the right-now page (`MobileRightNowCard`, or the all-clear card when the set is empty), an area's
-// summary page (`MobileSectionSummaryCard`) and one card page per card hosting the card's tile at size large in
-// the deck look. The views of other areas come from factories the app installs at start-up
-// (`setCardPageFactory`, `setSummaryPageFactory`, `setRightNowPageFactory`, `setLoadingViewFactory`); without
-// them plain stand-ins are shown, so the carousel works on its own.
+// summary page (`MobileSectionSummaryCard`) and one card page per card hosting the card's `WidgetTile` at size
+// large in the deck look. The meditating view of the loading state comes from `setLoadingViewFactory`.
 //
 // Pull to refresh: a wheel turned up (or a drag pulled down more than 60 px) on a page whose own scroll is
 // at its top calls `onRefresh`, one run at a time; the horizontal page scroll and the tab strip never do.
@@ -75,35 +73,6 @@ struct MobileWidgetCarouselParams {
     std::function<QCoro::Task<>(HomeWidget)> onRefreshWidget;
 };
 
-// What a card page gives the card's tile (size large, deck look, filling the page's height).
-struct MobileCarouselCardParams {
-    HomeWidget card;
-    bool dismissing = false;
-    bool refreshing = false;
-    bool isSticky = false;
-    int maxRows = 2;
-    std::function<void()> onTap;
-    std::function<void(bool persistent)> onDismiss;
-    std::function<void()> onRefresh;
-    std::function<void(const QString& route)> onOpenRoute;
-    std::function<void()> onToggleSticky; // empty when the card has no shape id
-    std::function<void(const std::optional<QString>& route)> onItemTap; // a preview row's route
-};
-
-struct MobileCarouselSummaryParams {
-    QString title;
-    QString tabKey;
-    QList<HomeWidget> cards;
-    std::function<void(const QString& cardId)> onOpenCard;
-    std::function<void(const QString& route)> onOpenRoute;
-};
-
-struct MobileCarouselRightNowParams {
-    DashboardRightNow rightNow;
-    std::function<void(const QString& cardId)> onOpenCard;
-    std::function<void(const QString& route)> onOpenRoute;
-};
-
 class MobileWidgetCarousel : public QWidget {
     Q_OBJECT
 public:
@@ -117,13 +86,9 @@ public:
     static inline const QString kAllClearHeadingHere = QStringLiteral("Nothing needs you here right now");
     static inline const QString kAllClearLine = QStringLiteral("Swipe to see how each part of the business is doing.");
 
-    using CardPageFactory = std::function<QWidget*(const MobileCarouselCardParams&)>;
-    using SummaryPageFactory = std::function<QWidget*(const MobileCarouselSummaryParams&)>;
-    using RightNowPageFactory = std::function<QWidget*(const MobileCarouselRightNowParams&)>;
+    // The one loading view of the home dashboard (the meditating figure), installed by the app; without one the
+    // meditating card is an empty deck card.
     using LoadingViewFactory = std::function<QWidget*()>;
-    static void setCardPageFactory(CardPageFactory factory);
-    static void setSummaryPageFactory(SummaryPageFactory factory);
-    static void setRightNowPageFactory(RightNowPageFactory factory);
     static void setLoadingViewFactory(LoadingViewFactory factory);
 
     // `config` null: the view tree's root model (else the live one).
