@@ -234,6 +234,18 @@ void MobileHomePage::logFile(const QString& line)
     FileLogger::log(line);
 }
 
+bool MobileHomePage::event(QEvent* event)
+{
+    // Moved under a home context (or out of one): the cards follow its permissions.
+    if (event->type() == QEvent::ParentChange && started_) {
+        const QPointer<HomeContextBridge> before = bridge_;
+        watchBridge();
+        if (bridge_ != before)
+            ErrorHooks::guardDetached(loadWidgetsFromCache());
+    }
+    return QWidget::event(event);
+}
+
 void MobileHomePage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -102,6 +102,7 @@ public:
     static void setAddWidgetOpener(SheetOpener opener);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
