@@ -473,39 +473,48 @@ void MobileHomePage::dismissWidget(const QString& cardId, bool persistent)
         return;
     dismissingIds_.insert(cardId);
     rebuild();
-    clock_->callAfter(kDismissDelayMs, this, [this, cardId] {
-        widgets_.removeIf([&](const HomeWidget& w) { return w.id == cardId; });
-        dismissingIds_.remove(cardId);
-        rebuild();
-        if (!hasVisibleWidgets())
-            promptsFade_->animateTo(1);
-    });
 
     WidgetOrchestrator* orchestrator = mobileHomeOrchestrator();
-    if (!orchestrator) {
-        qCWarning(lcDashboard).noquote() << QStringLiteral("[MobileHome] dismiss not saved: WidgetOrchestrator not initialized. Call AppModules.initialize() first.");
-        return;
-    }
     std::optional<QString> shapeId;
     try {
         shapeId = shapeIdForHomeWidget(*card);
     } catch (...) {
         shapeId.reset();
     }
-    if (persistent && shapeId && !shapeId->isEmpty()) {
-        auto hide = [](QPointer<MobileHomePage> self, QPointer<DashboardConfigViewModel> model, QString shape) -> QCoro::Task<> {
-            if (!model)
-                co_return;
-            const bool saved = co_await model->hide(shape);
-            if (saved || !self)
-                co_return;
-            showError(self, model && model->error() ? *model->error() : QStringLiteral("Couldn't remove widget"));
-            co_await self->onRefresh();
-        };
-        ErrorHooks::guardDetached(hide(this, config(), *shapeId));
-        return;
+    QPointer<MobileHomePage> self(this);
+    QPointer<DashboardConfigViewModel> model = config();
+    QPointer<WidgetOrchestrator> guardedOrchestrator = orchestrator;
+    // The card fades for 300 ms, then leaves the page and the choice is saved. The save is scheduled on the
+    // model that keeps it, so a page closed meanwhile still saves the user's choice.
+    QObject* keeper = persistent && shapeId && !shapeId->isEmpty() && model ? static_cast<QObject*>(model.data())
+                                                                             : static_cast<QObject*>(orchestrator);
+    if (!keeper) {
+        qCWarning(lcDashboard).noquote()
+            << QStringLiteral("[MobileHome] dismiss not saved: WidgetOrchestrator not initialized. Call AppModules.initialize() first.");
+        keeper = this;
     }
-    ErrorHooks::guardDetached(orchestrator->dismissWidget(cardId));
+    clock_->callAfter(kDismissDelayMs, keeper, [self, model, guardedOrchestrator, cardId, persistent, shapeId] {
+        if (self) {
+            self->widgets_.removeIf([&](const HomeWidget& w) { return w.id == cardId; });
+            self->dismissingIds_.remove(cardId);
+            self->rebuild();
+            if (!self->hasVisibleWidgets())
+                self->promptsFade_->animateTo(1);
+        }
+        if (persistent && shapeId && !shapeId->isEmpty() && model) {
+            auto hide = [](QPointer<MobileHomePage> page, QPointer<DashboardConfigViewModel> config, QString shape) -> QCoro::Task<> {
+                const bool saved = co_await config->hide(shape);
+                if (saved || !page)
+                    co_return;
+                showError(page, config && config->error() ? *config->error() : QStringLiteral("Couldn't remove widget"));
+                co_await page->onRefresh();
+            };
+            ErrorHooks::guardDetached(hide(self, model, *shapeId));
+            return;
+        }
+        if (guardedOrchestrator)
+            ErrorHooks::guardDetached(guardedOrchestrator->dismissWidget(cardId));
+    });
 }
 
 void MobileHomePage::onWidgetTap(const HomeWidget& card)
