@@ -897,9 +897,7 @@ QWidget* MobileWidgetCarousel::buildPage(int index, int pageHeight)
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* holder = new QWidget;
-    holder->setAttribute(Qt::WA_TranslucentBackground);
     auto* margins = new QVBoxLayout(holder);
     margins->setContentsMargins(8, 4, 8, 4);
     content->setMinimumHeight(std::max(0, pageHeight - 8));

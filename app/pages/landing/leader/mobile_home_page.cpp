@@ -178,9 +178,7 @@ MobileHomePage::MobileHomePage(MobileHomePageParams params, QWidget* parent, Das
     empty_->setWidgetResizable(true);
     empty_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     empty_->viewport()->setAutoFillBackground(false);
-    empty_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* emptyBody = new QWidget;
-    emptyBody->setAttribute(Qt::WA_TranslucentBackground);
     auto* emptyColumn = new QVBoxLayout(emptyBody);
     emptyColumn->setContentsMargins(24, 0, 24, 0);
     auto composerDraft = [self](const InteractionPreset& preset) {
