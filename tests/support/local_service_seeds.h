@@ -126,3 +126,5 @@ void seedActionQueue(StandInService& service, LocalHost host);
 void seedDashboardConfig(StandInService& service, LocalHost host);
 // The home dashboard's streams, beacon, layouts, dismissals and areas on the general API host (seed_dashboard_stream.h).
 void seedDashboardStream(StandInService& service, LocalHost host);
+// The briefing's period reports and the reports list on the general API host (seed_home_reports.h).
+void seedHomeReports(StandInService& service, LocalHost host);

@@ -72,8 +72,10 @@ public:
     DailyCheckAccountRow(const CheckAccount& account, bool stacked, std::function<void()> onOpen, QWidget* parent = nullptr);
 
     TextActionButton* nameButton() const { return name_; }
-    // The short line when stacked, else the long line.
+    // The short line when stacked, else the long line (one line, cut with an ellipsis).
     QLabel* lineLabel() const { return line_; }
+    // Its whole text.
+    QString lineText() const;
     // The waiting label or the em dash (wide layout only).
     QLabel* trailingLabel() const { return trailing_; }
 

@@ -118,7 +118,7 @@ QList<Line> normalize(const QList<HomeWidgetMultiSeries>& series)
             continue;
         Line line { platformLabel(one.label), platformColor(one.label), one.points, {}, false };
         for (double v : one.points)
-            line.plotted.append(v == 0 ? 100.0 : v / *base * 100.0);
+            line.plotted.append(v == 0 ? 100.0 : v * 100.0 / *base);
         out.append(line);
     }
     return out;
