@@ -17,10 +17,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class MobileDeckContentCard;
-class QTimer;
+class AnimatedValue;
+class Clock;
+class ClockTimer;
 class QVBoxLayout;
 class TileSectionHeader;
 
@@ -58,6 +61,8 @@ public:
     static constexpr qreal kQuietOpacity = 0.55;
 
     explicit MobileSectionSummaryCard(MobileSectionSummaryParams params, QWidget* parent = nullptr);
+    // The clock of the reveal timer (tests pass a fake clock; null: the system's).
+    static void setClock(Clock* clock);
     ~MobileSectionSummaryCard() override;
 
     const DashboardAreaDigest& digest() const { return digest_; }
@@ -76,6 +81,8 @@ public:
     // The rows of the open actions section (pointer rows, then the more link when any).
     QList<QWidget*> actionRows() const { return actionRows_; }
     QWidget* moreLink() const { return moreLink_; }
+    // The header scrolled to the top by the last reveal (nullptr before any).
+    QWidget* lastRevealed() const { return revealed_; }
 
 private:
     void rebuild();
@@ -93,6 +100,7 @@ private:
     QPointer<TileSectionHeader> nextHeader_;
     QList<QWidget*> actionRows_;
     QWidget* moreLink_ = nullptr;
-    QTimer* revealTimer_ = nullptr;
-    QPointer<TileSectionHeader> revealTarget_;
+    std::unique_ptr<ClockTimer> revealTimer_;
+    QPointer<QWidget> revealed_;
+    AnimatedValue* scrollAnimation_ = nullptr;
 };
