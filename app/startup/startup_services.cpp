@@ -2,6 +2,7 @@
 
 #include "startup/first_frame.h"
 #include "startup/dashboard_data_layer.h"
+#include "startup/home_sheets.h"
 #include "theme/toast.h"
 #include "widgets/chat/floating_composer_host.h"
 #include "widgets/composer/bound_artifact_chip_strip.h"
@@ -104,6 +105,7 @@ StartupServices StartupServices::standard()
         SignOutSweep::hooks().dropVendorCatalogue = &VendorAccountsService::clear;
         SignOutSweep::hooks().forgetPendingApprovalRuns = [] { PendingApprovalRunMemory::shared().clear(); };
         installDashboardDataLayer();
+        installHomeSheets();
         installFloatingComposerHost();
         installWritingProposalCards();
         installImageProposalCards();

@@ -44,6 +44,7 @@ std::span<const LocalSeed> localSeeds()
         {"dashboard-config", seedDashboardConfig},
         {"dashboard-stream", seedDashboardStream},
         {"home-reports", seedHomeReports},
+        {"home-sheets", seedHomeSheets},
     };
     return seeds;
 }
