@@ -657,7 +657,8 @@ void MobileWidgetCarousel::rebuildChrome()
         loadingPage_ = new QWidget(this);
         loadingPage_->setObjectName(QStringLiteral("carouselMeditatingCard"));
         auto* margins = new QVBoxLayout(loadingPage_);
-        margins->setContentsMargins(8 + int(width() * (1 - kViewportFraction) / 2), 4, 8, 4);
+        const int side = 8 + int(width() * (1 - kViewportFraction) / 2);
+        margins->setContentsMargins(side, 4, side, 4);
         auto* frame = new CarouselDeckFrame;
         auto* inner = new QVBoxLayout(frame);
         inner->setContentsMargins(24, 24, 24, 24);
@@ -973,6 +974,16 @@ bool MobileWidgetCarousel::eventFilter(QObject* watched, QEvent* event)
     }
     default:
         return false;
+    }
+}
+
+void MobileWidgetCarousel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The meditating card sits where a page would: centred, 0.92 of the width, 8 in from its page's sides.
+    if (loadingPage_) {
+        const int side = 8 + int(width() * (1 - kViewportFraction) / 2);
+        loadingPage_->layout()->setContentsMargins(side, 4, side, 4);
     }
 }
 

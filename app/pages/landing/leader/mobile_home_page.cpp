@@ -9,6 +9,9 @@
 #include "services/file_logger.h"
 #include "services/http/api_http_client.h"
 #include "shell/role_based_navigation.h"
+#include "shell/team_pickers.h"
+#include "theme/ui/elegant/dialogs/elegant_sheet.h"
+#include "widgets/add_widget_entry_point.h"
 #include "state/floating_composer_metrics.h"
 #include "state/floating_composer_session.h"
 #include "theme/animated_value.h"
@@ -45,11 +48,6 @@
 namespace {
 
 MobileHomePage::SheetOpener& mobileHomeCatalogOpener()
-{
-    static MobileHomePage::SheetOpener opener;
-    return opener;
-}
-MobileHomePage::SheetOpener& mobileHomeAddWidgetOpener()
 {
     static MobileHomePage::SheetOpener opener;
     return opener;
@@ -92,7 +90,6 @@ WidgetOrchestrator& mobileHomeRegisteredOrchestrator()
 } // namespace
 
 void MobileHomePage::setWidgetCatalogOpener(SheetOpener opener) { mobileHomeCatalogOpener() = std::move(opener); }
-void MobileHomePage::setAddWidgetOpener(SheetOpener opener) { mobileHomeAddWidgetOpener() = std::move(opener); }
 
 MobileHomePage::MobileHomePage(MobileHomePageParams params, QWidget* parent, DashboardConfigViewModel* config, Clock* clock)
     : QWidget(parent)
@@ -118,7 +115,7 @@ MobileHomePage::MobileHomePage(MobileHomePageParams params, QWidget* parent, Das
     dock_ = new MobileHomeDock({ .avatarUrl = user ? user->avatar : std::nullopt,
                                  .onSetup = [this] { openSetupRail(); },
                                  .onInbox = [this] { openInboxRail(); },
-                                 .onWorkingFor = {},
+                                 .onWorkingFor = [this] { showTeamSwitchModal(); },
                                  .showWorkingFor = params_.hasTeams,
                                  .working = true },
                                this);
@@ -548,15 +545,33 @@ void MobileHomePage::openSetupRail()
             mobileHomeCatalogOpener()(self, changed);
     };
     actions.addWidget = [self, changed] {
-        if (self && mobileHomeAddWidgetOpener())
-            mobileHomeAddWidgetOpener()(self, changed);
-        else
-            qCDebug(lcDashboard).noquote() << QStringLiteral("[MobileHome] add-widget chat not installed");
+        if (self)
+            ErrorHooks::guardDetached(showAddWidgetChatModal(self, changed));
     };
     openMobileSetupRail(this, actions);
 }
 
 void MobileHomePage::openInboxRail() { openMobileInboxRail(this); }
+
+void MobileHomePage::showTeamSwitchModal()
+{
+    const std::optional<SessionContext> session = AuthService::instance().cachedSessionContext();
+    if (!session || !session->teamMemberships || session->teamMemberships->isEmpty())
+        return;
+    const QList<SessionTeamMembership> memberships = *session->teamMemberships;
+    auto run = [](QPointer<MobileHomePage> self, QList<SessionTeamMembership> teams) -> QCoro::Task<> {
+        ElegantDraggableSheetOptions options;
+        options.subtitle = QStringLiteral("Which business do you want to work in?");
+        co_await showElegantDraggableSheet(
+            [teams](QScrollArea* scroller) -> QWidget* {
+                scroller->setWidgetResizable(true);
+                scroller->setWidget(new TeamSwitchModal(teams));
+                return scroller;
+            },
+            self, QStringLiteral("Switch workspace"), options);
+    };
+    ErrorHooks::guardDetached(run(this, memberships));
+}
 
 void MobileHomePage::syncFetchFailureState(WidgetOrchestrator* orchestrator)
 {

@@ -95,11 +95,13 @@ public:
     void openSetupRail();
     void openInboxRail();
 
-    // Installed by the app: opens the widget catalogue drawer and the add-widget chat, each calling `changed`
-    // when something changed (the rail leaves an entry out while its opener is missing).
+    // The workspace switcher ("Switch workspace"); nothing without team memberships.
+    void showTeamSwitchModal();
+
+    // Installed by the app: opens the widget catalogue drawer, calling `changed` when something changed. Until
+    // it is installed the setup rail's "Customize dashboard" does nothing.
     using SheetOpener = std::function<void(QWidget* context, std::function<void()> changed)>;
     static void setWidgetCatalogOpener(SheetOpener opener);
-    static void setAddWidgetOpener(SheetOpener opener);
 
 protected:
     bool event(QEvent* event) override;
