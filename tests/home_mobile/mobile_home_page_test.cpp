@@ -15,6 +15,7 @@
 #include "pages/landing/unified_home_page.h"
 #include "services/auth/auth_service.h"
 #include "services/dashboard/widget_orchestrator.h"
+#include "services/diagnostics/diagnostics_reporter.h"
 #include "utils/home_widget_ordering.h"
 #include "view_models/home/dashboard_config_view_model.h"
 #include "widgets/home/home_context_bridge.h"
@@ -285,6 +286,36 @@ private slots:
         gate_->open();
         QTRY_VERIFY(refreshed);
         QCOMPARE(pageIds(page->widgets()), (QStringList { "tasks_card", "inbox_card" }));
+    }
+
+    // A failed fetch shows the telling copy, then the report's outcome; a healthy fetch takes the card away.
+    void aFailedFetchIsReportedOnceAndClearsWhenHealthy()
+    {
+        DiagnosticsReporter::resetForTest();
+        int reports = 0;
+        fx_->service.route("POST", "/diagnostics/client-failure", [&](const StandInRequest&, StandInReply& reply) {
+            ++reports;
+            reply.sendData(QJsonObject { { "notified", true } });
+        });
+        fx_->service.route("GET", "/dashboard/stream", [](const StandInRequest&, StandInReply& reply) {
+            reply.send(500, QByteArray("{\"message\":\"down\"}"));
+        });
+        HomeContextData owner;
+        owner.hasOwnWorkspace = true;
+        MobileHomePage* page = showPage(owner);
+        QTRY_COMPARE(page->failureMessage(), std::optional<QString>(MobileHomePage::kDeliveredCopy));
+        QVERIFY(page->failureCard()->isVisible());
+        QVERIFY(!page->carousel()->isVisible());
+        QCOMPARE(reports, 1);
+
+        // The next fetch completes: the failure card goes and the cards come back.
+        fx_->service.route("GET", "/dashboard/stream", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendChunked({ { StandInService::sseEvent("complete", QByteArray("{\"served\":[]}")) } });
+        });
+        runToEnd(page->onRefresh());
+        QTRY_VERIFY(!page->failureMessage());
+        QTRY_VERIFY(page->carousel()->isVisible());
+        QCOMPARE(reports, 1);
     }
 
     // Under 840 px the unified home hosts the mobile home inside a home context; wider, the placeholder.

@@ -40,7 +40,7 @@ UnifiedHomePage::UnifiedHomePage(std::optional<QString> conversationId, std::opt
     , conversationId_(std::move(conversationId))
     , from_(std::move(from))
 {
-    setObjectName(QStringLiteral("unifiedHomePage"));
+    setObjectName(QStringLiteral("UnifiedHomePage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
 }

@@ -27,6 +27,16 @@ MobileRailItem railsEntry(const QString& label, const QString& asset, char16_t f
     return item;
 }
 
+// The program has no icon asset for these entries; a glyph of the icon font stands in.
+MobileRailItem railsGlyphEntry(const QString& label, char16_t glyph, std::function<void()> onTap)
+{
+    MobileRailItem item;
+    item.label = label;
+    item.icon = QChar(glyph);
+    item.onTap = std::move(onTap);
+    return item;
+}
+
 std::function<void(const QString&)> railsPusher(QWidget* context)
 {
     QPointer<QWidget> guarded(context);
@@ -72,12 +82,10 @@ QList<MobileRailItem> mobileInboxRailItems(const std::function<void(const QStrin
     return {
         railsEntry(QStringLiteral("Alerts"), QStringLiteral("assets/icons/notification.svg"), AppIcons::kAlert,
                    [push] { push(QStringLiteral("/notifications")); }),
-        railsEntry(QStringLiteral("Approvals"), QStringLiteral("assets/icons/check.svg"), kRailsCheckGlyph,
-                   [push] { push(QStringLiteral("/approvals")); }),
+        railsGlyphEntry(QStringLiteral("Approvals"), kRailsCheckGlyph, [push] { push(QStringLiteral("/approvals")); }),
         railsEntry(QStringLiteral("News"), QStringLiteral("assets/icons/notification.svg"), AppIcons::kAlert,
                    [push] { push(QStringLiteral("/news-alerts")); }),
-        railsEntry(QStringLiteral("Amplify"), QStringLiteral("assets/icons/requests.svg"), kRailsRequestsGlyph,
-                   [push] { push(QStringLiteral("/notifications?view=amplify")); }),
+        railsGlyphEntry(QStringLiteral("Amplify"), kRailsRequestsGlyph, [push] { push(QStringLiteral("/notifications?view=amplify")); }),
         railsEntry(QStringLiteral("System"), QStringLiteral("assets/icons/activity.svg"), AppIcons::kInfo,
                    [push] { push(QStringLiteral("/notifications?view=system")); }),
     };

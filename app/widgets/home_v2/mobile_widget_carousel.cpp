@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -516,6 +517,55 @@ private:
     int lastHeight_ = -1;
 };
 
+// ---- pull-to-refresh spinner ----
+
+class MobileDeckRefreshSpinner : public QWidget {
+public:
+    static constexpr QRgb kColor = 0xFF8C887F;
+
+    explicit MobileDeckRefreshSpinner(QWidget* parent)
+        : QWidget(parent)
+        , turn_(new QVariantAnimation(this))
+    {
+        setFixedSize(36, 36);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        turn_->setStartValue(0.0);
+        turn_->setEndValue(360.0);
+        turn_->setDuration(1000);
+        turn_->setLoopCount(-1);
+        connect(turn_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+        hide();
+    }
+    void setSpinning(bool on)
+    {
+        setVisible(on);
+        if (on) {
+            raise();
+            turn_->start();
+        } else {
+            turn_->stop();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppTheme::bgCard(this));
+        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        QPen arc(QColor::fromRgba(kColor), 2.5);
+        arc.setCapStyle(Qt::RoundCap);
+        p.setPen(arc);
+        const qreal angle = turn_->currentValue().toReal();
+        p.drawArc(QRectF(rect()).adjusted(10, 10, -10, -10), int(-angle * 16), 270 * 16);
+    }
+
+private:
+    QVariantAnimation* turn_;
+};
+
 // ---- carousel ----
 
 void MobileWidgetCarousel::setLoadingViewFactory(LoadingViewFactory factory) { carouselLoadingFactory() = std::move(factory); }
@@ -557,6 +607,7 @@ MobileWidgetCarousel::MobileWidgetCarousel(MobileWidgetCarouselParams params, Da
 
     // The fade covers the strip's last 24 px.
     tabs_->installEventFilter(this);
+    spinner_ = new MobileDeckRefreshSpinner(this);
 
     if (DashboardConfigViewModel* model = this->config())
         connect(model, &ChangeNotifier::changed, this, [this] { setParams(params_); });
@@ -749,6 +800,8 @@ void MobileWidgetCarousel::refresh()
     if (refreshing_ || !params_.onRefresh)
         return;
     refreshing_ = true;
+    spinner_->move((width() - spinner_->width()) / 2, 58 + 6 + 8);
+    spinner_->setSpinning(true);
     QPointer<MobileWidgetCarousel> self(this);
     auto run = [](QPointer<MobileWidgetCarousel> carousel, std::function<QCoro::Task<>()> onRefresh) -> QCoro::Task<> {
         try {
@@ -757,8 +810,10 @@ void MobileWidgetCarousel::refresh()
             qCDebug(lcDashboard).noquote() << QStringLiteral("[MobileHome] pull to refresh failed: ")
                     + exceptionText(std::current_exception());
         }
-        if (carousel)
+        if (carousel) {
             carousel->refreshing_ = false;
+            carousel->spinner_->setSpinning(false);
+        }
     };
     ErrorHooks::guardDetached(run(self, params_.onRefresh));
 }

@@ -41,6 +41,7 @@ class DashboardConfigViewModel;
 class MobileDeckPagedView;
 class MobileDeckTabStrip;
 class MobileDeckDots;
+class MobileDeckRefreshSpinner;
 class QLabel;
 class QVBoxLayout;
 
@@ -162,4 +163,5 @@ private:
     MobileDeckPagedView* pager_;
     QWidget* loadingPage_ = nullptr;
     MobileDeckDots* dots_;
+    MobileDeckRefreshSpinner* spinner_ = nullptr;
 };

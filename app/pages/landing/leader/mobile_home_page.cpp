@@ -43,6 +43,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -196,6 +197,9 @@ MobileHomePage::MobileHomePage(MobileHomePageParams params, QWidget* parent, Das
     });
 
     connect(empty_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutBody(); });
+    // Pull to refresh on the empty state and on the failure card.
+    empty_->viewport()->installEventFilter(this);
+    failureCard_->installEventFilter(this);
     connect(&FloatingComposerMetrics::instance(), &ChangeNotifier::changed, this, [this] { layoutBody(); });
     rebuild();
 }
@@ -227,6 +231,26 @@ void MobileHomePage::logFile(const QString& line)
 {
     qCDebug(lcDashboard).noquote() << line;
     FileLogger::log(line);
+}
+
+bool MobileHomePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && (watched == failureCard_ || (empty_ && watched == empty_->viewport()))) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const bool atTop = watched == failureCard_ || empty_->verticalScrollBar()->value() == empty_->verticalScrollBar()->minimum();
+        if (wheel->angleDelta().y() > 0 && std::abs(wheel->angleDelta().y()) > std::abs(wheel->angleDelta().x()) && atTop
+            && !pulling_) {
+            pulling_ = true;
+            auto run = [](QPointer<MobileHomePage> self) -> QCoro::Task<> {
+                co_await self->onRefresh();
+                if (self)
+                    self->pulling_ = false;
+            };
+            ErrorHooks::guardDetached(run(this));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool MobileHomePage::event(QEvent* event)

@@ -105,6 +105,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -143,6 +144,7 @@ private:
     QSet<QString> refreshingIds_;
     std::optional<QString> failureMessage_;
     bool reporting_ = false;
+    bool pulling_ = false;
     int loadGeneration_ = 0;
     int subscribed_ = 0;
     std::optional<QPointF> swipeStart_;
