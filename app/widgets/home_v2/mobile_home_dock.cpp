@@ -340,8 +340,13 @@ void MobileHomeDock::place()
     const int top = topOf(params_.topInset);
     setup_->setGeometry(kSide, top, kSlot, kSlot);
     workingFor_->setGeometry(kSide + kSlot, top, kSlot, kSlot);
-    inbox_->setGeometry(width() - kSide - kSlot, top, kSlot, kSlot);
-    focus_->setGeometry(width() - kSide - 2 * kSlot, top, kSlot, kSlot);
+    // The icon buttons keep their own 44 touch area, centred in their slot.
+    const auto centreIn = [top](QWidget* button, int slotLeft) {
+        const QSize size = button->sizeHint().boundedTo(QSize(kSlot, kSlot));
+        button->setGeometry(slotLeft + (kSlot - size.width()) / 2, top + (kSlot - size.height()) / 2, size.width(), size.height());
+    };
+    centreIn(inbox_, width() - kSide - kSlot);
+    centreIn(focus_, width() - kSide - 2 * kSlot);
     monogram_->move((width() - kMonogram) / 2, top + (kDip + kSlot - kMonogram) / 2 + 3);
 }
 
