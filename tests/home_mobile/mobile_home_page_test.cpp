@@ -318,6 +318,17 @@ private slots:
         QCOMPARE(reports, 1);
     }
 
+    // While shown the page keeps one freshness watch and one update listener; closing it lets both go.
+    void theFreshnessWatchLastsAsLongAsThePage()
+    {
+        HomeContextData owner;
+        owner.hasOwnWorkspace = true;
+        showPage(owner);
+        QTRY_COMPARE(orchestrator_->freshnessWatchCount(), 1);
+        window_.reset();
+        QCOMPARE(orchestrator_->freshnessWatchCount(), 0);
+    }
+
     // Under 840 px the unified home hosts the mobile home inside a home context; wider, the placeholder.
     void unifiedHomeHostsTheMobileHomeWhenNarrow()
     {

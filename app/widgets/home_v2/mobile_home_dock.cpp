@@ -15,6 +15,7 @@
 #include "view_models/shell/scope_context_view_model.h"
 #include "view_models/shell/team_context_view_model.h"
 #include "widgets/home_v2/breathing_monogram.h"
+#include "widgets/dashboard/assign_places_sheet.h"
 #include "widgets/shell/scope_menus.h"
 
 #include <QGraphicsOpacityEffect>
@@ -294,6 +295,14 @@ void MobileHomeDock::openScopeSwitcherSheet()
                 if (inside)
                     dismissElegantSheet(inside);
             };
+            if (scope->untaggedCount() > 0) {
+                column->addWidget(new UnassignedAccountsLink(scope->untaggedCount(), [closeThen, dock] {
+                    closeThen([dock] {
+                        if (dock)
+                            ErrorHooks::guardDetached(showAssignPlacesSheet(dock));
+                    });
+                }));
+            }
             ScopeSwitcherRowsParams rows;
             rows.bands = scope->bands();
             rows.subjects = scope->operatesSubjects();

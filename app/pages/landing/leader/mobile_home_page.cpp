@@ -206,12 +206,12 @@ MobileHomePage::MobileHomePage(MobileHomePageParams params, QWidget* parent, Das
 
 MobileHomePage::~MobileHomePage()
 {
-    if (subscribed_ > 0) {
-        if (WidgetOrchestrator* orchestrator = mobileHomeOrchestrator()) {
-            orchestrator->removeUpdateListener(this);
+    if (WidgetOrchestrator* orchestrator = mobileHomeOrchestrator()) {
+        orchestrator->removeUpdateListener(this);
+        if (watching_)
             orchestrator->stopFreshnessWatch();
+        if (subscribed_ > 0)
             qCDebug(lcDashboard).noquote() << QStringLiteral("[ChatHomePage] 📡 Unsubscribed from widget updates");
-        }
     }
 }
 
@@ -292,7 +292,7 @@ void MobileHomePage::start()
             WidgetOrchestrator* orchestrator = co_await mobileHomeOrchestratorAsync();
             if (self) {
                 orchestrator->startFreshnessWatch();
-                ++self->subscribed_;
+                self->watching_ = true;
             }
         } catch (...) {
             qCDebug(lcDashboard).noquote() << QStringLiteral("[MobileHomePage] freshness watch not started: ")

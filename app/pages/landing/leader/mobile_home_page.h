@@ -147,6 +147,7 @@ private:
     bool pulling_ = false;
     int loadGeneration_ = 0;
     int subscribed_ = 0;
+    bool watching_ = false; // a freshness watch of ours runs
     std::optional<QPointF> swipeStart_;
     qint64 swipeStartMs_ = 0;
 
