@@ -3,6 +3,12 @@
 #include "widget_helpers.h"
 
 #include "config/brand_config.h"
+#include "config/service_locator.h"
+#include "api_session_fixture.h"
+#include "dashboard_test_fixtures.h"
+#include "services/chat/conversation_side_services.h"
+#include "services/diagnostics/diagnostics_reporter.h"
+#include "services/dashboard/widget_orchestrator.h"
 #include "pages/landing/leader/mobile_home_page.h"
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
@@ -154,6 +160,64 @@ private slots:
             openMobileInboxRail(page.get());
             motion.settle();
             homeMobileSave(page.get(), QSize(400, 820), QStringLiteral("home_mobile_inbox_rail"), dark);
+        }
+        // The page over a stand-in service whose dashboard fetch fails: the failure card after the report.
+        {
+            ApiSessionFixture fx(false);
+            fx.storeTokens(QStringLiteral("access"), QStringLiteral("refresh"), 3600 * 1000);
+            fx.service.route("GET", "/dashboard/stream", [](const StandInRequest&, StandInReply& reply) {
+                reply.send(500, QByteArray("{}"));
+            });
+            fx.service.route("POST", "/diagnostics/client-failure", [](const StandInRequest&, StandInReply& reply) {
+                reply.sendData(QJsonObject { { "notified", true } });
+            });
+            DiagnosticsReporter::resetForTest();
+            WidgetOrchestrator orchestrator(nullptr, memoryBoxedWidgetCache(&motion.clock()));
+            ServiceLocator::instance().setWidgetOrchestrator(&orchestrator);
+            auto page = std::make_unique<HomeMobileGround>();
+            auto* column = new QVBoxLayout(page.get());
+            column->setContentsMargins(0, 0, 0, 0);
+            HomeContextData owner;
+            owner.hasOwnWorkspace = true;
+            auto* bridge = new HomeContextBridge(owner);
+            auto* home = new MobileHomePage({}, nullptr, &config, &motion.clock());
+            bridge->setChild(home);
+            column->addWidget(bridge);
+            QVERIFY(testing_kit::showAt(page.get(), QSize(400, 820)));
+            QTRY_VERIFY_WITH_TIMEOUT(!home->isLoading(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(home->failureMessage() == MobileHomePage::kDeliveredCopy, 10000);
+            motion.settle();
+            homeMobileSave(page.get(), QSize(400, 820), QStringLiteral("home_mobile_failure"), dark);
+            page.reset();
+            ServiceLocator::instance().setWidgetOrchestrator(nullptr);
+        }
+        // A dashboard without cards: the quiet hero and the starter prompts.
+        {
+            ApiSessionFixture fx(false);
+            fx.storeTokens(QStringLiteral("access"), QStringLiteral("refresh"), 3600 * 1000);
+            fx.service.route("GET", "/dashboard/stream", [](const StandInRequest&, StandInReply& reply) {
+                reply.sendChunked({ { StandInService::sseEvent("complete", QByteArray("{\"served\":[]}")) } });
+            });
+            StarterPromptsStore::instance().prompts().setValue(
+                { { QStringLiteral("What needs me today?"), QStringLiteral("What needs me today?") },
+                  { QStringLiteral("Draft a follow-up"), QStringLiteral("Draft a follow-up to the last lead") } });
+            WidgetOrchestrator orchestrator(nullptr, memoryBoxedWidgetCache(&motion.clock()));
+            ServiceLocator::instance().setWidgetOrchestrator(&orchestrator);
+            auto page = std::make_unique<HomeMobileGround>();
+            auto* column = new QVBoxLayout(page.get());
+            column->setContentsMargins(0, 0, 0, 0);
+            HomeContextData owner;
+            owner.hasOwnWorkspace = true;
+            auto* bridge = new HomeContextBridge(owner);
+            auto* home = new MobileHomePage({}, nullptr, &config, &motion.clock());
+            bridge->setChild(home);
+            column->addWidget(bridge);
+            QVERIFY(testing_kit::showAt(page.get(), QSize(400, 820)));
+            QTRY_VERIFY_WITH_TIMEOUT(!home->isLoading() && home->emptyState()->isVisible(), 10000);
+            motion.settle();
+            homeMobileSave(page.get(), QSize(400, 820), QStringLiteral("home_mobile_empty"), dark);
+            page.reset();
+            ServiceLocator::instance().setWidgetOrchestrator(nullptr);
         }
         // The dock alone, and the conversation's top bar with its details panel open.
         {

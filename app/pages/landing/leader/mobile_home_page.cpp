@@ -17,6 +17,7 @@
 #include "theme/animated_value.h"
 #include "theme/app_theme.h"
 #include "theme/toast.h"
+#include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/clock.h"
 #include "toolkit/error_hooks.h"
@@ -52,6 +53,12 @@ MobileHomePage::SheetOpener& mobileHomeCatalogOpener()
 {
     static MobileHomePage::SheetOpener opener;
     return opener;
+}
+
+MobileHomePage::QuietHeroFactory& mobileHomeHeroFactory()
+{
+    static MobileHomePage::QuietHeroFactory factory;
+    return factory;
 }
 
 QLabel* mobileHomeLabel(const QString& text, const QFont& font, const QColor& color)
@@ -91,6 +98,7 @@ WidgetOrchestrator& mobileHomeRegisteredOrchestrator()
 } // namespace
 
 void MobileHomePage::setWidgetCatalogOpener(SheetOpener opener) { mobileHomeCatalogOpener() = std::move(opener); }
+void MobileHomePage::setQuietHeroFactory(QuietHeroFactory factory) { mobileHomeHeroFactory() = std::move(factory); }
 
 MobileHomePage::MobileHomePage(MobileHomePageParams params, QWidget* parent, DashboardConfigViewModel* config, Clock* clock)
     : QWidget(parent)
@@ -129,18 +137,12 @@ MobileHomePage::MobileHomePage(MobileHomePageParams params, QWidget* parent, Das
     hero_ = new QWidget(body_);
     hero_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* heroColumn = new QVBoxLayout(hero_);
-    heroColumn->setContentsMargins(24, 0, 24, 0);
-    heroColumn->setSpacing(8);
-    auto* figure = new BreathingMonogram(true, 52);
-    heroColumn->addWidget(figure, 0, Qt::AlignHCenter);
-    QString firstName;
-    if (user && user->name)
-        firstName = user->name->trimmed().section(QLatin1Char(' '), 0, 0);
-    if (!firstName.isEmpty())
-        heroColumn->addWidget(mobileHomeLabel(firstName, AppTheme::plainText(22, 500).font(), AppTheme::txtPrimary(this)));
-    heroLine_ = mobileHomeLabel(QString(), AppTheme::plainText(15, 400).font(), AppTheme::txtSecondary(this));
-    heroColumn->addWidget(heroLine_);
+    heroColumn->setContentsMargins(0, 0, 0, 0);
     hero_->setGraphicsEffect(new QGraphicsOpacityEffect(hero_));
+    heroTop_ = new AnimatedValue(64, 500, QEasingCurve::InOutCubic, this);
+    heroOpacity_ = new AnimatedValue(0, 100, QEasingCurve::Linear, this);
+    connect(heroTop_, &AnimatedValue::changed, this, [this] { placeHero(); });
+    connect(heroOpacity_, &AnimatedValue::changed, this, [this] { placeHero(); });
 
     QPointer<MobileHomePage> self(this);
     MobileWidgetCarouselParams carousel;
@@ -152,13 +154,10 @@ MobileHomePage::MobileHomePage(MobileHomePageParams params, QWidget* parent, Das
     failureCard_->setObjectName(QStringLiteral("mobileHomeFailureCard"));
     auto* failureColumn = new QVBoxLayout(failureCard_);
     failureColumn->setContentsMargins(16, 16, 16, 16);
-    auto* card = new QWidget;
-    card->setAutoFillBackground(true);
-    QPalette cardPalette = card->palette();
-    cardPalette.setColor(QPalette::Window, AppTheme::bgCard(this));
-    card->setPalette(cardPalette);
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(12, 12, 12, 12);
+    auto* card = new ElegantCard({ .padding = QMargins(12, 12, 12, 12), .radius = 6 });
+    auto* cardBody = new QWidget;
+    auto* cardColumn = new QVBoxLayout(cardBody);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(8);
     failureText_ = mobileHomeLabel(kFallbackCopy, AppTheme::bodyMedium().font(), AppTheme::txtPrimary(this));
     failureText_->setAlignment(Qt::AlignLeft);
@@ -166,6 +165,7 @@ MobileHomePage::MobileHomePage(MobileHomePageParams params, QWidget* parent, Das
     auto* hint = mobileHomeLabel(QStringLiteral("Pull down to try again."), AppTheme::bodySmall().font(), AppTheme::txtSecondary(this));
     hint->setAlignment(Qt::AlignLeft);
     cardColumn->addWidget(hint);
+    card->setChild(cardBody);
     failureColumn->addWidget(card);
     failureColumn->addStretch(1);
 
@@ -719,10 +719,38 @@ void MobileHomePage::rebuild()
     dock_->setParams(dock);
 
     const WidgetOrchestrator* orchestrator = mobileHomeOrchestrator();
-    heroLine_->setText(orchestrator && orchestrator->dismissedCount() >= 1 ? QStringLiteral("All caught up.")
-                                                                            : QStringLiteral("I'm working, so you can relax."));
+    setHeroSubtitle(orchestrator && orchestrator->dismissedCount() >= 1 ? QStringLiteral("All caught up.")
+                                                                         : QStringLiteral("I'm working, so you can relax."));
     failureText_->setText(failureMessage_.value_or(kFallbackCopy));
     layoutBody();
+}
+
+void MobileHomePage::setHeroSubtitle(const QString& subtitle)
+{
+    if (heroContent_ && heroSubtitle_ == subtitle)
+        return;
+    heroSubtitle_ = subtitle;
+    delete heroContent_;
+    std::optional<QString> firstName;
+    if (const std::optional<User>& user = AuthService::instance().currentUser(); user && user->name) {
+        const QString first = user->name->trimmed().section(QLatin1Char(' '), 0, 0);
+        if (!first.isEmpty())
+            firstName = first;
+    }
+    if (mobileHomeHeroFactory()) {
+        heroContent_ = mobileHomeHeroFactory()(firstName, subtitle);
+    } else {
+        // The plain hero: the breathing monogram over the first name and the line.
+        heroContent_ = new QWidget;
+        auto* column = new QVBoxLayout(heroContent_);
+        column->setContentsMargins(24, 0, 24, 0);
+        column->setSpacing(8);
+        column->addWidget(new BreathingMonogram(true, 52), 0, Qt::AlignHCenter);
+        if (firstName)
+            column->addWidget(mobileHomeLabel(*firstName, AppTheme::plainText(22, 500).font(), AppTheme::txtPrimary(this)));
+        column->addWidget(mobileHomeLabel(subtitle, AppTheme::plainText(15, 400).font(), AppTheme::txtSecondary(this)));
+    }
+    hero_->layout()->addWidget(heroContent_);
 }
 
 void MobileHomePage::layoutBody()
@@ -740,10 +768,10 @@ void MobileHomePage::layoutBody()
     const bool centre = !isLoading_ && !hasVisibleWidgets();
     const int heroTop = centre ? centredY : 64;
 
-    hero_->setVisible(!showCarousel);
-    hero_->setGeometry(0, heroTop, W, hero_->sizeHint().height());
-    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(hero_->graphicsEffect()))
-        effect->setOpacity(std::clamp(1 - share, 0.3, 1.0));
+    // The hero glides to its place (500 ms) and fades (100 ms); it is hidden while the carousel shows.
+    heroTop_->animateTo(heroTop);
+    heroOpacity_->animateTo(showCarousel ? 0.0 : std::clamp(1 - share, 0.3, 1.0));
+    placeHero();
 
     const QRect carouselBox(0, 2, W, std::max(0, H - 2 - std::max(0, reserve - 24)));
     carousel_->setVisible(showCarousel && !failureMessage_);
@@ -754,6 +782,16 @@ void MobileHomePage::layoutBody()
     const int emptyTop = heroTop + top + 12;
     empty_->setGeometry(0, emptyTop, W, std::max(0, H - emptyTop - reserve));
     hero_->raise();
+}
+
+void MobileHomePage::placeHero()
+{
+    if (!hero_)
+        return;
+    hero_->setGeometry(0, int(heroTop_->value()), body_->width(), hero_->sizeHint().height());
+    hero_->setVisible(heroOpacity_->value() > 0.001);
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(hero_->graphicsEffect()))
+        effect->setOpacity(heroOpacity_->value());
 }
 
 void MobileHomePage::resizeEvent(QResizeEvent* event)

@@ -102,6 +102,10 @@ public:
     // it is installed the setup rail's "Customize dashboard" does nothing.
     using SheetOpener = std::function<void(QWidget* context, std::function<void()> changed)>;
     static void setWidgetCatalogOpener(SheetOpener opener);
+    // Installed by the app: the quiet hero over the empty home (the user's first name, none without a name, and
+    // the line); without one the page shows the breathing monogram over the two lines.
+    using QuietHeroFactory = std::function<QWidget*(std::optional<QString> firstName, QString subtitle)>;
+    static void setQuietHeroFactory(QuietHeroFactory factory);
 
 protected:
     bool event(QEvent* event) override;
@@ -128,6 +132,8 @@ private:
     void fadePrompts();
     void rebuild();
     void layoutBody();
+    void setHeroSubtitle(const QString& subtitle);
+    void placeHero();
     DashboardConfigViewModel* config() const;
     static void logFile(const QString& line);
 
@@ -155,7 +161,10 @@ private:
     MobileConversation* conversation_ = nullptr;
     QWidget* body_ = nullptr;
     QWidget* hero_ = nullptr;
-    QLabel* heroLine_ = nullptr;
+    QWidget* heroContent_ = nullptr;
+    QString heroSubtitle_;
+    AnimatedValue* heroTop_ = nullptr;
+    AnimatedValue* heroOpacity_ = nullptr;
     MobileWidgetCarousel* carousel_ = nullptr;
     QWidget* failureCard_ = nullptr;
     QLabel* failureText_ = nullptr;
