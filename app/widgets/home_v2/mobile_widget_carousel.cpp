@@ -311,18 +311,31 @@ class MobileDeckDots : public QWidget {
 public:
     explicit MobileDeckDots(QWidget* parent)
         : QWidget(parent)
+        , change_(new AnimatedValue(1, 160, QEasingCurve::Linear, this))
     {
         setFixedHeight(18);
+        connect(change_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     }
 
     void setState(int count, int current, bool leadsWithSummary)
     {
-        widths_.clear();
-        current_ = current;
+        QList<int> next;
         if (count > 1) {
             for (int i = 0; i < count; ++i)
-                widths_.append(i == current || (leadsWithSummary && i == 0) ? 14 : 5);
+                next.append(i == current || (leadsWithSummary && i == 0) ? 14 : 5);
         }
+        if (next == widths_ && current == current_)
+            return;
+        // Within one tab the widths and colours move over 160 ms; another tab's dots appear at once.
+        const bool sameTab = next.size() == widths_.size() && !next.isEmpty();
+        fromWidths_ = sameTab ? widths_ : next;
+        fromCurrent_ = sameTab ? current_ : current;
+        widths_ = next;
+        current_ = current;
+        change_->jumpTo(0);
+        change_->animateTo(1);
+        if (!sameTab)
+            change_->jumpTo(1);
         update();
     }
     const QList<int>& widths() const { return widths_; }
@@ -334,23 +347,38 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        int total = 0;
-        for (int w : widths_)
+        const qreal t = change_->value();
+        QList<qreal> shown;
+        qreal total = 0;
+        for (int i = 0; i < widths_.size(); ++i) {
+            const qreal w = fromWidths_.value(i, widths_.at(i)) + (widths_.at(i) - fromWidths_.value(i, widths_.at(i))) * t;
+            shown.append(w);
             total += w + 6;
+        }
         qreal x = (width() - total) / 2.0;
         const QColor other = AppTheme::isDark(this) ? QColor(255, 255, 255, int(0.19 * 255)) : QColor(0, 0, 0, int(0.16 * 255));
+        const QColor active = AppTheme::txtPrimary(this);
+        const auto mix = [](const QColor& a, const QColor& b, qreal k) {
+            return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * k, a.greenF() + (b.greenF() - a.greenF()) * k,
+                                    a.blueF() + (b.blueF() - a.blueF()) * k, a.alphaF() + (b.alphaF() - a.alphaF()) * k);
+        };
         p.setPen(Qt::NoPen);
-        for (int i = 0; i < widths_.size(); ++i) {
+        for (int i = 0; i < shown.size(); ++i) {
             x += 3;
-            p.setBrush(i == current_ ? AppTheme::txtPrimary(this) : other);
-            p.drawRoundedRect(QRectF(x, (height() - 5) / 2.0, widths_.at(i), 5), 3, 3);
-            x += widths_.at(i) + 3;
+            const QColor was = i == fromCurrent_ ? active : other;
+            const QColor now = i == current_ ? active : other;
+            p.setBrush(mix(was, now, t));
+            p.drawRoundedRect(QRectF(x, (height() - 5) / 2.0, shown.at(i), 5), 3, 3);
+            x += shown.at(i) + 3;
         }
     }
 
 private:
     QList<int> widths_;
+    QList<int> fromWidths_;
     int current_ = 0;
+    int fromCurrent_ = 0;
+    AnimatedValue* change_;
 };
 
 // ---- paged view ----
