@@ -198,6 +198,15 @@ private slots:
         QVERIFY(testing_kit::showAt(&empty, QSize(300, 120)));
         TrendChart one({ trendSeries("twitter", { 5 }) }, { "a" }, std::nullopt);
         QVERIFY(one.isEmptyChart());
+        HomeWidgetPreviewVisual visual;
+        visual.multiSeries = { trendSeries("Revenue", { 1, 2 }) };
+        visual.unit = QStringLiteral("USD");
+        std::unique_ptr<TrendChart> noLabels(TrendChart::forVisual(visual));
+        QVERIFY(noLabels->isEmptyChart());
+        visual.xAxisLabels = QStringList { "Jan", "Feb" };
+        std::unique_ptr<TrendChart> fromVisual(TrendChart::forVisual(visual));
+        QVERIFY(fromVisual->unitMode());
+        QVERIFY(!fromVisual->isEmptyChart());
 
         TrendChart chart({ trendSeries("twitter", { 0, 0, 50, 60 }), trendSeries("linkedin", { 200, 220, 0, 240 }) },
             { "W1", "W2", "W3", "W4" }, std::nullopt);

@@ -12,6 +12,7 @@
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "toolkit/error_hooks.h"
 #include "toolkit/fake_clock.h"
+#include "toolkit/widgets/overlay_host.h"
 #include "widgets/widget_settings_sheet.h"
 
 #include <QJsonDocument>
@@ -128,6 +129,16 @@ private slots:
         QCOMPARE(patchesTo(QStringLiteral("wi-1")), 0); // nothing goes out before Save
     }
 
+    // Typing past 500 characters in either area is cut at 500.
+    void areasStopAt500()
+    {
+        WidgetSettingsSheet* sheet = open({ .widgetInstanceId = QStringLiteral("wi-1") });
+        QVERIFY(sheet);
+        testing_kit::typeText(sheet->policyField()->editor(), QString(505, QLatin1Char('x')));
+        QCOMPARE(sheet->policyText()->text().size(), 500);
+        QCOMPARE(sheet->policyField()->counterText(), QStringLiteral("500/500"));
+    }
+
     // Save without edits closes the sheet: no request, no toast.
     void saveWithoutEditsJustCloses()
     {
@@ -212,6 +223,22 @@ private slots:
         QVERIFY(window_->findChild<WidgetSettingsSheet*>());
         QTRY_VERIFY(!window_->findChild<WidgetSettingsSheet*>());
         QCOMPARE(toastTitles(), QStringList { QStringLiteral("Saved.") });
+
+        // Dismissed while saving: the answer that follows shows nothing.
+        const qsizetype toastsBefore = toastTitles().size();
+        sheet = open(tuned(QStringLiteral("wi-slow")));
+        QVERIFY(sheet);
+        sheet->focusText()->setText(QStringLiteral("Something else"));
+        auto finished = std::make_shared<bool>(false);
+        ErrorHooks::guardDetached([](QCoro::Task<> save, std::shared_ptr<bool> done) -> QCoro::Task<> {
+            co_await std::move(save);
+            *done = true;
+        }(sheet->save(), finished));
+        OverlayHost::of(window_.get())->dismissTop();
+        QTRY_VERIFY(!window_->findChild<WidgetSettingsSheet*>());
+        QTRY_VERIFY(*finished);
+        QCOMPARE(patchesTo(QStringLiteral("wi-slow")), 2);
+        QCOMPARE(toastTitles().size(), toastsBefore);
     }
 };
 

@@ -5,15 +5,19 @@
 #include "models/home/widget_preview.h"
 #include "theme/ui/elegant/buttons/elegant_icon_button.h"
 #include "widgets/home_v2/card_menu.h"
+#include "widgets/home_v2/preview_item_row.h"
 #include "widgets/home_v2/refreshing_overlay.h"
 #include "widgets/home_v2/tile_accordion.h"
+#include "widgets/home_v2/tile_audio_playbar.h"
 #include "widgets/home_v2/tile_body.h"
 #include "widgets/home_v2/tile_footer.h"
 #include "widgets/home_v2/tile_header.h"
 #include "widgets/home_v2/tile_rich_body.h"
+#include "widgets/home_v2/tile_section_header.h"
 #include "widgets/home_v2/widget_tile.h"
 
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -208,6 +212,65 @@ private slots:
         QVERIFY(!qobject_cast<TileRichBody*>(tile.body())->footer()->isTappable());
     }
 
+    void bareBodyAndLookChange()
+    {
+        WidgetTileParams params = tileParams(kSixRows, WidgetTileSize::large);
+        params.bare = true;
+        params.maxRows = 50;
+        WidgetTile tile(params);
+        auto* rich = qobject_cast<TileRichBody*>(tile.body());
+        QVERIFY(!rich->header());
+        QCOMPARE(rich->shownRowIds(), QStringList({ "a", "b", "c", "d", "e" }));
+        QCOMPARE(rich->footer()->text(), QStringLiteral("and 4 more"));
+        // Another look is another body.
+        QPointer<TileRichBody> old(rich);
+        params.bare = false;
+        tile.setParams(params);
+        QTRY_VERIFY(!old);
+        QVERIFY(qobject_cast<TileRichBody*>(tile.body())->header());
+    }
+
+    void keyboardReachesTheCard()
+    {
+        QStringList opened;
+        int taps = 0;
+        WidgetTileParams params = tileParams(kSixRows, WidgetTileSize::medium);
+        params.onOpenRoute = [&opened](const QString& route) { opened << route; };
+        params.onTap = [&taps] { ++taps; };
+        WidgetTile tile(params);
+        QVERIFY(testing_kit::showAt(&tile, QSize(520, 700)));
+        auto* rich = qobject_cast<TileRichBody*>(tile.body());
+        QCOMPARE(rich->header()->accessibleName(), QStringLiteral("Deals"));
+        QVERIFY(rich->header()->focusPolicy() & Qt::TabFocus);
+        testing_kit::pressKey(rich->header(), Qt::Key_Return);
+        QCOMPARE(taps, 1);
+        QCOMPARE(rich->footer()->accessibleName(), QStringLiteral("and 6 more"));
+        testing_kit::pressKey(rich->footer(), Qt::Key_Space);
+        QCOMPARE(opened, QStringList({ "/deals" }));
+    }
+
+    void aPressThatRebuildsTheCard()
+    {
+        // The host answers a tap with new parameters at once: the pressed header and footer go safely.
+        WidgetTileParams params = tileParams(kSixRows, WidgetTileSize::medium);
+        WidgetTile* tilePointer = nullptr;
+        params.onTap = [&params, &tilePointer] {
+            params.size = params.size == WidgetTileSize::medium ? WidgetTileSize::large : WidgetTileSize::medium;
+            params.widget.id += QStringLiteral("x");
+            tilePointer->setParams(params);
+        };
+        params.onOpenRoute = {};
+        WidgetTile tile(params);
+        tilePointer = &tile;
+        QVERIFY(testing_kit::showAt(&tile, QSize(520, 700)));
+        testing_kit::click(qobject_cast<TileRichBody*>(tile.body())->header());
+        QVERIFY(testing_kit::drainEvents());
+        QCOMPARE(tile.params().size, WidgetTileSize::large);
+        testing_kit::click(qobject_cast<TileRichBody*>(tile.body())->footer());
+        QVERIFY(testing_kit::drainEvents());
+        QCOMPARE(tile.params().size, WidgetTileSize::medium);
+    }
+
     void newDataKeepsOpenSections()
     {
         WidgetTileParams params = tileParams(kSixRows, WidgetTileSize::large);
@@ -224,6 +287,67 @@ private slots:
         QCOMPARE(rich->accordion(), accordion);
         QVERIFY(!accordion->isOpen(0));
         QCOMPARE(rich->shownRowIds(), QStringList({ "z" }));
+
+        // A row of the same item stays the same row, with its details still open.
+        params.widget = tileCard("{'previewItems': [{'id': 'z', 'title': 'Z', 'expansion': {'blocks': [{'kind': 'text', 'value': 'Why'}]}}]}");
+        tile.setParams(params);
+        auto* row = rich->findChild<PreviewItemRow*>(QStringLiteral("row:z"));
+        QVERIFY(row);
+        row->toggleExpanded();
+        QVERIFY(row->isExpanded());
+        params.widget = tileCard("{'previewItems': [{'id': 'z', 'title': 'Z now', 'expansion': {'blocks': [{'kind': 'text', 'value': 'Why'}]}}]}");
+        tile.setParams(params);
+        QCOMPARE(rich->findChild<PreviewItemRow*>(QStringLiteral("row:z")), row);
+        QVERIFY(row->isExpanded());
+    }
+
+    void playbackTicksRedrawOnlyTheStrips()
+    {
+        using namespace std::chrono_literals;
+        QList<std::chrono::milliseconds> seeks;
+        WidgetTileAudioState audio;
+        audio.playingItemId = QStringLiteral("a");
+        audio.playing = true;
+        audio.position = 1000ms;
+        audio.duration = 60000ms;
+        audio.onToggle = [](const HomeWidgetPreviewItem&) { };
+        audio.onSeek = [&seeks](std::chrono::milliseconds at) { seeks << at; };
+        WidgetTileParams params = tileParams(
+            "{'previewItems': [{'id': 'a', 'title': 'Morning digest', 'meta': {'audioPlayable': true}}, {'id': 'b', 'title': 'B'}],"
+            " 'playbar': {'digestId': 'dg1', 'title': 'Weekly', 'audioReady': true}}",
+            WidgetTileSize::medium);
+        params.audio = audio;
+        WidgetTile tile(params);
+        QVERIFY(testing_kit::showAt(&tile, QSize(520, 700)));
+        auto* rich = qobject_cast<TileRichBody*>(tile.body());
+        QVERIFY(rich->playbarStrip());
+        QPointer<TileAudioProgressStrip> strip = rich->progressStrip();
+        QVERIFY(strip);
+        QCOMPARE(strip->timesText(), QStringLiteral("0:01 / 1:00"));
+        QPointer<PreviewItemRow> row = rich->findChild<PreviewItemRow*>(QStringLiteral("row:a"));
+        const QList<TileSectionHeader*> headers = rich->accordion()->headers();
+
+        // The host hands a new position: rows and sections stay, the strip reads it.
+        params.audio->position = 61500ms;
+        tile.setParams(params);
+        QVERIFY(row);
+        QCOMPARE(rich->accordion()->headers(), headers);
+        QVERIFY(!strip);
+        QCOMPARE(rich->progressStrip()->timesText(), QStringLiteral("1:01 / 1:00"));
+
+        // While the slider is dragged the strip stays under the pointer.
+        strip = rich->progressStrip();
+        strip->slider()->grabMouse();
+        params.audio->position = 2000ms;
+        tile.setParams(params);
+        QCOMPARE(rich->progressStrip(), strip.data());
+        strip->slider()->releaseMouse();
+
+        // Pausing changes the marks: the body is drawn again, the row kept.
+        params.audio->playing = false;
+        tile.setParams(params);
+        QVERIFY(row);
+        QVERIFY(rich->progressStrip() != nullptr);
     }
 
     void dismissingFadesAndRefreshingVeils()
@@ -237,6 +361,15 @@ private slots:
         QVERIFY(tile.overlay());
         QCOMPARE(tile.overlay()->child(), tile.body());
         QCOMPARE(tile.overlay()->radius(), qreal(WidgetTile::kOverlayRadius));
+        // Another body while the veil is on: the new body goes under the veil.
+        params.size = WidgetTileSize::small;
+        tile.setParams(params);
+        QCOMPARE(tile.bodyKind(), WidgetTileBodyKind::small);
+        QVERIFY(tile.overlay());
+        QCOMPARE(tile.overlay()->child(), tile.body());
+        params.size = WidgetTileSize::medium;
+        tile.setParams(params);
+        QCOMPARE(tile.overlay()->child(), tile.body());
         params.refreshing = false;
         params.dismissing = true;
         tile.setParams(params);
@@ -327,6 +460,28 @@ private slots:
         QVERIFY(testing_kit::drainEvents());
         QVERIFY(!card->art()->showsIllustration());
         QCOMPARE(card->art()->size(), QSize(56, 56));
+    }
+
+    void dailyCheckSections()
+    {
+        // All quiet: a fixed section that never opens, with the quiet line.
+        WidgetTile quiet(tileParams("{'previewItems': [{'id': 'a', 'title': 'A'}],"
+                                    " 'yesterday': {'localDate': '2025-03-04', 'expected': 2, 'landed': 2, 'allQuiet': true}}",
+                                    WidgetTileSize::medium));
+        auto* rich = qobject_cast<TileRichBody*>(quiet.body());
+        QCOMPARE(rich->sectionTitles(), QStringList({ TileRichBody::kDataTitle, QStringLiteral("Daily social media check") }));
+        TileSectionHeader* header = rich->accordion()->headerFor(QStringLiteral("Daily social media check"));
+        QVERIFY(header && !header->isTappable());
+        QVERIFY(!rich->accordion()->isOpen(1));
+
+        // Landed accounts: the waiting count and the checked line.
+        WidgetTile landed(tileParams("{'yesterday': {'localDate': '2025-03-04', 'expected': 3, 'landed': 2,"
+                                     " 'waiting': {'count': 5}}, 'decisions': [{'pendingActionId': 'p', 'label': 'Send'}]}",
+                                     WidgetTileSize::medium));
+        rich = qobject_cast<TileRichBody*>(landed.body());
+        QCOMPARE(rich->teaserOf(QStringLiteral("Daily social media check")),
+                 std::optional<QString>(QStringLiteral("5 waiting for your reply \u00B7 2 of 3 accounts checked")));
+        QVERIFY(rich->accordion()->headerFor(QStringLiteral("Daily social media check"))->isTappable());
     }
 
     void nextSectionOrderAndTeaser()

@@ -3,7 +3,11 @@
 
 #include "models/home/widget_preview.h"
 #include "theme/active_theme.h"
+#include "widgets/home_v2/tile_section_header.h"
 #include "widgets/home_v2/widget_tile.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <QTest>
 
@@ -125,6 +129,29 @@ void WidgetTileGalleryTest::gallery()
              auto* tile = new WidgetTile(params);
              tile->setMinimumHeight(700);
              return tile;
+         } },
+        { QStringLiteral("widget_tile_section_headers"), 420, [] {
+             auto* column = new QWidget;
+             auto* layout = new QVBoxLayout(column);
+             layout->setContentsMargins(0, 0, 0, 0);
+             layout->setSpacing(4);
+             const auto header = [](const QString& title, bool open, bool editorial, std::optional<QString> summary, bool trailing) {
+                 TileSectionHeaderParams params;
+                 params.title = title;
+                 params.open = open;
+                 params.onTap = [] { };
+                 params.summary = std::move(summary);
+                 params.editorial = editorial;
+                 if (trailing)
+                     params.metaLine = new QLabel(QStringLiteral("For 4 Mar"));
+                 return new TileSectionHeader(params);
+             };
+             layout->addWidget(header(QStringLiteral("The data"), false, false, QStringLiteral("  3 items  "), false));
+             layout->addWidget(header(QStringLiteral("Daily social media check"), true, false, std::nullopt, true));
+             layout->addWidget(header(QStringLiteral("What I would do next"), false, true,
+                                      QStringLiteral("Replies to send (4)  ·  +2 more and a very long tail that is cut"), false));
+             layout->addWidget(header(QStringLiteral("Daily social media check"), true, true, std::nullopt, true));
+             return column;
          } },
     };
     for (const card_gallery::Shot& shot : shots)

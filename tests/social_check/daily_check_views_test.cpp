@@ -150,6 +150,9 @@ private slots:
         QWidget* name = row.nameButton();
         QLabel* line = row.lineLabel();
         QTRY_COMPARE(line->mapTo(&row, QPoint(line->width(), 0)).x(), 520 - 16);
+        QVERIFY(name->isVisible());
+        QCOMPARE(name->width(), name->sizeHint().width());
+        QVERIFY(name->width() > 20);
         QCOMPARE(name->mapTo(&row, QPoint(0, 0)).y(), line->mapTo(&row, QPoint(0, 0)).y() + (line->height() - name->height()) / 2);
         QVERIFY(!row.trailingLabel());
 
@@ -168,6 +171,21 @@ private slots:
         QCOMPARE(wide.lineText(), account.longLine().text);
         QCOMPARE(wide.trailingLabel()->text(), QStringLiteral("5 waiting"));
         QCOMPARE(wide.nameButton()->mapTo(&wide, QPoint(0, 0)).x(), 16 + 20 + 10);
+    }
+
+    // A muted line wraps to two lines at most, however long its text.
+    void mutedLineKeepsTwoLines()
+    {
+        const QString longText = QStringLiteral("Instagram @acme not in yet because the connection asked to be signed in again last night");
+        DailyCheckMutedLine line(QStringLiteral("instagram"), longText, 13, true);
+        QWidget* text = line.findChild<QWidget*>(QStringLiteral("dailyCheckClampedText"));
+        QVERIFY(text);
+        const int oneLine = text->heightForWidth(2000);
+        QCOMPARE(text->heightForWidth(120), text->heightForWidth(200));
+        QVERIFY(text->heightForWidth(200) > oneLine);
+        QVERIFY(text->heightForWidth(200) <= 2 * oneLine + 1);
+        QCOMPARE(line.text(), longText);
+        QCOMPARE(text->accessibleName(), longText);
     }
 
     void notInRowsCountAgainstExpected_data()

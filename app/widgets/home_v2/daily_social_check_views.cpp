@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/shimmer_loader.h"
 #include "theme/ui/elegant/buttons/text_action_button.h"
+#include "theme/ui/elegant/figures/figure_text.h"
 #include "theme/ui/elegant/figures/ridge.h"
 #include "theme/ui/elegant/figures/stat_tile.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -90,15 +91,42 @@ private:
     QString full_;
 };
 
-// A label of at most `maxLines` wrapped lines.
-ThemedLabel* wrappedLabel(const QString& text, qreal size, qreal lineHeight, int maxLines, ThemedLabel::ColorToken color)
-{
-    ThemedLabel* label = themedLabel(text, styleOf(size, 400, lineHeight), std::move(color));
-    label->setWordWrap(true);
-    label->setAccessibleName(text);
-    label->setMaximumHeight(int(std::ceil(size * lineHeight * maxLines)) + 2);
-    return label;
-}
+// A text of at most `maxLines` wrapped lines, the last cut with an ellipsis when more is left.
+class DailyCheckClampedText : public QWidget {
+public:
+    DailyCheckClampedText(QString text, qreal size, qreal lineHeight, int maxLines, ThemedLabel::ColorToken color)
+        : text_(std::move(text))
+        , style_(AppTheme::plainText(size, 400, lineHeight))
+        , maxLines_(maxLines)
+        , color_(std::move(color))
+    {
+        setObjectName(QStringLiteral("dailyCheckClampedText"));
+        setAccessibleName(text_);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+
+    QStringList shownLines(int width) const { return FigureText::lines(style_, text_, std::max(1, width), maxLines_); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return int(std::ceil(shownLines(width).size() * FigureText::lineHeight(style_)));
+    }
+    QSize sizeHint() const override { return { int(std::ceil(FigureText::width(style_, text_))), heightForWidth(320) }; }
+    QSize minimumSizeHint() const override { return { 0, int(std::ceil(FigureText::lineHeight(style_))) }; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        FigureText::paint(p, QRectF(rect()), style_, color_(this), shownLines(width()));
+    }
+
+private:
+    QString text_;
+    TextStyle style_;
+    int maxLines_;
+    ThemedLabel::ColorToken color_;
+};
 
 // A glyph of the icon font as a small fixed widget.
 class LinkGlyph : public QWidget {
@@ -328,6 +356,8 @@ DailyCheckAccountRow::DailyCheckAccountRow(const CheckAccount& account, bool sta
     line_ = lineLabel;
 
     if (stacked) {
+        // The name keeps its own width (cut only when the row is narrower); the spread line places it.
+        nameLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         row->addWidget(new DailyCheckSpreadLine(name_, lineLabel), 1, Qt::AlignVCenter);
         return;
     }
@@ -353,6 +383,7 @@ QString DailyCheckAccountRow::lineText() const
 DailyCheckMutedLine::DailyCheckMutedLine(const QString& network, const QString& text, qreal size, bool faded,
                                          QWidget* parent)
     : QWidget(parent)
+    , text_(text)
     , faded_(faded)
 {
     setObjectName(QStringLiteral("dailyCheckMutedLine"));
@@ -360,11 +391,8 @@ DailyCheckMutedLine::DailyCheckMutedLine(const QString& network, const QString& 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(networkGlyph(network, true, faded ? 0.5 : 1), 0, Qt::AlignTop);
-    label_ = wrappedLabel(text, size, 1.35, 2, AppTheme::txtTertiary);
-    row->addWidget(label_, 1);
+    row->addWidget(new DailyCheckClampedText(text, size, 1.35, 2, AppTheme::txtTertiary), 1);
 }
-
-QString DailyCheckMutedLine::text() const { return label_->text(); }
 
 // ---- body ----
 

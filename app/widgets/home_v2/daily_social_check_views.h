@@ -85,17 +85,17 @@ private:
     QLabel* trailing_ = nullptr;
 };
 
-// A network glyph and a tertiary text of up to two lines.
+// A network glyph and a tertiary text of up to two lines, the second cut with an ellipsis.
 class DailyCheckMutedLine : public QWidget {
     Q_OBJECT
 public:
     DailyCheckMutedLine(const QString& network, const QString& text, qreal size, bool faded, QWidget* parent = nullptr);
 
-    QString text() const;
+    QString text() const { return text_; }
     bool isFaded() const { return faded_; }
 
 private:
-    QLabel* label_;
+    QString text_;
     bool faded_;
 };
 

@@ -23,6 +23,7 @@
 #include "widgets/home_v2/tracking_health_section.h"
 #include "widgets/home_v2/widget_visual_view.h"
 
+#include <QBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,6 +65,9 @@ TileRichBody::TileRichBody(TileBodyInputs inputs, QWidget* parent)
     const TileFrameLook look = inputs_.tile.bare ? TileFrameLook::none
         : inputs_.tile.deck                      ? TileFrameLook::deck
                                                  : TileFrameLook::clean;
+    // The clean card keeps its last row clear of the rounded corners.
+    if (look == TileFrameLook::clean)
+        columnLayout_->setContentsMargins(0, 0, 0, 8);
     frame_ = new TileCardFrame(look, scope_, this);
     plainColumn(this)->addWidget(frame_);
     rebuild();
@@ -76,6 +80,45 @@ void TileRichBody::setInputs(TileBodyInputs inputs)
     inputs_ = std::move(inputs);
     scope_->setDeck(inputs_.tile.deck);
     rebuild();
+}
+
+void TileRichBody::setAudio(const WidgetTileParams& tile)
+{
+    const std::optional<WidgetTileAudioState> before = inputs_.tile.audio;
+    inputs_.tile = tile;
+    const std::optional<WidgetTileAudioState>& now = inputs_.tile.audio;
+    const bool marksSame = before && now && before->playingItemId == now->playingItemId
+        && before->loading == now->loading && before->playing == now->playing;
+    if (!marksSame) {
+        rebuild();
+        return;
+    }
+    // Only the position or the length moved: the two strips show it, nothing else does.
+    const QColor accentText = AppTheme::accentText(this, inputs_.tile.widget.color);
+    const auto replace = [](QWidget* old, QWidget* fresh) {
+        auto* layout = qobject_cast<QBoxLayout*>(old->parentWidget() ? old->parentWidget()->layout() : nullptr);
+        const int index = layout ? layout->indexOf(old) : -1;
+        if (index < 0) {
+            delete fresh;
+            return false;
+        }
+        layout->insertWidget(index, fresh);
+        delete old;
+        return true;
+    };
+    if (playbar_) {
+        if (const auto playbar = HomeWidgetPreview::playbar(inputs_.tile.widget)) {
+            auto* fresh = new TilePlaybarStrip(*playbar, accentText, *now, inputs_.tile.onOpenRoute);
+            if (replace(playbar_, fresh))
+                playbar_ = fresh;
+        }
+    }
+    // A strip whose slider is being dragged stays; the next report after the drag redraws it.
+    if (progress_ && progressItem_ && QWidget::mouseGrabber() != static_cast<QWidget*>(progress_->slider())) {
+        auto* fresh = new TileAudioProgressStrip(*progressItem_, *now, accentText);
+        if (replace(progress_, fresh))
+            progress_ = fresh;
+    }
 }
 
 QWidget* TileRichBody::reuse(const QString& key)
@@ -104,8 +147,16 @@ QWidget* TileRichBody::rowFor(const HomeWidgetPreviewItem& item, bool dividerAbo
     row.audio = inputs_.tile.audio;
     row.editorial = true;
     row.deck = inputs_.tile.deck;
+    // A row of the same item keeps its opened details across new data.
+    const QString key = QStringLiteral("row:") + item.id;
+    if (auto* kept = qobject_cast<PreviewItemRow*>(reuse(key))) {
+        kept->setParams(row);
+        keep(key, kept);
+        return kept;
+    }
     auto* view = new PreviewItemRow(row);
-    view->setObjectName(QStringLiteral("row:") + item.id);
+    view->setObjectName(key);
+    keep(key, view);
     return view;
 }
 
@@ -132,8 +183,12 @@ QWidget* TileRichBody::buildData(const WidgetTileRows& rows, const TileNextPlan&
         && visual && visual->kind == WidgetVisualKind::statGrid && widgetStatsAllZero(visual->stats);
 
     // 1. The digest's playbar.
-    if (playbar && tile.audio)
-        add(QStringLiteral("playbar"), new TilePlaybarStrip(*playbar, accentText, *tile.audio, tile.onOpenRoute));
+    playbar_ = nullptr;
+    progress_ = nullptr;
+    if (playbar && tile.audio) {
+        playbar_ = new TilePlaybarStrip(*playbar, accentText, *tile.audio, tile.onOpenRoute);
+        add(QStringLiteral("playbar"), playbar_);
+    }
     // 2. The visual, or the empty view of an all-zero grid.
     if (allZero_) {
         add(QStringLiteral("emptyData"), new TileEmptyDataView(widget));
@@ -149,7 +204,9 @@ QWidget* TileRichBody::buildData(const WidgetTileRows& rows, const TileNextPlan&
     if (tile.audio && tile.audio->playingItemId) {
         for (const HomeWidgetPreviewItem& item : rows.shown) {
             if (item.id == *tile.audio->playingItemId) {
-                add(QStringLiteral("progress"), new TileAudioProgressStrip(item, *tile.audio, accentText));
+                progress_ = new TileAudioProgressStrip(item, *tile.audio, accentText);
+                progressItem_ = item;
+                add(QStringLiteral("progress"), progress_);
                 break;
             }
         }
@@ -160,15 +217,30 @@ QWidget* TileRichBody::buildData(const WidgetTileRows& rows, const TileNextPlan&
     sectionParams.audio = tile.audio;
     sectionParams.onRefresh = tile.onRefresh;
     sectionParams.editorial = true;
+    // The sections keep the rows dealt with here hidden across new data.
     if (!memory.isEmpty()) {
-        HomeSectionParams params = sectionParams;
-        params.items = memory;
-        add(QStringLiteral("memory"), new MemoryReviewSection(params));
+        auto* kept = qobject_cast<MemoryReviewSection*>(reuse(QStringLiteral("memory")));
+        if (kept) {
+            kept->setItems(memory);
+        } else {
+            HomeSectionParams params = sectionParams;
+            params.items = memory;
+            kept = new MemoryReviewSection(params);
+        }
+        keep(QStringLiteral("memory"), kept);
+        add(QStringLiteral("memory"), kept);
     }
     if (!tracking.isEmpty()) {
-        HomeSectionParams params = sectionParams;
-        params.items = tracking;
-        add(QStringLiteral("tracking"), new TrackingHealthSection(params));
+        auto* kept = qobject_cast<TrackingHealthSection*>(reuse(QStringLiteral("tracking")));
+        if (kept) {
+            kept->setItems(tracking);
+        } else {
+            HomeSectionParams params = sectionParams;
+            params.items = tracking;
+            kept = new TrackingHealthSection(params);
+        }
+        keep(QStringLiteral("tracking"), kept);
+        add(QStringLiteral("tracking"), kept);
     }
     // 7. Why the card is empty.
     if (rows.shown.isEmpty() && reason)
@@ -397,8 +469,10 @@ void TileRichBody::rebuild()
 
     // The header is built afresh; the accordion keeps its open sections.
     if (header_) {
+        // A press on the old header may be what asked for new data: it goes once that event is over.
         columnLayout_->removeWidget(header_);
-        delete header_;
+        header_->hide();
+        header_->deleteLater();
         header_ = nullptr;
     }
     if (!tile.bare) {

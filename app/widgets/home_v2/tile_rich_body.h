@@ -24,6 +24,7 @@ class ActionQueueCard;
 class DeckEditorial;
 class SuggestedActionsLane;
 class TileAccordionGroup;
+class TileAudioProgressStrip;
 class TileRichFooter;
 class TileRichHeader;
 class QVBoxLayout;
@@ -39,6 +40,11 @@ public:
     ~TileRichBody() override;
 
     void setInputs(TileBodyInputs inputs);
+    // The same card with another audio state: when only the position or length moved, just the playbar and
+    // the progress strip are drawn again (a strip whose slider is being dragged is left alone).
+    void setAudio(const WidgetTileParams& tile);
+    QWidget* playbarStrip() const { return playbar_; }
+    TileAudioProgressStrip* progressStrip() const { return progress_; }
     const TileBodyInputs& inputs() const { return inputs_; }
 
     // nullptr when `bare`.
@@ -82,6 +88,9 @@ private:
     QStringList dataPieces_;
     QStringList nextPieces_;
     bool allZero_ = false;
+    QPointer<QWidget> playbar_;
+    QPointer<TileAudioProgressStrip> progress_;
+    std::optional<HomeWidgetPreviewItem> progressItem_;
     // Kept across new inputs while their keys stay: the lanes and the queue card.
     QHash<QString, QPointer<QWidget>> keyed_;
     QHash<QString, QPointer<QWidget>> used_;

@@ -55,10 +55,42 @@ WidgetTile::WidgetTile(WidgetTileParams params, QWidget* parent)
 
 WidgetTile::~WidgetTile() = default;
 
+namespace {
+
+bool sameCard(const HomeWidget& a, const HomeWidget& b)
+{
+    return a.id == b.id && a.type == b.type && a.priority == b.priority && a.title == b.title && a.subtitle == b.subtitle
+        && a.description == b.description && a.icon == b.icon && a.iconAsset == b.iconAsset && a.color == b.color
+        && a.isDismissible == b.isDismissible && a.metadata == b.metadata && a.isFresh == b.isFresh;
+}
+
+// True when the new parameters differ from the old ones at most in the audio state and the refreshing flag
+// (the host's actions are taken to be the same when the same ones are given).
+bool onlyAudioOrVeil(const WidgetTileParams& a, const WidgetTileParams& b)
+{
+    const auto given = [](const auto& f) { return static_cast<bool>(f); };
+    return sameCard(a.widget, b.widget) && a.size == b.size && a.dismissing == b.dismissing && a.fillHeight == b.fillHeight
+        && a.deck == b.deck && a.bare == b.bare && a.isSticky == b.isSticky && a.maxRows == b.maxRows
+        && a.hideDigests == b.hideDigests && a.audio.has_value() == b.audio.has_value() && given(a.onTap) == given(b.onTap)
+        && given(a.onDismiss) == given(b.onDismiss) && given(a.onSetSize) == given(b.onSetSize)
+        && given(a.onRefresh) == given(b.onRefresh) && given(a.onToggleSticky) == given(b.onToggleSticky)
+        && given(a.onItemTap) == given(b.onItemTap) && given(a.onOpenRoute) == given(b.onOpenRoute);
+}
+
+} // namespace
+
 void WidgetTile::setParams(WidgetTileParams params)
 {
+    const bool light = body_ && onlyAudioOrVeil(params_, params);
     params_ = std::move(params);
-    rebuild();
+    if (!light) {
+        rebuild();
+        return;
+    }
+    // A new playback position or the refreshing veil: the body stays, and a rich body redraws what plays.
+    if (auto* rich = qobject_cast<TileRichBody*>(body_); rich && params_.audio)
+        rich->setAudio(params_);
+    applyVeil();
 }
 
 int WidgetTile::effectiveMaxRows() const
@@ -105,8 +137,10 @@ void WidgetTile::rebuild()
     TileBodyInputs inputs { params_, choice, settingsAction(), digestOpener() };
 
     // A rich body of the same card shows the new data in place, keeping its open sections and lanes.
-    if (auto* rich = qobject_cast<TileRichBody*>(body_); rich && choice.kind == WidgetTileBodyKind::rich
-        && kind_ == WidgetTileBodyKind::rich && shownId_ == params_.widget.id) {
+    auto* rich = qobject_cast<TileRichBody*>(body_);
+    const bool sameLook = rich && rich->inputs().tile.deck == params_.deck && rich->inputs().tile.bare == params_.bare;
+    if (rich && sameLook && choice.kind == WidgetTileBodyKind::rich && kind_ == WidgetTileBodyKind::rich
+        && shownId_ == params_.widget.id) {
         rich->setInputs(std::move(inputs));
     } else {
         QWidget* old = overlay_ ? static_cast<QWidget*>(overlay_) : body_;
@@ -114,13 +148,18 @@ void WidgetTile::rebuild()
             overlay_->takeChild();
             overlay_ = nullptr;
         }
-        if (old && old != body_) {
-            layout()->removeWidget(old);
-            delete old;
-        }
+        // The old views go once the event that replaced them is over: a press inside them may be what
+        // asked for new parameters.
+        const auto retire = [this](QWidget* view) {
+            layout()->removeWidget(view);
+            view->hide();
+            view->setParent(nullptr);
+            view->deleteLater();
+        };
+        if (old && old != body_)
+            retire(old);
         if (body_) {
-            layout()->removeWidget(body_);
-            delete body_;
+            retire(body_);
             body_ = nullptr;
         }
         kind_ = choice.kind;
@@ -140,7 +179,11 @@ void WidgetTile::rebuild()
     }
     shownId_ = params_.widget.id;
     setSizePolicy(body_->sizePolicy());
+    applyVeil();
+}
 
+void WidgetTile::applyVeil()
+{
     // The refreshing overlay wraps the body while the host refreshes the card.
     if (params_.refreshing && !overlay_) {
         layout()->removeWidget(body_);

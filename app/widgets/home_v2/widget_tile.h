@@ -10,7 +10,11 @@
 // installs in `WidgetTileSheets::hooks()`.
 //
 // A host that wants another size, a refreshing overlay or a fade calls `setParams` (or builds a new tile);
-// state below the tile (open sections, lane folds, queue memory) survives `setParams` while the card id stays.
+// state below the tile (open sections, lane folds, queue memory, opened rows) survives `setParams` while the
+// card id stays, and a new playback position redraws only the playbar and the progress strip.
+//
+// Tests: tests/home_tile/widget_tile_test.cpp, widget_tile_choices_test.cpp; shots in
+// tests/screens/widget_tile_gallery.cpp.
 #pragma once
 
 #include "models/briefing_time_window.h"
@@ -115,6 +119,7 @@ public:
 private:
     static bool hasDigest(const HomeWidget& widget);
     void rebuild();
+    void applyVeil();
     void applyFade();
 
     WidgetTileParams params_;
