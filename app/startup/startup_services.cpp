@@ -8,6 +8,7 @@
 #include "widgets/composer/bound_artifact_chip_strip.h"
 #include "widgets/composer/composer.h"
 #include "widgets/conversation/dm_reply_hitl_card.h"
+#include "widgets/home_v2/deck_icon_tile.h"
 #include "widgets/proposals/presentation_proposal_card.h"
 #include "pages/messaging/conversation_messages_page.h"
 #include "services/messaging/messaging_thread_conversation_data_source.h"
@@ -119,6 +120,7 @@ StartupServices StartupServices::standard()
         installBroadcastScreens();
         installApprovalCard();
         installCardFieldEditors();
+        installMobileDeckIconTile();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

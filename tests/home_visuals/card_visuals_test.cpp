@@ -186,6 +186,16 @@ private slots:
         QCOMPARE(grid.heightForWidth(300), 0);
         EditorialVisual editorial(HomeWidgetPreviewVisual {});
         QVERIFY(!editorial.figureView());
+        HomeWidgetPreviewVisual emptyBars;
+        emptyBars.kind = WidgetVisualKind::bars;
+        EditorialVisual bare(emptyBars);
+        QVERIFY(testing_kit::showAt(&bare, QSize(300, 200)));
+        QCOMPARE(bare.figureValue(), QStringLiteral("0"));
+        StreamPoster poster(HomeWidgetPreviewVisual {}, Qt::red);
+        QVERIFY(testing_kit::showAt(&poster, QSize(300, 200)));
+        QVERIFY(poster.chips().isEmpty());
+        QVERIFY(!poster.captionLabel());
+        QVERIFY(!poster.open());
     }
 
     void statGridLayout()

@@ -220,6 +220,18 @@ private slots:
         QVERIFY(empty.isEmpty());
         QCOMPARE(empty.height(), 0);
     }
+
+    void emptyInputs()
+    {
+        ExpansionBody body({}, Qt::red);
+        QVERIFY(testing_kit::showAt(&body, QSize(300, 40)));
+        QVERIFY(body.blockViews().isEmpty());
+        DetailRows rows({}, Qt::red);
+        QVERIFY(rows.rowViews().isEmpty());
+        DetailRowView untitled(WidgetDetailRow {}, Qt::red);
+        QVERIFY(testing_kit::showAt(&untitled, QSize(300, 40)));
+        QVERIFY(untitled.leading());
+    }
 };
 
 QUENBY_TEST(RowDetailsTest)

@@ -4,11 +4,22 @@
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/surfaces/deck_editorial.h"
+#include "models/home/widget_signals.h"
+#include "widgets/home_v2/analysis_zone.h"
+#include "widgets/home_v2/deck_icon_tile.h"
 #include "widgets/home_v2/expansion_body.h"
+#include "widgets/home_v2/mobile_deck_pointer_row.h"
+#include "widgets/home_v2/mobile_right_now.h"
+#include "widgets/home_v2/mobile_section_summary.h"
+#include "widgets/home_v2/row_adornment.h"
+#include "widgets/home_v2/stream_poster.h"
 #include "widgets/home_v2/stage_breakdown.h"
 #include "widgets/home_v2/stat_grid.h"
 #include "widgets/home_v2/widget_visual_view.h"
 
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
@@ -87,6 +98,35 @@ HomeWidgetPreviewVisual proportionVisual()
     return visual;
 }
 
+HomeWidgetPreviewVisual chartVisual(WidgetVisualKind kind)
+{
+    HomeWidgetPreviewVisual visual;
+    visual.kind = kind;
+    visual.series = { 1200, 1850, 1600, 2400, 2100, 2950, 3300 };
+    visual.labels = QStringList { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" };
+    visual.xAxisLabels = visual.labels;
+    visual.unit = QStringLiteral("usd");
+    if (kind == WidgetVisualKind::multiLine)
+        visual.multiSeries = { { QStringLiteral("Instagram"), { 120, 130, 128, 150, 171, 180, 202 }, std::nullopt },
+                               { QStringLiteral("Facebook"), { 300, 298, 305, 310, 306, 312, 318 }, std::nullopt } };
+    if (kind == WidgetVisualKind::statusStrip) {
+        HomeWidgetStatusStrip strip;
+        strip.startDate = QStringLiteral("2026-12-11");
+        strip.endDate = QStringLiteral("2026-12-17");
+        HomeWidgetStatusStripRow row;
+        row.id = row.label = QStringLiteral("Booking site");
+        row.kind = QStringLiteral("app");
+        row.state = QStringLiteral("up");
+        row.stateLabel = QStringLiteral("Running");
+        row.historyDays = 7;
+        for (const char* day : { "up", "up", "slow", "up", "down", "up", "up" })
+            row.days.append(HomeWidgetStatusDay { QString::fromLatin1(day), std::nullopt, std::nullopt });
+        strip.rows = { row };
+        visual.strip = strip;
+    }
+    return visual;
+}
+
 HomeWidgetPreviewVisual statVisual()
 {
     HomeWidgetPreviewVisual visual;
@@ -97,6 +137,40 @@ HomeWidgetPreviewVisual statVisual()
                      galleryStat("Due soon", "$3,300", PreviewTone::warning, QStringLiteral("4 invoices")),
                      galleryStat("Refunds", "\u2014"), galleryStat("Paid", "17") };
     return visual;
+}
+
+HomeWidget galleryCard(const QString& id, const QString& title, QColor color, char16_t icon, QJsonObject metadata)
+{
+    HomeWidget card { .id = id, .title = title };
+    card.color = color;
+    card.icon = icon;
+    card.metadata = metadata;
+    return card;
+}
+
+QJsonObject galleryWaiting(int count, const QString& label, const QString& lead = {})
+{
+    QJsonArray decisions;
+    for (int i = 0; i < count; ++i)
+        decisions.append(QJsonObject { { "pendingActionId", label + QString::number(i) }, { "label", label } });
+    QJsonObject meta { { "decisionsTotal", count }, { "decisions", decisions }, { "count", count + 2 }, { "subtitle", label + " and more" } };
+    if (!lead.isEmpty())
+        meta.insert("analysis", QJsonObject { { "headline", lead } });
+    return meta;
+}
+
+QList<HomeWidget> galleryArea()
+{
+    QJsonObject urgent { { "suggestedActions", QJsonArray { QJsonObject { { "title", "Chase the Harbor Cafe invoice" }, { "tone", "critical" },
+                                                                          { "route", "/invoices/1043" }, { "actionLabel", "Chase" } },
+                                                            QJsonObject { { "title", "Confirm Friday's delivery slot" }, { "tone", "warning" },
+                                                                          { "route", "" } } } },
+                         { "analysis", QJsonObject { { "headline", "Two invoices slipped past due; cash still covers six weeks." } } },
+                         { "count", 4 }, { "subtitle", "4 open invoices" } };
+    return { galleryCard("inv", "Invoices", QColor(0xFFB4432F), 0xE0CC, urgent),
+             galleryCard("mail", "Inbox", QColor(0xFF3B7DD8), 0xE0CC, galleryWaiting(3, "Reply to Ana about the catering quote", "Ana asked twice about the quote.")),
+             galleryCard("rev", "Reviews", QColor(0xFF5B9A6B), 0xE0CC, galleryWaiting(1, "Thank the five-star reviewer")),
+             galleryCard("quiet", "Website", QColor(0xFF8B6CAE), 0xE0CC, QJsonObject { { "emptyState", true } }) };
 }
 
 } // namespace
@@ -120,6 +194,10 @@ private slots:
             { QStringLiteral("stages"), pipelineVisual() },
             { QStringLiteral("proportion"), proportionVisual() },
             { QStringLiteral("stats"), statVisual() },
+            { QStringLiteral("sparkline"), chartVisual(WidgetVisualKind::sparkline) },
+            { QStringLiteral("bars"), chartVisual(WidgetVisualKind::bars) },
+            { QStringLiteral("trend"), chartVisual(WidgetVisualKind::multiLine) },
+            { QStringLiteral("strip"), chartVisual(WidgetVisualKind::statusStrip) },
         };
         for (const auto& [name, visual] : visuals) {
             for (bool deck : { false, true }) {
@@ -198,6 +276,83 @@ private slots:
             column->addStretch(1);
             visualsSave(&page, QSize(420, 640), QStringLiteral("home_visuals_expansion"), dark);
         }
+
+        {
+            VisualsGround page;
+            auto* column = visualsColumn(&page);
+            column->addWidget(visualsCaption(QStringLiteral("STREAM POSTER (PLACEHOLDER, CHIPS, CAPTION)")));
+            HomeWidgetPreviewVisual stream;
+            stream.kind = WidgetVisualKind::stream;
+            stream.embedUrl = QStringLiteral("https://video.example.com/live/7");
+            stream.caption = QStringLiteral("Saturday market live: the new pastry counter");
+            stream.overlayMetrics = { { "Viewers", "120", PreviewTone::neutral }, { "Drops", "3", PreviewTone::critical },
+                                      { "Lag", "2s", PreviewTone::warning } };
+            column->addWidget(new StreamPoster(stream, kGalleryAccent));
+            column->addWidget(visualsCaption(QStringLiteral("ANALYSIS ZONE, PLAIN")));
+            TileAnalysis analysis;
+            analysis.lead = QStringLiteral("Bookings are up, but two regulars went quiet.");
+            analysis.points = { "Weekend tables filled by Thursday", "Ana and Ben have not booked in a month", "Lunch covers dipped 8%" };
+            analysis.compiledLabel = QStringLiteral("Compiled today at 7:40");
+            column->addWidget(new AnalysisZone(analysis, false));
+            column->addWidget(visualsCaption(QStringLiteral("ANALYSIS ZONE, EDITORIAL")));
+            column->addWidget(new DeckEditorial(true, new AnalysisZone(analysis, false)));
+            column->addWidget(visualsCaption(QStringLiteral("ROW ADORNMENTS")));
+            auto* marks = new QHBoxLayout;
+            marks->setSpacing(12);
+            marks->addWidget(new SourceIconLeading(QStringLiteral("assets/icons/calendar.svg"), kGalleryAccent));
+            marks->addWidget(new FileIconLeading(QStringLiteral("pdf")));
+            marks->addWidget(new LeadingDot(PreviewTone::critical, kGalleryAccent, true));
+            marks->addWidget(new LeadingDot(PreviewTone::neutral, kGalleryAccent, true));
+            PreviewItemTrailing trailing;
+            trailing.value = QStringLiteral("3 new");
+            trailing.tone = PreviewTone::warning;
+            marks->addWidget(new TrailingChip(trailing));
+            marks->addWidget(new TrailingGlyph(QStringLiteral("forum")));
+            marks->addStretch(1);
+            column->addLayout(marks);
+            column->addWidget(new PreviewSectionHeader(QStringLiteral("This week")));
+            column->addWidget(new DeckEditorial(true, new PreviewSectionHeader(QStringLiteral("This week"))));
+            column->addStretch(1);
+            visualsSave(&page, QSize(420, 860), QStringLiteral("home_visuals_poster_analysis"), dark);
+        }
+
+        installMobileDeckIconTile();
+        {
+            VisualsGround page;
+            auto* column = visualsColumn(&page);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(new MobileSectionSummaryCard({ .title = "Money", .tabKey = "money", .widgets = galleryArea() }));
+            visualsSave(&page, QSize(400, 760), QStringLiteral("home_visuals_summary_card"), dark);
+        }
+        {
+            VisualsGround page;
+            auto* column = visualsColumn(&page);
+            column->setContentsMargins(0, 0, 0, 0);
+            auto* summary = new MobileSectionSummaryCard({ .title = "Money", .tabKey = "money", .widgets = galleryArea() });
+            column->addWidget(summary);
+            QVERIFY(testing_kit::showAt(&page, QSize(400, 760)));
+            summary->toggleSeeing();
+            summary->toggleNext();
+            // Let the sections finish folding.
+            const auto settled = [&] {
+                for (QWidget* fold : page.findChildren<QWidget*>(QStringLiteral("sectionFold"))) {
+                    const QList<QWidget*> bodies = fold->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+                    if (bodies.isEmpty() || fold->height() != bodies.first()->height())
+                        return false;
+                }
+                return true;
+            };
+            QTRY_VERIFY(settled());
+            visualsSave(&page, QSize(400, 760), QStringLiteral("home_visuals_summary_card_next"), dark);
+        }
+        {
+            VisualsGround page;
+            auto* column = visualsColumn(&page);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(new MobileRightNowCard({ .rightNow = { galleryArea() } }));
+            visualsSave(&page, QSize(400, 620), QStringLiteral("home_visuals_right_now"), dark);
+        }
+        MobileDeckPointerRow::setIconTileFactory({});
     }
 };
 

@@ -91,7 +91,13 @@ MobileDeckContentCard::MobileDeckContentCard(QWidget* child, QWidget* parent)
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(true);
+    // The card paints its own fill under the scroll area: nothing above it paints a background.
+    QPalette clear = scroll_->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    scroll_->setPalette(clear);
     scroll_->setAutoFillBackground(false);
+    scroll_->viewport()->setPalette(clear);
     scroll_->viewport()->setAutoFillBackground(false);
     if (child) {
         child->setAutoFillBackground(false);
@@ -138,6 +144,13 @@ bool MobileDeckContentCard::eventFilter(QObject* watched, QEvent* event)
 void MobileDeckContentCard::layOut()
 {
     const QRect card = cardRect();
+    // The scroll area sizes its widget by the widget's minimum, not by its height for the width: give it
+    // the content's full height so that taller content scrolls.
+    if (child_) {
+        const int full = contentHeightFor(child_, card.width());
+        if (child_->minimumHeight() != full)
+            child_->setMinimumHeight(full);
+    }
     scroll_->setGeometry(card);
     fadeLayer_->setGeometry(card);
     fadeLayer_->raise();

@@ -209,6 +209,49 @@ private:
     std::function<void()> onTap_;
 };
 
+// A section body whose height grows from 0 (opening) or shrinks to 0 (closing), anchored at the top; a
+// closing box goes away once folded.
+class FoldBox : public QWidget {
+public:
+    FoldBox(QWidget* body, bool opening) : body_(body), opening_(opening)
+    {
+        setObjectName(QStringLiteral("sectionFold"));
+        body_->setParent(this);
+        body_->show();
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        progress_ = new AnimatedValue(opening ? 0 : 1, MobileSectionSummaryCard::kFoldMs, QEasingCurve::OutCubic, this);
+        connect(progress_, &AnimatedValue::changed, this, [this] { updateGeometry(); });
+        connect(progress_, &AnimatedValue::finished, this, [this] {
+            updateGeometry();
+            if (!opening_)
+                deleteLater();
+        });
+        progress_->animateTo(opening ? 1 : 0);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return int(std::round(natural(width) * progress_->value())); }
+    QSize sizeHint() const override { return { 300, heightForWidth(300) }; }
+    QSize minimumSizeHint() const override { return { 0, 0 }; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { body_->setGeometry(0, 0, width(), natural(width())); }
+
+private:
+    int natural(int width) const
+    {
+        if (QLayout* layout = body_->layout())
+            return layout->totalHeightForWidth(width);
+        return body_->sizeHint().height();
+    }
+
+    QWidget* body_;
+    bool opening_;
+    AnimatedValue* progress_;
+};
+
 } // namespace
 
 QString summaryKicker(int cards)
@@ -276,7 +319,7 @@ MobileSectionSummaryCard::MobileSectionSummaryCard(MobileSectionSummaryParams pa
     column->setSpacing(0);
     frame_ = new MobileDeckContentCard(content_);
     outer->addWidget(new DeckEditorial(true, frame_));
-    scrollAnimation_ = new AnimatedValue(0, kScrollMs, QEasingCurve::OutCubic, this);
+    scrollAnimation_ = new AnimatedValue(0, kScrollMs, QEasingCurve::OutQuad, this);
     connect(scrollAnimation_, &AnimatedValue::changed, this, [this] {
         frame_->scrollArea()->verticalScrollBar()->setValue(int(std::round(scrollAnimation_->value())));
     });
@@ -287,6 +330,16 @@ MobileSectionSummaryCard::~MobileSectionSummaryCard()
 {
     // A pending reveal never outlives the card.
     revealTimer_.reset();
+}
+
+TileSectionHeader* MobileSectionSummaryCard::seeingHeader() const
+{
+    return seeingHeader_;
+}
+
+TileSectionHeader* MobileSectionSummaryCard::nextHeader() const
+{
+    return nextHeader_;
 }
 
 bool MobileSectionSummaryCard::revealPending() const
@@ -303,7 +356,7 @@ void MobileSectionSummaryCard::toggleSeeing()
 {
     seeingOpen_ = !seeingOpen_;
     revealTimer_.reset();
-    rebuild();
+    rebuild(Section::seeing);
     if (seeingOpen_)
         reveal(seeingHeader_);
 }
@@ -312,7 +365,7 @@ void MobileSectionSummaryCard::toggleNext()
 {
     nextOpen_ = !nextOpen_;
     revealTimer_.reset();
-    rebuild();
+    rebuild(Section::next);
     if (nextOpen_)
         reveal(nextHeader_);
 }
@@ -322,7 +375,7 @@ void MobileSectionSummaryCard::reveal(TileSectionHeader* header)
     revealTimer_.reset();
     QPointer<TileSectionHeader> target = header;
     revealTimer_ = std::make_unique<ClockTimer>(clockNow().singleShot(kRevealMs, this, [this, target] {
-        if (!target || !isVisible())
+        if (!target || !isVisible() || !target->isVisible())
             return;
         QScrollArea* scroll = frame_->scrollArea();
         const int top = target->mapTo(scroll->widget(), QPoint(0, 0)).y();
@@ -334,9 +387,21 @@ void MobileSectionSummaryCard::reveal(TileSectionHeader* header)
     }));
 }
 
-void MobileSectionSummaryCard::rebuild()
+void MobileSectionSummaryCard::rebuild(Section folding)
 {
     auto* column = static_cast<QVBoxLayout*>(content_->layout());
+    // A body that closes keeps its place for the fold.
+    QPointer<QWidget> closing;
+    if (folding == Section::seeing && !seeingOpen_)
+        closing = seeingBody_;
+    else if (folding == Section::next && !nextOpen_)
+        closing = nextBody_;
+    if (closing) {
+        column->removeWidget(closing);
+        closing->setParent(nullptr);
+    }
+    seeingBody_ = nullptr;
+    nextBody_ = nullptr;
     while (QLayoutItem* item = column->takeAt(0)) {
         if (QWidget* widget = item->widget())
             widget->deleteLater();
@@ -431,7 +496,10 @@ void MobileSectionSummaryCard::rebuild()
                                                [](const QWidget* c) { return DeckEditorial::sansStyle(DeckEditorial::mute(c), 14, { .height = 1.45 }); },
                                                [](const QWidget* c) { return DeckEditorial::mute(c); }, std::nullopt));
             }
-            column->addWidget(band(read));
+            seeingBody_ = band(read);
+            column->addWidget(folding == Section::seeing ? new FoldBox(seeingBody_, true) : seeingBody_.data());
+        } else if (closing && folding == Section::seeing) {
+            column->addWidget(new FoldBox(closing, false));
         }
     }
 
@@ -513,8 +581,13 @@ void MobileSectionSummaryCard::rebuild()
                 actionRows_.append(more);
                 actionColumn->addWidget(more);
             }
-            column->addWidget(band(actions));
+            nextBody_ = band(actions);
+            column->addWidget(folding == Section::next ? new FoldBox(nextBody_, true) : nextBody_.data());
+        } else if (closing && folding == Section::next) {
+            column->addWidget(new FoldBox(closing, false));
         }
     }
+    if (closing && !closing->parent())
+        delete closing.data();
     column->addStretch(1);
 }

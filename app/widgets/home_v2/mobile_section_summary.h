@@ -58,6 +58,7 @@ class MobileSectionSummaryCard : public QWidget {
 public:
     static constexpr int kRevealMs = 240;
     static constexpr int kScrollMs = 220;
+    static constexpr int kFoldMs = 220;
     static constexpr qreal kQuietOpacity = 0.55;
 
     explicit MobileSectionSummaryCard(MobileSectionSummaryParams params, QWidget* parent = nullptr);
@@ -76,8 +77,8 @@ public:
     QList<QWidget*> summaryRows() const { return rows_; }
     // Whether row `index` shows its detail line now.
     bool rowShowsDetail(int index) const;
-    TileSectionHeader* seeingHeader() const { return seeingHeader_; }
-    TileSectionHeader* nextHeader() const { return nextHeader_; }
+    TileSectionHeader* seeingHeader() const;
+    TileSectionHeader* nextHeader() const;
     // The rows of the open actions section (pointer rows, then the more link when any).
     QList<QWidget*> actionRows() const { return actionRows_; }
     QWidget* moreLink() const { return moreLink_; }
@@ -85,7 +86,9 @@ public:
     QWidget* lastRevealed() const { return revealed_; }
 
 private:
-    void rebuild();
+    enum class Section { none, seeing, next };
+    // Rebuilds the page; `folding` names the section whose body grows in (opened) or shrinks away (closed).
+    void rebuild(Section folding = Section::none);
     void reveal(TileSectionHeader* header);
 
     MobileSectionSummaryParams params_;
@@ -98,6 +101,8 @@ private:
     QList<bool> rowDetail_;
     QPointer<TileSectionHeader> seeingHeader_;
     QPointer<TileSectionHeader> nextHeader_;
+    QPointer<QWidget> seeingBody_;
+    QPointer<QWidget> nextBody_;
     QList<QWidget*> actionRows_;
     QWidget* moreLink_ = nullptr;
     std::unique_ptr<ClockTimer> revealTimer_;

@@ -16,6 +16,7 @@
 #include "widgets/home_v2/cloud_kind.h"
 #include "widgets/home_v2/decision_group_row.h"
 #include "widgets/home_v2/expansion_body.h"
+#include "widgets/home_v2/row_adornment.h"
 #include "widgets/home_v2/tile_section_header.h"
 
 #include <QGraphicsOpacityEffect>
@@ -692,29 +693,7 @@ void PreviewItemRow::build()
         addPiece(decisions);
     }
     if (plan_.trailingGlyph) {
-        class Glyph : public QWidget {
-        public:
-            explicit Glyph(QString key) : key_(std::move(key)) { setFixedSize(15, 15); }
-
-        protected:
-            void paintEvent(QPaintEvent*) override
-            {
-                QPainter p(this);
-                p.setRenderHint(QPainter::Antialiasing);
-                const QColor color = AppTheme::txtTertiary(this);
-                if (key_.startsWith(QLatin1String("svg:"))) {
-                    paintTintedAsset(p, QRectF(0.5, 0.5, 14, 14), key_.mid(4), color);
-                } else if (const auto asset = providerIconAsset(key_)) {
-                    paintTintedAsset(p, QRectF(rect()), *asset, color);
-                } else {
-                    AppIcons::paintGlyph(p, QRectF(rect()), AppIcons::forActionIconKey(key_), 15, color);
-                }
-            }
-
-        private:
-            QString key_;
-        };
-        auto* glyph = new Glyph(*plan_.trailingGlyph);
+        auto* glyph = new TrailingGlyph(*plan_.trailingGlyph);
         glyph->setObjectName(QStringLiteral("trailingGlyph"));
         addPiece(glyph);
     }

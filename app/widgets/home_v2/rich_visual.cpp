@@ -10,16 +10,11 @@
 #include "widgets/home_v2/stat_grid.h"
 #include "widgets/home_v2/status_strip_chart.h"
 #include "widgets/home_v2/stream_poster.h"
+#include "widgets/home_v2/trend_chart.h"
 
 #include <QVBoxLayout>
 
 namespace {
-
-RichVisual::TrendChartBuilder& trendChartBuilder()
-{
-    static RichVisual::TrendChartBuilder builder;
-    return builder;
-}
 
 HighlightedText* summaryText(const QString& text, TextStyle style, int maxLines)
 {
@@ -34,11 +29,6 @@ HighlightedText* summaryText(const QString& text, TextStyle style, int maxLines)
 }
 
 } // namespace
-
-void RichVisual::setTrendChartBuilder(TrendChartBuilder builder)
-{
-    trendChartBuilder() = std::move(builder);
-}
 
 RichVisual::RichVisual(HomeWidgetPreviewVisual visual, QColor accent, QWidget* parent)
     : QWidget(parent)
@@ -62,15 +52,9 @@ RichVisual::RichVisual(HomeWidgetPreviewVisual visual, QColor accent, QWidget* p
         column->addWidget(content_);
         break;
     case WidgetVisualKind::multiLine:
-        if (trendChartBuilder())
-            content_ = trendChartBuilder()(visual_, accent_);
-        if (content_) {
-            column->setContentsMargins(16, 4, 16, 12);
-            content_->setMinimumHeight(120);
-            column->addWidget(content_);
-        } else {
-            setFixedHeight(0);
-        }
+        column->setContentsMargins(16, 4, 16, 12);
+        content_ = TrendChart::forVisual(visual_);
+        column->addWidget(content_);
         break;
     case WidgetVisualKind::donut:
         break;

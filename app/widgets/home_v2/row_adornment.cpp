@@ -7,6 +7,7 @@
 #include "toolkit/clock.h"
 #include "widgets/home_v2/preview_item_row.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -52,6 +53,13 @@ QSize PreviewSectionHeader::sizeHint() const
     const QFontMetricsF metrics(style.font());
     const qreal line = std::max(style.lineHeight(), metrics.height());
     return { int(std::ceil(32 + metrics.horizontalAdvance(shownText()))), int(std::ceil(12 + line + 4)) };
+}
+
+bool PreviewSectionHeader::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        updateGeometry();
+    return QWidget::event(event);
 }
 
 void PreviewSectionHeader::paintEvent(QPaintEvent*)
