@@ -23,6 +23,8 @@
 #include "widgets/home_v2/mobile_home_top_bar.h"
 #include "widgets/home_v2/mobile_conversation.h"
 #include "widgets/home_v2/mobile_widget_carousel.h"
+#include "widgets/home_v2/mobile_home_dock.h"
+#include "widgets/chat/chat_widget.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -316,6 +318,45 @@ private slots:
         QTRY_VERIFY(!page->failureMessage());
         QTRY_VERIFY(page->carousel()->isVisible());
         QCOMPARE(reports, 1);
+    }
+
+    // No card at all: the carousel goes, the empty state shows and the dock stops breathing; dismissing the
+    // last card leads there too.
+    void withoutCardsTheHomeIsQuiet()
+    {
+        HomeContextData owner;
+        owner.hasOwnWorkspace = true;
+        feed_->remove("tasks");
+        feed_->remove("calendar");
+        MobileHomePage* page = showPage(owner);
+        QTRY_COMPARE(pageIds(page->widgets()), QStringList { "inbox_card" });
+        QTRY_VERIFY(page->carousel()->isVisible());
+        QVERIFY(!page->emptyState()->isVisible());
+
+        page->dismissWidget(QStringLiteral("inbox_card"), false);
+        timers_->advance(MobileHomePage::kDismissDelayMs);
+        QTRY_VERIFY(page->widgets().isEmpty());
+        QVERIFY(!page->carousel()->isVisible());
+        QVERIFY(page->emptyState()->isVisible());
+        QVERIFY(page->shouldShowPrompts());
+        QVERIFY(!page->dock()->params().working);
+    }
+
+    // With a conversation id the page is the conversation: its bar and the chat, no dock.
+    void aConversationIdOpensConversationMode()
+    {
+        window_ = std::make_unique<QWidget>();
+        auto* page = new MobileHomePage({ .conversationId = QStringLiteral("conv-1"), .from = QStringLiteral("notifications") },
+                                        window_.get(), config_.get(), timers_.get());
+        page->setGeometry(0, 0, 400, 800);
+        QVERIFY(testing_kit::showAt(window_.get(), QSize(400, 800)));
+        QVERIFY(page->conversation());
+        QVERIFY(!page->dock());
+        QCOMPARE(page->conversation()->topBar()->shownTitle(), QStringLiteral("Chat"));
+        QCOMPARE(page->conversation()->chat()->config().hintText, MobileConversation::kHint);
+        testing_kit::click(page->conversation()->topBar()->titleRow());
+        QVERIFY(page->conversation()->topBar()->detailsExpanded());
+        QCOMPARE(page->conversation()->topBar()->sourceLine(), QStringLiteral("Source: Direct message"));
     }
 
     // While shown the page keeps one freshness watch and one update listener; closing it lets both go.
