@@ -248,6 +248,25 @@ private slots:
         QTRY_COMPARE(pageIds(page->widgets()), QStringList { "calendar_card" });
     }
 
+    // The server refuses the hide: the card comes back after a full refresh.
+    void aRefusedHideBringsTheCardBack()
+    {
+        fx_->service.route("PATCH", "/dashboard/config", [](const StandInRequest&, StandInReply& reply) {
+            reply.send(500, QByteArray("{\"message\":\"no\"}"), "application/json");
+        });
+        HomeContextData owner;
+        owner.hasOwnWorkspace = true;
+        MobileHomePage* page = showPage(owner);
+        QTRY_VERIFY(config_->isLoaded());
+        QTRY_COMPARE(page->widgets().size(), 3);
+
+        page->dismissWidget(QStringLiteral("tasks_card"), true);
+        timers_->advance(MobileHomePage::kDismissDelayMs);
+        QTRY_VERIFY(!fx_->service.requestsTo("PATCH", "/dashboard/config").isEmpty());
+        QTRY_VERIFY(pageIds(page->widgets()).contains("tasks_card"));
+        QVERIFY(!config_->findByShapeId("tasks_overview")->hidden);
+    }
+
     // A card's refresh posts its resync with the shape id as one encoded segment; a failure ends in the handler.
     void cardRefreshEncodesTheShapeIdAndCatchesFailures()
     {
