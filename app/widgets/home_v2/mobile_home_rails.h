@@ -27,7 +27,7 @@ struct MobileSetupRailActions {
     std::function<void()> addWidget;
 };
 
-// The entries, in order (without the rail's own "More"); `navigate(route, push)` opens a route.
+// The entries, in order (without the rail's own "More"); `push(route)` opens a route on top of the page.
 QList<MobileRailItem> mobileSetupRailItems(const MobileSetupRailActions& actions,
                                            const std::function<void(const QString& route)>& push);
 QList<MobileRailItem> mobileInboxRailItems(const std::function<void(const QString& route)>& push);
