@@ -21,6 +21,7 @@
 #include "pages/messaging/messaging_page.h"
 #include "pages/pending_action/pending_action_detail_page.h"
 #include "pages/common/not_found_page.h"
+#include "pages/landing/unified_home_page.h"
 #include "pages/common/studio_missing_artifact_page.h"
 #include "toolkit/error_hooks.h"
 #include "shell/placeholder_page.h"
@@ -388,7 +389,7 @@ std::vector<Route> shellRoutes(const Env& env)
                 membership ? std::optional<SessionTeamMembership>(*membership) : std::nullopt,
                 [env] { return env->homeRoute ? env->homeRoute() : QStringLiteral("/login"); });
         }),
-        page("/unified-home", pending("UnifiedHomePage"), PageTransition::PlatformAware,
+        page("/unified-home", [](const RouteState& s) { return new UnifiedHomePage(s.query(QStringLiteral("conversationId")), s.query(QStringLiteral("from"))); }, PageTransition::PlatformAware,
             {
                 page("profile", pending("ProfilePage", "Personalize"), kFromLeft),
                 page("ccc", [env](const RouteState&) { return new CCCPage(env->homeRoute); }),

@@ -45,6 +45,7 @@ std::span<const LocalSeed> localSeeds()
         {"dashboard-stream", seedDashboardStream},
         {"home-reports", seedHomeReports},
         {"home-sheets", seedHomeSheets},
+        {"home-mobile", seedHomeMobile},
     };
     return seeds;
 }

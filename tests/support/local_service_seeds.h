@@ -130,3 +130,5 @@ void seedDashboardStream(StandInService& service, LocalHost host);
 void seedHomeReports(StandInService& service, LocalHost host);
 // The home sheets' widget settings, accounts to place, memory captures and trackers (seed_home_sheets.h).
 void seedHomeSheets(StandInService& service, LocalHost host);
+// The narrow home's card resync on the general API host (seed_home_mobile.h).
+void seedHomeMobile(StandInService& service, LocalHost host);
