@@ -38,7 +38,6 @@ class HttpClient;
 class QVBoxLayout;
 struct DashboardModuleUpdate;
 struct ScreenSnapshot;
-struct ScreenSnapshotBuilder;
 
 class LayoutDetailPage : public QWidget {
     Q_OBJECT
@@ -49,8 +48,6 @@ public:
         HttpClient* http = nullptr;      // null: the shared client
         Clock* clock = nullptr;          // null: the system clock
         bool autoLoad = true;            // load when first shown
-        // The dashboard's scope pick; unset: the registered orchestrator's (none registered: the load fails).
-        std::function<std::optional<std::optional<QString>>()> scopePick;
     };
 
     LayoutDetailPage(QString layoutId, std::optional<QString> subjectId, std::optional<QString> title,
@@ -88,10 +85,11 @@ public:
     static QString sentenceCase(const QString& text);
     // The summary line of a closed section: the preview visual's summary, else the first preview row's title.
     static std::optional<QString> sectionSummary(const QJsonObject& data);
+    // The card of one entry, coloured with the area's colour ("system" without an area).
+    static HomeWidget entryWidget(const LayoutSection& section, const std::optional<QString>& areaKey);
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::optional<std::optional<QString>> dashboardPick() const;
@@ -103,15 +101,14 @@ private:
     void rebuild();
     QWidget* buildBody();
     QWidget* sectionTile(const LayoutSection& section, bool bare);
-    void registerSnapshot();
 
     QString layoutId_;
     std::optional<QString> subjectId_;
     std::optional<QString> routeTitle_;
     Options options_;
     Clock* clock_;
-    std::unique_ptr<DashboardService> service_;
-    std::unique_ptr<DashboardSseClient> sse_;
+    std::shared_ptr<DashboardService> service_;
+    std::shared_ptr<DashboardSseClient> sse_;
     std::optional<LayoutSnapshot> snapshot_;
     bool loading_ = true;
     std::optional<QString> error_;
@@ -127,6 +124,7 @@ private:
     QVBoxLayout* layout_ = nullptr;
     QPointer<QWidget> content_;
     QHash<QString, bool> openSections_;  // "acc:<shapeId>" -> open
-    std::shared_ptr<int> alive_;
-    std::unique_ptr<ScreenSnapshotBuilder> snapshotBuilder_;
+    class AppScaffold* scaffold_ = nullptr;
+    QWidget* bodyHost_ = nullptr;
+    class ScreenContextRegistrar* registrar_ = nullptr;
 };
