@@ -21,9 +21,15 @@
 #include "theme/pressable_widget.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class AnimatedValue;
 class DashboardConfigViewModel;
+class ElegantPopupHandle;
+
+// The section's view model: the one in `widget`'s view tree, else the live one; null when there is none.
+DashboardConfigViewModel* sectionConfigModel(const QWidget* widget);
 
 struct SectionSwatch {
     QColor color;
@@ -98,11 +104,14 @@ private:
     DashboardConfigViewModel* model() const;
     void openPopup();
     void closePopup();
+    void pointerStateChanged() override;
 
     QString areaKey_;
     QString label_;
     int size_;
     QPointer<DashboardConfigViewModel> config_;
-    QPointer<QWidget> popup_;
+    std::unique_ptr<ElegantPopupHandle> popup_;
     QPointer<SectionSwatchGrid> grid_;
+    AnimatedValue* glow_ = nullptr;
+    std::optional<QString> shownOwn_;
 };
