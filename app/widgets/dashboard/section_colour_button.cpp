@@ -189,7 +189,7 @@ SectionColorButton::~SectionColorButton()
 
 DashboardConfigViewModel* SectionColorButton::model() const
 {
-    return config_ ? config_.data() : sectionConfigModel(this);
+    return config_ ? static_cast<DashboardConfigViewModel*>(config_.data()) : sectionConfigModel(this);
 }
 
 QColor SectionColorButton::dotColor() const

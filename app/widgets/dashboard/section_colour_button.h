@@ -109,7 +109,7 @@ private:
     QString areaKey_;
     QString label_;
     int size_;
-    QPointer<DashboardConfigViewModel> config_;
+    QPointer<QObject> config_;  // the view model given, if any
     std::unique_ptr<ElegantPopupHandle> popup_;
     QPointer<SectionSwatchGrid> grid_;
     AnimatedValue* glow_ = nullptr;

@@ -1,7 +1,8 @@
 // The catalogue drawer where the user shapes the home dashboard: every widget the server offers that one
-// of the client's providers can build (GET "/dashboard/widget-catalog"), grouped into the dashboard's
-// sections ("bands"). Switch a widget on or off, pin a switched-on one, drag rows within their band and
-// whole bands into a new order, rename a band and change its colour.
+// of the client's providers can build (GET "/dashboard/widget-catalog", once per opening), grouped into the
+// dashboard's sections ("bands"). Switch a widget on or off, pin a switched-on one, drag rows within their
+// band and whole bands into a new order (or move them with the arrow keys on a focused handle), rename a
+// band and change its colour.
 //
 //     co_await showWidgetCatalogDrawer(this, [this] { reloadCards(); });
 //
@@ -12,9 +13,10 @@
 // refused change shows a toast on the opener's page instead. Closing the drawer while a save is in flight
 // drops its outcome.
 //
-// From 840 logical pixels of window width it is a side drawer sliding in from the right over a 25 % black
-// barrier (a click on the barrier, Esc or its close button closes it); below, the kit's draggable sheet
-// titled "Customize dashboard".
+// From 840 logical pixels of window width it is a side drawer (380 wide, 92 % of a window under 720)
+// sliding in from the right over a 25 % black barrier (a click on the barrier, Esc or its close button
+// closes it); below, the kit's draggable sheet titled "Customize dashboard", where a drag starts only after
+// the handle was held for 220 ms.
 #pragma once
 
 #include "models/home/dashboard_config.h"
@@ -22,6 +24,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -32,7 +35,6 @@
 class DashboardConfigService;
 class DashboardConfigViewModel;
 class HttpClient;
-class QScrollArea;
 class QVBoxLayout;
 
 // Opens the drawer (side drawer or bottom sheet by the window's width) over `context`'s window; completes
@@ -54,8 +56,9 @@ struct CatalogBand {
 QList<CatalogBand> catalogBands(const QList<CatalogEntry>& catalog, const DashboardConfigViewModel& config);
 // Keeps the entries whose `moduleId` is one of `providerModules`, in catalogue order.
 QList<CatalogEntry> usableCatalogEntries(const QList<CatalogEntry>& catalog, const QSet<QString>& providerModules);
-// The saved section order after moving the band at `from` to `to` (the list's indices: `to` counts the
-// moved band's old slot); none when nothing moves.
+// The saved section order after moving the band at `from` to `to` (list indices: `to` counts the moved
+// band's old slot): the saved order with the shown bands it lacks appended, the moved keys spliced into
+// the shown bands' slots. None when nothing moves.
 std::optional<QStringList> movedSectionOrder(const QStringList& savedOrder, const QStringList& bandKeys, int from,
                                              int to);
 
@@ -76,6 +79,7 @@ public:
     QList<CatalogBand> bands() const;
     // What the body shows now: "loading", "error", "empty" or "bands".
     QString stateName() const;
+    DashboardConfigViewModel* config() const;
 
     // The operations the rows and headings run (tests call them directly).
     QCoro::Task<> toggle(QString shapeId, bool on);
@@ -86,19 +90,24 @@ public:
 
     // The drawer counts as closed from here on: outcomes of changes in flight are dropped.
     void markClosed() { open_ = false; }
+    bool isOpen() const { return open_; }
 
 private:
     QCoro::Task<> load();
     void rebuild();
+    QWidget* buildBand(const CatalogBand& band, int bandIndex, int bandCount);
+    // After an operation: the change callback on success, else a toast.
     void afterChange(bool saved, const QString& fallback, bool useModelError);
 
     QPointer<QWidget> opener_;
     CatalogPresentation presentation_;
     std::function<void()> onChanged_;
-    QPointer<DashboardConfigViewModel> config_;
+    QPointer<QObject> configObject_;
+    DashboardConfigViewModel* config_ = nullptr;  // valid while configObject_ is
     std::unique_ptr<DashboardConfigService> service_;
     bool loading_ = true;
     bool open_ = true;
+    bool rebuildQueued_ = false;
     std::optional<QString> error_;
     std::optional<QList<CatalogEntry>> entries_;
     QVBoxLayout* layout_ = nullptr;
