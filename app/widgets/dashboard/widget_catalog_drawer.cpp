@@ -531,7 +531,11 @@ QCoro::Task<> WidgetCatalogDrawer::toggle(QString shapeId, bool on)
     QPointer<DashboardConfigViewModel> config = this->config();
     if (!config)
         co_return;
-    const bool saved = co_await (on ? config->add(shapeId) : config->hide(shapeId));
+    bool saved = false;
+    if (on)
+        saved = co_await config->add(shapeId);
+    else
+        saved = co_await config->hide(shapeId);
     if (self)
         afterChange(saved, QStringLiteral("Couldn't update dashboard"), true);
 }

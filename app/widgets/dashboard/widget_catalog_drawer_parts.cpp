@@ -218,7 +218,7 @@ CatalogSideStage::CatalogSideStage(QWidget* panel, QWidget* parent) : QWidget(pa
     connect(slide_, &AnimatedValue::finished, this, [this] {
         place();
         if (closing_)
-            OverlayHost::close(this);
+            closeOverlayLater();
     });
     slide_->animateTo(1);
 }
@@ -235,7 +235,13 @@ void CatalogSideStage::close()
     closing_ = true;
     slide_->animateTo(0);
     if (!slide_->isRunning())
-        OverlayHost::close(this);
+        closeOverlayLater();
+}
+
+void CatalogSideStage::closeOverlayLater()
+{
+    // Never from inside the animation's or a button's own signal: the overlay deletes the stage.
+    QMetaObject::invokeMethod(this, [this] { OverlayHost::close(this); }, Qt::QueuedConnection);
 }
 
 void CatalogSideStage::resizeEvent(QResizeEvent* event)

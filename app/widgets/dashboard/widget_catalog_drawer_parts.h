@@ -122,6 +122,7 @@ protected:
 
 private:
     void place();
+    void closeOverlayLater();
 
     QWidget* panel_;
     class AnimatedValue* slide_;
