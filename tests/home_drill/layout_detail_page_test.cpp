@@ -3,6 +3,7 @@
 #include "api_session_fixture.h"
 #include "async_result.h"
 #include "event_helpers.h"
+#include "local_service_seeds.h"
 #include "stand_in_service.h"
 #include "widget_helpers.h"
 
@@ -394,6 +395,22 @@ private slots:
         QVERIFY(page_->isStreaming());
         page_.reset();
         QTRY_VERIFY(!stream_ || !stream_->isOpen());
+    }
+
+    // Against the local service: an area's drill-down shows that area's cards and its stream brings them in.
+    void seededAreaDrillDown()
+    {
+        seedLocalService(fx_->service, LocalHost::General);
+        openPage("area.ops", std::nullopt);
+        QCOMPARE(page_->stateName(), QStringLiteral("flow"));
+        QCOMPARE(page_->title(), QStringLiteral("Ops this week"));
+        QCOMPARE(page_->snapshot()->modules.size(), 2);
+        QCOMPARE(page_->streamedModules(), QStringList({"tasks", "vendor_health"}));
+        QVERIFY(fx_->service.waitForRequest("GET", "/dashboard/stream"));
+        QTRY_VERIFY(!page_->isStreaming()); // the seeded stream completes after serving both modules
+        QCOMPARE(page_->stateName(), QStringLiteral("flow"));
+        openPage("area.nowhere", std::nullopt);
+        QCOMPARE(page_->stateName(), QStringLiteral("empty"));
     }
 
 private:

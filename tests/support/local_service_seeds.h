@@ -126,3 +126,5 @@ void seedActionQueue(StandInService& service, LocalHost host);
 void seedDashboardConfig(StandInService& service, LocalHost host);
 // The home dashboard's streams, beacon, layouts, dismissals and areas on the general API host (seed_dashboard_stream.h).
 void seedDashboardStream(StandInService& service, LocalHost host);
+// Area drill-down layouts and the fuller widget catalogue on the general API host (seed_home_drill.h).
+void seedHomeDrill(StandInService& service, LocalHost host);
