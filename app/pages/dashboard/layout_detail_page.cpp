@@ -237,7 +237,10 @@ QCoro::Task<> LayoutDetailPage::load()
         const std::optional<std::optional<QString>> pick = dashboardPick();
         if (!pick)
             throw LayoutDetailNoOrchestrator();
-        LayoutSnapshot layout = co_await service->getLayout(layoutId_, subjectId_ ? std::nullopt : *pick, subjectId_);
+        const std::optional<QString> scope = subjectId_ ? std::nullopt : *pick;
+        const QString layoutId = layoutId_;
+        const std::optional<QString> subjectId = subjectId_;
+        LayoutSnapshot layout = co_await service->getLayout(layoutId, scope, subjectId);
         if (!self || generation_ != generation)
             co_return;
         snapshot_ = std::move(layout);
@@ -392,7 +395,10 @@ QCoro::Task<> LayoutDetailPage::reloadSilently()
         const std::optional<std::optional<QString>> pick = dashboardPick();
         if (!pick)
             throw LayoutDetailNoOrchestrator();
-        LayoutSnapshot layout = co_await service->getLayout(layoutId_, subjectId_ ? std::nullopt : *pick, subjectId_);
+        const std::optional<QString> scope = subjectId_ ? std::nullopt : *pick;
+        const QString layoutId = layoutId_;
+        const std::optional<QString> subjectId = subjectId_;
+        LayoutSnapshot layout = co_await service->getLayout(layoutId, scope, subjectId);
         if (!self)
             co_return;
         if (generation_ == generation) {

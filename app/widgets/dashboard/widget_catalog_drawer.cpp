@@ -247,7 +247,9 @@ QCoro::Task<> showWidgetCatalogDrawer(QWidget* context, std::function<void()> on
         });
         *stage = new CatalogSideStage(panel);
         (*stage)->setAccessibleName(QStringLiteral("Customize dashboard"));
-        co_await OverlayHost::of(context)->showDialog(*stage, DialogOptions {}, 0, QColor(0, 0, 0, 64));
+        const DialogOptions dialog;
+        const QColor barrier(0, 0, 0, 64);
+        co_await OverlayHost::of(context)->showDialog(*stage, dialog, 0, barrier);
     } else {
         ElegantDraggableSheetOptions options;
         options.subtitle = QStringLiteral("Switch widgets on or off. Drag a handle to reorder. Tap a section name to "
@@ -255,15 +257,16 @@ QCoro::Task<> showWidgetCatalogDrawer(QWidget* context, std::function<void()> on
         options.initialSize = 0.75;
         options.minSize = 0.4;
         QPointer<QWidget> opener = context;
-        co_await showElegantDraggableSheet(
-            [drawer, opener, onChanged](QScrollArea* scroller) -> QWidget* {
-                auto* body = new WidgetCatalogDrawer(opener, CatalogPresentation::BottomSheet, onChanged);
-                *drawer = body;
-                scroller->setWidget(body);
-                scroller->setWidgetResizable(true);
-                return scroller;
-            },
-            context, QStringLiteral("Customize dashboard"), options);
+        // Built as locals: temporaries inside a co_await expression are not safe with this compiler.
+        ElegantSheetBodyBuilder builder = [drawer, opener, onChanged](QScrollArea* scroller) -> QWidget* {
+            auto* body = new WidgetCatalogDrawer(opener, CatalogPresentation::BottomSheet, onChanged);
+            *drawer = body;
+            scroller->setWidget(body);
+            scroller->setWidgetResizable(true);
+            return scroller;
+        };
+        const QString title = QStringLiteral("Customize dashboard");
+        co_await showElegantDraggableSheet(std::move(builder), context, title, options);
     }
     if (*drawer)
         (*drawer)->markClosed();
