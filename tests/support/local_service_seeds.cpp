@@ -44,6 +44,8 @@ std::span<const LocalSeed> localSeeds()
         {"dashboard-config", seedDashboardConfig},
         {"dashboard-stream", seedDashboardStream},
         {"home-drill", seedHomeDrill},
+        {"home-reports", seedHomeReports},
+        {"home-sheets", seedHomeSheets},
     };
     return seeds;
 }
