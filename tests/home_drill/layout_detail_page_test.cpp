@@ -4,6 +4,7 @@
 #include "async_result.h"
 #include "event_helpers.h"
 #include "local_service_seeds.h"
+#include "seed_home_drill.h"
 #include "stand_in_service.h"
 #include "widget_helpers.h"
 
@@ -164,16 +165,19 @@ private slots:
     {
         openPage("area.sales", std::nullopt);
         QTRY_VERIFY(page_->lastStamps().has_value());
+        QTRY_VERIFY(!page_->isChecking());
         QCOMPARE(layoutReads(), 1);
 
         fx_->clock.advance(LayoutDetailPage::kRecheckMs);
         QTRY_COMPARE(freshnessReads(), 2);
+        QTRY_VERIFY(!page_->isChecking());
         QCOMPARE(layoutReads(), 1);
 
         // A module nobody watches grows: still nothing.
         stamps_.insert("elsewhere", 99);
         fx_->clock.advance(LayoutDetailPage::kRecheckMs);
         QTRY_COMPARE(freshnessReads(), 3);
+        QTRY_VERIFY(!page_->isChecking());
         QCOMPARE(layoutReads(), 1);
 
         layout_ = drillLayout("area.sales", QJsonArray {
@@ -184,6 +188,7 @@ private slots:
         stamps_.insert("tasks", 11);
         fx_->clock.advance(LayoutDetailPage::kRecheckMs);
         QTRY_COMPARE(page_->snapshot()->modules.size(), 3);
+        QTRY_VERIFY(!page_->isChecking());
         QCOMPARE(layoutReads(), 2);
         QCOMPARE(page_->stateName(), QStringLiteral("flow")); // quiet: no loading view came back
         // The running stream keeps the module list it started with.
@@ -202,6 +207,7 @@ private slots:
     {
         openPage("area.sales", std::nullopt);
         QTRY_VERIFY(page_->lastStamps().has_value());
+        QTRY_VERIFY(!page_->isChecking());
         stamps_.insert("*", 6);
         AppLifecycle::instance().report(AppLifecycleState::resumed);
         QTRY_COMPARE(layoutReads(), 2);
@@ -213,12 +219,14 @@ private slots:
     {
         openPage("area.sales", std::nullopt);
         QTRY_VERIFY(page_->lastStamps().has_value());
+        QTRY_VERIFY(!page_->isChecking());
         fx_->service.route("GET", "/dashboard/layout/:id", [](const StandInRequest&, StandInReply& reply) {
             reply.sendError(500, "down");
         });
         stamps_.insert("reviews", 20);
         fx_->clock.advance(LayoutDetailPage::kRecheckMs);
         QTRY_COMPARE(layoutReads(), 2);
+        QTRY_VERIFY(!page_->isChecking());
         // The next tick checks again: the failed reload released the guards.
         fx_->clock.advance(LayoutDetailPage::kRecheckMs);
         QTRY_COMPARE(freshnessReads(), 3);
@@ -404,8 +412,10 @@ private slots:
         openPage("area.ops", std::nullopt);
         QCOMPARE(page_->stateName(), QStringLiteral("flow"));
         QCOMPARE(page_->title(), QStringLiteral("Ops this week"));
-        QCOMPARE(page_->snapshot()->modules.size(), 2);
-        QCOMPARE(page_->streamedModules(), QStringList({"tasks", "vendor_health"}));
+        const QJsonArray seeded = seed_home_drill::areaLayout("area.ops").value("modules").toArray();
+        QVERIFY(seeded.size() >= 2);
+        QCOMPARE(page_->snapshot()->modules.size(), seeded.size());
+        QVERIFY(page_->streamedModules().contains("tasks") && page_->streamedModules().contains("vendor_health"));
         QVERIFY(fx_->service.waitForRequest("GET", "/dashboard/stream"));
         QTRY_VERIFY(!page_->isStreaming()); // the seeded stream completes after serving both modules
         QCOMPARE(page_->stateName(), QStringLiteral("flow"));

@@ -67,6 +67,8 @@ public:
     int generation() const { return generation_; }
     bool isLive() const { return recheck_.isActive(); }
     bool isStreaming() const;
+    // A beacon check or a quiet reload is on its way.
+    bool isChecking() const { return checking_ || reloading_; }
     // The module ids the running stream was opened with, sorted.
     const QStringList& streamedModules() const { return streamedModules_; }
     const std::optional<QMap<QString, qint64>>& lastStamps() const { return lastStamps_; }
