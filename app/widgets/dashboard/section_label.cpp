@@ -121,6 +121,12 @@ void EditableSectionLabel::startEditing()
     if (editing_)
         return;
     field_->setText(label_);
+    // The field draws no fill of its own; its text follows the theme shown now.
+    QPalette palette = field_->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, AppTheme::txtPrimary(this));
+    palette.setColor(QPalette::PlaceholderText, AppTheme::txtTertiary(this));
+    field_->setPalette(palette);
     editing_ = true;
     showEditing(true);
     field_->selectAll();

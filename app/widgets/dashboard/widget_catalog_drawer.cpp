@@ -149,7 +149,14 @@ public:
         close.onPressed = std::move(onClose);
         row->addWidget(new ElegantIconButton(close));
         column->addWidget(heading);
-        column->addWidget(body, 1);
+        auto* scroller = new QScrollArea;
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller->viewport()->setAutoFillBackground(false);
+        scroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        scroller->setWidget(body);
+        column->addWidget(scroller, 1);
     }
 
 protected:
