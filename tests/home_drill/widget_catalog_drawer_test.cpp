@@ -13,7 +13,11 @@
 #include "theme/toast.h"
 #include "view_models/home/dashboard_config_view_model.h"
 #include "widgets/dashboard/widget_catalog_drawer.h"
+#include "theme/ui/elegant/fields/elegant_switch.h"
+#include "widgets/dashboard/section_label.h"
 #include "widgets/dashboard/widget_catalog_drawer_parts.h"
+
+#include <QLineEdit>
 
 #include <QJsonArray>
 #include <QTest>
@@ -263,6 +267,53 @@ private slots:
         });
         openDrawer();
         QCOMPARE(drawer_->stateName(), QStringLiteral("error"));
+    }
+
+    // The controls drive the same paths: Down on a row's handle moves it, a tap on an off row switches
+    // it on, a label typed in place renames the band.
+    void controlsDriveTheOperations()
+    {
+        openDrawer();
+        drawer_->show();
+        QTRY_VERIFY(drawer_->findChild<QWidget*>("on-leads_card"));
+        auto* grip = drawer_->findChild<QWidget*>("on-leads_card")->findChild<CatalogDragHandle*>();
+        QVERIFY(grip);
+        QTest::keyClick(grip, Qt::Key_Down);
+        QTRY_COMPARE(changes_, 1);
+        QCOMPARE(visibleIds(*config_), QStringList({"tasks_card", "pipeline_card", "ghost", "contacts_card", "leads_card"}));
+
+        QTRY_VERIFY(drawer_->findChild<PressableWidget*>("off-alpha_card"));
+        drawer_->findChild<PressableWidget*>("off-alpha_card")->click();
+        QTRY_COMPARE(changes_, 2);
+        QVERIFY(visibleIds(*config_).contains("alpha_card"));
+
+        QTRY_VERIFY(drawer_->findChild<QWidget*>("band-system"));
+        auto* label = drawer_->findChild<QWidget*>("band-system")->findChild<EditableSectionLabel*>();
+        QVERIFY(label);
+        label->startEditing();
+        label->field()->setText(QStringLiteral("Misc"));
+        QTest::keyClick(label->field(), Qt::Key_Return);
+        QTRY_COMPARE(changes_, 3);
+        QCOMPARE(config_->sectionLabelOverride("system"), std::optional<QString>("Misc"));
+        QCOMPARE(lastPatch().value("sectionLabels").toObject().value("system").toString(), QStringLiteral("Misc"));
+    }
+
+    // Where a dragged row lands: the list's index, counting the row's old slot.
+    void dropIndices()
+    {
+        CatalogReorderColumn column(0, std::nullopt);
+        for (int i = 0; i < 3; ++i) {
+            auto* row = new QWidget;
+            row->setFixedHeight(40);
+            column.addRow(row, new CatalogDragHandle(16, [](const QWidget*) { return QColor(Qt::black); }, "Move", {}, 0, row));
+        }
+        column.resize(200, 120);
+        QVERIFY(testing_kit::showAt(&column, QSize(200, 120)));
+        QCOMPARE(column.dropIndexFor(0, 5), 0);
+        QCOMPARE(column.dropIndexFor(0, 70), 2);   // below the second row: after it
+        QCOMPARE(column.dropIndexFor(0, 115), 3);  // below all
+        QCOMPARE(column.dropIndexFor(2, 5), 0);
+        QCOMPARE(column.dropIndexFor(1, 50), 1);   // its own place
     }
 
     // The opener picks the side drawer on a wide window and the sheet on a narrow one; both end when closed.

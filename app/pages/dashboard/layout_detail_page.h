@@ -15,6 +15,8 @@
 // colours the tiles with the area's colour. The page tells the assistant what it shows ("layout.<id>").
 //
 // Logs under lcDashboard with "[LayoutDetail] ".
+//
+// Tests: tests/home_drill/layout_detail_page_test.cpp; shots in tests/screens/home_drill_gallery.cpp.
 #pragma once
 
 #include "services/dashboard/dashboard_service.h"

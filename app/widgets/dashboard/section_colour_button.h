@@ -9,6 +9,8 @@
 // The swatches: the standard colour of every area in the registry's order, then of "system" ("#201C16",
 // named "Others"), then six named colours. They and the dot show the theme-adapted colour; the stored
 // value and the selection test use the colour itself.
+//
+// Tests: tests/home_drill/section_controls_test.cpp.
 #pragma once
 
 #include <QColor>

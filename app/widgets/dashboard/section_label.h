@@ -8,6 +8,8 @@
 // A commit reports through `onRename`: the trimmed text when it differs from the label and from the
 // standard label; none (back to the standard label) when the text is empty or the standard label and the
 // label had an override; nothing otherwise. The owner stores it.
+//
+// Tests: tests/home_drill/section_controls_test.cpp.
 #pragma once
 
 #include "theme/pressable_widget.h"

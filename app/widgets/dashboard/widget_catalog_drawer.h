@@ -17,6 +17,8 @@
 // sliding in from the right over a 25 % black barrier (a click on the barrier, Esc or its close button
 // closes it); below, the kit's draggable sheet titled "Customize dashboard", where a drag starts only after
 // the handle was held for 220 ms.
+//
+// Tests: tests/home_drill/widget_catalog_drawer_test.cpp; shots in tests/screens/home_drill_gallery.cpp.
 #pragma once
 
 #include "models/home/dashboard_config.h"
