@@ -70,6 +70,7 @@ LayoutDetailPage::LayoutDetailPage(QString layoutId, std::optional<QString> subj
     , service_(options_.http ? std::make_shared<DashboardService>(*options_.http) : std::make_shared<DashboardService>())
     , sse_(options_.http ? std::make_shared<DashboardSseClient>(*options_.http) : std::make_shared<DashboardSseClient>())
 {
+    setObjectName(QStringLiteral("LayoutDetailPage"));
     bodyHost_ = new QWidget;
     layout_ = new QVBoxLayout(bodyHost_);
     layout_->setContentsMargins(0, 20, 0, 24);
