@@ -94,6 +94,7 @@ private slots:
         row("signed in: sign-in page leads home (wide)", "/login", true, true, "/dashboard", "V2DashboardPage");
         row("signed in: sign-in page leads home (narrow)", "/login", true, false, "/unified-home", "UnifiedHomePage");
         row("signed in: task", "/tasks/42", true, true, "/tasks/42", "TaskDetailPageV2");
+        row("signed in: area drill-down", "/insight/area.money?subjectId=s1&title=Cash", true, true, "/insight/area.money?subjectId=s1&title=Cash", "LayoutDetailPage");
         row("signed in: new contact is not a record", "/contacts/new", true, true, "/contacts/new", "NewContactPage");
         row("signed in: new contact list", "/contact-lists/new", true, true, "/contact-lists/new", "NewContactListPage");
         row("signed in: contact record", "/contacts/c7/edit", true, true, "/contacts/c7/edit", "EditContactPage");

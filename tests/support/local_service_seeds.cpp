@@ -43,6 +43,7 @@ std::span<const LocalSeed> localSeeds()
         {"action-queue", seedActionQueue},
         {"dashboard-config", seedDashboardConfig},
         {"dashboard-stream", seedDashboardStream},
+        {"home-drill", seedHomeDrill},
         {"home-reports", seedHomeReports},
         {"home-sheets", seedHomeSheets},
         {"home-mobile", seedHomeMobile},

@@ -126,6 +126,8 @@ void seedActionQueue(StandInService& service, LocalHost host);
 void seedDashboardConfig(StandInService& service, LocalHost host);
 // The home dashboard's streams, beacon, layouts, dismissals and areas on the general API host (seed_dashboard_stream.h).
 void seedDashboardStream(StandInService& service, LocalHost host);
+// Area drill-down layouts and the fuller widget catalogue on the general API host (seed_home_drill.h).
+void seedHomeDrill(StandInService& service, LocalHost host);
 // The briefing's period reports and the reports list on the general API host (seed_home_reports.h).
 void seedHomeReports(StandInService& service, LocalHost host);
 // The home sheets' widget settings, accounts to place, memory captures and trackers (seed_home_sheets.h).
