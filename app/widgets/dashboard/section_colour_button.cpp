@@ -9,6 +9,7 @@
 #include "theme/ui/elegant/dialogs/popup_menu.h"
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/app_scope.h"
+#include "toolkit/value_notifier.h"
 #include "utils/dashboard_area_colors.h"
 #include "utils/home_widget_ordering.h"
 #include "view_models/home/dashboard_config_view_model.h"

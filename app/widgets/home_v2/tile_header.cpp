@@ -6,6 +6,7 @@
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/buttons/elegant_icon_button.h"
 #include "theme/ui/elegant/surfaces/deck_editorial.h"
+#include "theme/ui/elegant/text/highlighted_text.h"
 #include "theme/ui/elegant/text/themed_label.h"
 #include "utils/home_widget_ordering.h"
 #include "utils/widget_tile_choices.h"
