@@ -21,6 +21,7 @@
 #include "pages/messaging/messaging_page.h"
 #include "pages/pending_action/pending_action_detail_page.h"
 #include "pages/common/not_found_page.h"
+#include "pages/dashboard/layout_detail_page.h"
 #include "pages/common/studio_missing_artifact_page.h"
 #include "toolkit/error_hooks.h"
 #include "shell/placeholder_page.h"
@@ -193,7 +194,7 @@ std::vector<Route> shellRoutes(const Env& env)
         page("/scope", pending("V2DashboardPage", nullptr), kFade).withRedirect([env](const RouteState& s) {
             return RouteRedirects::breakpoint(*env, s, QStringLiteral("/scope"));
         }),
-        page("/insight/:layoutId", pending("LayoutDetailPage", "Details")),
+        page("/insight/:layoutId", [](const RouteState& s) { return new LayoutDetailPage(s.param(QStringLiteral("layoutId")), s.query(QStringLiteral("subjectId")), s.query(QStringLiteral("title"))); }),
         page("/cameras", pending("CameraEnvironmentPage", "Cameras"), PageTransition::PlatformAware,
             { page(":cameraId", pending("CameraEnvironmentPage", "Cameras")) }),
         to("/farm/shed/:shedId", toParam("/cameras/", "shedId")),

@@ -318,9 +318,9 @@ private slots:
         QStringList toggled;
         int taps = 0;
         WidgetTileAudioState audio;
-        audio.currentId = QStringLiteral("other");
+        audio.playingItemId = QStringLiteral("other");
         audio.playing = true;
-        audio.toggle = [&toggled](const HomeWidgetPreviewItem& item) { toggled << item.id; };
+        audio.onToggle = [&toggled](const HomeWidgetPreviewItem& item) { toggled << item.id; };
         PreviewItemRowParams params;
         params.item = PreviewItemBuilder("Morning digest", "{'audioPlayable':true}");
         params.audio = audio;
@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(toggled, QStringList({ "a", "a" }));
         QCOMPARE(taps, 0);
         // The current item while it plays offers a pause.
-        audio.currentId = QStringLiteral("a");
+        audio.playingItemId = QStringLiteral("a");
         params.audio = audio;
         row.setParams(params);
         QCOMPARE(row.leadingMark()->accessibleName(), QStringLiteral("Pause"));

@@ -184,10 +184,10 @@ void DailyCheckMeta::refresh()
 
 // ---- compiled line ----
 
-DailyCheckCompiledLine::DailyCheckCompiledLine(DailySocialCheck check, bool deck, QWidget* parent)
+DailyCheckCompiledLine::DailyCheckCompiledLine(DailySocialCheck check, bool stacked, QWidget* parent)
     : QWidget(parent)
     , check_(std::move(check))
-    , deck_(deck)
+    , stacked_(stacked)
 {
     setObjectName(QStringLiteral("dailyCheckCompiledLine"));
     auto* layout = new QHBoxLayout(this);
@@ -199,10 +199,10 @@ DailyCheckCompiledLine::DailyCheckCompiledLine(DailySocialCheck check, bool deck
     OperatorZoneRebuild::attach(this, [this] { refresh(); });
 }
 
-QString DailyCheckCompiledLine::textFor(const DailySocialCheck& check, bool deck)
+QString DailyCheckCompiledLine::textFor(const DailySocialCheck& check, bool stacked)
 {
     QStringList parts;
-    if (const QString compiled = deck ? dailyCheckCompiledLabel(check) : QString(); !compiled.isEmpty())
+    if (const QString compiled = stacked ? dailyCheckCompiledLabel(check) : QString(); !compiled.isEmpty())
         parts.append(compiled);
     parts.append(check.checkedLine());
     return parts.join(QStringLiteral(" · "));
@@ -210,7 +210,7 @@ QString DailyCheckCompiledLine::textFor(const DailySocialCheck& check, bool deck
 
 QString DailyCheckCompiledLine::text() const { return label_->text(); }
 
-void DailyCheckCompiledLine::refresh() { label_->setText(textFor(check_, deck_)); }
+void DailyCheckCompiledLine::refresh() { label_->setText(textFor(check_, stacked_)); }
 
 // ---- approvals link ----
 

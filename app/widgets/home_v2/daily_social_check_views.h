@@ -33,20 +33,20 @@ private:
     QLabel* label_;
 };
 
-// The compiled time (in the deck, once the zone is known) and the checked count, joined by " · ".
+// The compiled time (in the stacked layout, once the zone is known) and the checked count, joined by " · ".
 class DailyCheckCompiledLine : public QWidget {
     Q_OBJECT
 public:
-    DailyCheckCompiledLine(DailySocialCheck check, bool deck, QWidget* parent = nullptr);
+    DailyCheckCompiledLine(DailySocialCheck check, bool stacked, QWidget* parent = nullptr);
 
-    static QString textFor(const DailySocialCheck& check, bool deck);
+    static QString textFor(const DailySocialCheck& check, bool stacked);
     QString text() const;
 
 private:
     void refresh();
 
     DailySocialCheck check_;
-    bool deck_;
+    bool stacked_;
     QLabel* label_;
 };
 
@@ -64,17 +64,17 @@ private:
     QLabel* label_;
 };
 
-// One landed account: its network glyph and name (tappable), then its short line in the deck, or its
-// long line and waiting label otherwise.
+// One landed account: its network glyph and name (tappable), then, stacked, its short line sharing a
+// wrapping line with the name (pushed to the far end), or, wide, its long line and waiting label.
 class DailyCheckAccountRow : public QWidget {
     Q_OBJECT
 public:
-    DailyCheckAccountRow(const CheckAccount& account, bool deck, std::function<void()> onOpen, QWidget* parent = nullptr);
+    DailyCheckAccountRow(const CheckAccount& account, bool stacked, std::function<void()> onOpen, QWidget* parent = nullptr);
 
     TextActionButton* nameButton() const { return name_; }
-    // The short line in the deck, else the long line.
+    // The short line when stacked, else the long line.
     QLabel* lineLabel() const { return line_; }
-    // The waiting label or the em dash (outside the deck only).
+    // The waiting label or the em dash (wide layout only).
     QLabel* trailingLabel() const { return trailing_; }
 
 private:

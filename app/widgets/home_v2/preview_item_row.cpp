@@ -122,12 +122,12 @@ public:
 protected:
     bool acceptsPress() const override
     {
-        return leading_.kind == PreviewLeadingKind::audio && audio_ && static_cast<bool>(audio_->toggle);
+        return leading_.kind == PreviewLeadingKind::audio && audio_ && static_cast<bool>(audio_->onToggle);
     }
     void trigger() override
     {
         if (acceptsPress())
-            audio_->toggle(item_);
+            audio_->onToggle(item_);
     }
     QRectF focusRingRect() const override { return QRectF(rect()); }
     qreal focusRingRadius() const override { return width() / 2.0; }

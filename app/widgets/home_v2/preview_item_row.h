@@ -12,6 +12,7 @@
 #pragma once
 
 #include "models/home/preview_item.h"
+#include "widgets/home_v2/widget_tile_audio_state.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -29,19 +30,6 @@ class HighlightedText;
 class QLabel;
 class QVBoxLayout;
 struct TextStyle;
-
-// The dashboard's audio playback state, handed to every card's rows.
-struct WidgetTileAudioState {
-    std::optional<QString> currentId;
-    qint64 positionMs = 0;
-    qint64 durationMs = 0;
-    bool loading = false;
-    bool playing = false;
-    std::function<void(const HomeWidgetPreviewItem&)> toggle;
-    std::function<void(qint64)> seek;
-
-    bool isActive(const HomeWidgetPreviewItem& item) const { return currentId && *currentId == item.id; }
-};
 
 // The calendar reading of an item.
 struct PreviewCalendarReading {

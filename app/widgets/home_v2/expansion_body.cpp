@@ -1,0 +1,4 @@
+#include "widgets/home_v2/expansion_body.h"
+
+ExpansionBody::ExpansionBody(QList<WidgetDetailBlock>, QColor, QWidget* parent) : QWidget(parent) {}
+void ExpansionBody::paintEvent(QPaintEvent*) {}
