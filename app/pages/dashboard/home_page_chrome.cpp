@@ -18,6 +18,7 @@
 #include "view_models/home/dashboard_config_view_model.h"
 #include "view_models/shell/scope_context_view_model.h"
 #include "view_models/shell/team_context_view_model.h"
+#include "widgets/dashboard/assign_places_sheet.h"
 #include "widgets/home_v2/meditating_loading.h"
 #include "widgets/shell/scope_menus.h"
 
@@ -268,12 +269,6 @@ ScopeSwitcherChip::ScopeSwitcherChip(ScopeContextViewModel* scope, QWidget* pare
     attach(scope);
 }
 
-std::function<QWidget*(int count, QWidget* parent)>& ScopeSwitcherChip::unassignedLinkFactory()
-{
-    static std::function<QWidget*(int, QWidget*)> factory;
-    return factory;
-}
-
 QString ScopeSwitcherChip::chipLabel(const ScopeContextViewModel& scope)
 {
     const std::optional<DashboardPick> pick = scope.currentPick();
@@ -365,12 +360,14 @@ void ScopeSwitcherChip::rebuild()
                                       .size = kChromeIconSize, .compact = true },
                                     this);
     row_->addWidget(manage_, 0, Qt::AlignVCenter);
-    if (scope_->untaggedCount() > 0 && unassignedLinkFactory()) {
-        if (QWidget* link = unassignedLinkFactory()(scope_->untaggedCount(), this)) {
-            link_ = link;
-            row_->addSpacing(4);
-            row_->addWidget(link, 0, Qt::AlignVCenter);
-        }
+    if (scope_->untaggedCount() > 0) {
+        QPointer<ScopeSwitcherChip> self(this);
+        link_ = new UnassignedAccountsLink(scope_->untaggedCount(), [self] {
+            if (self)
+                ErrorHooks::guardDetached(showAssignPlacesSheet(self));
+        }, this);
+        row_->addSpacing(4);
+        row_->addWidget(link_, 0, Qt::AlignVCenter);
     }
     row_->addStretch(1);
 }

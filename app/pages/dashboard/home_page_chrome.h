@@ -10,7 +10,7 @@
 // - `ScopeSwitcherChip`: follows the tree's `ScopeContextViewModel`; takes no space without picks. Otherwise a row
 //   (insets 24 left and right, 12 on top) of the chip ("Everything you run", "Focused on <label>" or "Focused") with a
 //   chevron, opening the switcher popup (280 wide), the "Manage what you run" button (to "/profile/operates-subjects")
-//   and, with accounts not filed under a place, the unassigned-accounts link (`unassignedLinkFactory()`).
+//   and, with accounts not filed under a place, the unassigned-accounts link (opens the assign places sheet).
 // - `DashboardCompiling` (the centred `MeditatingLoading`), `DashboardError(message)`, `DashboardEmpty`.
 // - `resetDashboard(page, config, refresh)`: asks "Reset dashboard?"; on consent resets the configuration to the seed,
 //   drops the orchestrator's module data held in memory and runs `refresh`; a refusal toasts the model's error message,
@@ -103,8 +103,6 @@ public:
     // `scope` null: the tree's scope context, found once the chip is shown.
     explicit ScopeSwitcherChip(ScopeContextViewModel* scope = nullptr, QWidget* parent = nullptr);
 
-    // Builds the link to the accounts not yet filed under a place, given their count; empty: no link.
-    static std::function<QWidget*(int count, QWidget* parent)>& unassignedLinkFactory();
     // "Everything you run", "Focused on <label>" or "Focused".
     static QString chipLabel(const ScopeContextViewModel& scope);
     static QList<ElegantPopupItem<QString>> switcherItems(const ScopeContextViewModel& scope);
