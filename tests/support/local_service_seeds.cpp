@@ -43,6 +43,7 @@ std::span<const LocalSeed> localSeeds()
         {"action-queue", seedActionQueue},
         {"dashboard-config", seedDashboardConfig},
         {"dashboard-stream", seedDashboardStream},
+        {"home-desk", seedHomeDesk},
     };
     return seeds;
 }

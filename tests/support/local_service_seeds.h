@@ -126,3 +126,5 @@ void seedActionQueue(StandInService& service, LocalHost host);
 void seedDashboardConfig(StandInService& service, LocalHost host);
 // The home dashboard's streams, beacon, layouts, dismissals and areas on the general API host (seed_dashboard_stream.h).
 void seedDashboardStream(StandInService& service, LocalHost host);
+// The desktop home page's resync, digest audio and its short tone (seed_home_desk.h).
+void seedHomeDesk(StandInService& service, LocalHost host);

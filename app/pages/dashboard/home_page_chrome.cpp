@@ -501,8 +501,9 @@ QCoro::Task<> resetDashboard(QWidget* page, DashboardConfigViewModel* config, st
     options.body = QStringLiteral("Resets your layout to the default for this account. Your customizations will be discarded.");
     options.cancelLabel = QStringLiteral("Cancel");
     options.destructive = true;
-    const std::optional<bool> answer
-        = co_await showElegantConfirm(QStringLiteral("Reset"), page, QStringLiteral("Reset dashboard?"), options);
+    const QString confirmLabel = QStringLiteral("Reset");
+    const QString title = QStringLiteral("Reset dashboard?");
+    const std::optional<bool> answer = co_await showElegantConfirm(confirmLabel, page, title, options);
     if (!answer.value_or(false) || !alive || !model)
         co_return;
     const bool reset = co_await model->resetToSeed();
