@@ -65,7 +65,7 @@ private slots:
         // Ready: the bulleted content as bullet lines.
         card.setLoad(loaded(PeriodReportScope::global, PeriodReportStatus::ready));
         QVERIFY(card.findChild<PeriodReportReady*>());
-        QVERIFY(labelTexts(&card).contains(QStringLiteral("•  One review answered")));
+        QVERIFY(labelTexts(&card).contains(QStringLiteral("One review answered")));
         QCOMPARE(card.findChildren<PeriodReportEmpty*>().size(), 0);
     }
 

@@ -43,7 +43,11 @@ std::span<const LocalSeed> localSeeds()
         {"action-queue", seedActionQueue},
         {"dashboard-config", seedDashboardConfig},
         {"dashboard-stream", seedDashboardStream},
+<<<<<<< HEAD
         {"home-desk", seedHomeDesk},
+=======
+        {"home-reports", seedHomeReports},
+>>>>>>> brief
     };
     return seeds;
 }

@@ -128,3 +128,5 @@ void seedDashboardConfig(StandInService& service, LocalHost host);
 void seedDashboardStream(StandInService& service, LocalHost host);
 // The desktop home page's resync, digest audio and its short tone (seed_home_desk.h).
 void seedHomeDesk(StandInService& service, LocalHost host);
+// The briefing's period reports and the reports list on the general API host (seed_home_reports.h).
+void seedHomeReports(StandInService& service, LocalHost host);

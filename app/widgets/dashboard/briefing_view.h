@@ -30,8 +30,11 @@
 #include <functional>
 #include <optional>
 
+class BriefingWindowPanel;
+struct BriefingRailEntry;
 class DashboardConfigViewModel;
 class QScrollArea;
+class QVariantAnimation;
 class QVBoxLayout;
 
 struct DashboardBriefingViewParams {
@@ -80,18 +83,29 @@ public:
     QWidget* rowFor(const QString& cardId) const;
     // The goals band when one is shown.
     QWidget* goalsBand() const;
+    // The window panel under the expanded row; null when no row is expanded (or its card is gone).
+    BriefingWindowPanel* expandedPanel() const;
+    // The column the view renders into (its children, top to bottom).
+    QWidget* column() const { return column_; }
 
 private:
     void render();
     void scrollToTarget(QPointer<QWidget> target);
+    DashboardConfigViewModel* config() const;
+    QWidget* buildBand(const QString& label, const QList<BriefingRailEntry>& entries);
+    void setExpanded(std::optional<QString> id);
 
     DashboardBriefingViewParams params_;
     std::optional<QString> expandedId_;
+    std::optional<QString> shownExpandedId_; // the expanded id of the last render, for the chevron's turn
     bool wholeBusinessOpen_ = false;
     bool goalsOpen_ = false;
     QScrollArea* scroll_ = nullptr;
     QWidget* column_ = nullptr;
     QVBoxLayout* columnLayout_ = nullptr;
+    QWidget* body_ = nullptr;
     QHash<QString, QPointer<QWidget>> rows_;
     QPointer<QWidget> goalsBand_;
+    QPointer<BriefingWindowPanel> panel_;
+    QPointer<QVariantAnimation> scrollAnimation_;
 };

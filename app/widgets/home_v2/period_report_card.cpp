@@ -18,6 +18,7 @@ ThemedLabel* textLabel(const QString& text, ThemedLabel::StyleToken style, Theme
 {
     auto* label = new ThemedLabel(text, std::move(style), std::move(color));
     label->setWordWrap(true);
+    label->setForegroundRole(QPalette::WindowText); // the card is a button: keep the label's own colour
     return label;
 }
 
@@ -55,6 +56,7 @@ PeriodReportError::PeriodReportError(QWidget* parent)
         glyph.size = 16;
         return glyph;
     }, &AppTheme::txtSecondary);
+    icon->setForegroundRole(QPalette::WindowText);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(textLabel(QStringLiteral("Couldn't load this report. Tap to retry."),
                              [](const QWidget*) { return AppTheme::bodyMedium(); }, &AppTheme::txtSecondary),
@@ -98,42 +100,12 @@ PeriodReportEmpty::PeriodReportEmpty(BriefingTimeWindow window, const QString& n
                                     &AppTheme::txtSecondary));
 }
 
-PeriodReportReady::PeriodReportReady(BriefingTimeWindow window, const PeriodActivityReport& report,
-                                     const QString& cardTitle, const QString& subjectName, QWidget* parent)
-    : QWidget(parent)
-{
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    QString title = report.title.value_or(QString());
-    if (title.isEmpty())
-        title = PeriodReportEmpty::heading(window);
-    const QString about = !subjectName.isEmpty() ? subjectName : cardTitle;
-    if (!about.isEmpty() && !title.contains(about))
-        title += QStringLiteral(" · ") + about;
-    column->addWidget(textLabel(title, [](const QWidget*) { return AppTheme::headingSmall(); }, &AppTheme::txtPrimary));
-
-    const auto body = [](const QWidget*) { return AppTheme::bodyMedium(); };
-    if (report.isBulletedContent()) {
-        for (const QString& line : report.bulletLines())
-            column->addWidget(textLabel(QStringLiteral("•  ") + line, body, &AppTheme::txtBody));
-    } else if (report.content && !report.content->trimmed().isEmpty()) {
-        column->addWidget(textLabel(report.content->trimmed(), body, &AppTheme::txtBody));
-    }
-    for (const PeriodReportDay& day : report.days) {
-        column->addWidget(textLabel(day.headline, [](const QWidget*) { return AppTheme::labelLarge(); },
-                                    &AppTheme::txtPrimary));
-        for (const QString& bullet : day.bullets)
-            column->addWidget(textLabel(QStringLiteral("•  ") + bullet, body, &AppTheme::txtSecondary));
-    }
-}
-
 PeriodReportCard::PeriodReportCard(PeriodReportCardParams params, QWidget* parent)
     : PressableWidget(parent)
     , params_(std::move(params))
     , column_(new QVBoxLayout(this))
 {
-    column_->setContentsMargins(16, 16, 16, 16);
+    column_->setContentsMargins(20, 24, 20, 24);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     rebuild();
 }
@@ -189,7 +161,7 @@ void PeriodReportCard::paintEvent(QPaintEvent*)
     border.setAlphaF(0.18);
     painter.setPen(QPen(border, 1));
     painter.setBrush(AppTheme::bgCard(this));
-    painter.drawRoundedRect(box, 12, 12);
+    painter.drawRoundedRect(box, 6, 6);
     if (canPress())
-        paintPressWash(painter, 12);
+        paintPressWash(painter, 6);
 }

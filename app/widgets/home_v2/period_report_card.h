@@ -5,6 +5,7 @@
 
 #include "models/home/period_activity_report.h"
 #include "theme/pressable_widget.h"
+#include "widgets/dashboard/period_report_view.h"
 
 #include <QColor>
 #include <QString>
@@ -45,14 +46,6 @@ public:
 
     static QString heading(BriefingTimeWindow window);
     static QString message(BriefingTimeWindow window, const QString& name);
-};
-
-// A ready report: its content (as bullets when it is bulleted) and its days with their headlines.
-class PeriodReportReady : public QWidget {
-    Q_OBJECT
-public:
-    PeriodReportReady(BriefingTimeWindow window, const PeriodActivityReport& report, const QString& cardTitle,
-                      const QString& subjectName, QWidget* parent = nullptr);
 };
 
 class PeriodReportCard : public PressableWidget {
