@@ -2,11 +2,13 @@
 
 #include "startup/first_frame.h"
 #include "startup/dashboard_data_layer.h"
+#include "startup/home_sheets.h"
 #include "theme/toast.h"
 #include "widgets/chat/floating_composer_host.h"
 #include "widgets/composer/bound_artifact_chip_strip.h"
 #include "widgets/composer/composer.h"
 #include "widgets/conversation/dm_reply_hitl_card.h"
+#include "widgets/home_v2/deck_icon_tile.h"
 #include "widgets/proposals/presentation_proposal_card.h"
 #include "pages/messaging/conversation_messages_page.h"
 #include "services/messaging/messaging_thread_conversation_data_source.h"
@@ -104,6 +106,7 @@ StartupServices StartupServices::standard()
         SignOutSweep::hooks().dropVendorCatalogue = &VendorAccountsService::clear;
         SignOutSweep::hooks().forgetPendingApprovalRuns = [] { PendingApprovalRunMemory::shared().clear(); };
         installDashboardDataLayer();
+        installHomeSheets();
         installFloatingComposerHost();
         installWritingProposalCards();
         installImageProposalCards();
@@ -117,6 +120,7 @@ StartupServices StartupServices::standard()
         installBroadcastScreens();
         installApprovalCard();
         installCardFieldEditors();
+        installMobileDeckIconTile();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

@@ -139,6 +139,55 @@ private slots:
         testing_kit::click(bare.findChild<ElegantStatTile*>(QStringLiteral("dailyCheckTile_waiting"))); // nothing to run: no crash
     }
 
+    // Stacked: the name and the short line share a line, pushed to both ends; when they do not fit, the
+    // short line wraps under the name, cut to the width. The row keeps 16 at the sides and 14 above.
+    void stackedRowSharesAWrappingLine()
+    {
+        const CheckAccount account = checkOf(kBusyDay).accounts.first();
+        DailyCheckAccountRow row(account, true, [] {});
+        QVERIFY(testing_kit::showAt(&row, QSize(520, 80)));
+        QCOMPARE(row.lineText(), account.shortLine().text);
+        QWidget* name = row.nameButton();
+        QLabel* line = row.lineLabel();
+        QTRY_COMPARE(line->mapTo(&row, QPoint(line->width(), 0)).x(), 520 - 16);
+        QVERIFY(name->isVisible());
+        QCOMPARE(name->width(), name->sizeHint().width());
+        QVERIFY(name->width() > 20);
+        QCOMPARE(name->mapTo(&row, QPoint(0, 0)).y(), line->mapTo(&row, QPoint(0, 0)).y() + (line->height() - name->height()) / 2);
+        QVERIFY(!row.trailingLabel());
+
+        DailyCheckAccountRow narrow(account, true, [] {});
+        QVERIFY(testing_kit::showAt(&narrow, QSize(150, 120)));
+        QWidget* narrowName = narrow.nameButton();
+        QLabel* narrowLine = narrow.lineLabel();
+        QTRY_VERIFY(narrowLine->mapTo(&narrow, QPoint(0, 0)).y() >= narrowName->mapTo(&narrow, QPoint(0, narrowName->height())).y() + 2);
+        QVERIFY(narrowLine->text().endsWith(QChar(0x2026)));
+        QCOMPARE(narrowLine->accessibleName(), account.shortLine().text);
+
+        // Wide: the long line in one line and the waiting label at the end.
+        DailyCheckAccountRow wide(account, false, [] {});
+        QVERIFY(testing_kit::showAt(&wide, QSize(640, 80)));
+        QCOMPARE(wide.nameButton()->width(), 150);
+        QCOMPARE(wide.lineText(), account.longLine().text);
+        QCOMPARE(wide.trailingLabel()->text(), QStringLiteral("5 waiting"));
+        QCOMPARE(wide.nameButton()->mapTo(&wide, QPoint(0, 0)).x(), 16 + 20 + 10);
+    }
+
+    // A muted line wraps to two lines at most, however long its text.
+    void mutedLineKeepsTwoLines()
+    {
+        const QString longText = QStringLiteral("Instagram @acme not in yet because the connection asked to be signed in again last night");
+        DailyCheckMutedLine line(QStringLiteral("instagram"), longText, 13, true);
+        QWidget* text = line.findChild<QWidget*>(QStringLiteral("dailyCheckClampedText"));
+        QVERIFY(text);
+        const int oneLine = text->heightForWidth(2000);
+        QCOMPARE(text->heightForWidth(120), text->heightForWidth(200));
+        QVERIFY(text->heightForWidth(200) > oneLine);
+        QVERIFY(text->heightForWidth(200) <= 2 * oneLine + 1);
+        QCOMPARE(line.text(), longText);
+        QCOMPARE(text->accessibleName(), longText);
+    }
+
     void notInRowsCountAgainstExpected_data()
     {
         QTest::addColumn<QByteArray>("json");

@@ -43,11 +43,9 @@ std::span<const LocalSeed> localSeeds()
         {"action-queue", seedActionQueue},
         {"dashboard-config", seedDashboardConfig},
         {"dashboard-stream", seedDashboardStream},
-<<<<<<< HEAD
         {"home-desk", seedHomeDesk},
-=======
         {"home-reports", seedHomeReports},
->>>>>>> brief
+        {"home-sheets", seedHomeSheets},
     };
     return seeds;
 }

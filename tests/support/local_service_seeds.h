@@ -130,3 +130,5 @@ void seedDashboardStream(StandInService& service, LocalHost host);
 void seedHomeDesk(StandInService& service, LocalHost host);
 // The briefing's period reports and the reports list on the general API host (seed_home_reports.h).
 void seedHomeReports(StandInService& service, LocalHost host);
+// The home sheets' widget settings, accounts to place, memory captures and trackers (seed_home_sheets.h).
+void seedHomeSheets(StandInService& service, LocalHost host);

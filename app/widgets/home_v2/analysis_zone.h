@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QLabel;
+class ThemedLabel;
 struct HomeWidgetAnalysis;
 
 class AnalysisZone : public QWidget {
@@ -19,12 +20,15 @@ public:
     AnalysisZone(TileAnalysis analysis, bool pointsOnly, QWidget* parent = nullptr);
 
     bool isEmpty() const { return empty_; }
+    bool isEditorial() const { return editorial_; }
     QLabel* leadLabel() const { return lead_; }
     QList<QWidget*> pointRows() const { return points_; }
     QLabel* noteLabel() const { return note_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The look follows the nearest editorial scope once the zone is placed.
+    bool event(QEvent* event) override;
 
 private:
     void build();

@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/shimmer_loader.h"
 #include "theme/ui/elegant/buttons/text_action_button.h"
+#include "theme/ui/elegant/figures/figure_text.h"
 #include "theme/ui/elegant/figures/ridge.h"
 #include "theme/ui/elegant/figures/stat_tile.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
@@ -90,15 +91,42 @@ private:
     QString full_;
 };
 
-// A label of at most `maxLines` wrapped lines.
-ThemedLabel* wrappedLabel(const QString& text, qreal size, qreal lineHeight, int maxLines, ThemedLabel::ColorToken color)
-{
-    ThemedLabel* label = themedLabel(text, styleOf(size, 400, lineHeight), std::move(color));
-    label->setWordWrap(true);
-    label->setAccessibleName(text);
-    label->setMaximumHeight(int(std::ceil(size * lineHeight * maxLines)) + 2);
-    return label;
-}
+// A text of at most `maxLines` wrapped lines, the last cut with an ellipsis when more is left.
+class DailyCheckClampedText : public QWidget {
+public:
+    DailyCheckClampedText(QString text, qreal size, qreal lineHeight, int maxLines, ThemedLabel::ColorToken color)
+        : text_(std::move(text))
+        , style_(AppTheme::plainText(size, 400, lineHeight))
+        , maxLines_(maxLines)
+        , color_(std::move(color))
+    {
+        setObjectName(QStringLiteral("dailyCheckClampedText"));
+        setAccessibleName(text_);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+
+    QStringList shownLines(int width) const { return FigureText::lines(style_, text_, std::max(1, width), maxLines_); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return int(std::ceil(shownLines(width).size() * FigureText::lineHeight(style_)));
+    }
+    QSize sizeHint() const override { return { int(std::ceil(FigureText::width(style_, text_))), heightForWidth(320) }; }
+    QSize minimumSizeHint() const override { return { 0, int(std::ceil(FigureText::lineHeight(style_))) }; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        FigureText::paint(p, QRectF(rect()), style_, color_(this), shownLines(width()));
+    }
+
+private:
+    QString text_;
+    TextStyle style_;
+    int maxLines_;
+    ThemedLabel::ColorToken color_;
+};
 
 // A glyph of the icon font as a small fixed widget.
 class LinkGlyph : public QWidget {
@@ -221,10 +249,11 @@ DailyCheckApprovalsLink::DailyCheckApprovalsLink(int count, std::function<void()
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const QString text = QString::number(count) + QStringLiteral(" ready for your approval");
-    button_ = new TextActionButton({ .onPressed = std::move(onTap), .padding = QMargins(0, 2, 0, 2), .borderRadius = 4 });
+    button_ = new TextActionButton({ .onPressed = std::move(onTap), .padding = QMargins(0, 4, 0, 4), .borderRadius = 6 });
+    button_->setObjectName(QStringLiteral("dailyCheckApprovalsButton"));
     button_->setAccessibleName(text);
     auto* content = new QWidget;
-    auto* inner = bareRow(2);
+    auto* inner = bareRow(6);
     content->setLayout(inner);
     label_ = themedLabel(text, styleOf(14, 500), AppTheme::actionTextClr);
     label_->setForegroundRole(QPalette::WindowText);
@@ -238,48 +267,115 @@ QString DailyCheckApprovalsLink::text() const { return label_->text(); }
 
 // ---- account row ----
 
-DailyCheckAccountRow::DailyCheckAccountRow(const CheckAccount& account, bool deck, std::function<void()> onOpen,
+namespace {
+
+// The stacked layout's shared line: the name at the start and the short line at the end, at least 10
+// apart; when both do not fit, the short line wraps under the name (2 below), cut to the width.
+class DailyCheckSpreadLine : public QWidget {
+public:
+    DailyCheckSpreadLine(QWidget* name, ElidingLabel* line, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , name_(name)
+        , line_(line)
+    {
+        name_->setParent(this);
+        line_->setParent(this);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+
+    bool wraps(int width) const
+    {
+        return name_->sizeHint().width() + kMinGap + line_->sizeHint().width() > width;
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int nameHeight = name_->sizeHint().height();
+        const int lineHeight = line_->sizeHint().height();
+        return wraps(width) ? nameHeight + kRunGap + lineHeight : std::max(nameHeight, lineHeight);
+    }
+    QSize sizeHint() const override
+    {
+        return { name_->sizeHint().width() + kMinGap + line_->sizeHint().width(), heightForWidth(10000) };
+    }
+    QSize minimumSizeHint() const override { return { 0, heightForWidth(0) }; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    void showEvent(QShowEvent*) override { place(); }
+
+private:
+    static constexpr int kMinGap = 10;
+    static constexpr int kRunGap = 2;
+
+    void place()
+    {
+        const QSize name = name_->sizeHint();
+        const QSize line = line_->sizeHint();
+        if (!wraps(width())) {
+            const int h = height();
+            name_->setGeometry(0, (h - name.height()) / 2, name.width(), name.height());
+            line_->setGeometry(width() - line.width(), (h - line.height()) / 2, line.width(), line.height());
+            return;
+        }
+        const int nameWidth = std::min(name.width(), width());
+        name_->setGeometry(0, 0, nameWidth, name.height());
+        line_->setGeometry(0, name.height() + kRunGap, width(), line.height());
+    }
+
+    QWidget* name_;
+    ElidingLabel* line_;
+};
+
+} // namespace
+
+DailyCheckAccountRow::DailyCheckAccountRow(const CheckAccount& account, bool stacked, std::function<void()> onOpen,
                                            QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("dailyCheckAccountRow"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(0);
-    row->addWidget(networkGlyph(account.network, false, 1), 0, Qt::AlignTop);
+    row->addWidget(networkGlyph(account.network, false, 1), 0, Qt::AlignVCenter);
     row->addSpacing(10);
 
     const QString name = account.name();
-    name_ = new TextActionButton({ .onPressed = std::move(onOpen), .padding = QMargins(), .borderRadius = 4 });
+    name_ = new TextActionButton({ .onPressed = std::move(onOpen), .padding = QMargins(), .borderRadius = 6 });
     name_->setObjectName(QStringLiteral("dailyCheckAccountName"));
     name_->setAccessibleName(name);
     auto* nameLabel = new ElidingLabel(styleOf(15, 600), AppTheme::txtPrimary);
     nameLabel->setFullText(name);
     name_->setChild(nameLabel);
 
-    const CheckLine line = deck ? account.shortLine() : account.longLine();
-    line_ = themedLabel(line.text, styleOf(13, 400), line.quiet ? AppTheme::txtTertiary : AppTheme::txtSecondary);
-    line_->setObjectName(QStringLiteral("dailyCheckAccountLine"));
-    line_->setWordWrap(true);
+    const CheckLine line = stacked ? account.shortLine() : account.longLine();
+    auto* lineLabel = new ElidingLabel(styleOf(13, 400, 1.3), line.quiet ? AppTheme::txtTertiary : AppTheme::txtSecondary);
+    lineLabel->setObjectName(QStringLiteral("dailyCheckAccountLine"));
+    lineLabel->setFullText(line.text);
+    line_ = lineLabel;
 
-    if (deck) {
-        // The name keeps its own width (cut only when the row is narrower); the line takes the rest.
+    if (stacked) {
+        // The name keeps its own width (cut only when the row is narrower); the spread line places it.
         nameLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        name_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-        row->addWidget(name_, 0, Qt::AlignTop);
-        row->addSpacing(10);
-        row->addWidget(line_, 1, Qt::AlignVCenter);
+        row->addWidget(new DailyCheckSpreadLine(name_, lineLabel), 1, Qt::AlignVCenter);
         return;
     }
     name_->setFixedWidth(150);
-    row->addWidget(name_, 0, Qt::AlignTop);
-    row->addWidget(line_, 1, Qt::AlignVCenter);
+    row->addWidget(name_, 0, Qt::AlignVCenter);
+    row->addSpacing(10);
+    row->addWidget(lineLabel, 1, Qt::AlignVCenter);
     row->addSpacing(10);
     const std::optional<QString> waiting = account.waitingLabel();
-    trailing_ = themedLabel(waiting.value_or(kEmDash), styleOf(13, waiting ? 500 : 400),
+    trailing_ = themedLabel(waiting.value_or(kEmDash), styleOf(13, waiting ? 500 : 400, 1.3),
                             waiting ? AppTheme::txtPrimary : AppTheme::txtTertiary);
     trailing_->setObjectName(QStringLiteral("dailyCheckAccountWaiting"));
     row->addWidget(trailing_, 0, Qt::AlignVCenter);
+}
+
+QString DailyCheckAccountRow::lineText() const
+{
+    return static_cast<ElidingLabel*>(line_)->fullText();
 }
 
 // ---- muted line ----
@@ -287,6 +383,7 @@ DailyCheckAccountRow::DailyCheckAccountRow(const CheckAccount& account, bool dec
 DailyCheckMutedLine::DailyCheckMutedLine(const QString& network, const QString& text, qreal size, bool faded,
                                          QWidget* parent)
     : QWidget(parent)
+    , text_(text)
     , faded_(faded)
 {
     setObjectName(QStringLiteral("dailyCheckMutedLine"));
@@ -294,11 +391,8 @@ DailyCheckMutedLine::DailyCheckMutedLine(const QString& network, const QString& 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(networkGlyph(network, true, faded ? 0.5 : 1), 0, Qt::AlignTop);
-    label_ = wrappedLabel(text, size, 1.35, 2, AppTheme::txtTertiary);
-    row->addWidget(label_, 1);
+    row->addWidget(new DailyCheckClampedText(text, size, 1.35, 2, AppTheme::txtTertiary), 1);
 }
-
-QString DailyCheckMutedLine::text() const { return label_->text(); }
 
 // ---- body ----
 
@@ -323,11 +417,13 @@ DailyCheckBody::DailyCheckBody(DailyCheckBodyParams params, QWidget* parent)
     setObjectName(QStringLiteral("dailyCheckBody"));
     const DailySocialCheck& check = params_.check;
     const bool deck = params_.deck;
+    // The deck's narrow cards stack the rows; the plain card lays them out wide.
+    const bool stacked = deck;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    column->addWidget(new DailyCheckCompiledLine(check, deck));
+    column->addWidget(new DailyCheckCompiledLine(check, stacked));
 
     auto* lead = new ThemedLabel(leadHtml(check.lead()), styleOf(15, 400, 1.5), AppTheme::txtPrimary);
     lead->setObjectName(QStringLiteral("dailyCheckLead"));
@@ -372,7 +468,7 @@ DailyCheckBody::DailyCheckBody(DailyCheckBodyParams params, QWidget* parent)
     for (qsizetype i = 0; i < check.accounts.size(); ++i) {
         if (i > 0)
             rows->addWidget(new ElegantRidge);
-        rows->addWidget(new DailyCheckAccountRow(check.accounts.at(i), deck, params_.onOpen));
+        rows->addWidget(new DailyCheckAccountRow(check.accounts.at(i), stacked, params_.onOpen));
     }
     column->addLayout(rows);
 

@@ -72,8 +72,10 @@ public:
     DailyCheckAccountRow(const CheckAccount& account, bool stacked, std::function<void()> onOpen, QWidget* parent = nullptr);
 
     TextActionButton* nameButton() const { return name_; }
-    // The short line when stacked, else the long line.
+    // The short line when stacked, else the long line (one line, cut with an ellipsis).
     QLabel* lineLabel() const { return line_; }
+    // Its whole text.
+    QString lineText() const;
     // The waiting label or the em dash (wide layout only).
     QLabel* trailingLabel() const { return trailing_; }
 
@@ -83,17 +85,17 @@ private:
     QLabel* trailing_ = nullptr;
 };
 
-// A network glyph and a tertiary text of up to two lines.
+// A network glyph and a tertiary text of up to two lines, the second cut with an ellipsis.
 class DailyCheckMutedLine : public QWidget {
     Q_OBJECT
 public:
     DailyCheckMutedLine(const QString& network, const QString& text, qreal size, bool faded, QWidget* parent = nullptr);
 
-    QString text() const;
+    QString text() const { return text_; }
     bool isFaded() const { return faded_; }
 
 private:
-    QLabel* label_;
+    QString text_;
     bool faded_;
 };
 

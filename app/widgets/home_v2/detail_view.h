@@ -13,7 +13,7 @@
 
 #include <optional>
 
-class QLabel;
+class HighlightedText;
 
 QWidget* detailBlockView(const WidgetDetailBlock& block, const QColor& accent, QWidget* parent = nullptr);
 
@@ -21,12 +21,12 @@ class DetailText : public QWidget {
     Q_OBJECT
 public:
     DetailText(std::optional<QString> label, QString value, QWidget* parent = nullptr);
-    QLabel* labelLabel() const { return label_; }
-    QLabel* valueLabel() const { return value_; }
+    HighlightedText* labelLabel() const { return label_; }
+    HighlightedText* valueLabel() const { return value_; }
 
 private:
-    QLabel* label_ = nullptr;
-    QLabel* value_ = nullptr;
+    HighlightedText* label_ = nullptr;
+    HighlightedText* value_ = nullptr;
 };
 
 class DetailMeter : public QWidget {
@@ -49,14 +49,14 @@ public:
     DetailRowView(WidgetDetailRow row, QColor accent, QWidget* parent = nullptr);
     bool isSignalRow() const { return row_.signal.has_value(); }
     QWidget* leading() const { return leading_; }
-    QLabel* titleLabel() const { return title_; }
-    QLabel* subtitleLabel() const { return subtitle_; }
+    HighlightedText* titleLabel() const { return title_; }
+    HighlightedText* subtitleLabel() const { return subtitle_; }
 
 private:
     WidgetDetailRow row_;
     QWidget* leading_ = nullptr;
-    QLabel* title_ = nullptr;
-    QLabel* subtitle_ = nullptr;
+    HighlightedText* title_ = nullptr;
+    HighlightedText* subtitle_ = nullptr;
 };
 
 class DetailRows : public QWidget {

@@ -17,10 +17,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class MobileDeckContentCard;
-class QTimer;
+class AnimatedValue;
+class Clock;
+class ClockTimer;
 class QVBoxLayout;
 class TileSectionHeader;
 
@@ -55,9 +58,12 @@ class MobileSectionSummaryCard : public QWidget {
 public:
     static constexpr int kRevealMs = 240;
     static constexpr int kScrollMs = 220;
+    static constexpr int kFoldMs = 220;
     static constexpr qreal kQuietOpacity = 0.55;
 
     explicit MobileSectionSummaryCard(MobileSectionSummaryParams params, QWidget* parent = nullptr);
+    // The clock of the reveal timer (tests pass a fake clock; null: the system's).
+    static void setClock(Clock* clock);
     ~MobileSectionSummaryCard() override;
 
     const DashboardAreaDigest& digest() const { return digest_; }
@@ -71,14 +77,18 @@ public:
     QList<QWidget*> summaryRows() const { return rows_; }
     // Whether row `index` shows its detail line now.
     bool rowShowsDetail(int index) const;
-    TileSectionHeader* seeingHeader() const { return seeingHeader_; }
-    TileSectionHeader* nextHeader() const { return nextHeader_; }
+    TileSectionHeader* seeingHeader() const;
+    TileSectionHeader* nextHeader() const;
     // The rows of the open actions section (pointer rows, then the more link when any).
     QList<QWidget*> actionRows() const { return actionRows_; }
     QWidget* moreLink() const { return moreLink_; }
+    // The header scrolled to the top by the last reveal (nullptr before any).
+    QWidget* lastRevealed() const { return revealed_; }
 
 private:
-    void rebuild();
+    enum class Section { none, seeing, next };
+    // Rebuilds the page; `folding` names the section whose body grows in (opened) or shrinks away (closed).
+    void rebuild(Section folding = Section::none);
     void reveal(TileSectionHeader* header);
 
     MobileSectionSummaryParams params_;
@@ -91,8 +101,11 @@ private:
     QList<bool> rowDetail_;
     QPointer<TileSectionHeader> seeingHeader_;
     QPointer<TileSectionHeader> nextHeader_;
+    QPointer<QWidget> seeingBody_;
+    QPointer<QWidget> nextBody_;
     QList<QWidget*> actionRows_;
     QWidget* moreLink_ = nullptr;
-    QTimer* revealTimer_ = nullptr;
-    QPointer<TileSectionHeader> revealTarget_;
+    std::unique_ptr<ClockTimer> revealTimer_;
+    QPointer<QWidget> revealed_;
+    AnimatedValue* scrollAnimation_ = nullptr;
 };

@@ -15,6 +15,8 @@
 #include "utils/calendar_wording.h"
 #include "widgets/home_v2/cloud_kind.h"
 #include "widgets/home_v2/decision_group_row.h"
+#include "widgets/home_v2/expansion_body.h"
+#include "widgets/home_v2/row_adornment.h"
 #include "widgets/home_v2/tile_section_header.h"
 
 #include <QGraphicsOpacityEffect>
@@ -249,59 +251,6 @@ protected:
 private:
     std::function<void()> onTap_;
 };
-
-QWidget* previewDetailBlockView(const WidgetDetailBlock& block, const QColor& accent)
-{
-    auto* view = new QWidget;
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    const auto secondary = [](const QWidget* c) { return AppTheme::txtSecondary(c); };
-    const auto tertiary = [](const QWidget* c) { return AppTheme::txtTertiary(c); };
-    const auto primary = [](const QWidget* c) { return AppTheme::txtPrimary(c); };
-    if (const auto* text = block.text()) {
-        if (text->label)
-            column->addWidget(previewText(*text->label, AppTheme::plainText(12, 500, 1.3), tertiary, 1));
-        column->addWidget(previewText(text->value, AppTheme::plainText(14, 400, 1.45), primary, 12));
-    } else if (const auto* meter = block.meter()) {
-        column->addWidget(previewText(meter->label, AppTheme::plainText(12, 500, 1.3), tertiary, 1));
-        class Meter : public QWidget {
-        public:
-            Meter(qreal value, PreviewTone tone, QColor accent)
-                : value_(std::clamp(value, 0.0, 1.0)), tone_(tone), accent_(std::move(accent))
-            {
-                setFixedHeight(6);
-            }
-
-        protected:
-            void paintEvent(QPaintEvent*) override
-            {
-                QPainter p(this);
-                p.setRenderHint(QPainter::Antialiasing);
-                p.setPen(Qt::NoPen);
-                p.setBrush(AppTheme::subtleOverlay(this, 0.08));
-                p.drawRoundedRect(QRectF(rect()), 3, 3);
-                p.setBrush(tone_ == PreviewTone::neutral ? accent_ : previewToneColor(this, tone_));
-                p.drawRoundedRect(QRectF(0, 0, width() * value_, height()), 3, 3);
-            }
-
-        private:
-            qreal value_;
-            PreviewTone tone_;
-            QColor accent_;
-        };
-        column->addWidget(new Meter(meter->value, meter->tone, accent));
-    } else if (const auto* rows = block.rows()) {
-        for (const WidgetDetailRow& row : rows->items) {
-            column->addWidget(previewText(row.title, AppTheme::plainText(14, 500, 1.4), primary, 2));
-            if (row.subtitle)
-                column->addWidget(previewText(*row.subtitle, AppTheme::plainText(13, 400, 1.4), secondary, 2));
-            if (row.signal)
-                column->addWidget(new SignalLineFor(*row.signal));
-        }
-    }
-    return view;
-}
 
 } // namespace
 
@@ -744,29 +693,7 @@ void PreviewItemRow::build()
         addPiece(decisions);
     }
     if (plan_.trailingGlyph) {
-        class Glyph : public QWidget {
-        public:
-            explicit Glyph(QString key) : key_(std::move(key)) { setFixedSize(15, 15); }
-
-        protected:
-            void paintEvent(QPaintEvent*) override
-            {
-                QPainter p(this);
-                p.setRenderHint(QPainter::Antialiasing);
-                const QColor color = AppTheme::txtTertiary(this);
-                if (key_.startsWith(QLatin1String("svg:"))) {
-                    paintTintedAsset(p, QRectF(0.5, 0.5, 14, 14), key_.mid(4), color);
-                } else if (const auto asset = providerIconAsset(key_)) {
-                    paintTintedAsset(p, QRectF(rect()), *asset, color);
-                } else {
-                    AppIcons::paintGlyph(p, QRectF(rect()), AppIcons::forActionIconKey(key_), 15, color);
-                }
-            }
-
-        private:
-            QString key_;
-        };
-        auto* glyph = new Glyph(*plan_.trailingGlyph);
+        auto* glyph = new TrailingGlyph(*plan_.trailingGlyph);
         glyph->setObjectName(QStringLiteral("trailingGlyph"));
         addPiece(glyph);
     }
@@ -797,14 +724,7 @@ void PreviewItemRow::build()
     layout()->addWidget(tap);
 
     if (plan_.hasExpansion) {
-        auto* body = new QWidget;
-        body->setObjectName(QStringLiteral("expansion"));
-        body->setAutoFillBackground(false);
-        auto* bodyColumn = new QVBoxLayout(body);
-        bodyColumn->setContentsMargins(34, 8, 16, 12);
-        bodyColumn->setSpacing(12);
-        for (const WidgetDetailBlock& block : item.expansion->blocks)
-            bodyColumn->addWidget(previewDetailBlockView(block, params_.accent));
+        auto* body = new ExpansionBody(item.expansion->blocks, params_.accent);
         body->setGraphicsEffect(new QGraphicsOpacityEffect(body));
         expansion_ = body;
         fade_ = new AnimatedValue(expanded_ ? 1 : 0, kFadeMs, QEasingCurve::InOutCubic, this);

@@ -8,15 +8,10 @@
 #include <QColor>
 #include <QWidget>
 
-#include <functional>
 
 class RichVisual : public QWidget {
     Q_OBJECT
 public:
-    // The trend chart of multi-line visuals comes from elsewhere; without a builder the kind draws nothing.
-    using TrendChartBuilder = std::function<QWidget*(const HomeWidgetPreviewVisual& visual, const QColor& accent)>;
-    static void setTrendChartBuilder(TrendChartBuilder builder);
-
     RichVisual(HomeWidgetPreviewVisual visual, QColor accent, QWidget* parent = nullptr);
 
     bool drawsAnything() const { return content_ != nullptr; }

@@ -19,6 +19,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The look (and so the height) follows the editorial scope once placed.
+    bool event(QEvent* event) override;
 
 private:
     QString label_;

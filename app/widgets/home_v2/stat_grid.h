@@ -7,8 +7,7 @@
 #include <QList>
 #include <QWidget>
 
-class QGridLayout;
-class QLabel;
+class HighlightedText;
 
 class StatCard : public QWidget {
     Q_OBJECT
@@ -19,7 +18,7 @@ public:
     QColor valueColor() const;
     // The value's point size after scaling down to the card's width.
     qreal fittedValueSize() const;
-    QLabel* labelLabel() const { return label_; }
+    HighlightedText* labelLabel() const { return label_; }
     // The delta chip (warning, critical) or plain delta text; nullptr without a delta.
     QWidget* deltaView() const { return delta_; }
     bool deltaIsChip() const { return deltaChip_; }
@@ -33,7 +32,8 @@ protected:
 
 private:
     HomeWidgetStat stat_;
-    QLabel* label_ = nullptr;
+    QWidget* value_ = nullptr;
+    HighlightedText* label_ = nullptr;
     QWidget* delta_ = nullptr;
     bool deltaChip_ = false;
 };

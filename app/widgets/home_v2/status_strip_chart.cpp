@@ -12,6 +12,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QMouseEvent>
+#include "theme/ui/elegant/figures/figure_tooltip.h"
+#include "toolkit/clock.h"
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -24,28 +28,16 @@ namespace StatusStrip {
 
 namespace {
 
-// Where `state` stands in a worst-first order; past the end when it is not in it.
-int statusStripRank(const QString& state, std::initializer_list<QLatin1String> worstFirst)
-{
-    int rank = 0;
-    for (QLatin1String known : worstFirst) {
-        if (state == known)
-            return rank;
-        ++rank;
-    }
-    return rank;
-}
-
-// Worst first, for combining days.
+// Worst first, for combining days: down, slow, up, anything else.
 int statusStripDayRank(const QString& state)
 {
-    return statusStripRank(state, { QLatin1String("down"), QLatin1String("slow"), QLatin1String("up") });
-}
-
-// Worst first, for ordering projects by their state now.
-int statusStripNowRank(const QString& state)
-{
-    return statusStripRank(state, { QLatin1String("down"), QLatin1String("slow"), QLatin1String("unknown"), QLatin1String("up") });
+    if (state == QLatin1String("down"))
+        return 0;
+    if (state == QLatin1String("slow"))
+        return 1;
+    if (state == QLatin1String("up"))
+        return 2;
+    return 3;
 }
 
 QString statusStripKindKey(const QString& kind)
@@ -54,6 +46,19 @@ QString statusStripKindKey(const QString& kind)
 }
 
 } // namespace
+
+int severity(const QString& state)
+{
+    if (state == QLatin1String("down"))
+        return 0;
+    if (state == QLatin1String("slow"))
+        return 1;
+    if (state == QLatin1String("unknown"))
+        return 2;
+    if (state == QLatin1String("up"))
+        return 3;
+    return 4;
+}
 
 QString Group::title() const
 {
@@ -65,6 +70,18 @@ bool Group::hasTrouble() const
     return std::any_of(rows.begin(), rows.end(), [](const HomeWidgetStatusStripRow& row) {
         return row.state == QLatin1String("down") || row.state == QLatin1String("slow");
     });
+}
+
+QString Group::worst() const
+{
+    if (rows.isEmpty())
+        return QStringLiteral("unknown");
+    const HomeWidgetStatusStripRow* worst = &rows.first();
+    for (const HomeWidgetStatusStripRow& row : rows) {
+        if (severity(row.state) < severity(worst->state))
+            worst = &row;
+    }
+    return worst->state;
 }
 
 QList<HomeWidgetStatusDay> Group::combinedDays() const
@@ -96,8 +113,13 @@ QList<Group> kindGroups(const QList<HomeWidgetStatusStripRow>& rows)
         else
             found->rows.append(row);
     }
-    std::stable_sort(groups.begin(), groups.end(),
-        [](const Group& a, const Group& b) { return CloudKind::rank(a.kind) < CloudKind::rank(b.kind); });
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        const int sa = severity(a.worst());
+        const int sb = severity(b.worst());
+        if (sa != sb)
+            return sa < sb;
+        return CloudKind::rank(a.kind) < CloudKind::rank(b.kind);
+    });
     return groups;
 }
 
@@ -109,41 +131,43 @@ bool anyProject(const QList<HomeWidgetStatusStripRow>& rows)
 QList<Project> projects(const QList<HomeWidgetStatusStripRow>& rows)
 {
     struct Bucket {
-        std::optional<QString> id;
+        QString id; // "" for rows without a project
         QString name;
         QList<HomeWidgetStatusStripRow> rows;
     };
     QList<Bucket> buckets;
     for (const HomeWidgetStatusStripRow& row : rows) {
-        auto found = std::find_if(buckets.begin(), buckets.end(), [&](const Bucket& b) { return b.id == row.projectId; });
+        const QString id = row.projectId.value_or(QString());
+        auto found = std::find_if(buckets.begin(), buckets.end(), [&](const Bucket& b) { return b.id == id; });
         if (found == buckets.end()) {
-            QString name;
-            if (!row.projectId)
-                name = QStringLiteral("Not in a project");
-            else
-                name = row.projectLabel && !row.projectLabel->trimmed().isEmpty() ? *row.projectLabel : QStringLiteral("A project");
-            buckets.append(Bucket { row.projectId, name, { row } });
-        } else {
-            found->rows.append(row);
+            buckets.append(Bucket { id, QString(), {} });
+            found = buckets.end() - 1;
         }
+        found->rows.append(row);
+        // Every row names its bucket in turn: the last one decides.
+        if (id.isEmpty())
+            found->name = QStringLiteral("Not in a project");
+        else if (!row.projectLabel || row.projectLabel->trimmed().isEmpty())
+            found->name = QStringLiteral("A project");
+        else
+            found->name = *row.projectLabel;
     }
     QList<Project> out;
-    for (const Bucket& bucket : buckets)
-        out.append(Project { bucket.name, kindGroups(bucket.rows), !bucket.id.has_value(), Group { QString(), bucket.rows } });
-    auto worst = [](const Project& project) {
-        int rank = 5;
-        for (const HomeWidgetStatusStripRow& row : project.all.rows)
-            rank = std::min(rank, statusStripNowRank(row.state));
-        return rank;
-    };
-    std::stable_sort(out.begin(), out.end(), [&](const Project& a, const Project& b) {
-        const int wa = worst(a);
-        const int wb = worst(b);
-        if (wa != wb)
-            return wa < wb;
+    for (const Bucket& bucket : buckets) {
+        const QList<Group> groups = kindGroups(bucket.rows);
+        Group all { QString(), {} };
+        for (const Group& group : groups)
+            all.rows.append(group.rows);
+        out.append(Project { bucket.name, groups, bucket.id.isEmpty(), all });
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Project& a, const Project& b) {
+        const int sa = severity(a.all.worst());
+        const int sb = severity(b.all.worst());
+        if (sa != sb)
+            return sa < sb;
         if (a.unassigned != b.unassigned)
             return !a.unassigned;
-        return QString::localeAwareCompare(a.name, b.name) < 0;
+        return QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
     });
     return out;
 }
@@ -168,11 +192,11 @@ GroupStatus groupStatus(const Group& group)
         return { QString::number(down) + QStringLiteral(" down"), StatusRole::down };
     if (slow > 0)
         return { QString::number(slow) + QStringLiteral(" slow"), StatusRole::slow };
-    if (!group.rows.isEmpty() && silent == group.rows.size())
+    if (silent > 0 && silent == group.rows.size())
         return { QStringLiteral("No recent reading"), StatusRole::quiet };
     if (silent > 0)
         return { QString::number(silent) + QStringLiteral(" not reporting"), StatusRole::quiet };
-    if (up > 0 && up == group.rows.size())
+    if (up > 0)
         return { QStringLiteral("All running"), StatusRole::healthy };
     return { QStringLiteral("Stopped by you"), StatusRole::stopped };
 }
@@ -181,54 +205,136 @@ std::optional<double> groupUptime(const Group& group)
 {
     double sum = 0;
     double weights = 0;
-    bool any = false;
     for (const HomeWidgetStatusStripRow& row : group.rows) {
-        if (!row.uptimePct || !std::isfinite(*row.uptimePct))
+        if (!row.uptimePct || !std::isfinite(*row.uptimePct) || row.historyDays <= 0)
             continue;
-        // A row with no recorded history still counts once.
-        const double weight = std::max(1, row.historyDays);
-        sum += *row.uptimePct * weight;
-        weights += weight;
-        any = true;
+        sum += *row.uptimePct * row.historyDays;
+        weights += row.historyDays;
     }
-    if (!any)
+    if (weights == 0)
         return std::nullopt;
     return sum / weights;
 }
 
-QString uptimeText(double pct)
+QString pct(double value)
 {
-    QString text = QString::number(std::round(pct * 10) / 10, 'f', 1);
-    if (text.endsWith(QLatin1String(".0")))
-        text.chop(2);
+    if (value >= 100)
+        return QStringLiteral("100%");
+    QString text = QString::number(value, 'f', 2);
+    static const QRegularExpression trailing(QStringLiteral("\\.?0+$"));
+    const QRegularExpressionMatch match = trailing.match(text);
+    if (match.hasMatch())
+        text.remove(match.capturedStart(), match.capturedLength());
     return text + QLatin1Char('%');
 }
 
-QString rowLabel(const HomeWidgetStatusStripRow& row)
+QString historyText(const HomeWidgetStatusStripRow& row)
 {
-    if (row.historyDays >= 1 && row.historyDays < row.days.size())
-        return row.label + QStringLiteral(" \u00b7 ") + QString::number(row.historyDays) + QStringLiteral(" days of history");
-    return row.label;
+    if (row.historyDays > 0 && row.historyDays < row.days.size())
+        return QString::number(row.historyDays) + QStringLiteral(" days of history");
+    return {};
+}
+
+QString uptimeSuffix(const HomeWidgetStatusStripRow& row)
+{
+    return row.uptimePct ? QStringLiteral("   ") + pct(*row.uptimePct) : QStringLiteral("   No data yet");
 }
 
 std::optional<QDate> parseDate(const QString& text)
 {
-    QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    // A time with an offset names the UTC day it falls on; a plain date or local time names its own day.
+    if (trimmed.size() > 10) {
+        const QDateTime instant = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+        if (instant.isValid())
+            return instant.timeSpec() == Qt::LocalTime ? instant.date() : instant.toUTC().date();
+    }
+    const QDate date = QDate::fromString(trimmed.left(10), Qt::ISODate);
     if (!date.isValid())
         return std::nullopt;
     return date;
 }
 
+QString shortDate(const QDate& date)
+{
+    return QLocale(QLocale::English).toString(date, QStringLiteral("d MMM"));
+}
+
+QString endLabel(const std::optional<QDate>& date, const QDate& today)
+{
+    if (!date || !date->isValid())
+        return {};
+    // Calendar days, not a span of 24-hour blocks: a day with a clock change still counts as one.
+    const qint64 days = date->daysTo(today);
+    if (days == 0)
+        return QStringLiteral("Today");
+    if (days == 1)
+        return QStringLiteral("Yesterday");
+    return shortDate(*date);
+}
+
 QString endLabel(const QString& endDate, const QDate& today)
 {
-    const std::optional<QDate> end = parseDate(endDate);
-    if (!end)
-        return endDate;
-    if (*end == today)
-        return QStringLiteral("Today");
-    if (*end == today.addDays(-1))
-        return QStringLiteral("Yesterday");
-    return QLocale(QLocale::English).toString(*end, QStringLiteral("d MMM"));
+    return endLabel(parseDate(endDate), today);
+}
+
+QDate localDay(const QDateTime& instant)
+{
+    return instant.toLocalTime().date();
+}
+
+std::optional<QDate> cellDate(const std::optional<QDate>& start, int index)
+{
+    if (!start)
+        return std::nullopt;
+    return start->addDays(index);
+}
+
+DayFill dayFill(const QString& state)
+{
+    if (state == QLatin1String("down"))
+        return DayFill::down;
+    if (state == QLatin1String("slow"))
+        return DayFill::slow;
+    if (state == QLatin1String("up"))
+        return DayFill::up;
+    return DayFill::none;
+}
+
+QString minutesText(int minutes)
+{
+    if (minutes < 60)
+        return QString::number(minutes) + (minutes == 1 ? QStringLiteral(" minute") : QStringLiteral(" minutes"));
+    const int hours = minutes / 60;
+    const int rest = minutes % 60;
+    QString text = QString::number(hours) + (hours == 1 ? QStringLiteral(" hour") : QStringLiteral(" hours"));
+    if (rest != 0)
+        text += QLatin1Char(' ') + QString::number(rest) + QStringLiteral(" min");
+    return text;
+}
+
+QString dayMessage(const HomeWidgetStatusDay& day, const std::optional<QDate>& date)
+{
+    QString text = date ? shortDate(*date) + QStringLiteral(" \u00b7 ") : QString();
+    switch (dayFill(day.s)) {
+    case DayFill::down:
+        text += day.downMinutes ? QStringLiteral("Down for ") + minutesText(*day.downMinutes) : QStringLiteral("Down");
+        break;
+    case DayFill::slow:
+        text += day.downMinutes ? QStringLiteral("Slow for ") + minutesText(*day.downMinutes) : QStringLiteral("Slow");
+        break;
+    case DayFill::up:
+        text += QStringLiteral("Running all day");
+        break;
+    case DayFill::none:
+        text += QStringLiteral("No data");
+        break;
+    }
+    if (day.note && !day.note->isEmpty())
+        text += QLatin1Char('\n') + *day.note;
+    return text;
 }
 
 int dayCount(const QList<HomeWidgetStatusStripRow>& rows)
@@ -244,8 +350,7 @@ namespace {
 
 constexpr char16_t kStatusStripProjectGlyph = 0xE4C6;
 
-// The colour of a down, slow or up state; nothing for any other.
-std::optional<QColor> statusStripStateColor(const QWidget* context, const QString& state)
+QColor statusStripStateTextColor(const QWidget* context, const QString& state)
 {
     if (state == QLatin1String("down"))
         return AppTheme::danger();
@@ -253,21 +358,25 @@ std::optional<QColor> statusStripStateColor(const QWidget* context, const QStrin
         return AppTheme::warningClr(context);
     if (state == QLatin1String("up"))
         return AppTheme::healthUp(context);
-    return std::nullopt;
+    return AppTheme::txtTertiary(context);
 }
 
 QColor statusStripDayColor(const QWidget* context, const QString& state)
 {
-    if (const std::optional<QColor> color = statusStripStateColor(context, state))
-        return *color;
-    QColor none = AppTheme::txtPrimary(context);
-    none.setAlphaF(0.08);
-    return none;
-}
-
-QColor statusStripStateTextColor(const QWidget* context, const QString& state)
-{
-    return statusStripStateColor(context, state).value_or(AppTheme::txtTertiary(context));
+    switch (dayFill(state)) {
+    case DayFill::down:
+        return AppTheme::danger();
+    case DayFill::slow:
+        return AppTheme::warningClr(context);
+    case DayFill::up: {
+        QColor up = AppTheme::healthUp(context);
+        up.setAlphaF(up.alphaF() * 0.75);
+        return up;
+    }
+    case DayFill::none:
+        break;
+    }
+    return AppTheme::subtleOverlay(context, 0.07);
 }
 
 QColor statusStripRoleColor(const QWidget* context, StatusRole role)
@@ -286,28 +395,37 @@ QColor statusStripRoleColor(const QWidget* context, StatusRole role)
     return AppTheme::txtTertiary(context);
 }
 
-// Equal day cells 2 apart; nothing for no days.
+// Equal day cells 2 apart (one day fills the width); nothing for no days. Resting on a cell for 300 ms
+// shows its day and state.
 class StatusStripCells : public QWidget {
 public:
     StatusStripCells(QList<HomeWidgetStatusDay> days, std::optional<QDate> start, int height, QWidget* parent = nullptr)
         : QWidget(parent)
         , days_(std::move(days))
         , start_(start)
+        , tooltip_(new FigureTooltip(this, kCellTooltipMs))
     {
         setObjectName(QStringLiteral("statusStripCells"));
         setFixedHeight(days_.isEmpty() ? 0 : height);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setMouseTracking(true);
+        // Armed from the start: the tooltip's own enter handling runs before this view's and needs a text.
+        tooltip_->setText(messageAt(0));
     }
 
+    QString messageAt(int index) const { return index >= 0 && index < days_.size() ? dayMessage(days_[index], cellDate(start_, index)) : QString(); }
+
 protected:
-    bool event(QEvent* event) override
+    void enterEvent(QEnterEvent* event) override
     {
-        if (event->type() == QEvent::ToolTip && !days_.isEmpty()) {
-            const int index = cellAt(static_cast<QHelpEvent*>(event)->pos().x());
-            setToolTip(index >= 0 ? tipFor(index) : QString());
-        }
-        return QWidget::event(event);
+        tooltip_->setText(messageAt(cellAt(event->position().x())));
+        QWidget::enterEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        tooltip_->setText(messageAt(cellAt(event->position().x())));
+        QWidget::mouseMoveEvent(event);
     }
 
     void paintEvent(QPaintEvent*) override
@@ -317,49 +435,36 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        const qreal n = days_.size();
-        const qreal cell = std::max<qreal>(0.5, (width() - kCellGap * (n - 1)) / n);
         for (qsizetype i = 0; i < days_.size(); ++i) {
             p.setBrush(statusStripDayColor(this, days_[i].s));
-            p.drawRoundedRect(QRectF(i * (cell + kCellGap), 0, cell, height()), 2, 2);
+            p.drawRoundedRect(cellRect(int(i)), 2, 2);
         }
     }
 
 private:
-    int cellAt(int x) const
+    qreal cellWidth() const
     {
         const qreal n = days_.size();
-        const qreal cell = (width() - kCellGap * (n - 1)) / n;
-        const int index = int(x / (cell + kCellGap));
-        return index >= 0 && index < days_.size() ? index : -1;
+        return std::max<qreal>(0.5, (width() - kCellGap * (n - 1)) / n);
     }
 
-    QString tipFor(int index) const
+    QRectF cellRect(int index) const
     {
-        const HomeWidgetStatusDay& day = days_[index];
-        QString text = start_ ? QLocale(QLocale::English).toString(start_->addDays(index), QStringLiteral("d MMM")) + QStringLiteral(": ")
-                              : QString();
-        text += day.s;
-        if (day.downMinutes && *day.downMinutes > 0)
-            text += QStringLiteral(" (") + QString::number(*day.downMinutes) + QStringLiteral(" min)");
-        if (day.note && !day.note->isEmpty())
-            text += QStringLiteral("\n") + *day.note;
-        return text;
+        return QRectF(index * (cellWidth() + kCellGap), 0, cellWidth(), height());
+    }
+
+    int cellAt(qreal x) const
+    {
+        if (days_.isEmpty())
+            return -1;
+        const int index = int(x / (cellWidth() + kCellGap));
+        return std::clamp(index, 0, int(days_.size()) - 1);
     }
 
     QList<HomeWidgetStatusDay> days_;
     std::optional<QDate> start_;
+    FigureTooltip* tooltip_;
 };
-
-QLabel* statusStripText(const QString& text, qreal size, int weight, const QColor& color, QWidget* parent = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFont(AppTheme::plainText(size, weight).font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 QWidget* statusStripIndented(QWidget* child, int left, int top = 0)
 {
@@ -371,7 +476,39 @@ QWidget* statusStripIndented(QWidget* child, int left, int top = 0)
     return box;
 }
 
-// The tappable header line of a group or project.
+// A one-line painted text in a size, weight and theme colour.
+class StatusStripText : public QWidget {
+public:
+    StatusStripText(QString text, qreal size, int weight, std::function<QColor(const QWidget*)> color, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , text_(std::move(text))
+        , font_(AppTheme::plainText(size, weight).font())
+        , color_(std::move(color))
+    {
+        setObjectName(QStringLiteral("statusStripText"));
+        setAccessibleName(text_);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setFixedHeight(int(std::ceil(QFontMetricsF(font_).height())));
+    }
+    QString text() const { return text_; }
+    QSize sizeHint() const override { return { int(std::ceil(QFontMetricsF(font_).horizontalAdvance(text_))) + 1, height() }; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setFont(font_);
+        p.setPen(color_(this));
+        p.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, width()));
+    }
+
+private:
+    QString text_;
+    QFont font_;
+    std::function<QColor(const QWidget*)> color_;
+};
+
+// The tappable header line of a group or project: icon, title and count, status, uptime, chevron.
 class StatusStripHeader : public PressableWidget {
 public:
     StatusStripHeader(QChar glyph, QString title, const Group& group, bool open, bool projectStyle,
@@ -384,13 +521,15 @@ public:
         , uptime_(groupUptime(group))
         , projectStyle_(projectStyle)
         , onToggle_(std::move(onToggle))
-        , turn_(new AnimatedValue(open ? 1 : 0, 180, QEasingCurve::OutCubic, this))
+        , turn_(new AnimatedValue(open ? 1 : 0, kChevronMs, QEasingCurve::InOutCubic, this))
     {
         setObjectName(QStringLiteral("statusStripHeader"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(36);
-        setCheckable(false);
-        setAccessibleName(title_ + QStringLiteral(", ") + QString::number(count_) + QStringLiteral(", ") + status_.text);
+        setFixedHeight(12 + 22 + 12);
+        QString name = title_ + QStringLiteral(", ") + QString::number(count_) + QStringLiteral(", ") + status_.text;
+        if (uptime_)
+            name += QStringLiteral(", ") + pct(*uptime_);
+        setAccessibleName(name);
         connect(turn_, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     }
 
@@ -408,42 +547,60 @@ protected:
         {
             QPainter p(this);
             p.setRenderHint(QPainter::Antialiasing);
+            paintPressWash(p, 6);
             const qreal h = height();
-            AppIcons::paintGlyph(p, QRectF(0, 0, 20, h), glyph_, 20, AppTheme::txtSecondary(this));
-            qreal x = kIndent;
+            AppIcons::paintGlyph(p, QRectF(0, (h - 20) / 2, 20, 20), glyph_, 20, AppTheme::txtSecondary(this));
             const QFont titleFont = AppTheme::plainText(projectStyle_ ? 16 : 15, 600).font();
-            p.setFont(titleFont);
-            p.setPen(AppTheme::txtPrimary(this));
+            const QFont countFont = AppTheme::plainText(13, 400).font();
+            const QFont statusFont = AppTheme::plainText(13, 500).font();
+            const QFont uptimeFont = AppTheme::plainText(13, 400).font();
             const QFontMetricsF titleMetrics(titleFont);
-            // The chevron and the uptime keep their room at the right; the title and status share the rest.
-            const qreal right = width() - 24;
-            const QFont smallFont = AppTheme::plainText(13, 500).font();
-            const QFontMetricsF smallMetrics(smallFont);
-            const QString uptime = uptime_ ? uptimeText(*uptime_) : QString();
-            const qreal uptimeWidth = uptime.isEmpty() ? 0 : smallMetrics.horizontalAdvance(uptime) + 12;
-            const QString title = titleMetrics.elidedText(title_, Qt::ElideRight, std::max<qreal>(0, (right - x - uptimeWidth) * 0.55));
-            p.drawText(QRectF(x, 0, right - x, h), Qt::AlignLeft | Qt::AlignVCenter, title);
-            x += titleMetrics.horizontalAdvance(title) + 6;
-            p.setFont(smallFont);
-            p.setPen(AppTheme::txtTertiary(this));
-            const QString count = QString::number(count_);
-            p.drawText(QRectF(x, 0, right - x, h), Qt::AlignLeft | Qt::AlignVCenter, count);
-            x += smallMetrics.horizontalAdvance(count) + 10;
-            p.setPen(statusStripRoleColor(this, status_.role));
-            p.drawText(QRectF(x, 0, std::max<qreal>(0, right - uptimeWidth - x), h), Qt::AlignLeft | Qt::AlignVCenter,
-                smallMetrics.elidedText(status_.text, Qt::ElideRight, std::max<qreal>(0, right - uptimeWidth - x)));
-            if (!uptime.isEmpty()) {
-                p.setPen(AppTheme::txtSecondary(this));
-                p.drawText(QRectF(right - uptimeWidth, 0, uptimeWidth - 4, h), Qt::AlignRight | Qt::AlignVCenter, uptime);
-            }
+            const QFontMetricsF countMetrics(countFont);
+            const QFontMetricsF statusMetrics(statusFont);
+            const QFontMetricsF uptimeMetrics(uptimeFont);
+            // From the right: the chevron, 8, the uptime and 12 before it, the status; the title takes the rest.
+            qreal right = width() - 18;
             p.save();
-            p.translate(width() - 10, h / 2);
+            p.translate(right + 9, h / 2);
             p.rotate(180 * turn_->value());
             AppIcons::paintGlyph(p, QRectF(-9, -9, 18, 18), QChar(AppIcons::kChevronDown), 18, AppTheme::txtTertiary(this));
             p.restore();
+            right -= 8;
+            if (uptime_) {
+                const QString uptime = pct(*uptime_);
+                const qreal w = uptimeMetrics.horizontalAdvance(uptime);
+                p.setFont(uptimeFont);
+                p.setPen(AppTheme::txtSecondary(this));
+                p.drawText(QRectF(right - w - 1, 0, w + 1, h), Qt::AlignRight | Qt::AlignVCenter, uptime);
+                right -= w + 12;
+            }
+            const qreal statusWidth = statusMetrics.horizontalAdvance(status_.text);
+            p.setFont(statusFont);
+            p.setPen(statusStripRoleColor(this, status_.role));
+            p.drawText(QRectF(right - statusWidth - 1, 0, statusWidth + 1, h), Qt::AlignRight | Qt::AlignVCenter, status_.text);
+            right -= statusWidth;
+
+            // The title and count, cut together at the room left.
+            const qreal left = 20 + 12;
+            const qreal room = std::max<qreal>(0, right - left - 8);
+            const QString count = QStringLiteral("   ") + QString::number(count_);
+            const qreal countWidth = countMetrics.horizontalAdvance(count);
+            const qreal baseline = h / 2 + (titleMetrics.ascent() - titleMetrics.descent()) / 2;
+            p.setFont(titleFont);
+            p.setPen(AppTheme::txtPrimary(this));
+            if (titleMetrics.horizontalAdvance(title_) + countWidth <= room) {
+                p.drawText(QPointF(left, baseline), title_);
+                p.setFont(countFont);
+                p.setPen(AppTheme::txtTertiary(this));
+                p.drawText(QPointF(left + titleMetrics.horizontalAdvance(title_), baseline), count);
+            } else {
+                p.drawText(QPointF(left, baseline), titleMetrics.elidedText(title_ + count, Qt::ElideRight, room));
+            }
         }
         PressableWidget::paintEvent(event);
     }
+
+    QRectF focusRingRect() const override { return QRectF(rect()); }
 
 private:
     QChar glyph_;
@@ -456,7 +613,74 @@ private:
     AnimatedValue* turn_;
 };
 
-// One resource: label, state and uptime, and its own strip when it has more than one day.
+// The first line of a resource: its label and history on the left, its state and uptime on the right,
+// on one baseline.
+class StatusStripRowLine : public QWidget {
+public:
+    explicit StatusStripRowLine(const HomeWidgetStatusStripRow& row, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , row_(row)
+        , history_(historyText(row))
+    {
+        setObjectName(QStringLiteral("statusStripRowLine"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(int(std::ceil(QFontMetricsF(labelFont()).height())) + 2);
+        setAccessibleName(row_.label + (history_.isEmpty() ? QString() : QStringLiteral(", ") + history_) + QStringLiteral(", ")
+            + row_.stateLabel + QStringLiteral(", ") + uptimeSuffix(row_).trimmed());
+    }
+
+    static QFont labelFont() { return AppTheme::plainText(13.5, 500).font(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        const QFont label = labelFont();
+        const QFont history = AppTheme::plainText(12, 400).font();
+        const QFont state = AppTheme::plainText(12.5, 500).font();
+        const QFont uptime = AppTheme::plainText(12.5, 400).font();
+        const QFontMetricsF labelMetrics(label);
+        const QFontMetricsF historyMetrics(history);
+        const QFontMetricsF stateMetrics(state);
+        const QFontMetricsF uptimeMetrics(uptime);
+        const qreal baseline = labelMetrics.ascent() + 1;
+        const QString suffix = uptimeSuffix(row_);
+        qreal right = width();
+        const qreal suffixWidth = uptimeMetrics.horizontalAdvance(suffix);
+        p.setFont(uptime);
+        p.setPen(AppTheme::txtSecondary(this));
+        p.drawText(QPointF(right - suffixWidth, baseline), suffix);
+        right -= suffixWidth;
+        const qreal stateWidth = stateMetrics.horizontalAdvance(row_.stateLabel);
+        p.setFont(state);
+        p.setPen(statusStripStateTextColor(this, row_.state));
+        p.drawText(QPointF(right - stateWidth, baseline), row_.stateLabel);
+        right -= stateWidth + 12;
+
+        const qreal room = std::max<qreal>(0, right);
+        const QString tail = history_.isEmpty() ? QString() : QStringLiteral("   ") + history_;
+        const qreal tailWidth = historyMetrics.horizontalAdvance(tail);
+        p.setFont(label);
+        p.setPen(AppTheme::txtPrimary(this));
+        if (labelMetrics.horizontalAdvance(row_.label) + tailWidth <= room) {
+            p.drawText(QPointF(0, baseline), row_.label);
+            if (!tail.isEmpty()) {
+                p.setFont(history);
+                p.setPen(AppTheme::txtTertiary(this));
+                p.drawText(QPointF(labelMetrics.horizontalAdvance(row_.label), baseline), tail);
+            }
+        } else {
+            p.drawText(QPointF(0, baseline), labelMetrics.elidedText(row_.label + tail, Qt::ElideRight, room));
+        }
+    }
+
+private:
+    HomeWidgetStatusStripRow row_;
+    QString history_;
+};
+
+// One resource: its line and, with at least one day, its own strip 6 below.
 QWidget* statusStripRowView(const HomeWidgetStatusStripRow& row, std::optional<QDate> start)
 {
     auto* box = new QWidget;
@@ -464,19 +688,29 @@ QWidget* statusStripRowView(const HomeWidgetStatusStripRow& row, std::optional<Q
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto* line = new QHBoxLayout;
-    line->setSpacing(10);
-    auto* label = statusStripText(rowLabel(row), 13, 500, AppTheme::txtPrimary(box));
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    line->addWidget(label, 1);
-    line->addWidget(statusStripText(row.stateLabel, 12, 600, statusStripStateTextColor(box, row.state)));
-    line->addWidget(statusStripText(row.uptimePct ? uptimeText(*row.uptimePct) : QStringLiteral("No data yet"), 12, 500,
-        AppTheme::txtSecondary(box)));
-    column->addLayout(line);
-    if (row.days.size() > 1)
+    column->addWidget(new StatusStripRowLine(row));
+    if (!row.days.isEmpty())
         column->addWidget(new StatusStripCells(row.days, start, kRowStripHeight));
     return box;
 }
+
+// The 1-pixel divider between views, 4 above and below.
+class StatusStripHairline : public QWidget {
+public:
+    StatusStripHairline()
+    {
+        setObjectName(QStringLiteral("statusStripHairline"));
+        setFixedHeight(9);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(QRect(0, 4, width(), 1), AppTheme::inkDivider(this));
+    }
+};
 
 void statusStripClear(QVBoxLayout* layout)
 {
@@ -621,7 +855,7 @@ void StatusStripGroupView::rebuild()
     if (pages()) {
         auto* pager = new TextActionButton({ .onPressed = [this] { flipShowAll(); }, .padding = QMargins(0, 8, 8, 8) });
         pager->setObjectName(QStringLiteral("statusStripPager"));
-        pager->setChild(statusStripText(pagerText(), 12, 500, AppTheme::txtSecondary(members)));
+        pager->setChild(new StatusStripText(pagerText(), 12.5, 500, AppTheme::txtSecondary));
         pager->setAccessibleName(pagerText());
         column->addWidget(pager, 0, Qt::AlignLeft);
         column->setSpacing(16);
@@ -678,7 +912,7 @@ void StatusStripProjectView::rebuild()
 StatusStripChart::StatusStripChart(HomeWidgetStatusStrip strip, QWidget* parent)
     : QWidget(parent)
     , strip_(std::move(strip))
-    , today_(QDate::currentDate())
+    , today_(localDay(Clock::system().now()))
     , layout_(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("statusStripChart"));
@@ -734,29 +968,23 @@ void StatusStripChart::rebuild()
             views.append(new StatusStripGroupView(group, start));
     }
     for (qsizetype i = 0; i < views.size(); ++i) {
-        if (i > 0) {
-            auto* hair = new QWidget;
-            hair->setFixedHeight(1);
-            hair->setAutoFillBackground(true);
-            QPalette palette = hair->palette();
-            palette.setColor(QPalette::Window, AppTheme::bdrHairline(this));
-            hair->setPalette(palette);
-            layout_->addWidget(hair);
-            layout_->addSpacing(12);
-        }
+        if (i > 0)
+            layout_->addWidget(new StatusStripHairline);
         layout_->addWidget(views[i]);
     }
     if (!daysAgoText().isEmpty()) {
+        layout_->addSpacing(8);
         auto* footer = new QWidget;
+        footer->setObjectName(QStringLiteral("statusStripFooter"));
         auto* line = new QHBoxLayout(footer);
         line->setContentsMargins(kIndent, 0, 0, 0);
-        line->addWidget(statusStripText(daysAgoText(), 11, 500, AppTheme::txtTertiary(this)));
+        line->addWidget(new StatusStripText(daysAgoText(), 11, 400, AppTheme::txtTertiary));
         line->addStretch(1);
-        line->addWidget(statusStripText(endText(), 11, 500, AppTheme::txtTertiary(this)));
+        line->addWidget(new StatusStripText(endText(), 11, 400, AppTheme::txtTertiary));
         layout_->addWidget(footer);
     }
     if (!moreText().isEmpty()) {
-        layout_->addSpacing(8);
-        layout_->addWidget(statusStripText(moreText(), 12, 500, AppTheme::txtSecondary(this)));
+        layout_->addSpacing(12);
+        layout_->addWidget(new StatusStripText(moreText(), 12, 400, AppTheme::txtTertiary));
     }
 }

@@ -310,7 +310,8 @@ TileSectionHeader* TileAccordionGroup::makeHeader(int index, bool open)
 
 void TileAccordionGroup::buildStacked(QVBoxLayout* column)
 {
-    const int side = params_.bare ? 0 : 8;
+    // The analysis lines up with the section titles (24 in from the edge in the editorial look).
+    const int side = params_.bare ? 0 : (params_.editorial ? 24 : 8);
     if (params_.analysis && (params_.analysis->lead || !params_.analysis->points.isEmpty())) {
         auto* zone = new QWidget;
         auto* zoneColumn = new QVBoxLayout(zone);
@@ -422,7 +423,8 @@ void TileAccordionGroup::buildDocked()
                                  : AppTheme::plainText(16, 500, 1.4);
             },
             [](const QWidget* context) { return AppTheme::txtPrimary(context); });
-        const int maxLines = open >= 0 ? 3 : 8;
+        // The lead is cut after 6 lines while a section is open, after 16 otherwise.
+        const int maxLines = open >= 0 ? 6 : 16;
         leadLabel_->setMaximumHeight(int(leadLabel_->fontMetrics().lineSpacing() * 1.38 * maxLines + 2));
         leadLabel_->setProperty("maxLines", maxLines);
         leadColumn->addWidget(leadLabel_);

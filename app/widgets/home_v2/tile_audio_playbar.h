@@ -200,9 +200,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QLabel* title_;
     QLabel* times_;
     TileAudioSlider* slider_;
+    QString fullTitle_;
 };

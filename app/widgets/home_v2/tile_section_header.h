@@ -2,11 +2,16 @@
 // disclosure line that opens and closes a fold of a card lane.
 //
 // `DisclosureChevron(open)`: the 18-point downward chevron in the tertiary text colour; `setOpen` turns it
-// half a turn (pointing up) over 180 ms.
-// `TileSectionHeader(params)`: the section's title, its summary while closed (trimmed; a blank one is not
-// shown), an optional meta line under the title and, when it has a tap callback, the chevron; tappable over
-// its whole width only with a callback (otherwise it takes no presses and is passed over by Tab). Inside an
-// editorial scope the title is set in the deck's serif.
+// half a turn (pointing up) over 180 ms. With `Turn::quarter` it points down while open and a quarter turn
+// back (pointing right) while closed.
+// `TileSectionHeader(params)`: the header of one collapsible section, tappable over its whole width only with
+// a callback (otherwise it takes no presses, is passed over by Tab and shows no chevron). Two looks:
+// - plain: the title upper-cased (serif 13.5, weight 500, spacing 0.8, secondary), the summary (the meta
+//   text, trimmed; a blank one is not shown) 2 px under it at 12 px on one line, the trailing view (at most
+//   `metaMaxWidth` of the inner width) and the chevron; 16 across and 12 down;
+// - editorial, inside a `DeckEditorial` scope or with `editorial` set: the deck's short title ("What I see",
+//   "Next", "Daily check") in the open or closed section style, the summary beside it only while closed, the
+//   trailing view only while open or without a callback, and the quarter-turn chevron; 24/15/20/15.
 // `TileDisclosureLine(text, open, onToggle)`: the text (12 point, tertiary, medium), a spacer and the
 // chevron, padded 16 across and 8 down; announced as a button with an expanded state.
 #pragma once
@@ -28,12 +33,16 @@ public:
     static constexpr int kTurnMs = 180;
     static constexpr char16_t kGlyph = 0xE06D;
 
+    enum class Turn { half, quarter };
+
     explicit DisclosureChevron(bool open = false, QWidget* parent = nullptr);
+    DisclosureChevron(bool open, Turn turn, QWidget* parent = nullptr);
 
     bool isOpen() const { return open_; }
     void setOpen(bool open);
-    // 0 pointing down .. 0.5 pointing up.
+    // Half: 0 pointing down .. 0.5 pointing up. Quarter: -0.25 pointing right .. 0 pointing down.
     qreal turns() const;
+    Turn turnKind() const { return kind_; }
 
     QSize sizeHint() const override { return { 18, 18 }; }
 
@@ -41,7 +50,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    qreal turnFor(bool open) const;
+
     bool open_;
+    Turn kind_ = Turn::half;
     AnimatedValue* turn_;
 };
 
@@ -49,9 +61,9 @@ struct TileSectionHeaderParams {
     QString title;
     bool open = false;
     std::function<void()> onTap;          // empty: the header cannot be tapped
-    std::optional<QString> summary;       // trimmed before use
-    QWidget* metaLine = nullptr;          // taken by the header
-    bool editorial = false;               // drawn in the editorial look
+    std::optional<QString> summary;       // the meta text: trimmed before use; callers pass none while open
+    QWidget* metaLine = nullptr;          // the trailing view; taken by the header
+    bool editorial = false;               // the editorial look even without a scope above
 };
 
 class TileSectionHeader : public PressableWidget {
@@ -59,7 +71,14 @@ class TileSectionHeader : public PressableWidget {
 public:
     explicit TileSectionHeader(TileSectionHeaderParams params, QWidget* parent = nullptr);
 
+    // The largest width of the trailing view for an available width: half of it; unbounded stays unbounded.
+    static qreal metaMaxWidth(qreal available);
+    // The title as the editorial look shows it.
+    static QString editorialTitle(const QString& title);
+
     const QString& title() const { return params_.title; }
+    bool isEditorial() const { return editorialLook_; }
+    QWidget* trailingView() const { return params_.metaLine; }
     bool isOpen() const { return params_.open; }
     bool isTappable() const { return static_cast<bool>(params_.onTap); }
     // The summary as shown: trimmed, none when blank.
@@ -70,13 +89,22 @@ public:
 
     Q_INVOKABLE void activate();
 
+    // Any width: the trailing view and the summary give way.
+    QSize minimumSizeHint() const override;
+
 protected:
     bool acceptsPress() const override { return isTappable(); }
     void trigger() override { activate(); }
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void build();
+    void limitTrailing();
+
     TileSectionHeaderParams params_;
+    bool editorialLook_ = false;
     QLabel* titleLabel_ = nullptr;
     QLabel* summaryLabel_ = nullptr;
     DisclosureChevron* chevron_ = nullptr;

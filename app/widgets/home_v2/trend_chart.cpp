@@ -118,7 +118,7 @@ QList<Line> normalize(const QList<HomeWidgetMultiSeries>& series)
             continue;
         Line line { platformLabel(one.label), platformColor(one.label), one.points, {}, false };
         for (double v : one.points)
-            line.plotted.append(v == 0 ? 100.0 : v / *base * 100.0);
+            line.plotted.append(v == 0 ? 100.0 : v * 100.0 / *base);
         out.append(line);
     }
     return out;
@@ -303,6 +303,11 @@ TrendChart::TrendChart(QList<HomeWidgetMultiSeries> series, QStringList xLabels,
     setAccessibleName(names.join(QStringLiteral(", ")));
 }
 
+TrendChart* TrendChart::forVisual(const HomeWidgetPreviewVisual& visual, QWidget* parent)
+{
+    return new TrendChart(visual.multiSeries, visual.xAxisLabels.value_or(QStringList {}), visual.unit, kHeight, parent);
+}
+
 void TrendChart::setData(QList<HomeWidgetMultiSeries> series, QStringList xLabels, std::optional<QString> unit)
 {
     // What is drawn now becomes the start of the move to the new lines.
@@ -419,6 +424,17 @@ void TrendChart::mouseMoveEvent(QMouseEvent* event)
         update();
     }
     QWidget::mouseMoveEvent(event);
+}
+
+void TrendChart::mousePressEvent(QMouseEvent* event)
+{
+    // A press (a touch) shows the values under it as a hover does.
+    const std::optional<int> x = xAt(event->position());
+    if (x != hoveredX_) {
+        hoveredX_ = x;
+        update();
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void TrendChart::leaveEvent(QEvent* event)

@@ -108,6 +108,8 @@ class TrendChart : public QWidget {
 public:
     TrendChart(QList<HomeWidgetMultiSeries> series, QStringList xLabels, std::optional<QString> unit,
         qreal height = TrendChartMath::kHeight, QWidget* parent = nullptr);
+    // The chart of a card's multi-line visual: its series, x labels and unit, 120 high.
+    static TrendChart* forVisual(const HomeWidgetPreviewVisual& visual, QWidget* parent = nullptr);
 
     // New data: the lines move to it over 150 ms when their shape is unchanged, else at once.
     void setData(QList<HomeWidgetMultiSeries> series, QStringList xLabels, std::optional<QString> unit);
@@ -134,6 +136,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 

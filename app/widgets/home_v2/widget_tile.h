@@ -10,7 +10,11 @@
 // installs in `WidgetTileSheets::hooks()`.
 //
 // A host that wants another size, a refreshing overlay or a fade calls `setParams` (or builds a new tile);
-// state below the tile (open sections, lane folds, queue memory) survives `setParams` while the card id stays.
+// state below the tile (open sections, lane folds, queue memory, opened rows) survives `setParams` while the
+// card id stays, and a new playback position redraws only the playbar and the progress strip.
+//
+// Tests: tests/home_tile/widget_tile_test.cpp, widget_tile_choices_test.cpp; shots in
+// tests/screens/widget_tile_gallery.cpp.
 #pragma once
 
 #include "models/briefing_time_window.h"
@@ -26,7 +30,7 @@
 #include <optional>
 #include <utility>
 
-class QStackedLayout;
+class AnimatedValue;
 class RefreshingOverlay;
 
 // The parameters of a tile. Every action is optional: an absent one leaves its control out.
@@ -67,15 +71,19 @@ struct WidgetTileParams {
     bool hideDigests = false;
 };
 
-// The two sheets a tile opens by itself. The app installs the openers at start-up; an opener that is not
-// installed leaves its control out.
+// The two sheets a tile opens by itself. `hooks()` starts as `standard()` (the widget settings sheet, the
+// widget digest sheet and the activity digest test of the card readers); tests put their own in place and
+// restore `standard()`. An opener that is unset leaves its control out.
 struct WidgetTileSheets {
     // The widget settings sheet, for the view that asked (the settings button of the header controls).
     std::function<void(QWidget* context, WidgetSettingsRequest request)> settings;
     // The widget digest sheet of a card for one time window, in the card's accent text colour.
     std::function<void(QWidget* context, QColor accent, const HomeWidget& widget, BriefingTimeWindow window)> digest;
+    // Whether a card's module keeps an activity digest; unset: no card offers one.
+    std::function<bool(const HomeWidget& widget)> hasDigest;
 
     static WidgetTileSheets& hooks();
+    static WidgetTileSheets standard();
 };
 
 class WidgetTile : public QWidget {
@@ -105,12 +113,19 @@ public:
     // The digest opener of the header controls, none without a digest or with `hideDigests`.
     std::function<void(BriefingTimeWindow)> digestOpener() const;
 
+    // The body's opacity now (it fades to 0 over 200 ms while dismissing).
+    qreal opacity() const;
+
 private:
+    static bool hasDigest(const HomeWidget& widget);
     void rebuild();
+    void applyVeil();
+    void applyFade();
 
     WidgetTileParams params_;
     WidgetTileBodyKind kind_ = WidgetTileBodyKind::small;
+    QString shownId_;
     QWidget* body_ = nullptr;
     RefreshingOverlay* overlay_ = nullptr;
-    QStackedLayout* stack_ = nullptr;
+    AnimatedValue* fade_ = nullptr;
 };

@@ -1,9 +1,14 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
+#include "../shared_utils/device_tz.h"
+#include "theme/ui/elegant/figures/figure_tooltip.h"
+#include "toolkit/fake_clock.h"
 #include "widgets/home_v2/cloud_kind.h"
 #include "widgets/home_v2/status_strip_chart.h"
 
+#include <QAbstractButton>
+#include <QEnterEvent>
 #include <QTest>
 
 namespace {
@@ -103,18 +108,34 @@ private slots:
         QCOMPARE(stripStates(group.combinedDays()), combined);
     }
 
-    // Kind groups follow the table's order; unknown kinds share the "resource" bucket at the end.
+    // Kind groups sort by their worst row, then by the kind list; kinds outside it share "resource".
     void kindGroupsAndProjects()
     {
-        const QList<HomeWidgetStatusStripRow> rows { stripRow("a", "bucket", "up"), stripRow("b", "Database", "up"),
-            stripRow("c", "app", "up"), stripRow("d", "queue", "down"), stripRow("e", "database ", "up") };
+        const QList<HomeWidgetStatusStripRow> rows { stripRow("a", "bucket", "up"), stripRow("b", " Server ", "up"),
+            stripRow("c", "app", "up"), stripRow("d", "queue", "down"), stripRow("e", "SERVER", "up") };
         const QList<StatusStrip::Group> groups = StatusStrip::kindGroups(rows);
         QStringList kinds;
         for (const StatusStrip::Group& g : groups)
             kinds.append(g.kind + QLatin1Char(':') + QString::number(g.rows.size()));
-        QCOMPARE(kinds, (QStringList { "app:1", "database:2", "resource:2" }));
-        QCOMPARE(groups.last().title(), QStringLiteral("Other"));
+        QCOMPARE(kinds, (QStringList { "resource:2", "app:1", "server:2" }));
+        QCOMPARE(groups.first().title(), QStringLiteral("Other"));
         QCOMPARE(StatusStrip::anyProject(rows), false);
+
+        // Down and slow report "1 down" and sort before a group whose worst is slow, whatever the kinds.
+        const QList<StatusStrip::Group> bySeverity = StatusStrip::kindGroups({ stripRow("x", "app", "slow"),
+            stripRow("y", "disk", "slow"), stripRow("z", "disk", "down"), stripRow("w", "server", "paused") });
+        QCOMPARE(bySeverity[0].kind, QStringLiteral("disk"));
+        QCOMPARE(StatusStrip::groupStatus(bySeverity[0]).text, QStringLiteral("1 down"));
+        QCOMPARE(bySeverity[1].kind, QStringLiteral("app"));
+        QCOMPARE(bySeverity[2].kind, QStringLiteral("server"));
+
+        // The bucket takes the last row's label; the rows without a project sort after a project of
+        // the same worst state.
+        const QList<StatusStrip::Project> renamed = StatusStrip::projects({ stripRow("1", "app", "up", {}, "p", "Old"),
+            stripRow("2", "app", "up", {}, std::nullopt), stripRow("3", "app", "up", {}, "p", "New") });
+        QCOMPARE(renamed[0].name, QStringLiteral("New"));
+        QCOMPARE(renamed[1].name, QStringLiteral("Not in a project"));
+        QVERIFY(renamed[1].unassigned);
 
         // Worst state now first (down, slow, unknown, up), named before the bucket, then by name.
         const QList<HomeWidgetStatusStripRow> projectRows { stripRow("1", "app", "up", {}, "p1", "Zeta"),
@@ -140,7 +161,8 @@ private slots:
         QTest::newRow("no row reports") << QStringList { "unknown", "unknown" } << "No recent reading" << int(R::quiet);
         QTest::newRow("some not reporting") << QStringList { "up", "unknown" } << "1 not reporting" << int(R::quiet);
         QTest::newRow("all running") << QStringList { "up", "up" } << "All running" << int(R::healthy);
-        QTest::newRow("anything else was stopped") << QStringList { "up", "paused" } << "Stopped by you" << int(R::stopped);
+        QTest::newRow("one up among others runs") << QStringList { "paused", "up" } << "All running" << int(R::healthy);
+        QTest::newRow("anything else was stopped") << QStringList { "paused", "paused" } << "Stopped by you" << int(R::stopped);
     }
 
     void groupStatus()
@@ -156,28 +178,127 @@ private slots:
         QCOMPARE(int(status.role), role);
     }
 
+    // History-weighted uptime over the rows that know it and have history.
+    void uptime()
+    {
+        HomeWidgetStatusStripRow a = stripRow("a", "app", "up", { "up", "up", "up" });
+        a.uptimePct = 99;
+        a.historyDays = 10;
+        HomeWidgetStatusStripRow b = stripRow("b", "app", "up", { "up", "up", "up" });
+        b.uptimePct = 100;
+        b.historyDays = 30;
+        HomeWidgetStatusStripRow noHistory = stripRow("c", "app", "down");
+        noHistory.uptimePct = 0;
+        const HomeWidgetStatusStripRow noUptime = stripRow("d", "app", "up");
+        StatusStrip::Group group { QStringLiteral("app"), { a, b, noHistory, noUptime } };
+        QCOMPARE(StatusStrip::groupUptime(group), std::optional<double>(99.75));
+        QCOMPARE(StatusStrip::pct(*StatusStrip::groupUptime(group)), QStringLiteral("99.75%"));
+        QCOMPARE(StatusStrip::groupUptime(StatusStrip::Group { QString(), { noHistory, noUptime } }), std::nullopt);
+
+        QCOMPARE(StatusStrip::historyText(a), QString());
+        a.historyDays = 2;
+        QCOMPARE(StatusStrip::historyText(a), QStringLiteral("2 days of history"));
+        QCOMPARE(StatusStrip::uptimeSuffix(a), QStringLiteral("   99%"));
+        QCOMPARE(StatusStrip::uptimeSuffix(noUptime), QStringLiteral("   No data yet"));
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("pct half") << StatusStrip::pct(99.5) << "99.5%";
+        QTest::newRow("pct whole") << StatusStrip::pct(98) << "98%";
+        QTest::newRow("pct rounded") << StatusStrip::pct(99.987) << "99.99%";
+        QTest::newRow("pct tiny") << StatusStrip::pct(0.004) << "0%";
+        QTest::newRow("pct at or above 100") << StatusStrip::pct(100.2) << "100%";
+        QTest::newRow("one minute") << StatusStrip::minutesText(1) << "1 minute";
+        QTest::newRow("no minutes") << StatusStrip::minutesText(0) << "0 minutes";
+        QTest::newRow("45 minutes") << StatusStrip::minutesText(45) << "45 minutes";
+        QTest::newRow("an hour") << StatusStrip::minutesText(60) << "1 hour";
+        QTest::newRow("an hour and a minute") << StatusStrip::minutesText(61) << "1 hour 1 min";
+        QTest::newRow("hours and minutes") << StatusStrip::minutesText(150) << "2 hours 30 min";
+        HomeWidgetStatusDay down;
+        down.s = QStringLiteral("down");
+        down.downMinutes = 0;
+        QTest::newRow("down for 0 minutes") << StatusStrip::dayMessage(down, std::nullopt) << "Down for 0 minutes";
+        HomeWidgetStatusDay slow;
+        slow.s = QStringLiteral("slow");
+        slow.downMinutes = 125;
+        slow.note = QStringLiteral("Deploy");
+        QTest::newRow("slow with a date and a note")
+            << StatusStrip::dayMessage(slow, QDate(2026, 6, 3)) << "3 Jun \u00b7 Slow for 2 hours 5 min\nDeploy";
+        HomeWidgetStatusDay bare;
+        bare.s = QStringLiteral("down");
+        QTest::newRow("down without minutes") << StatusStrip::dayMessage(bare, std::nullopt) << "Down";
+        QTest::newRow("up") << StatusStrip::dayMessage(HomeWidgetStatusDay { QStringLiteral("up") }, std::nullopt) << "Running all day";
+        QTest::newRow("none") << StatusStrip::dayMessage(HomeWidgetStatusDay {}, std::nullopt) << "No data";
+        const QDate today(2026, 3, 14);
+        QTest::newRow("today") << StatusStrip::endLabel("2026-03-14", today) << "Today";
+        QTest::newRow("yesterday") << StatusStrip::endLabel("2026-03-13T00:00:00", today) << "Yesterday";
+        QTest::newRow("earlier") << StatusStrip::endLabel("2026-03-02", today) << "2 Mar";
+        QTest::newRow("future") << StatusStrip::endLabel("2026-03-15", today) << "15 Mar";
+        QTest::newRow("unparsable") << StatusStrip::endLabel("not a date", today) << "";
+        QTest::newRow("absent") << StatusStrip::endLabel(QString(), today) << "";
+    }
+
     void texts()
     {
-        StatusStrip::Group group;
-        HomeWidgetStatusStripRow a = stripRow("a", "app", "up", { "up", "up", "up" });
-        a.uptimePct = 100;
-        a.historyDays = 3;
-        HomeWidgetStatusStripRow b = stripRow("b", "app", "up", { "up", "up", "up" });
-        b.uptimePct = 90;
-        b.historyDays = 1;
-        group.rows = { a, b, stripRow("c", "app", "up") };
-        QCOMPARE(StatusStrip::groupUptime(group), std::optional<double>(97.5));
-        QCOMPARE(StatusStrip::groupUptime(StatusStrip::Group {}), std::nullopt);
-        QCOMPARE(StatusStrip::uptimeText(97.5), QStringLiteral("97.5%"));
-        QCOMPARE(StatusStrip::uptimeText(100), QStringLiteral("100%"));
-        QCOMPARE(StatusStrip::rowLabel(a), QStringLiteral("a"));
-        QCOMPARE(StatusStrip::rowLabel(b), QStringLiteral("b \u00b7 1 days of history"));
+        QFETCH(QString, actual);
+        QFETCH(QString, expected);
+        QCOMPARE(actual, expected);
+        QCOMPARE(StatusStrip::dayFill(QStringLiteral("none")), StatusStrip::DayFill::none);
+    }
 
-        const QDate today(2026, 3, 14);
-        QCOMPARE(StatusStrip::endLabel("2026-03-14", today), QStringLiteral("Today"));
-        QCOMPARE(StatusStrip::endLabel("2026-03-13", today), QStringLiteral("Yesterday"));
-        QCOMPARE(StatusStrip::endLabel("2026-03-02", today), QStringLiteral("2 Mar"));
-        QCOMPARE(StatusStrip::parseDate("not a date"), std::nullopt);
+    // Days are calendar days: a strip across a clock change names "Yesterday" and each cell's day right,
+    // in a zone west of UTC with summer time (the change there was 8 Mar 2026) and one east of it.
+    void calendarDaysAcrossAClockChange()
+    {
+        for (const QByteArray zone : { QByteArray("America/New_York"), QByteArray("Europe/London"), QByteArray("Pacific/Auckland") }) {
+            DeviceTzScope tz(zone);
+            // Just past local midnight on the day after the change.
+            const QDateTime now(QDate(2026, 3, 9), QTime(0, 30), Qt::LocalTime);
+            const QDate today = StatusStrip::localDay(now.toUTC());
+            QCOMPARE(today, QDate(2026, 3, 9));
+            QCOMPARE(StatusStrip::endLabel("2026-03-08", today), QStringLiteral("Yesterday"));
+            QCOMPARE(StatusStrip::endLabel("2026-03-09", today), QStringLiteral("Today"));
+            const std::optional<QDate> start = StatusStrip::parseDate("2026-03-06");
+            QCOMPARE(StatusStrip::cellDate(start, 2), std::optional<QDate>(QDate(2026, 3, 8)));
+            QCOMPARE(StatusStrip::cellDate(start, 3), std::optional<QDate>(QDate(2026, 3, 9)));
+            QCOMPARE(StatusStrip::cellDate(std::nullopt, 3), std::nullopt);
+            // Late at night on the day of the change itself.
+            QCOMPARE(StatusStrip::endLabel("2026-03-07", StatusStrip::localDay(QDateTime(QDate(2026, 3, 8), QTime(23, 30), Qt::LocalTime).toUTC())),
+                QStringLiteral("Yesterday"));
+        }
+        // A stamp with an offset names its UTC day.
+        QCOMPARE(StatusStrip::parseDate("2026-03-08T23:00:00-05:00"), std::optional<QDate>(QDate(2026, 3, 9)));
+    }
+
+    // Resting on a cell shows its day and state after 300 ms.
+    void cellTooltip()
+    {
+        FakeClock clock;
+        FigureTooltip::setClock(&clock);
+        HomeWidgetStatusStrip strip;
+        strip.startDate = QStringLiteral("2026-03-07");
+        HomeWidgetStatusStripRow row = stripRow("api", "server", "down", { "up", "up", "down" });
+        row.days[2].downMinutes = 61;
+        strip.rows = { row };
+        StatusStripChart chart(strip);
+        QVERIFY(testing_kit::showAt(&chart, QSize(420, 400)));
+        QList<QWidget*> cells = chart.findChildren<QWidget*>(QStringLiteral("statusStripCells"));
+        QVERIFY(!cells.isEmpty());
+        QWidget* combined = cells.first();
+        const QPoint last(combined->width() - 2, combined->height() / 2);
+        QEnterEvent enter(last, combined->mapTo(combined->window(), last), combined->mapToGlobal(last));
+        QCoreApplication::sendEvent(combined, &enter);
+        auto* tooltip = combined->findChild<FigureTooltip*>();
+        QVERIFY(tooltip);
+        QCOMPARE(tooltip->text(), QStringLiteral("9 Mar \u00b7 Down for 1 hour 1 min"));
+        clock.advance(299);
+        QVERIFY(!tooltip->isShown());
+        clock.advance(1);
+        QTRY_VERIFY(tooltip->isShown());
+        FigureTooltip::setClock(nullptr);
     }
 
     void paging_data()
@@ -262,10 +383,21 @@ private slots:
         StatusStripChart kinds(strip);
         QCOMPARE(kinds.projectViews().size(), 0);
         QCOMPARE(kinds.groupViews().size(), 2);
-        QCOMPARE(kinds.groupViews()[1]->isOpen(), true);
-        // One day only: no footer line.
+        QCOMPARE(kinds.groupViews()[0]->group().kind, QStringLiteral("database"));
+        QCOMPARE(kinds.groupViews()[0]->isOpen(), true);
+        QCOMPARE(kinds.groupViews()[1]->isOpen(), false);
+        // One day only: no footer line, and each row draws a one-cell strip.
         QCOMPARE(kinds.daysAgoText(), QString());
         QCOMPARE(kinds.moreText(), QString());
+        QVERIFY(kinds.findChildren<QWidget*>(QStringLiteral("statusStripFooter")).isEmpty());
+
+        // 14 days: the footer reads "14 days ago"; no rows at all draw nothing and fail nothing.
+        strip.rows = { stripRow("a", "app", "up", QStringList(14, "up")) };
+        QCOMPARE(StatusStripChart(strip).daysAgoText(), QStringLiteral("14 days ago"));
+        StatusStripChart empty(HomeWidgetStatusStrip {});
+        QVERIFY(testing_kit::showAt(&empty, QSize(300, 100)));
+        QCOMPARE(empty.groupViews().size(), 0);
+        QCOMPARE(empty.endText(), QString());
     }
 };
 
