@@ -23,6 +23,8 @@
 #include "widgets/shell/scope_menus.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -93,14 +95,33 @@ private:
     QWidget* chevron_;
 };
 
+constexpr int kChromeStateMaxWidth = 520;
+
+// Centres `content` in `parent`: at most 520 wide, so that wrapped lines get the height they need.
 QWidget* chromeCentred(QWidget* content, QWidget* parent, int inset)
 {
     auto* outer = new QVBoxLayout(parent);
     outer->setContentsMargins(inset, inset, inset, inset);
     outer->addStretch(1);
-    outer->addWidget(content, 0, Qt::AlignHCenter);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    content->setMaximumWidth(kChromeStateMaxWidth);
+    content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    row->addWidget(content, 4);
+    row->addStretch(1);
+    outer->addLayout(row);
     outer->addStretch(1);
     return content;
+}
+
+// Gives a wrapped label the width it may take and the height its lines need at that width.
+void chromeFitWrapped(QLabel* label, int width)
+{
+    if (!label)
+        return;
+    const int w = std::max(120, std::min(kChromeStateMaxWidth, width));
+    const QRect box = label->fontMetrics().boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap | Qt::AlignCenter, label->text());
+    label->setFixedSize(w, box.height() + 2);
 }
 
 } // namespace
@@ -441,7 +462,6 @@ DashboardError::DashboardError(const QString& message, QWidget* parent)
     text->setObjectName(QStringLiteral("dashboardErrorMessage"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setMaximumWidth(520);
     layout->addWidget(text, 0, Qt::AlignHCenter);
     chromeCentred(column, this, kChromeStateInset);
 }
@@ -466,11 +486,23 @@ DashboardEmpty::DashboardEmpty(QWidget* parent)
     layout->addSpacing(kChromeEmptyHeadingGap);
     auto* line = new ThemedLabel(QString::fromUtf8(kLine), [](const QWidget*) { return AppTheme::plainText(14, 400); },
                                  [](const QWidget* c) { return AppTheme::txtSecondary(c); });
+    line->setObjectName(QStringLiteral("dashboardEmptyLine"));
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
-    line->setMaximumWidth(440);
     layout->addWidget(line, 0, Qt::AlignHCenter);
     chromeCentred(column, this, kChromeStateInset);
+}
+
+void DashboardError::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    chromeFitWrapped(findChild<QLabel*>(QStringLiteral("dashboardErrorMessage")), width() - 2 * kChromeStateInset);
+}
+
+void DashboardEmpty::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    chromeFitWrapped(findChild<QLabel*>(QStringLiteral("dashboardEmptyLine")), width() - 2 * kChromeStateInset);
 }
 
 void DashboardEmpty::paintEvent(QPaintEvent*)

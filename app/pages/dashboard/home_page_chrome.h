@@ -142,6 +142,9 @@ public:
     explicit DashboardError(const QString& message, QWidget* parent = nullptr);
     QString message() const { return message_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QString message_;
 };
@@ -157,6 +160,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 // The reset of the overflow menu. `page` is the page the confirmation is shown over and whose life the steps check.

@@ -29,6 +29,5 @@ MeditatingLoading::MeditatingLoading(QWidget* parent)
     column->addWidget(title_, 0, Qt::AlignHCenter);
     column->addSpacing(kLineGap);
     line_->setAlignment(Qt::AlignCenter);
-    line_->setWordWrap(true);
     column->addWidget(line_, 0, Qt::AlignHCenter);
 }

@@ -12,6 +12,7 @@
 // lane and the action queue keep their own state while their keys stay the same.
 #pragma once
 
+#include "widgets/home_v2/tile_audio_playbar.h"
 #include "widgets/home_v2/tile_body.h"
 
 #include <QHash>
