@@ -1,8 +1,11 @@
 #include "seed_home_desk.h"
 
 #include "local_service_seeds.h"
+#include "seed_dashboard_config.h"
+#include "seed_dashboard_stream.h"
 #include "stand_in_service.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QUrl>
 #include <QtEndian>
@@ -75,4 +78,22 @@ void seedHomeDesk(StandInService& service, LocalHost host)
     if (host != LocalHost::General)
         return;
     seed_home_desk::serve(service);
+    // The demo account's arrangement lists every card its dashboard stream sends, so that the home page shows
+    // them all (a loaded arrangement keeps only the cards it lists); the demo's own four entries stay first.
+    auto state = seed_dashboard_config::demo();
+    QJsonArray customizations = state->seed.value("customizations").toArray();
+    QStringList listed;
+    for (const QJsonValue& entry : std::as_const(customizations))
+        listed << entry.toObject().value("shapeId").toString();
+    for (const QJsonValue& module : seed_dashboard_stream::modules()) {
+        const QString shape = module.toObject().value("shapeId").toString();
+        if (shape.isEmpty() || listed.contains(shape))
+            continue;
+        listed << shape;
+        customizations.append(QJsonObject { { "shapeId", shape }, { "size", "medium" }, { "order", customizations.size() },
+                                            { "hidden", false } });
+    }
+    state->seed.insert("customizations", customizations);
+    state->config = state->seed;
+    seed_dashboard_config::serve(service, state);
 }
