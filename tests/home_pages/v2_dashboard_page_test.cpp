@@ -196,6 +196,39 @@ private slots:
         QCOMPARE(int(h.body()->sizeFor(card, h.body()->shapeIdFor(card))), size);
     }
 
+    void dismissingTheLastCardLeavesTheQuietView()
+    {
+        HomePagesFixture h;
+        h.modules = { HomePagesFixture::module("tasks", "Tasks") };
+        h.openPage();
+        QTRY_COMPARE(h.body()->widgets().size(), 1);
+        QTRY_VERIFY(!h.body()->isLoading());
+        auto dismiss = h.body()->onTileDismiss(h.body()->widgets().first(), false);
+        QCOMPARE(h.body()->bodyState(), DashboardBody::BodyState::empty);
+        QVERIFY(HomePagesFixture::registryKeys().isEmpty());
+        // Later reads keep it out.
+        h.body()->refreshFromCache();
+        QTRY_COMPARE(h.orchestrator->dismissedCount(), 1);
+        QTest::qWait(20);
+        QVERIFY(h.body()->widgets().isEmpty());
+    }
+
+    void aRefusedRemovalBringsTheCardBack()
+    {
+        HomePagesFixture h;
+        h.modules = { HomePagesFixture::module("tasks", "Tasks") };
+        h.fx.service.route("PATCH", "/dashboard/config", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendError(409, QStringLiteral("The arrangement changed elsewhere"));
+        });
+        h.openPage();
+        QTRY_COMPARE(h.body()->widgets().size(), 1);
+        QTRY_VERIFY(h.configModel()->isLoaded());
+        auto remove = h.body()->onTileDismiss(h.body()->widgets().first(), true);
+        QVERIFY(h.body()->widgets().isEmpty());
+        QTRY_COMPARE(h.fx.service.requestsTo("PATCH", "/dashboard/config").size(), 1);
+        QTRY_COMPARE(HomePagesFixture::ids(h.body()->widgets()), QStringList { "tasks" });
+    }
+
     void resetAsksThenDeletesTheCustomisationsAndReloads()
     {
         HomePagesFixture h;
