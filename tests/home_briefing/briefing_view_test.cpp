@@ -11,6 +11,7 @@
 #include "widgets/dashboard/briefing_window_panel.h"
 #include "widgets/dashboard/goals_band.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -159,12 +160,15 @@ private slots:
         QVERIFY(!viewRow(view, QStringLiteral("guests"))->lineText().contains(QStringLiteral(" · ")));
         QVERIFY(viewRow(view, QStringLiteral("inbox"))->lineText().contains(QStringLiteral(" · ")));
 
-        // Tapping the row again collapses it; by keyboard too.
+        // Tapping the row again collapses it; by keyboard too, and the focus stays on the card's row.
         BriefingRailRow* guests = viewRow(view, QStringLiteral("guests"));
         guests->setFocus(Qt::TabFocusReason);
         QTest::keyClick(guests, Qt::Key_Return);
         QCOMPARE(view.expandedId(), std::nullopt);
         QVERIFY(!view.expandedPanel());
+        QTRY_COMPARE(QApplication::focusWidget(), viewRow(view, QStringLiteral("guests")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(view.expandedId(), std::optional<QString>(QStringLiteral("guests")));
     }
 
     void statesSurviveNewCardsAndPanelsKeepTheirTab()

@@ -7,6 +7,8 @@
 #include "models/home/widget_preview.h"
 #include "services/dashboard/activity_report_api.h"
 #include "utils/briefing_goals.h"
+#include "utils/home_widget_ordering.h"
+#include "widgets/dashboard/briefing_view.h"
 #include "widgets/dashboard/goals_band.h"
 
 #include <QJsonArray>
@@ -171,6 +173,29 @@ private slots:
         QTRY_VERIFY(!row->isResolving());
         QCOMPARE(fx_->service.requestsTo("GET", QStringLiteral("/reports")).size(), 1);
         QCOMPARE(opened_.size(), 1);
+    }
+
+    void aBriefingThatRendersAgainStillOpensTheAnswer()
+    {
+        setModuleShapeIdLookup([](const QString&) { return std::nullopt; });
+        DashboardBriefingViewParams params;
+        params.widgets = { goalsCard({ goalRowJson("weekly", { { "anchorSubjectId", seed_home_reports::kWeeklySubject } },
+                                                   "/goals/1") }) };
+        params.onOpenRoute = [this](const QString& route) { opened_.append(route); };
+        auto view = std::make_unique<DashboardBriefingView>(params);
+        QVERIFY(testing_kit::showAt(view.get(), QSize(900, 600)));
+        auto* band = static_cast<GoalsBand*>(view->goalsBand());
+        band->rows().first()->click();
+        view->refresh(); // an orchestrator update while the lookup runs
+        QTRY_COMPARE(opened_, QStringList { QStringLiteral("/reports/rep%20acme%2Fweek") });
+
+        // Gone with the briefing: nothing opens.
+        static_cast<GoalsBand*>(view->goalsBand())->rows().first()->click();
+        view.reset();
+        QTRY_COMPARE(fx_->service.requestsTo("GET", QStringLiteral("/reports")).size(), 2);
+        QVERIFY(fx_->run(latestReportIdForSubject(seed_home_reports::kMonthlySubject)));
+        QCOMPARE(opened_.size(), 1);
+        setModuleShapeIdLookup({});
     }
 
     void aRowGoneBeforeTheAnswerOpensNothing()

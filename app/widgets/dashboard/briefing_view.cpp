@@ -10,6 +10,7 @@
 #include "widgets/dashboard/briefing_window_panel.h"
 #include "widgets/dashboard/goals_band.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -216,6 +217,18 @@ QWidget* DashboardBriefingView::buildBand(const QString& label, const QList<Brie
 
 void DashboardBriefingView::render()
 {
+    // A row that held the keyboard focus hands it to its successor in the new body.
+    std::optional<QString> focusedRow;
+    bool focusedNeedLine = false;
+    if (QWidget* focus = QApplication::focusWidget(); focus && body_ && body_->isAncestorOf(focus)) {
+        if (auto* row = qobject_cast<BriefingRailRow*>(focus))
+            focusedRow = row->entry().widget.id;
+        else if (auto* line = qobject_cast<BriefingNeedLineRow*>(focus)) {
+            focusedRow = line->line().card.id;
+            focusedNeedLine = true;
+        }
+    }
+
     // Keep the open panel out of the old body while it is torn down.
     if (panel_) {
         panel_->hide();
@@ -292,6 +305,7 @@ void DashboardBriefingView::render()
                     self->setGoalsOpen(!self->goalsOpen_);
             },
             .tileBuilder = params_.tileBuilder,
+            .scope = this,
         }, body_);
         goalsBand_ = goals;
         column->addWidget(goals);
@@ -320,4 +334,18 @@ void DashboardBriefingView::render()
 
     columnLayout_->insertWidget(0, body_);
     shownExpandedId_ = expandedShown ? expandedId_ : std::nullopt;
+
+    if (focusedRow) {
+        QWidget* successor = nullptr;
+        if (focusedNeedLine) {
+            for (BriefingNeedLineRow* line : body_->findChildren<BriefingNeedLineRow*>()) {
+                if (line->line().card.id == *focusedRow)
+                    successor = line;
+            }
+        } else {
+            successor = rows_.value(*focusedRow);
+        }
+        if (successor)
+            successor->setFocus(Qt::TabFocusReason);
+    }
 }

@@ -86,10 +86,12 @@ void GoalsBandHeader::paintEvent(QPaintEvent*)
     painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, endText());
 }
 
-GoalRow::GoalRow(HomeWidgetPreviewItem item, std::function<void(const QString&)> onOpenRoute, QWidget* parent)
+GoalRow::GoalRow(HomeWidgetPreviewItem item, std::function<void(const QString&)> onOpenRoute, QObject* scope,
+                 QWidget* parent)
     : PressableWidget(parent)
     , item_(std::move(item))
     , onOpenRoute_(std::move(onOpenRoute))
+    , scope_(scope ? scope : this)
     , status_(briefingGoalStatus(item_.meta))
     , word_(briefingGoalStatusWord(status_))
     , horizon_(briefingDaysToHorizonLabel(item_.meta, QDateTime::currentDateTimeUtc()))
@@ -136,18 +138,18 @@ void GoalRow::trigger()
     }
     resolving_ = true;
     clearPointerState();
-    ErrorHooks::guardDetached(resolveAndOpen(QPointer<GoalRow>(this), anchor.toString(), route, onOpenRoute_));
+    ErrorHooks::guardDetached(resolveAndOpen(QPointer<GoalRow>(this), scope_, anchor.toString(), route, onOpenRoute_));
 }
 
-QCoro::Task<> GoalRow::resolveAndOpen(QPointer<GoalRow> self, QString anchor, QString route,
-                                      std::function<void(const QString&)> open)
+QCoro::Task<> GoalRow::resolveAndOpen(QPointer<GoalRow> self, QPointer<QObject> scope, QString anchor,
+                                      QString route, std::function<void(const QString&)> open)
 {
     const std::optional<QString> reportId = co_await latestReportIdForSubject(anchor);
-    if (!self)
-        co_return;
-    self->resolving_ = false;
-    self->syncHover();
-    if (!open)
+    if (self) {
+        self->resolving_ = false;
+        self->syncHover();
+    }
+    if (!scope || !open)
         co_return;
     if (reportId && !reportId->isEmpty()) {
         open(QStringLiteral("/reports/") + url::pathSegment(*reportId));
@@ -231,7 +233,7 @@ GoalsBand::GoalsBand(GoalsBandParams params, QWidget* parent)
     for (int i = 0; i < items.size(); ++i) {
         if (i > 0)
             column->addSpacing(8);
-        auto* row = new GoalRow(items.at(i), params.onOpenRoute, this);
+        auto* row = new GoalRow(items.at(i), params.onOpenRoute, params.scope, this);
         rows_.append(row);
         column->addWidget(row);
     }

@@ -4,7 +4,8 @@
 // full tile. The header toggles between the two ("Open the card" / "Show less").
 //
 // A goal row looks one report up at a time: taps while its lookup runs are ignored, so a double click opens
-// once. Nothing opens when the row is gone by the time the lookup answers.
+// once. Nothing opens when the row's scope (the briefing that shows it, else the row itself) is gone by the
+// time the lookup answers; a briefing that only rendered again still opens the answer.
 #pragma once
 
 #include "models/home/preview_item.h"
@@ -42,7 +43,9 @@ private:
 class GoalRow : public PressableWidget {
     Q_OBJECT
 public:
-    GoalRow(HomeWidgetPreviewItem item, std::function<void(const QString&)> onOpenRoute, QWidget* parent = nullptr);
+    // `scope`: the object whose life the lookup follows; null: the row.
+    GoalRow(HomeWidgetPreviewItem item, std::function<void(const QString&)> onOpenRoute, QObject* scope = nullptr,
+            QWidget* parent = nullptr);
 
     const HomeWidgetPreviewItem& item() const { return item_; }
     QString status() const { return status_; }
@@ -59,11 +62,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static QCoro::Task<> resolveAndOpen(QPointer<GoalRow> self, QString anchor, QString route,
-                                        std::function<void(const QString&)> open);
+    static QCoro::Task<> resolveAndOpen(QPointer<GoalRow> self, QPointer<QObject> scope, QString anchor,
+                                        QString route, std::function<void(const QString&)> open);
 
     HomeWidgetPreviewItem item_;
     std::function<void(const QString&)> onOpenRoute_;
+    QPointer<QObject> scope_;
     QString status_;
     std::optional<QString> word_;
     std::optional<QString> horizon_;
@@ -76,6 +80,8 @@ struct GoalsBandParams {
     bool open = false;
     std::function<void()> onToggle;
     std::function<QWidget*(const HomeWidget&)> tileBuilder;
+    // What the goal rows' lookups live as long as (the briefing); null: each row.
+    QObject* scope = nullptr;
 };
 
 class GoalsBand : public QWidget {

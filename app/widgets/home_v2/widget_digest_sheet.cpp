@@ -6,7 +6,23 @@
 #include "toolkit/error_hooks.h"
 #include "widgets/home_v2/period_report_card.h"
 
+#include <QCoreApplication>
 #include <QVBoxLayout>
+
+namespace {
+
+// The sheet sized itself to the body when it opened; once the report's state changed it lays itself out
+// again, so it grows or shrinks with the content.
+void digestSheetRefit(QWidget* body)
+{
+    for (QWidget* up = body; up; up = up->parentWidget()) {
+        if (up->layout())
+            up->layout()->invalidate();
+        QCoreApplication::postEvent(up, new QEvent(QEvent::LayoutRequest));
+    }
+}
+
+} // namespace
 
 WidgetDigestSheetBody::WidgetDigestSheetBody(HomeWidget widget, BriefingTimeWindow window, QColor accent,
                                              QWidget* parent)
@@ -39,6 +55,7 @@ void WidgetDigestSheetBody::setLoad(ReportLoad load)
 {
     load_ = std::move(load);
     card_->setLoad(load_);
+    digestSheetRefit(this);
 }
 
 QCoro::Task<> WidgetDigestSheetBody::fetch(QPointer<WidgetDigestSheetBody> self, HomeWidget widget,
