@@ -275,6 +275,11 @@ public:
             if (error != QMediaPlayer::NoError)
                 fail(text.isEmpty() ? QStringLiteral("the sound could not be played") : text);
         });
+        connect(player_, &QMediaPlayer::positionChanged, this, &EmbeddedAudioPlayer::positionChanged);
+        connect(player_, &QMediaPlayer::durationChanged, this, &EmbeddedAudioPlayer::durationChanged);
+        connect(player_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+            emit playingChanged(state == QMediaPlayer::PlayingState);
+        });
     }
 
     void load(const QUrl& url) override
@@ -285,6 +290,8 @@ public:
         player_->setSource(url);
     }
     void play() override { player_->play(); }
+    void pause() override { player_->pause(); }
+    void seek(qint64 positionMs) override { player_->setPosition(positionMs); }
     void stop() override
     {
         loading_ = false;

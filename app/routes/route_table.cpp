@@ -24,6 +24,7 @@
 #include "pages/landing/unified_home_page.h"
 #include "pages/dashboard/layout_detail_page.h"
 #include "pages/common/studio_missing_artifact_page.h"
+#include "pages/dashboard/v2_dashboard_page.h"
 #include "toolkit/error_hooks.h"
 #include "shell/placeholder_page.h"
 #include "shell/shell_frame.h"
@@ -189,10 +190,10 @@ std::vector<Route> shellRoutes(const Env& env)
 {
     return {
         to("/home", "/unified-home"),
-        page("/dashboard", pending("V2DashboardPage", nullptr), kFade).withRedirect([env](const RouteState& s) {
+        page("/dashboard", [](const RouteState&) -> QWidget* { return new V2DashboardPage; }, kFade).withRedirect([env](const RouteState& s) {
             return RouteRedirects::breakpoint(*env, s, QStringLiteral("/dashboard"));
         }),
-        page("/scope", pending("V2DashboardPage", nullptr), kFade).withRedirect([env](const RouteState& s) {
+        page("/scope", [](const RouteState&) -> QWidget* { return new V2DashboardPage; }, kFade).withRedirect([env](const RouteState& s) {
             return RouteRedirects::breakpoint(*env, s, QStringLiteral("/scope"));
         }),
         page("/insight/:layoutId", [](const RouteState& s) { return new LayoutDetailPage(s.param(QStringLiteral("layoutId")), s.query(QStringLiteral("subjectId")), s.query(QStringLiteral("title"))); }),

@@ -153,7 +153,6 @@ private slots:
         QTest::newRow("sales mix") << "/sales-mix" << "What's selling" << "What's selling";
         QTest::newRow("x tracker") << "/profile/track/twitter" << "X Tracker" << "X Tracker";
         QTest::newRow("adding a news tracker") << "/profile/track/news/add" << "Add News Tracker" << "Add News Tracker";
-        QTest::newRow("dashboard publishes none") << "/dashboard" << "" << "Dashboard";
         QTest::newRow("no title given: the screen's name") << "/team-selector" << "Team Selector" << "Team Selector";
     }
     void notAvailablePagesCarryTheirRouteTitles()

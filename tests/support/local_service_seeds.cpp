@@ -44,6 +44,7 @@ std::span<const LocalSeed> localSeeds()
         {"dashboard-config", seedDashboardConfig},
         {"dashboard-stream", seedDashboardStream},
         {"home-drill", seedHomeDrill},
+        {"home-desk", seedHomeDesk},
         {"home-reports", seedHomeReports},
         {"home-sheets", seedHomeSheets},
         {"home-mobile", seedHomeMobile},

@@ -128,6 +128,8 @@ void seedDashboardConfig(StandInService& service, LocalHost host);
 void seedDashboardStream(StandInService& service, LocalHost host);
 // Area drill-down layouts and the fuller widget catalogue on the general API host (seed_home_drill.h).
 void seedHomeDrill(StandInService& service, LocalHost host);
+// The desktop home page's resync, digest audio and its short tone (seed_home_desk.h).
+void seedHomeDesk(StandInService& service, LocalHost host);
 // The briefing's period reports and the reports list on the general API host (seed_home_reports.h).
 void seedHomeReports(StandInService& service, LocalHost host);
 // The home sheets' widget settings, accounts to place, memory captures and trackers (seed_home_sheets.h).

@@ -16,7 +16,8 @@
 // picture filling the view ("cover"); `loadStopped` comes with the first picture. `EmbeddedAudioPlayer`
 // plays a short sound from an address on the default output (voice samples): `load` reports `loaded` once
 // the sound can be played, or `loadFailed`; `play` starts it and `finished` follows its end; `stop` reports
-// `stopped` afterwards (also when nothing was playing).
+// `stopped` afterwards (also when nothing was playing). Longer sounds (the home dashboard's audio digests)
+// also `pause`, `seek` and report `positionChanged`, `durationChanged` (milliseconds) and `playingChanged`.
 #pragma once
 
 #include <QImage>
@@ -103,12 +104,19 @@ public:
     virtual void load(const QUrl& url) = 0;
     virtual void play() = 0;
     virtual void stop() = 0;
+    // Holds the position; `play` resumes from it. A player that cannot pause stops.
+    virtual void pause() { stop(); }
+    // Moves to `positionMs` of the loaded sound; nothing where the player cannot seek.
+    virtual void seek(qint64 positionMs) { Q_UNUSED(positionMs); }
 
 signals:
     void loaded();
     void loadFailed(const QString& description);
     void finished();
     void stopped();
+    void positionChanged(qint64 positionMs);
+    void durationChanged(qint64 durationMs);
+    void playingChanged(bool playing);
 };
 
 class EmbeddedWebMediaFactory {

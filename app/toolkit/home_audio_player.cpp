@@ -1,0 +1,3 @@
+#include "toolkit/home_audio_player.h"
+
+HomeAudioPlayer::~HomeAudioPlayer() = default;
