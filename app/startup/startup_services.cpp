@@ -3,6 +3,7 @@
 #include "startup/first_frame.h"
 #include "startup/dashboard_data_layer.h"
 #include "startup/home_sheets.h"
+#include "startup/home_pages_wiring.h"
 #include "theme/toast.h"
 #include "widgets/chat/floating_composer_host.h"
 #include "widgets/composer/bound_artifact_chip_strip.h"
@@ -121,6 +122,7 @@ StartupServices StartupServices::standard()
         installApprovalCard();
         installCardFieldEditors();
         installMobileDeckIconTile();
+        installHomePagesWiring();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };
