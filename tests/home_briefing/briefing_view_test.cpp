@@ -108,6 +108,12 @@ private slots:
         DashboardBriefingView& view = show(params({ calm }));
         QCOMPARE(view.findChild<BriefingRightNowCard*>()->calmText(), QStringLiteral("Nothing needs you right now."));
         QVERIFY(view.findChildren<BriefingWholeBusinessToggle*>().isEmpty());
+        // The calm line sits inset 32 inside its card, with 32 below it.
+        const auto* card = view.findChild<BriefingRightNowCard*>();
+        const auto* calmLabel = card->findChild<QWidget*>(QStringLiteral("briefingCalmLine"));
+        QTRY_VERIFY(calmLabel->isVisible() && calmLabel->height() > 0);
+        QCOMPARE(calmLabel->mapTo(card, QPoint(0, 0)).x(), 32);
+        QCOMPARE(card->height() - calmLabel->geometry().bottom() - 1, 32);
         view.setParams(params({ calm }, { briefingCard({ .id = "cash", .title = "Cash" }) }));
         QCOMPARE(view.findChild<BriefingRightNowCard*>()->calmText(), QStringLiteral("Nothing needs you here right now."));
         QCOMPARE(view.findChild<BriefingWholeBusinessToggle*>()->text(), QStringLiteral("1 more for the whole business"));

@@ -319,8 +319,11 @@ BriefingRightNowCard::BriefingRightNowCard(BriefingRightNowParams params, QWidge
         calm->setObjectName(QStringLiteral("briefingCalmLine"));
         calm->setWordWrap(true);
         calm->setForegroundRole(QPalette::WindowText);
-        calm->setContentsMargins(32, 4, 32, 32);
-        column->addWidget(calm);
+        // The label paints its own text box, so the inset comes from a layout around it.
+        auto* inset = new QVBoxLayout;
+        inset->setContentsMargins(32, 4, 32, 32);
+        inset->addWidget(calm);
+        column->addLayout(inset);
     }
 }
 
