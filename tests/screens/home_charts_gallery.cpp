@@ -1,3 +1,4 @@
+#include "home_gallery.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -24,39 +25,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-class HomeChartsGround : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), AppTheme::bgCard(this));
-    }
-};
-
-QVBoxLayout* homeChartsColumn(QWidget* page)
-{
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
-    return column;
-}
-
-QLabel* homeChartsCaption(const QString& text)
-{
-    auto* label = new QLabel(text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, AppTheme::txtTertiary(label));
-    label->setPalette(palette);
-    label->setFont(AppTheme::plainText(11, 600).font());
-    return label;
-}
-
-void homeChartsSave(QWidget* page, QSize size, const QString& name, bool dark)
-{
-    QVERIFY(testing_kit::showAt(page, size));
-    testing_kit::saveShot(page, name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
-}
 
 HomeWidgetStatusStripRow homeChartsRow(const QString& label, const QString& kind, const QString& state, const QString& pattern,
     std::optional<QString> project = std::nullopt, std::optional<QString> projectLabel = std::nullopt)
@@ -152,9 +120,9 @@ private slots:
             QSKIP("QUENBY_SHOTS_DIR not set");
 
         {
-            HomeChartsGround page;
-            auto* column = homeChartsColumn(&page);
-            column->addWidget(homeChartsCaption(QStringLiteral("STATUS STRIP BY KIND: TROUBLE OPEN, CALM CLOSED; END YESTERDAY ACROSS A CLOCK CHANGE")));
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 24, 16);
+            column->addWidget(home_gallery::caption(QStringLiteral("STATUS STRIP BY KIND: TROUBLE OPEN, CALM CLOSED; END YESTERDAY ACROSS A CLOCK CHANGE")));
             HomeWidgetStatusStrip strip;
             strip.startDate = QStringLiteral("2026-02-23");
             strip.endDate = QStringLiteral("2026-03-08");
@@ -168,12 +136,12 @@ private slots:
             chart->setToday(QDate(2026, 3, 9));
             column->addWidget(chart);
             column->addStretch(1);
-            homeChartsSave(&page, QSize(560, 760), QStringLiteral("home_charts_status_strip"), dark);
+            home_gallery::save(&page, QSize(560, 760), QStringLiteral("home_charts_status_strip"), dark);
         }
         {
-            HomeChartsGround page;
-            auto* column = homeChartsColumn(&page);
-            column->addWidget(homeChartsCaption(QStringLiteral("STATUS STRIP BY PROJECT (BILLING OPEN), ONE DAY ONLY BELOW")));
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 24, 16);
+            column->addWidget(home_gallery::caption(QStringLiteral("STATUS STRIP BY PROJECT (BILLING OPEN), ONE DAY ONLY BELOW")));
             HomeWidgetStatusStrip projects;
             projects.startDate = QStringLiteral("2026-03-01");
             projects.endDate = QStringLiteral("2026-03-14");
@@ -188,25 +156,25 @@ private slots:
             oneDay.rows = { homeChartsRow("api", "server", "down", "d"), homeChartsRow("db", "database", "up", "u") };
             column->addWidget(new StatusStripChart(oneDay));
             column->addStretch(1);
-            homeChartsSave(&page, QSize(560, 820), QStringLiteral("home_charts_status_projects"), dark);
+            home_gallery::save(&page, QSize(560, 820), QStringLiteral("home_charts_status_projects"), dark);
         }
         {
-            HomeChartsGround page;
-            auto* column = homeChartsColumn(&page);
-            column->addWidget(homeChartsCaption(QStringLiteral("TREND, INDEX MODE (TOOLTIP AT W4: X 60, LINKEDIN 240)")));
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 24, 16);
+            column->addWidget(home_gallery::caption(QStringLiteral("TREND, INDEX MODE (TOOLTIP AT W4: X 60, LINKEDIN 240)")));
             auto* index = new TrendChart({ { "twitter", { 0, 0, 50, 60 }, std::nullopt }, { "linkedin", { 200, 220, 0, 240 }, std::nullopt },
                                              { "google_business", { 10, 12, 13, 12 }, std::nullopt } },
                 { "W1", "W2", "W3", "W4" }, std::nullopt);
             column->addWidget(index);
-            column->addWidget(homeChartsCaption(QStringLiteral("TREND, USD, TWO SERIES (SOLID, DASHED)")));
+            column->addWidget(home_gallery::caption(QStringLiteral("TREND, USD, TWO SERIES (SOLID, DASHED)")));
             column->addWidget(new TrendChart({ { "Revenue", { 1200, 1850, 1640, 2300, 2120, 2780 }, std::nullopt },
                                                  { "Last year", { 900, 1100, 1300, 1250, 1500, 1620 }, std::nullopt } },
                 { "Jan", "Feb", "Mar", "Apr", "May", "Jun" }, QStringLiteral("USD")));
-            column->addWidget(homeChartsCaption(QStringLiteral("TREND, %, FOUR SERIES (PALETTE)")));
+            column->addWidget(home_gallery::caption(QStringLiteral("TREND, %, FOUR SERIES (PALETTE)")));
             column->addWidget(new TrendChart({ { "Email", { 22, 25, 31, 28, 35 }, std::nullopt }, { "Search", { 40, 38, 41, 45, 44 }, std::nullopt },
                                                  { "Social", { 12, 15, 14, 20, 26 }, std::nullopt }, { "Direct", { 26, 22, 14, 7, 5 }, std::nullopt } },
                 { "Mon", "Tue", "Wed", "Thu", "Fri" }, QStringLiteral("%")));
-            column->addWidget(homeChartsCaption(QStringLiteral("TREND WITH NO PLOTTABLE SERIES: EMPTY 120")));
+            column->addWidget(home_gallery::caption(QStringLiteral("TREND WITH NO PLOTTABLE SERIES: EMPTY 120")));
             column->addWidget(new TrendChart({ { "twitter", { 0, 0 }, std::nullopt } }, { "a", "b" }, std::nullopt));
             column->addStretch(1);
             QVERIFY(testing_kit::showAt(&page, QSize(520, 860)));
@@ -214,41 +182,41 @@ private slots:
             testing_kit::saveShot(&page, QStringLiteral("home_charts_trend") + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
         }
         {
-            HomeChartsGround page;
-            auto* column = homeChartsColumn(&page);
-            column->addWidget(homeChartsCaption(QStringLiteral("OUT AND IN, BY MONTH (FEB IN ONLY OUT, MAR EMPTY)")));
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 24, 16);
+            column->addWidget(home_gallery::caption(QStringLiteral("OUT AND IN, BY MONTH (FEB IN ONLY OUT, MAR EMPTY)")));
             column->addWidget(new PairedBarsChart({ { "Dec", 3200, 4100, "Out $3,200", "In $4,100" }, { "Jan", 2800, 5200, "Out $2,800", "In $5,200" },
                                                       { "Feb", 2600, std::nullopt, "Out $2,600", std::nullopt },
                                                       { "Mar", std::nullopt, std::nullopt, std::nullopt, std::nullopt },
                                                       { "Apr", 1900, 2500, "Out $1,900", "In $2,500" } },
                 "Out", "In"));
-            column->addWidget(homeChartsCaption(QStringLiteral("WHERE IT GOES, THIS MONTH")));
+            column->addWidget(home_gallery::caption(QStringLiteral("WHERE IT GOES, THIS MONTH")));
             column->addWidget(new PairedRowsChart({ { "Rent", 2400, 2400, "$2,400", false },
                                                       { "Software subscriptions and other recurring tools", 860, 540, "$860", false },
                                                       { "Travel", 120, 610, "$120", false }, { "Other", 75, std::nullopt, "$75", true } },
                 "This month", "Usual"));
-            column->addWidget(homeChartsCaption(QStringLiteral("NO USUAL AMOUNTS: NO LEGEND; ALL ZERO")));
+            column->addWidget(home_gallery::caption(QStringLiteral("NO USUAL AMOUNTS: NO LEGEND; ALL ZERO")));
             column->addWidget(new PairedRowsChart({ { "Ads", 0, std::nullopt, "$0", false }, { "Fees", 0, std::nullopt, "$0", true } }, "This month", "Usual"));
             column->addStretch(1);
-            homeChartsSave(&page, QSize(520, 640), QStringLiteral("home_charts_paired"), dark);
+            home_gallery::save(&page, QSize(520, 640), QStringLiteral("home_charts_paired"), dark);
         }
         {
-            HomeChartsGround page;
-            auto* column = homeChartsColumn(&page);
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 24, 16);
             column->setSpacing(10);
             const QColor accent(0xD9, 0x75, 0x48);
             HomeWidgetPlaybar playbar;
             playbar.digestId = QStringLiteral("dg1");
             playbar.title = QStringLiteral("Weekly");
             playbar.audioReady = false;
-            column->addWidget(homeChartsCaption(QStringLiteral("PLAYBAR: NOT LOADED, AUDIO GENERATING")));
+            column->addWidget(home_gallery::caption(QStringLiteral("PLAYBAR: NOT LOADED, AUDIO GENERATING")));
             column->addWidget(new TilePlaybarStrip(playbar, accent, homeChartsAudio(std::nullopt, 0s, 0s, false, false), [](const QString&) {}));
             playbar.audioReady = true;
-            column->addWidget(homeChartsCaption(QStringLiteral("PLAYBAR: LOADING")));
+            column->addWidget(home_gallery::caption(QStringLiteral("PLAYBAR: LOADING")));
             column->addWidget(new TilePlaybarStrip(playbar, accent, homeChartsAudio(QStringLiteral("dg1"), 0s, 0s, true, false), [](const QString&) {}));
-            column->addWidget(homeChartsCaption(QStringLiteral("PLAYBAR: PLAYING 1:15 OF 3:20")));
+            column->addWidget(home_gallery::caption(QStringLiteral("PLAYBAR: PLAYING 1:15 OF 3:20")));
             column->addWidget(new TilePlaybarStrip(playbar, accent, homeChartsAudio(QStringLiteral("dg1"), 75s, 200s, false, true), [](const QString&) {}));
-            column->addWidget(homeChartsCaption(QStringLiteral("ROW MARKS: PLAYING, PAUSED, LOADING, OTHER ROW")));
+            column->addWidget(home_gallery::caption(QStringLiteral("ROW MARKS: PLAYING, PAUSED, LOADING, OTHER ROW")));
             auto* marks = new QHBoxLayout;
             marks->setSpacing(12);
             marks->addWidget(new TileAudioLeading(homeChartsItem("a", "A"), accent, homeChartsAudio(QStringLiteral("a"), 5s, 60s, false, true)));
@@ -257,26 +225,26 @@ private slots:
             marks->addWidget(new TileAudioLeading(homeChartsItem("b", "B"), accent, homeChartsAudio(QStringLiteral("a"), 5s, 60s, false, true)));
             marks->addStretch(1);
             column->addLayout(marks);
-            column->addWidget(homeChartsCaption(QStringLiteral("PROGRESS STRIP: 1:01 OF 2:00; LENGTH NOT KNOWN YET")));
+            column->addWidget(home_gallery::caption(QStringLiteral("PROGRESS STRIP: 1:01 OF 2:00; LENGTH NOT KNOWN YET")));
             column->addWidget(new TileAudioProgressStrip(homeChartsItem("a", "Three invoices went overdue this week and two clients replied"),
                 homeChartsAudio(QStringLiteral("a"), 61'500ms, 120s, false, true), accent));
             column->addWidget(new TileAudioProgressStrip(homeChartsItem("a", "Morning summary"), homeChartsAudio(QStringLiteral("a"), 0s, 0s, true, false), accent));
             column->addStretch(1);
-            homeChartsSave(&page, QSize(520, 640), QStringLiteral("home_charts_playbar"), dark);
+            home_gallery::save(&page, QSize(520, 640), QStringLiteral("home_charts_playbar"), dark);
         }
         {
             OperatorZone::instance().applySession(QStringLiteral("Asia/Kolkata"), true);
             const DailySocialCheck check = homeChartsCheck();
-            HomeChartsGround page;
-            auto* column = homeChartsColumn(&page);
-            column->addWidget(homeChartsCaption(QStringLiteral("DAILY CHECK ROWS, WIDE")));
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 24, 16);
+            column->addWidget(home_gallery::caption(QStringLiteral("DAILY CHECK ROWS, WIDE")));
             column->addWidget(new DailyCheckCompiledLine(check, false));
             column->addWidget(new DailyCheckApprovalsLink(2, [] {}));
             for (const CheckAccount& account : check.accounts)
                 column->addWidget(new DailyCheckAccountRow(account, false, [] {}));
             column->addWidget(new DailyCheckMutedLine(QStringLiteral("youtube"), QStringLiteral("Two channels had a quiet day"), 14, false));
             column->addWidget(new DailyCheckMutedLine(QStringLiteral("tiktok"), QStringLiteral("TikTok @acme not in yet"), 13, true));
-            column->addWidget(homeChartsCaption(QStringLiteral("DAILY CHECK ROWS, STACKED (LAST ONE NARROW, WRAPPED)")));
+            column->addWidget(home_gallery::caption(QStringLiteral("DAILY CHECK ROWS, STACKED (LAST ONE NARROW, WRAPPED)")));
             column->addWidget(new DailyCheckCompiledLine(check, true));
             for (const CheckAccount& account : check.accounts)
                 column->addWidget(new DailyCheckAccountRow(account, true, [] {}));
@@ -284,7 +252,7 @@ private slots:
             narrow->setFixedWidth(230);
             column->addWidget(narrow);
             column->addStretch(1);
-            homeChartsSave(&page, QSize(620, 860), QStringLiteral("home_charts_daily_check"), dark);
+            home_gallery::save(&page, QSize(620, 860), QStringLiteral("home_charts_daily_check"), dark);
             OperatorZone::instance().reset();
         }
     }

@@ -1,4 +1,5 @@
 #include "event_helpers.h"
+#include "home_gallery.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -79,12 +80,6 @@ QWidget* homeMobileComposition(DashboardConfigViewModel* config, MobileWidgetCar
     return page;
 }
 
-void homeMobileSave(QWidget* page, QSize size, const QString& name, bool dark)
-{
-    QVERIFY(testing_kit::showAt(page, size));
-    testing_kit::saveShot(page, name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
-}
-
 } // namespace
 
 class HomeMobileGallery : public QObject {
@@ -111,16 +106,16 @@ private slots:
             std::unique_ptr<QWidget> page(homeMobileComposition(&config, &carousel, false));
             QVERIFY(testing_kit::showAt(page.get(), QSize(400, 820)));
             motion.settle();
-            homeMobileSave(page.get(), QSize(400, 820), QStringLiteral("home_mobile_right_now"), dark);
+            home_gallery::save(page.get(), QSize(400, 820), QStringLiteral("home_mobile_right_now"), dark);
             carousel->goToPage(carousel->deck().firstPageOf(QStringLiteral("customers")));
             motion.settle();
-            homeMobileSave(page.get(), QSize(400, 820), QStringLiteral("home_mobile_summary"), dark);
+            home_gallery::save(page.get(), QSize(400, 820), QStringLiteral("home_mobile_summary"), dark);
             carousel->goToPage(carousel->deck().pageOfCard(QStringLiteral("reviews")));
             motion.settle();
-            homeMobileSave(page.get(), QSize(400, 820), QStringLiteral("home_mobile_card"), dark);
+            home_gallery::save(page.get(), QSize(400, 820), QStringLiteral("home_mobile_card"), dark);
             carousel->goToPage(carousel->deck().pageOfCard(QStringLiteral("stock")));
             motion.settle();
-            homeMobileSave(page.get(), QSize(400, 820), QStringLiteral("home_mobile_single_card_tab"), dark);
+            home_gallery::save(page.get(), QSize(400, 820), QStringLiteral("home_mobile_single_card_tab"), dark);
         }
         // Only cards that need nobody: the all-clear card.
         {
@@ -130,7 +125,7 @@ private slots:
             column->addWidget(new MobileWidgetCarousel({ .widgets = { homeMobileCards().at(2) } }, &config), 1);
             QVERIFY(testing_kit::showAt(page.get(), QSize(400, 640)));
             motion.settle();
-            homeMobileSave(page.get(), QSize(400, 640), QStringLiteral("home_mobile_all_clear"), dark);
+            home_gallery::save(page.get(), QSize(400, 640), QStringLiteral("home_mobile_all_clear"), dark);
         }
         // The page while it loads (no orchestrator yet): the dock breathes over the loading carousel.
         {
@@ -144,12 +139,12 @@ private slots:
             column->addWidget(bridge);
             QVERIFY(testing_kit::showAt(page.get(), QSize(400, 820)));
             motion.advance(1200);
-            homeMobileSave(page.get(), QSize(400, 820), QStringLiteral("home_mobile_loading"), dark);
+            home_gallery::save(page.get(), QSize(400, 820), QStringLiteral("home_mobile_loading"), dark);
 
             // The setup rail opened from the dock.
             openMobileSetupRail(page.get(), { .canEditDashboard = true });
             motion.settle();
-            homeMobileSave(page.get(), QSize(400, 820), QStringLiteral("home_mobile_setup_rail"), dark);
+            home_gallery::save(page.get(), QSize(400, 820), QStringLiteral("home_mobile_setup_rail"), dark);
         }
         {
             auto page = std::make_unique<HomeMobileGround>();
@@ -159,7 +154,7 @@ private slots:
             QVERIFY(testing_kit::showAt(page.get(), QSize(400, 820)));
             openMobileInboxRail(page.get());
             motion.settle();
-            homeMobileSave(page.get(), QSize(400, 820), QStringLiteral("home_mobile_inbox_rail"), dark);
+            home_gallery::save(page.get(), QSize(400, 820), QStringLiteral("home_mobile_inbox_rail"), dark);
         }
         // The page over a stand-in service whose dashboard fetch fails: the failure card after the report.
         {
@@ -187,7 +182,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!home->isLoading(), 10000);
             QTRY_VERIFY_WITH_TIMEOUT(home->failureMessage() == MobileHomePage::kDeliveredCopy, 10000);
             motion.settle();
-            homeMobileSave(page.get(), QSize(400, 820), QStringLiteral("home_mobile_failure"), dark);
+            home_gallery::save(page.get(), QSize(400, 820), QStringLiteral("home_mobile_failure"), dark);
             page.reset();
             ServiceLocator::instance().setWidgetOrchestrator(nullptr);
         }
@@ -215,7 +210,7 @@ private slots:
             QVERIFY(testing_kit::showAt(page.get(), QSize(400, 820)));
             QTRY_VERIFY_WITH_TIMEOUT(!home->isLoading() && home->emptyState()->isVisible(), 10000);
             motion.settle();
-            homeMobileSave(page.get(), QSize(400, 820), QStringLiteral("home_mobile_empty"), dark);
+            home_gallery::save(page.get(), QSize(400, 820), QStringLiteral("home_mobile_empty"), dark);
             page.reset();
             ServiceLocator::instance().setWidgetOrchestrator(nullptr);
         }
@@ -234,7 +229,7 @@ private slots:
             column->addStretch(1);
             QVERIFY(testing_kit::showAt(page.get(), QSize(400, 520)));
             motion.settle();
-            homeMobileSave(page.get(), QSize(400, 520), QStringLiteral("home_mobile_dock_top_bar"), dark);
+            home_gallery::save(page.get(), QSize(400, 520), QStringLiteral("home_mobile_dock_top_bar"), dark);
         }
     }
 };

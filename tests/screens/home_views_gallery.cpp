@@ -1,3 +1,4 @@
+#include "home_gallery.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -24,39 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-class HomeViewsGround : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), AppTheme::bgCard(this));
-    }
-};
-
-QVBoxLayout* homeViewsColumn(QWidget* page)
-{
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(18);
-    return column;
-}
-
-QLabel* homeViewsCaption(const QString& text)
-{
-    auto* label = new QLabel(text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, AppTheme::txtTertiary(label));
-    label->setPalette(palette);
-    label->setFont(AppTheme::plainText(11, 600).font());
-    return label;
-}
-
-void homeViewsSave(QWidget* page, QSize size, const QString& name, bool dark)
-{
-    QVERIFY(testing_kit::showAt(page, size));
-    testing_kit::saveShot(page, name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
-}
 
 ChartInk homeViewsInk()
 {
@@ -110,16 +78,16 @@ private slots:
             QSKIP("QUENBY_SHOTS_DIR not set");
 
         {
-            HomeViewsGround page;
-            auto* column = homeViewsColumn(&page);
-            column->addWidget(homeViewsCaption(QStringLiteral("HORIZONTAL BARS: TOTALS 1000 AND 1 (2 % SLIVER)")));
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 24, 18);
+            column->addWidget(home_gallery::caption(QStringLiteral("HORIZONTAL BARS: TOTALS 1000 AND 1 (2 % SLIVER)")));
             HorizontalBarChartParams plain;
             plain.labels = { QStringLiteral("Subscriptions and renewals"), QStringLiteral("One-off"), QStringLiteral("Refunds") };
             plain.values = { 1000, 1, -240 };
             plain.color = homeViewsInk();
             column->addWidget(new HorizontalBarChart(plain));
 
-            column->addWidget(homeViewsCaption(QStringLiteral("STACKED: WARNING, WARNING (HATCHED), UNTONED")));
+            column->addWidget(home_gallery::caption(QStringLiteral("STACKED: WARNING, WARNING (HATCHED), UNTONED")));
             HorizontalBarChartParams stacked;
             stacked.labels = { QStringLiteral("North"), QStringLiteral("South"), QStringLiteral("West") };
             stacked.series = { { QStringLiteral("Late"), { 12, 4, 9 }, ElegantTone::warning },
@@ -129,7 +97,7 @@ private slots:
             stacked.valueLabels = QStringList { QStringLiteral("48 orders") };
             column->addWidget(new HorizontalBarChart(stacked));
 
-            column->addWidget(homeViewsCaption(QStringLiteral("BAR BREAKDOWN")));
+            column->addWidget(home_gallery::caption(QStringLiteral("BAR BREAKDOWN")));
             BarBreakdownChartParams breakdown;
             breakdown.categories = { "Mon", "Tue", "Wed", "Thu", "Fri" };
             breakdown.series = { { QStringLiteral("Paid"), { 30, 12, 44, 8, 20 }, std::nullopt },
@@ -138,16 +106,16 @@ private slots:
             breakdown.height = 168;
             column->addWidget(new BarBreakdownChart(breakdown));
 
-            column->addWidget(homeViewsCaption(QStringLiteral("MINI CHART [10, 20, 30] SPANS 8..32")));
+            column->addWidget(home_gallery::caption(QStringLiteral("MINI CHART [10, 20, 30] SPANS 8..32")));
             column->addWidget(new MiniChart({ 10, 20, 30 }, homeViewsInk(), 64));
             column->addWidget(new MiniChart({ 4, 9, 3, 12, 8, 15, 11 }, homeViewsInk(), 64));
             column->addStretch(1);
-            homeViewsSave(&page, QSize(520, 900), QStringLiteral("home_views_charts"), dark);
+            home_gallery::save(&page, QSize(520, 900), QStringLiteral("home_views_charts"), dark);
         }
         {
-            HomeViewsGround page;
-            auto* column = homeViewsColumn(&page);
-            column->addWidget(homeViewsCaption(QStringLiteral("EDITORIAL TYPE")));
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 24, 18);
+            column->addWidget(home_gallery::caption(QStringLiteral("EDITORIAL TYPE")));
             auto* kicker = new QLabel(QStringLiteral("THIS WEEK"));
             kicker->setFont(DeckEditorial::kicker(Qt::black).font());
             column->addWidget(kicker);
@@ -158,12 +126,12 @@ private slots:
                 QStringLiteral("Two clients went quiet and one invoice is a month late"), DeckEditorial::clay(&page));
             tagline->setFixedHeight(tagline->heightForWidth(472));
             column->addWidget(tagline);
-            column->addWidget(homeViewsCaption(QStringLiteral("PROMPT SUGGESTIONS")));
+            column->addWidget(home_gallery::caption(QStringLiteral("PROMPT SUGGESTIONS")));
             column->addWidget(new PromptSuggestions({ { QStringLiteral("What needs me today?"), QStringLiteral("x") },
                                                         { QStringLiteral("Draft a follow-up"), QStringLiteral("y") },
                                                         { QStringLiteral("Summarise last week"), QStringLiteral("z") } },
                 {}));
-            column->addWidget(homeViewsCaption(QStringLiteral("DECK POINTER ROWS")));
+            column->addWidget(home_gallery::caption(QStringLiteral("DECK POINTER ROWS")));
             const HomeWidget card { .id = QStringLiteral("invoices"), .title = QStringLiteral("Invoices"), .icon = 0xE0F2,
                 .color = QColor(0x2F, 0x6F, 0xB0) };
             column->addWidget(new MobileDeckPointerRow({ .card = card, .title = QStringLiteral("Invoices"),
@@ -172,15 +140,15 @@ private slots:
                 .accent = QColor(0x2F, 0x6F, 0xB0), .onTap = [] {}, .actionLabel = QStringLiteral("Chase them") }));
             column->addWidget(new MobileDeckPointerRow({ .card = card, .title = QStringLiteral("Invoices"),
                 .detail = QStringLiteral("all settled"), .onTap = [] {} }));
-            column->addWidget(homeViewsCaption(QStringLiteral("CARD SKELETON")));
+            column->addWidget(home_gallery::caption(QStringLiteral("CARD SKELETON")));
             column->addWidget(new AdaptiveWidgetSkeleton);
             column->addStretch(1);
-            homeViewsSave(&page, QSize(520, 980), QStringLiteral("home_views_small"), dark);
+            home_gallery::save(&page, QSize(520, 980), QStringLiteral("home_views_small"), dark);
         }
         {
-            HomeViewsGround page;
-            auto* column = homeViewsColumn(&page);
-            column->addWidget(homeViewsCaption(QStringLiteral("STATUS STRIP BY KIND")));
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 24, 18);
+            column->addWidget(home_gallery::caption(QStringLiteral("STATUS STRIP BY KIND")));
             HomeWidgetStatusStrip strip;
             strip.startDate = QStringLiteral("2026-03-01");
             strip.endDate = QStringLiteral("2026-03-14");
@@ -191,7 +159,7 @@ private slots:
             auto* chart = new StatusStripChart(strip);
             chart->setToday(QDate(2026, 3, 14));
             column->addWidget(chart);
-            column->addWidget(homeViewsCaption(QStringLiteral("STATUS STRIP BY PROJECT")));
+            column->addWidget(home_gallery::caption(QStringLiteral("STATUS STRIP BY PROJECT")));
             HomeWidgetStatusStrip projects;
             projects.startDate = QStringLiteral("2026-03-01");
             projects.endDate = QStringLiteral("2026-03-14");
@@ -203,12 +171,12 @@ private slots:
             byProject->setToday(QDate(2026, 3, 15));
             column->addWidget(byProject);
             column->addStretch(1);
-            homeViewsSave(&page, QSize(520, 900), QStringLiteral("home_views_status_strip"), dark);
+            home_gallery::save(&page, QSize(520, 900), QStringLiteral("home_views_status_strip"), dark);
         }
         {
-            HomeViewsGround page;
-            auto* column = homeViewsColumn(&page);
-            column->addWidget(homeViewsCaption(QStringLiteral("CARD ACTIONS")));
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 24, 18);
+            column->addWidget(home_gallery::caption(QStringLiteral("CARD ACTIONS")));
             column->addWidget(new CardActions({ .actions = {
                 homeViewsAction(R"({"verb":"send","title":"Send the three overdue reminders","primary":true,"target":{"kind":"write","op":"POST /x"}})"),
                 homeViewsAction(R"({"verb":"open","title":"Look at the invoices","target":{"kind":"route","route":"/invoices"}})"),

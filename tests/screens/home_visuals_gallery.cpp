@@ -1,3 +1,4 @@
+#include "home_gallery.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -28,39 +29,6 @@
 namespace {
 
 const QColor kGalleryAccent(0xD9, 0x75, 0x48);
-
-class VisualsGround : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), AppTheme::bgCard(this));
-    }
-};
-
-QVBoxLayout* visualsColumn(QWidget* page)
-{
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(12);
-    return column;
-}
-
-QLabel* visualsCaption(const QString& text)
-{
-    auto* label = new QLabel(text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, AppTheme::txtTertiary(label));
-    label->setPalette(palette);
-    label->setFont(AppTheme::plainText(11, 600).font());
-    return label;
-}
-
-void visualsSave(QWidget* page, QSize size, const QString& name, bool dark)
-{
-    QVERIFY(testing_kit::showAt(page, size));
-    testing_kit::saveShot(page, name + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
-}
 
 HomeWidgetStat galleryStat(const QString& label, const QString& value, PreviewTone tone = PreviewTone::neutral,
                            std::optional<QString> delta = std::nullopt)
@@ -201,8 +169,8 @@ private slots:
         };
         for (const auto& [name, visual] : visuals) {
             for (bool deck : { false, true }) {
-                VisualsGround page;
-                auto* column = visualsColumn(&page);
+                home_gallery::Ground page;
+                auto* column = home_gallery::column(&page, 12, 12);
                 auto* scope = new DeckEditorial(deck);
                 auto* inner = new QWidget;
                 auto* innerColumn = new QVBoxLayout(inner);
@@ -210,18 +178,18 @@ private slots:
                 if (QWidget* view = buildWidgetVisual(visual, deck, kGalleryAccent))
                     innerColumn->addWidget(view);
                 else
-                    innerColumn->addWidget(visualsCaption(QStringLiteral("(nothing drawn)")));
+                    innerColumn->addWidget(home_gallery::caption(QStringLiteral("(nothing drawn)")));
                 scope->setChild(inner);
                 column->addWidget(scope);
                 column->addStretch(1);
-                visualsSave(&page, QSize(380, 560), QStringLiteral("home_visuals_%1_%2").arg(name, deck ? "deck" : "plain"), dark);
+                home_gallery::save(&page, QSize(380, 560), QStringLiteral("home_visuals_%1_%2").arg(name, deck ? "deck" : "plain"), dark);
             }
         }
 
         {
-            VisualsGround page;
-            auto* column = visualsColumn(&page);
-            column->addWidget(visualsCaption(QStringLiteral("STAT GRID: THREE SHORT IN 400 / 250")));
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 12, 12);
+            column->addWidget(home_gallery::caption(QStringLiteral("STAT GRID: THREE SHORT IN 400 / 250")));
             const QList<HomeWidgetStat> three { galleryStat("Leads", "12"), galleryStat("Calls", "48", PreviewTone::warning, QStringLiteral("-3")),
                                                 galleryStat("Won", "4", PreviewTone::success, QStringLiteral("+1 since Monday")) };
             auto* wide = new StatGrid(three);
@@ -230,27 +198,27 @@ private slots:
             auto* narrow = new StatGrid(three);
             narrow->setFixedWidth(250);
             column->addWidget(narrow);
-            column->addWidget(visualsCaption(QStringLiteral("SIX IN 700, A SEVENTH NEVER SHOWN")));
+            column->addWidget(home_gallery::caption(QStringLiteral("SIX IN 700, A SEVENTH NEVER SHOWN")));
             QList<HomeWidgetStat> seven;
             for (int i = 0; i < 7; ++i)
                 seven.append(galleryStat(QStringLiteral("Metric %1 with a long label that wraps").arg(i + 1), QStringLiteral("$%1,250,000").arg(i + 1),
                                          i == 2 ? PreviewTone::critical : PreviewTone::neutral, i == 2 ? std::optional<QString>("-18%") : std::nullopt));
             column->addWidget(new StatGrid(seven));
-            column->addWidget(visualsCaption(QStringLiteral("STAGE BREAKDOWN WITH AND WITHOUT BAR")));
+            column->addWidget(home_gallery::caption(QStringLiteral("STAGE BREAKDOWN WITH AND WITHOUT BAR")));
             const QList<HomeWidgetStageBreakdownEntry> entries { { "NEW", "New", 5 }, { "QUALIFIED", "Qualified", 3 }, { "WON", "Won", 3 },
                                                                  { "PROPOSAL", "Proposal", 2 }, { "LOST", "Lost", 1 }, { "DEMO", "Demo", 1 } };
             column->addWidget(new StageBreakdownSection(entries, true));
             column->addWidget(new StageBreakdownSection(entries, false));
             column->addWidget(new StageBreakdownSection({}, true));
             column->addStretch(1);
-            visualsSave(&page, QSize(724, 1000), QStringLiteral("home_visuals_stat_grid"), dark);
+            home_gallery::save(&page, QSize(724, 1000), QStringLiteral("home_visuals_stat_grid"), dark);
         }
 
         {
-            VisualsGround page;
-            auto* column = visualsColumn(&page);
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 12, 12);
             column->setContentsMargins(0, 12, 0, 12);
-            column->addWidget(visualsCaption(QStringLiteral("EXPANSION BODY")));
+            column->addWidget(home_gallery::caption(QStringLiteral("EXPANSION BODY")));
             WidgetDetailRow plain;
             plain.title = QStringLiteral("Invoice #1043 sent to Harbor Cafe");
             plain.subtitle = QStringLiteral("A long subtitle that keeps going to show that a plain row's subtitle wraps without any limit at all, "
@@ -274,13 +242,13 @@ private slots:
             };
             column->addWidget(new ExpansionBody(blocks, kGalleryAccent));
             column->addStretch(1);
-            visualsSave(&page, QSize(420, 640), QStringLiteral("home_visuals_expansion"), dark);
+            home_gallery::save(&page, QSize(420, 640), QStringLiteral("home_visuals_expansion"), dark);
         }
 
         {
-            VisualsGround page;
-            auto* column = visualsColumn(&page);
-            column->addWidget(visualsCaption(QStringLiteral("STREAM POSTER (PLACEHOLDER, CHIPS, CAPTION)")));
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 12, 12);
+            column->addWidget(home_gallery::caption(QStringLiteral("STREAM POSTER (PLACEHOLDER, CHIPS, CAPTION)")));
             HomeWidgetPreviewVisual stream;
             stream.kind = WidgetVisualKind::stream;
             stream.embedUrl = QStringLiteral("https://video.example.com/live/7");
@@ -288,15 +256,15 @@ private slots:
             stream.overlayMetrics = { { "Viewers", "120", PreviewTone::neutral }, { "Drops", "3", PreviewTone::critical },
                                       { "Lag", "2s", PreviewTone::warning } };
             column->addWidget(new StreamPoster(stream, kGalleryAccent));
-            column->addWidget(visualsCaption(QStringLiteral("ANALYSIS ZONE, PLAIN")));
+            column->addWidget(home_gallery::caption(QStringLiteral("ANALYSIS ZONE, PLAIN")));
             TileAnalysis analysis;
             analysis.lead = QStringLiteral("Bookings are up, but two regulars went quiet.");
             analysis.points = { "Weekend tables filled by Thursday", "Ana and Ben have not booked in a month", "Lunch covers dipped 8%" };
             analysis.compiledLabel = QStringLiteral("Compiled today at 7:40");
             column->addWidget(new AnalysisZone(analysis, false));
-            column->addWidget(visualsCaption(QStringLiteral("ANALYSIS ZONE, EDITORIAL")));
+            column->addWidget(home_gallery::caption(QStringLiteral("ANALYSIS ZONE, EDITORIAL")));
             column->addWidget(new DeckEditorial(true, new AnalysisZone(analysis, false)));
-            column->addWidget(visualsCaption(QStringLiteral("ROW ADORNMENTS")));
+            column->addWidget(home_gallery::caption(QStringLiteral("ROW ADORNMENTS")));
             auto* marks = new QHBoxLayout;
             marks->setSpacing(12);
             marks->addWidget(new SourceIconLeading(QStringLiteral("assets/icons/calendar.svg"), kGalleryAccent));
@@ -313,20 +281,20 @@ private slots:
             column->addWidget(new PreviewSectionHeader(QStringLiteral("This week")));
             column->addWidget(new DeckEditorial(true, new PreviewSectionHeader(QStringLiteral("This week"))));
             column->addStretch(1);
-            visualsSave(&page, QSize(420, 860), QStringLiteral("home_visuals_poster_analysis"), dark);
+            home_gallery::save(&page, QSize(420, 860), QStringLiteral("home_visuals_poster_analysis"), dark);
         }
 
         installMobileDeckIconTile();
         {
-            VisualsGround page;
-            auto* column = visualsColumn(&page);
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 12, 12);
             column->setContentsMargins(0, 0, 0, 0);
             column->addWidget(new MobileSectionSummaryCard({ .title = "Money", .tabKey = "money", .widgets = galleryArea() }));
-            visualsSave(&page, QSize(400, 760), QStringLiteral("home_visuals_summary_card"), dark);
+            home_gallery::save(&page, QSize(400, 760), QStringLiteral("home_visuals_summary_card"), dark);
         }
         {
-            VisualsGround page;
-            auto* column = visualsColumn(&page);
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 12, 12);
             column->setContentsMargins(0, 0, 0, 0);
             auto* summary = new MobileSectionSummaryCard({ .title = "Money", .tabKey = "money", .widgets = galleryArea() });
             column->addWidget(summary);
@@ -343,14 +311,14 @@ private slots:
                 return true;
             };
             QTRY_VERIFY(settled());
-            visualsSave(&page, QSize(400, 760), QStringLiteral("home_visuals_summary_card_next"), dark);
+            home_gallery::save(&page, QSize(400, 760), QStringLiteral("home_visuals_summary_card_next"), dark);
         }
         {
-            VisualsGround page;
-            auto* column = visualsColumn(&page);
+            home_gallery::Ground page;
+            auto* column = home_gallery::column(&page, 12, 12);
             column->setContentsMargins(0, 0, 0, 0);
             column->addWidget(new MobileRightNowCard({ .rightNow = { galleryArea() } }));
-            visualsSave(&page, QSize(400, 620), QStringLiteral("home_visuals_right_now"), dark);
+            home_gallery::save(&page, QSize(400, 620), QStringLiteral("home_visuals_right_now"), dark);
         }
         MobileDeckPointerRow::setIconTileFactory({});
     }
