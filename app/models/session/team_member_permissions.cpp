@@ -1,6 +1,7 @@
 #include "models/session/team_member_permissions.h"
 
 #include "models/model_field_rules.h"
+#include "models/team_membership_view.h"
 #include "utils/json_writer.h"
 
 #include <QJsonValue>
@@ -147,4 +148,35 @@ const QStringList& TeamMemberPermissions::keys()
         return list;
     }();
     return all;
+}
+
+namespace {
+
+// A copy of one membership's flags behind the interface the permission checks read.
+class TeamMemberFlagSet : public PermissionFlagSet {
+public:
+    explicit TeamMemberFlagSet(TeamMemberPermissions permissions)
+        : permissions_(std::move(permissions))
+    {
+    }
+    bool hasPermission(const QString& key) const override { return permissions_.hasPermission(key); }
+    QStringList grantedKeys() const override
+    {
+        QStringList granted;
+        for (const QString& key : TeamMemberPermissions::keys()) {
+            if (permissions_.hasPermission(key))
+                granted.append(key);
+        }
+        return granted;
+    }
+
+private:
+    TeamMemberPermissions permissions_;
+};
+
+} // namespace
+
+std::shared_ptr<const PermissionFlagSet> TeamMemberPermissions::asFlagSet() const
+{
+    return std::make_shared<TeamMemberFlagSet>(*this);
 }

@@ -15,9 +15,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class OrderedJsonObject;
+class PermissionFlagSet;
 
 struct TeamMemberPermissions {
     std::optional<bool> aiChat {};
@@ -96,6 +98,9 @@ struct TeamMemberPermissions {
 
     // The 61 snake_case keys in declaration order.
     static const QStringList& keys();
+
+    // These flags as the permission checks read them (a copy: later changes to this record do not show).
+    std::shared_ptr<const PermissionFlagSet> asFlagSet() const;
 
     bool operator==(const TeamMemberPermissions&) const = default;
 };

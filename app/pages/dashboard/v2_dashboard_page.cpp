@@ -38,28 +38,6 @@ namespace {
 
 const QString kV2Tag = QStringLiteral("[V2Dashboard] ");
 
-// The permission flags of one membership of the session, as the home context reads them.
-class V2MembershipFlags : public PermissionFlagSet {
-public:
-    explicit V2MembershipFlags(TeamMemberPermissions permissions)
-        : permissions_(std::move(permissions))
-    {
-    }
-    bool hasPermission(const QString& key) const override { return permissions_.hasPermission(key); }
-    QStringList grantedKeys() const override
-    {
-        QStringList granted;
-        for (const QString& key : TeamMemberPermissions::keys()) {
-            if (permissions_.hasPermission(key))
-                granted.append(key);
-        }
-        return granted;
-    }
-
-private:
-    TeamMemberPermissions permissions_;
-};
-
 // The configuration as the shared ordering rules read it; without a model nothing is loaded.
 class V2ConfigView : public DashboardConfigView {
 public:
@@ -145,7 +123,7 @@ HomeContextData V2DashboardPage::contextFor(const SessionContext& session, const
     if (session.teamMemberships) {
         QList<TeamMembershipView> memberships;
         for (const SessionTeamMembership& m : *session.teamMemberships)
-            memberships.append({ m.leaderId, m.leaderName, std::make_shared<V2MembershipFlags>(m.permissions) });
+            memberships.append({ m.leaderId, m.leaderName, m.permissions.asFlagSet() });
         data.teamMemberships = memberships;
     }
     AppScope* scope = context ? AppScope::of(context) : nullptr;

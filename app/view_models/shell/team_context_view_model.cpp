@@ -23,28 +23,6 @@ QString teamContextLeaderKey()
     return QString::fromLatin1(TeamContextViewModel::kLastLeaderIdKey);
 }
 
-// The permission flags of a membership, as the permission checks read them.
-class TeamContextPermissionFlags : public PermissionFlagSet {
-public:
-    explicit TeamContextPermissionFlags(TeamMemberPermissions permissions)
-        : permissions_(std::move(permissions))
-    {
-    }
-    bool hasPermission(const QString& key) const override { return permissions_.hasPermission(key); }
-    QStringList grantedKeys() const override
-    {
-        QStringList granted;
-        for (const QString& key : TeamMemberPermissions::keys()) {
-            if (permissions_.hasPermission(key))
-                granted.append(key);
-        }
-        return granted;
-    }
-
-private:
-    TeamMemberPermissions permissions_;
-};
-
 } // namespace
 
 TeamContextViewModel::TeamContextViewModel(QObject* parent)
@@ -100,7 +78,7 @@ CurrentTeam TeamContextViewModel::permissionView() const
     if (!currentTeam_)
         return std::nullopt;
     return TeamMembershipView {currentLeaderId_.value_or(currentTeam_->leaderId), currentTeam_->leaderName,
-                               std::make_shared<TeamContextPermissionFlags>(currentPermissions_.value_or(TeamMemberPermissions {}))};
+                               currentPermissions_.value_or(TeamMemberPermissions {}).asFlagSet()};
 }
 
 void TeamContextViewModel::leaveCurrentTeamFor(const std::optional<QString>& leaderId)
