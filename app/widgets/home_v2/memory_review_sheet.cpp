@@ -160,43 +160,37 @@ void MemoryReviewSheet::toggleEditing()
 
 QCoro::Task<> MemoryReviewSheet::save()
 {
-    if (busy_)
-        co_return;
-    busy_ = true;
-    error_.reset();
-    refresh();
-    const QPointer<MemoryReviewSheet> self(this);
-    const ApiResult<ApiDone> result = co_await MemoryReviewApi().approve(request_.pendingActionId, editedText());
-    if (!self)
-        co_return;
-    if (result.ok()) {
-        closeElegantSheet(this, QVariant::fromValue(static_cast<int>(MemoryReviewResult::approved)));
-        co_return;
-    }
-    qCInfo(lcDashboard).noquote() << "[MemoryReviewSheet] keeping failed:" << result.error().describe();
-    busy_ = false;
-    error_ = QStringLiteral("Could not save — try again?");
-    refresh();
+    return send(MemoryReviewResult::approved);
 }
 
 QCoro::Task<> MemoryReviewSheet::discard()
 {
+    return send(MemoryReviewResult::rejected);
+}
+
+QCoro::Task<> MemoryReviewSheet::send(MemoryReviewResult outcome)
+{
     if (busy_)
         co_return;
+    const bool keeping = outcome == MemoryReviewResult::approved;
     busy_ = true;
     error_.reset();
     refresh();
     const QPointer<MemoryReviewSheet> self(this);
-    const ApiResult<ApiDone> result = co_await MemoryReviewApi().reject(request_.pendingActionId);
+    const MemoryReviewApi api {};
+    QCoro::Task<ApiResult<ApiDone>> call = keeping ? api.approve(request_.pendingActionId, editedText())
+                                                   : api.reject(request_.pendingActionId);
+    const ApiResult<ApiDone> result = co_await std::move(call);
     if (!self)
         co_return;
     if (result.ok()) {
-        closeElegantSheet(this, QVariant::fromValue(static_cast<int>(MemoryReviewResult::rejected)));
+        closeElegantSheet(this, QVariant::fromValue(static_cast<int>(outcome)));
         co_return;
     }
-    qCInfo(lcDashboard).noquote() << "[MemoryReviewSheet] discarding failed:" << result.error().describe();
+    qCInfo(lcDashboard).noquote() << (keeping ? "[MemoryReviewSheet] keeping failed:" : "[MemoryReviewSheet] discarding failed:")
+                                  << result.error().describe();
     busy_ = false;
-    error_ = QStringLiteral("Could not discard — try again?");
+    error_ = keeping ? QStringLiteral("Could not save — try again?") : QStringLiteral("Could not discard — try again?");
     refresh();
 }
 

@@ -52,6 +52,9 @@ public:
     PrimaryButton* saveButton() const { return save_; }
 
 private:
+    // Keeps (`approved`) or discards (`rejected`) the memory; closes with `outcome` once it went through,
+    // else shows the error.
+    QCoro::Task<> send(MemoryReviewResult outcome);
     void refresh();
 
     MemoryReviewRequest request_;

@@ -162,43 +162,36 @@ void TrackingHealthSheet::acknowledge()
 
 QCoro::Task<> TrackingHealthSheet::pause()
 {
-    if (busy_)
-        co_return;
-    busy_ = true;
-    error_.reset();
-    refresh();
-    const QPointer<TrackingHealthSheet> self(this);
-    const ApiResult<ApiDone> result = co_await TrackingHealthApi().pause(request_.streamId);
-    if (!self)
-        co_return;
-    if (result.ok()) {
-        closeElegantSheet(this, QVariant::fromValue(static_cast<int>(TrackingHealthDecision::paused)));
-        co_return;
-    }
-    qCInfo(lcDashboard).noquote() << "[TrackingHealthSheet] pause failed:" << result.error().describe();
-    busy_ = false;
-    error_ = QStringLiteral("I couldn't pause this tracker — try again?");
-    refresh();
+    return send(TrackingHealthDecision::paused);
 }
 
 QCoro::Task<> TrackingHealthSheet::reportBroken()
 {
+    return send(TrackingHealthDecision::reportedBroken);
+}
+
+QCoro::Task<> TrackingHealthSheet::send(TrackingHealthDecision decision)
+{
     if (busy_)
         co_return;
+    const bool pausing = decision == TrackingHealthDecision::paused;
     busy_ = true;
     error_.reset();
     refresh();
     const QPointer<TrackingHealthSheet> self(this);
-    const ApiResult<ApiDone> result = co_await TrackingHealthApi().reportBroken(request_.streamId);
+    const TrackingHealthApi api {};
+    QCoro::Task<ApiResult<ApiDone>> call = pausing ? api.pause(request_.streamId) : api.reportBroken(request_.streamId);
+    const ApiResult<ApiDone> result = co_await std::move(call);
     if (!self)
         co_return;
     if (result.ok()) {
-        closeElegantSheet(this, QVariant::fromValue(static_cast<int>(TrackingHealthDecision::reportedBroken)));
+        closeElegantSheet(this, QVariant::fromValue(static_cast<int>(decision)));
         co_return;
     }
-    qCInfo(lcDashboard).noquote() << "[TrackingHealthSheet] report failed:" << result.error().describe();
+    qCInfo(lcDashboard).noquote() << (pausing ? "[TrackingHealthSheet] pause failed:" : "[TrackingHealthSheet] report failed:")
+                                  << result.error().describe();
     busy_ = false;
-    error_ = QStringLiteral("I couldn't send the report — try again?");
+    error_ = pausing ? QStringLiteral("I couldn't pause this tracker — try again?") : QStringLiteral("I couldn't send the report — try again?");
     refresh();
 }
 

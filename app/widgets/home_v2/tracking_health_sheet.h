@@ -41,6 +41,8 @@ public:
     QCoro::Task<> reportBroken();
 
 private:
+    // Sends the pause or the report; closes with `decision` once it went through, else shows the error.
+    QCoro::Task<> send(TrackingHealthDecision decision);
     void refresh();
 
     TrackingHealthRequest request_;
