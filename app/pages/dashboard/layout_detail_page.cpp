@@ -144,6 +144,18 @@ std::optional<std::optional<QString>> LayoutDetailPage::dashboardPick() const
     return orchestrator->currentScopeToken();
 }
 
+QCoro::Task<LayoutSnapshot> LayoutDetailPage::fetchLayout() const
+{
+    auto service = service_;
+    const std::optional<std::optional<QString>> pick = dashboardPick();
+    if (!pick)
+        throw LayoutDetailNoOrchestrator();
+    const std::optional<QString> scope = subjectId_ ? std::nullopt : *pick;
+    const QString layoutId = layoutId_;
+    const std::optional<QString> subjectId = subjectId_;
+    co_return co_await service->getLayout(layoutId, scope, subjectId);
+}
+
 QString LayoutDetailPage::sentenceCase(const QString& text)
 {
     if (text != text.toUpper())
@@ -233,15 +245,8 @@ QCoro::Task<> LayoutDetailPage::load()
     loading_ = true;
     error_.reset();
     rebuild();
-    auto service = service_;
     try {
-        const std::optional<std::optional<QString>> pick = dashboardPick();
-        if (!pick)
-            throw LayoutDetailNoOrchestrator();
-        const std::optional<QString> scope = subjectId_ ? std::nullopt : *pick;
-        const QString layoutId = layoutId_;
-        const std::optional<QString> subjectId = subjectId_;
-        LayoutSnapshot layout = co_await service->getLayout(layoutId, scope, subjectId);
+        LayoutSnapshot layout = co_await fetchLayout();
         if (!self || generation_ != generation)
             co_return;
         snapshot_ = std::move(layout);
@@ -391,15 +396,8 @@ QCoro::Task<> LayoutDetailPage::reloadSilently()
     const int generation = generation_;
     reloading_ = true;
     QPointer<LayoutDetailPage> self = this;
-    auto service = service_;
     try {
-        const std::optional<std::optional<QString>> pick = dashboardPick();
-        if (!pick)
-            throw LayoutDetailNoOrchestrator();
-        const std::optional<QString> scope = subjectId_ ? std::nullopt : *pick;
-        const QString layoutId = layoutId_;
-        const std::optional<QString> subjectId = subjectId_;
-        LayoutSnapshot layout = co_await service->getLayout(layoutId, scope, subjectId);
+        LayoutSnapshot layout = co_await fetchLayout();
         if (!self)
             co_return;
         if (generation_ == generation) {

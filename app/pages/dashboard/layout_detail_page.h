@@ -97,6 +97,9 @@ protected:
 
 private:
     std::optional<std::optional<QString>> dashboardPick() const;
+    // The layout for the dashboard picked now (throws when no orchestrator runs); touches no member once
+    // the request is out.
+    QCoro::Task<LayoutSnapshot> fetchLayout() const;
     QCoro::Task<> runLive(int generation, QStringList modules, std::optional<QString> scope,
                           std::shared_ptr<DashboardStreamCancel> cancel);
     void startLive(int generation);
