@@ -89,14 +89,6 @@ QByteArray complete(const QStringList& served)
                                         .toJson(QJsonDocument::Compact));
 }
 
-QStringList ids(const QList<HomeWidget>& widgets)
-{
-    QStringList out;
-    for (const HomeWidget& widget : widgets)
-        out << widget.id;
-    return out;
-}
-
 } // namespace
 
 class WidgetOrchestratorTest : public QObject {
@@ -207,7 +199,7 @@ private slots:
         await(cache_->saveModuleData("tasks", QJsonObject { { "title", "Cached tasks" } }, "2026-03-02T09:00:00Z", "h1"));
         Preferences::instance().setString(WidgetOrchestrator::kCacheScopeKey, "user-a/self|");
         const QList<HomeWidget> warm = await(orchestrator_->getAllWidgets());
-        QCOMPARE(ids(warm), QStringList { "tasks_card" });
+        QCOMPARE(widgetIds(warm), QStringList { "tasks_card" });
         QCOMPARE(warm.first().title, QStringLiteral("Cached tasks"));
         QVERIFY(!warm.first().isFresh);
         QTRY_COMPARE(streamRequests(), 1); // the stream is asked for after the answer, still open
@@ -222,7 +214,7 @@ private slots:
         orchestrator_.reset();
         makeOrchestrator();
         const QList<HomeWidget> other = await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }));
-        QVERIFY2(other.isEmpty(), qPrintable(ids(other).join(",")));
+        QVERIFY2(other.isEmpty(), qPrintable(widgetIds(other).join(",")));
         QCOMPARE(orchestrator_->dismissedCount(), 0);
     }
 
@@ -251,7 +243,7 @@ private slots:
         QVERIFY(calls >= 1); // a slow reader may take every byte in one frame
         QVERIFY2(calls <= 5 + 2, qPrintable(QString::number(calls)));
         const QList<HomeWidget> widgets = await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }));
-        QCOMPARE(ids(widgets), QStringList({ "tasks_card", "calendar_card", "inbox_queue_card", "reviews_queue_card", "goals_card" }));
+        QCOMPARE(widgetIds(widgets), QStringList({ "tasks_card", "calendar_card", "inbox_queue_card", "reviews_queue_card", "goals_card" }));
         for (const HomeWidget& widget : widgets)
             QVERIFY(widget.isFresh);
         QCOMPARE(orchestrator_->getShapeIdForModule("goals"), std::optional<QString>("goals-shape"));
@@ -264,11 +256,11 @@ private slots:
         await(cache_->saveModuleData("goals", QJsonObject { { "title", "Old goals" } }, "2026-03-02T09:00:00Z", "g"));
         Preferences::instance().setString(WidgetOrchestrator::kCacheScopeKey, "user-a/self|");
         serveStream(moduleUpdate("tasks", "T") + moduleUpdate("calendar", "C") + complete({ "tasks", "calendar" }));
-        QCOMPARE(ids(await(orchestrator_->getAllWidgets())), QStringList { "goals_card" });
+        QCOMPARE(widgetIds(await(orchestrator_->getAllWidgets())), QStringList { "goals_card" });
         QTRY_VERIFY(!orchestrator_->isStreaming());
         QVERIFY(!orchestrator_->getModuleData("goals"));
         QCOMPARE(await(cache_->getModuleHash("goals")), std::nullopt);
-        QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList({ "tasks_card", "calendar_card" }));
+        QCOMPARE(widgetIds(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList({ "tasks_card", "calendar_card" }));
 
         // A stream that ends without `complete` drops nothing.
         serveStream(moduleUpdate("tasks", "T2"));
@@ -293,7 +285,7 @@ private slots:
             "{\"module\":\"calendar\",\"data\":{\"broken\":true},\"computedAt\":\"2026-03-02T09:30:00.000Z\"}") + complete({ "tasks", "calendar" }));
         await(orchestrator_->getAllWidgets());
         QTRY_VERIFY(!orchestrator_->isStreaming());
-        QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList { "tasks_card" });
+        QCOMPARE(widgetIds(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList { "tasks_card" });
     }
 
     void dismissedCardsReturnWhenTheirContentChanges()
@@ -304,17 +296,17 @@ private slots:
         await(orchestrator_->dismissWidget("tasks_card"));
         await(orchestrator_->dismissWidget("calendar_card")); // no hash known
         QCOMPARE(orchestrator_->dismissedWidgets().value("tasks_card"), QStringLiteral("h1"));
-        QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList {});
+        QCOMPARE(widgetIds(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList {});
 
         serveStream(moduleUpdate("tasks", "T", "h1") + moduleUpdate("calendar", "C", "c2") + complete({ "tasks", "calendar" }));
         await(orchestrator_->refetchUnderPick());
         QTRY_VERIFY(!orchestrator_->isStreaming());
-        QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList { "calendar_card" });
+        QCOMPARE(widgetIds(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList { "calendar_card" });
 
         serveStream(moduleUpdate("tasks", "T", "h2") + complete({ "tasks", "calendar" }));
         await(orchestrator_->refetchUnderPick());
         QTRY_VERIFY(!orchestrator_->isStreaming());
-        QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList({ "tasks_card", "calendar_card" }));
+        QCOMPARE(widgetIds(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList({ "tasks_card", "calendar_card" }));
         QCOMPARE(orchestrator_->dismissedCount(), 0);
         QCOMPARE(await(cache_->getDismissedWidgetsWithHashes()).size(), 0);
     }
@@ -325,14 +317,14 @@ private slots:
         await(orchestrator_->getAllWidgets());
         QTRY_VERIFY(!orchestrator_->isStreaming());
         await(orchestrator_->dismissWidget("tasks_card"));
-        QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList {});
+        QCOMPARE(widgetIds(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList {});
 
         // Another user on the same running orchestrator sees the card; the first gets the dismissal back.
         signIn(QStringLiteral("user-b"));
-        QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList { "tasks_card" });
+        QCOMPARE(widgetIds(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList { "tasks_card" });
         QCOMPARE(orchestrator_->dismissedCount(), 0);
         signIn(QStringLiteral("user-a"));
-        QCOMPARE(ids(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList {});
+        QCOMPARE(widgetIds(await(orchestrator_->getAllWidgets({ .skipBackgroundFetch = true }))), QStringList {});
     }
 
     void aRefusedPickGoesToItsHandlerAndAFailureIsKept()
@@ -532,9 +524,9 @@ private slots:
             cards << card;
         }
         const WidgetPermissionContext member { false, [](const QString& key) { return key == "analytics_access"; } };
-        QCOMPARE(ids(WidgetPermissionFilter::filter(cards, member)), QStringList({ "inbox_queue", "analytics_week" }));
-        QCOMPARE(ids(WidgetPermissionFilter::filter(cards, WidgetPermissionContext { true, {} })).size(), 3);
-        QCOMPARE(ids(WidgetPermissionFilter::filter(cards, std::nullopt)).size(), 3);
+        QCOMPARE(widgetIds(WidgetPermissionFilter::filter(cards, member)), QStringList({ "inbox_queue", "analytics_week" }));
+        QCOMPARE(widgetIds(WidgetPermissionFilter::filter(cards, WidgetPermissionContext { true, {} })).size(), 3);
+        QCOMPARE(widgetIds(WidgetPermissionFilter::filter(cards, std::nullopt)).size(), 3);
     }
 };
 

@@ -93,14 +93,6 @@ HomeWidget pageCard(const QString& id, const QString& shapeId)
     return card;
 }
 
-QStringList pageIds(const QList<HomeWidget>& cards)
-{
-    QStringList out;
-    for (const HomeWidget& card : cards)
-        out << card.id;
-    return out;
-}
-
 QCoro::Task<> pageDrive(QCoro::Task<> task, bool* done)
 {
     co_await std::move(task);
@@ -210,7 +202,7 @@ private slots:
         bridge->setGeometry(0, 0, 400, 800);
         bridge->setChild(page);
         bridge->show();
-        QTRY_COMPARE(pageIds(page->widgets()), QStringList { "inbox_card" });
+        QTRY_COMPARE(widgetIds(page->widgets()), QStringList { "inbox_card" });
 
         // The owner sees every card.
         HomeContextData owner;
@@ -233,10 +225,10 @@ private slots:
         page->dismissWidget(QStringLiteral("tasks_card"), true);
         QVERIFY(page->dismissingIds().contains("tasks_card"));
         timers_->advance(MobileHomePage::kDismissDelayMs - 1);
-        QVERIFY(pageIds(page->widgets()).contains("tasks_card"));
+        QVERIFY(widgetIds(page->widgets()).contains("tasks_card"));
         QVERIFY(fx_->service.requestsTo("PATCH", "/dashboard/config").isEmpty());
         timers_->advance(1);
-        QVERIFY(!pageIds(page->widgets()).contains("tasks_card"));
+        QVERIFY(!widgetIds(page->widgets()).contains("tasks_card"));
         QVERIFY(page->dismissingIds().isEmpty());
         QTRY_VERIFY(!fx_->service.requestsTo("PATCH", "/dashboard/config").isEmpty());
         QCOMPARE(orchestrator_->dismissedCount(), 0);
@@ -245,7 +237,7 @@ private slots:
         page->dismissWidget(QStringLiteral("inbox_card"), false);
         timers_->advance(MobileHomePage::kDismissDelayMs);
         QTRY_COMPARE(orchestrator_->dismissedCount(), 1);
-        QTRY_COMPARE(pageIds(page->widgets()), QStringList { "calendar_card" });
+        QTRY_COMPARE(widgetIds(page->widgets()), QStringList { "calendar_card" });
     }
 
     // The server refuses the hide: the card comes back after a full refresh.
@@ -263,7 +255,7 @@ private slots:
         page->dismissWidget(QStringLiteral("tasks_card"), true);
         timers_->advance(MobileHomePage::kDismissDelayMs);
         QTRY_VERIFY(!fx_->service.requestsTo("PATCH", "/dashboard/config").isEmpty());
-        QTRY_VERIFY(pageIds(page->widgets()).contains("tasks_card"));
+        QTRY_VERIFY(widgetIds(page->widgets()).contains("tasks_card"));
         QVERIFY(!config_->findByShapeId("tasks_overview")->hidden);
     }
 
@@ -302,11 +294,11 @@ private slots:
         QVERIFY(!refreshed);
         feed_->remove("calendar");
         runToEnd(orchestrator_->refreshModule(QStringLiteral("inbox"))); // an update: the page re-reads
-        QTRY_COMPARE(pageIds(page->widgets()), (QStringList { "tasks_card", "inbox_card" }));
+        QTRY_COMPARE(widgetIds(page->widgets()), (QStringList { "tasks_card", "inbox_card" }));
 
         gate_->open();
         QTRY_VERIFY(refreshed);
-        QCOMPARE(pageIds(page->widgets()), (QStringList { "tasks_card", "inbox_card" }));
+        QCOMPARE(widgetIds(page->widgets()), (QStringList { "tasks_card", "inbox_card" }));
     }
 
     // A failed fetch shows the telling copy, then the report's outcome; a healthy fetch takes the card away.
@@ -348,7 +340,7 @@ private slots:
         feed_->remove("tasks");
         feed_->remove("calendar");
         MobileHomePage* page = showPage(owner);
-        QTRY_COMPARE(pageIds(page->widgets()), QStringList { "inbox_card" });
+        QTRY_COMPARE(widgetIds(page->widgets()), QStringList { "inbox_card" });
         QTRY_VERIFY(page->carousel()->isVisible());
         QVERIFY(!page->emptyState()->isVisible());
 

@@ -31,15 +31,7 @@ private slots:
         ApiSessionFixture fx;
         fx.storeTokens(QStringLiteral("access"), QStringLiteral("refresh"), 3600 * 1000);
         seedLocalService(fx.service, LocalHost::General);
-        User user;
-        user.id = QStringLiteral("demo-user");
-        user.email = QStringLiteral("demo@example.com");
-        AuthService::instance().setCurrentUser(user);
-        SessionContext session;
-        session.userId = user.id;
-        session.hasOwnWorkspace = true;
-        AuthService::instance().setCachedSessionContextForTesting(session);
-        WidgetOrchestrator::resetProcessStateForTesting();
+        signInOwnWorkspace(QStringLiteral("demo-user"), QStringLiteral("demo@example.com"));
 
         FakeClock timers;
         WidgetOrchestrator orchestrator(nullptr, memoryBoxedWidgetCache(&timers));

@@ -110,15 +110,7 @@ public:
     HomePagesFixture()
     {
         fx.storeTokens(QStringLiteral("access"), QStringLiteral("refresh"), 3600 * 1000);
-        User user;
-        user.id = QStringLiteral("user-desk");
-        user.email = QStringLiteral("desk@example.com");
-        AuthService::instance().setCurrentUser(user);
-        SessionContext session;
-        session.userId = user.id;
-        session.hasOwnWorkspace = true;
-        AuthService::instance().setCachedSessionContextForTesting(session);
-        WidgetOrchestrator::resetProcessStateForTesting();
+        signInOwnWorkspace(QStringLiteral("user-desk"), QStringLiteral("desk@example.com"));
         DiagnosticsReporter::resetForTest();
         DiagnosticsReporter::setClock(&fx.clock);
         ScreenContextRegistry::dashboard().clearAll();
@@ -238,14 +230,6 @@ public:
 
     DashboardBody* body() const { return page ? page->body() : nullptr; }
     DashboardConfigViewModel* configModel() const { return scope->model<DashboardConfigViewModel>(); }
-
-    static QStringList ids(const QList<HomeWidget>& widgets)
-    {
-        QStringList out;
-        for (const HomeWidget& w : widgets)
-            out << w.id;
-        return out;
-    }
 
     static QStringList registryKeys()
     {

@@ -27,7 +27,7 @@ private slots:
         // Without an own workspace nor a team, a card that needs a permission ("task_view") is not permitted.
         h.openPage(false);
         QTRY_VERIFY(h.body());
-        QTRY_COMPARE(HomePagesFixture::ids(h.body()->widgets()), (QStringList { "money", "reviews_queue" }));
+        QTRY_COMPARE(widgetIds(h.body()->widgets()), (QStringList { "money", "reviews_queue" }));
         QTRY_VERIFY(!h.body()->isLoading());
         QCOMPARE(h.body()->bodyState(), DashboardBody::BodyState::briefing);
         QCOMPARE(HomePagesFixture::registryKeys(), (QStringList { "money-shape", "reviews_queue-shape" }));
@@ -78,7 +78,7 @@ private slots:
         h.modules = { HomePagesFixture::module("tasks", "Tasks") };
         QCoro::waitFor(h.orchestrator->refetchUnderPick());
         QTRY_COMPARE(h.body()->error(), std::nullopt);
-        QTRY_COMPARE(HomePagesFixture::ids(h.body()->widgets()), QStringList { "tasks" });
+        QTRY_COMPARE(widgetIds(h.body()->widgets()), QStringList { "tasks" });
         QCOMPARE(h.body()->bodyState(), DashboardBody::BodyState::briefing);
         QCOMPARE(h.fx.service.requestsTo("POST", "/diagnostics/client-failure").size(), 1);
     }
@@ -102,7 +102,7 @@ private slots:
         HomePagesFixture h;
         h.modules = { HomePagesFixture::module("tasks", "Tasks") };
         h.openPage();
-        QTRY_COMPARE(HomePagesFixture::ids(h.body()->widgets()), QStringList { "tasks" });
+        QTRY_COMPARE(widgetIds(h.body()->widgets()), QStringList { "tasks" });
 
         // A read that sees only "tasks" is held at the providers...
         h.gate->closed = true;
@@ -112,11 +112,11 @@ private slots:
         // ...while a newer read sees "tasks" and "calendar" and finishes first.
         h.modules = { HomePagesFixture::module("tasks", "Tasks"), HomePagesFixture::module("calendar", "Today") };
         QCoro::waitFor(h.orchestrator->refetchUnderPick());
-        QTRY_COMPARE(HomePagesFixture::ids(h.body()->widgets()).size(), 2);
+        QTRY_COMPARE(widgetIds(h.body()->widgets()).size(), 2);
         h.openGate();
         QTRY_COMPARE(h.gate->waiting, 0);
         QTest::qWait(20);
-        QCOMPARE(HomePagesFixture::ids(h.body()->widgets()).size(), 2);
+        QCOMPARE(widgetIds(h.body()->widgets()).size(), 2);
         QCOMPARE(HomePagesFixture::registryKeys().size(), 2);
     }
 
@@ -226,7 +226,7 @@ private slots:
         auto remove = h.body()->onTileDismiss(h.body()->widgets().first(), true);
         QVERIFY(h.body()->widgets().isEmpty());
         QTRY_COMPARE(h.fx.service.requestsTo("PATCH", "/dashboard/config").size(), 1);
-        QTRY_COMPARE(HomePagesFixture::ids(h.body()->widgets()), QStringList { "tasks" });
+        QTRY_COMPARE(widgetIds(h.body()->widgets()), QStringList { "tasks" });
     }
 
     void resetAsksThenDeletesTheCustomisationsAndReloads()

@@ -7,11 +7,17 @@
 //     });
 #pragma once
 
+#include "models/home_widget.h"
+#include "models/session/session_context.h"
+#include "models/session/user.h"
+#include "services/auth/auth_service.h"
 #include "services/dashboard/widget_cache_service.h"
+#include "services/dashboard/widget_orchestrator.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -29,4 +35,28 @@ inline std::shared_ptr<WidgetCacheService> memoryBoxedWidgetCache(
         co_return boxes->value(name);
     });
     return cache;
+}
+
+// Makes `userId` (`email`), who has a workspace of their own, the current user with that session cached,
+// and clears what the orchestrator kept in the process from earlier tests.
+inline void signInOwnWorkspace(const QString& userId, const QString& email)
+{
+    User user;
+    user.id = userId;
+    user.email = email;
+    AuthService::instance().setCurrentUser(user);
+    SessionContext session;
+    session.userId = user.id;
+    session.hasOwnWorkspace = true;
+    AuthService::instance().setCachedSessionContextForTesting(session);
+    WidgetOrchestrator::resetProcessStateForTesting();
+}
+
+// The ids of `widgets`, in order.
+inline QStringList widgetIds(const QList<HomeWidget>& widgets)
+{
+    QStringList out;
+    for (const HomeWidget& widget : widgets)
+        out << widget.id;
+    return out;
 }
