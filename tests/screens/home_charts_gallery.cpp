@@ -26,31 +26,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-HomeWidgetStatusStripRow homeChartsRow(const QString& label, const QString& kind, const QString& state, const QString& pattern,
-    std::optional<QString> project = std::nullopt, std::optional<QString> projectLabel = std::nullopt)
-{
-    HomeWidgetStatusStripRow row;
-    row.id = label;
-    row.label = label;
-    row.kind = kind;
-    row.state = state;
-    row.stateLabel = state == QLatin1String("up") ? QStringLiteral("Running") : state == QLatin1String("down") ? QStringLiteral("Down")
-        : state == QLatin1String("slow")                                       ? QStringLiteral("Slow")
-                                                                               : QStringLiteral("No reading");
-    row.projectId = project;
-    row.projectLabel = projectLabel;
-    row.uptimePct = state == QLatin1String("unknown") ? std::optional<double>() : std::optional<double>(state == QLatin1String("up") ? 99.9 : 96.4);
-    row.historyDays = int(pattern.size());
-    for (QChar c : pattern) {
-        HomeWidgetStatusDay day;
-        day.s = c == QLatin1Char('d') ? QStringLiteral("down") : c == QLatin1Char('s') ? QStringLiteral("slow")
-            : c == QLatin1Char('u')                                                   ? QStringLiteral("up")
-                                                                                      : QStringLiteral("none");
-        row.days.append(day);
-    }
-    return row;
-}
-
 void homeChartsHover(QWidget* widget, QPointF at)
 {
     QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -127,11 +102,11 @@ private slots:
             strip.startDate = QStringLiteral("2026-02-23");
             strip.endDate = QStringLiteral("2026-03-08");
             strip.moreCount = 3;
-            HomeWidgetStatusStripRow young = homeChartsRow("reports", "app", "up", "nnnnnnnnnnuuuu");
+            HomeWidgetStatusStripRow young = home_gallery::statusRow("reports", "app", "up", "nnnnnnnnnnuuuu");
             young.historyDays = 4;
-            strip.rows = { homeChartsRow("shop-api", "app", "slow", "uuuuuuuuuuusuu"), homeChartsRow("admin", "App", "up", "uuuuuuuuuuuuuu"),
-                young, homeChartsRow("orders-db", "database", "down", "uuuuuuuuuuuudd"), homeChartsRow("cache-1", "cache", "up", "uuuuuuuuuuuuuu"),
-                homeChartsRow("snap-7", "bucket", "unknown", "nnnnnnnuuuuuuu") };
+            strip.rows = { home_gallery::statusRow("shop-api", "app", "slow", "uuuuuuuuuuusuu"), home_gallery::statusRow("admin", "App", "up", "uuuuuuuuuuuuuu"),
+                young, home_gallery::statusRow("orders-db", "database", "down", "uuuuuuuuuuuudd"), home_gallery::statusRow("cache-1", "cache", "up", "uuuuuuuuuuuuuu"),
+                home_gallery::statusRow("snap-7", "bucket", "unknown", "nnnnnnnuuuuuuu") };
             auto* chart = new StatusStripChart(strip);
             chart->setToday(QDate(2026, 3, 9));
             column->addWidget(chart);
@@ -145,15 +120,15 @@ private slots:
             HomeWidgetStatusStrip projects;
             projects.startDate = QStringLiteral("2026-03-01");
             projects.endDate = QStringLiteral("2026-03-14");
-            projects.rows = { homeChartsRow("web", "app", "up", "uuuuuuuuuuuuuu", "p1", "Storefront"),
-                homeChartsRow("worker", "server", "down", "uuuuuuuuuuuuud", "p2", "Billing"),
-                homeChartsRow("ledger", "database", "up", "uuuuuuuuuuuuuu", "p2", "Billing"),
-                homeChartsRow("scratch", "disk", "up", "uuuuuuuuuuuuuu") };
+            projects.rows = { home_gallery::statusRow("web", "app", "up", "uuuuuuuuuuuuuu", "p1", "Storefront"),
+                home_gallery::statusRow("worker", "server", "down", "uuuuuuuuuuuuud", "p2", "Billing"),
+                home_gallery::statusRow("ledger", "database", "up", "uuuuuuuuuuuuuu", "p2", "Billing"),
+                home_gallery::statusRow("scratch", "disk", "up", "uuuuuuuuuuuuuu") };
             auto* byProject = new StatusStripChart(projects);
             byProject->setToday(QDate(2026, 3, 20));
             column->addWidget(byProject);
             HomeWidgetStatusStrip oneDay;
-            oneDay.rows = { homeChartsRow("api", "server", "down", "d"), homeChartsRow("db", "database", "up", "u") };
+            oneDay.rows = { home_gallery::statusRow("api", "server", "down", "d"), home_gallery::statusRow("db", "database", "up", "u") };
             column->addWidget(new StatusStripChart(oneDay));
             column->addStretch(1);
             home_gallery::save(&page, QSize(560, 820), QStringLiteral("home_charts_status_projects"), dark);

@@ -31,31 +31,6 @@ ChartInk homeViewsInk()
     return [](const QWidget*) { return QColor(0xD9, 0x75, 0x48); };
 }
 
-HomeWidgetStatusStripRow homeViewsRow(const QString& label, const QString& kind, const QString& state,
-    const QString& pattern, std::optional<QString> project = std::nullopt, std::optional<QString> projectLabel = std::nullopt)
-{
-    HomeWidgetStatusStripRow row;
-    row.id = label;
-    row.label = label;
-    row.kind = kind;
-    row.state = state;
-    row.stateLabel = state == QLatin1String("up") ? QStringLiteral("Running") : state == QLatin1String("down") ? QStringLiteral("Down")
-        : state == QLatin1String("slow")                                       ? QStringLiteral("Slow")
-                                                                               : QStringLiteral("No reading");
-    row.projectId = project;
-    row.projectLabel = projectLabel;
-    row.uptimePct = state == QLatin1String("unknown") ? std::optional<double>() : std::optional<double>(state == QLatin1String("up") ? 99.9 : 96.4);
-    row.historyDays = int(pattern.size());
-    for (QChar c : pattern) {
-        HomeWidgetStatusDay day;
-        day.s = c == QLatin1Char('d') ? QStringLiteral("down") : c == QLatin1Char('s') ? QStringLiteral("slow")
-            : c == QLatin1Char('u')                                                   ? QStringLiteral("up")
-                                                                                      : QStringLiteral("none");
-        row.days.append(day);
-    }
-    return row;
-}
-
 ActionRef homeViewsAction(const char* json)
 {
     return *ActionRef::tryParse(QJsonDocument::fromJson(json).object());
@@ -153,9 +128,9 @@ private slots:
             strip.startDate = QStringLiteral("2026-03-01");
             strip.endDate = QStringLiteral("2026-03-14");
             strip.moreCount = 3;
-            strip.rows = { homeViewsRow("shop-api", "app", "slow", "uuuuuuuuuuusuu"), homeViewsRow("admin", "App", "up", "uuuuuuuuuuuuuu"),
-                homeViewsRow("orders-db", "database", "down", "uuuuuuuuuuuudd"), homeViewsRow("cache-1", "cache", "up", "uuuuuuuuuuuuuu"),
-                homeViewsRow("snap-7", "bucket", "unknown", "nnnnnnnuuuuuuu") };
+            strip.rows = { home_gallery::statusRow("shop-api", "app", "slow", "uuuuuuuuuuusuu"), home_gallery::statusRow("admin", "App", "up", "uuuuuuuuuuuuuu"),
+                home_gallery::statusRow("orders-db", "database", "down", "uuuuuuuuuuuudd"), home_gallery::statusRow("cache-1", "cache", "up", "uuuuuuuuuuuuuu"),
+                home_gallery::statusRow("snap-7", "bucket", "unknown", "nnnnnnnuuuuuuu") };
             auto* chart = new StatusStripChart(strip);
             chart->setToday(QDate(2026, 3, 14));
             column->addWidget(chart);
@@ -163,10 +138,10 @@ private slots:
             HomeWidgetStatusStrip projects;
             projects.startDate = QStringLiteral("2026-03-01");
             projects.endDate = QStringLiteral("2026-03-14");
-            projects.rows = { homeViewsRow("web", "app", "up", "uuuuuuuuuuuuuu", "p1", "Storefront"),
-                homeViewsRow("worker", "server", "down", "uuuuuuuuuuuuud", "p2", "Billing"),
-                homeViewsRow("ledger", "database", "up", "uuuuuuuuuuuuuu", "p2", "Billing"),
-                homeViewsRow("scratch", "disk", "up", "uuuuuuuuuuuuuu") };
+            projects.rows = { home_gallery::statusRow("web", "app", "up", "uuuuuuuuuuuuuu", "p1", "Storefront"),
+                home_gallery::statusRow("worker", "server", "down", "uuuuuuuuuuuuud", "p2", "Billing"),
+                home_gallery::statusRow("ledger", "database", "up", "uuuuuuuuuuuuuu", "p2", "Billing"),
+                home_gallery::statusRow("scratch", "disk", "up", "uuuuuuuuuuuuuu") };
             auto* byProject = new StatusStripChart(projects);
             byProject->setToday(QDate(2026, 3, 15));
             column->addWidget(byProject);
