@@ -97,7 +97,8 @@ QCoro::Task<bool> AuthService::revokeQuickSignIn()
     co_await quickSignInStore_.deleteAll();
     if (signOutHasText(token)) {
         const SecureStoreReply access = co_await SerializedSecureStorage::instance().read(QString::fromLatin1(kAccessTokenKey));
-        co_await postLogout(token, access.ok ? access.value : std::nullopt);
+        const std::optional<QString> accessToken = access.ok ? access.value : std::nullopt;
+        co_await postLogout(token, accessToken);
     }
     co_return true;
 }

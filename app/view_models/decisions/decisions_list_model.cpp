@@ -231,7 +231,8 @@ QCoro::Task<DecisionsLoader::Outcome> DecisionsLoader::load(std::optional<Decisi
     for (int page = 1; page <= 5 && collected.size() < 500; ++page) {
         std::optional<PaginatedResponse<Decision>> answer;
         try {
-            answer = co_await repository.getDecisions({page, 100}, status ? std::optional<QString>(toWire(*status)) : std::nullopt);
+            const std::optional<QString> wireStatus = status ? std::optional<QString>(toWire(*status)) : std::nullopt;
+            answer = co_await repository.getDecisions({page, 100}, wireStatus);
         } catch (const std::exception& failure) {
             error = QString::fromUtf8(failure.what());
             if (error.isEmpty())

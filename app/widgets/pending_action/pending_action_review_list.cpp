@@ -939,7 +939,8 @@ QCoro::Task<> PendingActionReviewList::actOnNodeGroup(QString node, bool approve
                            : QStringLiteral("This declines all ") + count + QStringLiteral(". This can't be undone.");
     body += bulk::scopeNote(n, complete, inputs_.searching, cut);
     body += bulk::restNote(total - n);
-    const bool yes = co_await bulkAsk(this, approve ? QStringLiteral("Approve all") : QStringLiteral("Decline all"), title, body, !approve);
+    const QString confirmLabel = approve ? QStringLiteral("Approve all") : QStringLiteral("Decline all");
+    const bool yes = co_await bulkAsk(this, confirmLabel, title, body, !approve);
     if (!self || !yes)
         co_return;
     actingNode_ = node;
