@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <QString>
 
-struct BriefingCardSpec {
+struct BriefingCardFields {
     QString id;
     QString title = QStringLiteral("Card");
     QString area;      // empty: no area
@@ -18,24 +18,24 @@ struct BriefingCardSpec {
     QJsonObject extra; // more metadata
 };
 
-inline HomeWidget briefingCard(const BriefingCardSpec& spec)
+inline HomeWidget briefingCard(const BriefingCardFields& fields)
 {
-    QJsonObject meta = spec.extra;
+    QJsonObject meta = fields.extra;
     QJsonArray items;
-    for (int i = 0; i < spec.rows; ++i)
-        items.append(QJsonObject { { "id", spec.id + "-row-" + QString::number(i) },
-                                   { "title", spec.title + " item " + QString::number(i + 1) } });
+    for (int i = 0; i < fields.rows; ++i)
+        items.append(QJsonObject { { "id", fields.id + "-row-" + QString::number(i) },
+                                   { "title", fields.title + " item " + QString::number(i + 1) } });
     if (!items.isEmpty())
         meta.insert("previewItems", items);
-    if (!spec.area.isEmpty())
-        meta.insert("areaKey", spec.area);
-    if (!spec.shapeId.isEmpty())
-        meta.insert("shapeId", spec.shapeId);
-    if (!spec.tone.isEmpty())
+    if (!fields.area.isEmpty())
+        meta.insert("areaKey", fields.area);
+    if (!fields.shapeId.isEmpty())
+        meta.insert("shapeId", fields.shapeId);
+    if (!fields.tone.isEmpty())
         meta.insert("suggestedActions",
-                    QJsonArray { QJsonObject { { "title", "Answer " + spec.title }, { "tone", spec.tone },
-                                               { "route", "/act/" + spec.id }, { "actionLabel", "Review" } } });
-    HomeWidget card { .id = spec.id, .title = spec.title, .icon = 0xE345, .color = QColor("#2E9E5B") };
+                    QJsonArray { QJsonObject { { "title", "Answer " + fields.title }, { "tone", fields.tone },
+                                               { "route", "/act/" + fields.id }, { "actionLabel", "Review" } } });
+    HomeWidget card { .id = fields.id, .title = fields.title, .icon = 0xE345, .color = QColor("#2E9E5B") };
     if (!meta.isEmpty())
         card.metadata = meta;
     return card;
