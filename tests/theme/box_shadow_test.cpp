@@ -57,6 +57,18 @@ private slots:
         }
         QVERIFY(inked > 1000);
         QVERIFY2(worst <= 1, qPrintable(QStringLiteral("off by %1 at %2,%3").arg(worst).arg(worstAt.x()).arg(worstAt.y())));
+        // The box's own corner pixels lie outside its rounded corners: the shadow shows there once, as
+        // the blur has it (neither cut away nor drawn twice); in the middle of the box it does not show.
+        QCOMPARE(qAlpha(painted.pixel(box.center())), 0);
+        if (radius >= 4) {
+            for (const QPoint& corner : { box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight() }) {
+                const QPoint inMask = corner - origin;
+                const int expected = (whole.constScanLine(inMask.y())[inMask.x()] * colorAlpha + 127) / 255;
+                QVERIFY2(std::abs(qAlpha(painted.pixel(corner)) - expected) <= 1,
+                    qPrintable(QStringLiteral("corner %1,%2: %3, not %4").arg(corner.x()).arg(corner.y())
+                                   .arg(qAlpha(painted.pixel(corner))).arg(expected)));
+            }
+        }
     }
 
     // Wide blurs are made on a smaller picture and scaled up: the blur must still sit on the shape. Across
