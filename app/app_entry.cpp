@@ -19,6 +19,7 @@ void startApplication(QWidget* window, const QStringList& arguments)
     Q_UNUSED(arguments);
     FirstFrame::watch(window);
     AppFonts::startLoading();
+    FirstFrame::then([] { AppFonts::startLoadingLater(); });
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* startupWindow = new WidgetStartupWindow(window);

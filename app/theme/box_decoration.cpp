@@ -76,6 +76,57 @@ void boxShadowBlurAlpha(QImage& mask, qreal sigma)
     }
 }
 
+// A wide blur is made on a picture this many times smaller and scaled back up: its result varies slowly
+// over a pixel of the small picture, so the scaled-up picture matches a full-size blur to within a level
+// while the work falls with the square of the factor. Narrow blurs are made at full size.
+int boxShadowScale(qreal sigma)
+{
+    return std::max(1, static_cast<int>(sigma / 4));
+}
+
+// Scales `small` up by `scale` and takes the width × height picture centred in it (the small picture is
+// drawn centred too, so that the result keeps the shape's symmetry); each pixel is read at its centre
+// between the four nearest pixels of the small picture (edges repeated), with one rounding.
+QImage boxShadowScaleUp(const QImage& small, int scale, int width, int height)
+{
+    const int sw = small.width();
+    const int sh = small.height();
+    struct Tap {
+        int at;
+        int weight; // of the next sample, in 256ths
+    };
+    const auto taps = [scale](int count, int smallCount) {
+        std::vector<Tap> out(static_cast<size_t>(count));
+        const qreal offset = (smallCount * scale - count) / 2.0;
+        for (int i = 0; i < count; ++i) {
+            const qreal position = std::clamp((i + 0.5 + offset) / scale - 0.5, 0.0, qreal(smallCount - 1));
+            const int at = std::min(static_cast<int>(position), smallCount - 1);
+            const int weight = at + 1 < smallCount ? static_cast<int>(std::lround((position - at) * 256)) : 0;
+            out[static_cast<size_t>(i)] = { at, weight };
+        }
+        return out;
+    };
+    const std::vector<Tap> columns = taps(width, sw);
+    const std::vector<Tap> rows = taps(height, sh);
+    QImage out(width, height, QImage::Format_Alpha8);
+    std::vector<int> blended(static_cast<size_t>(sw));
+    for (int y = 0; y < height; ++y) {
+        const Tap row = rows[static_cast<size_t>(y)];
+        const uchar* top = small.constScanLine(row.at);
+        const uchar* bottom = small.constScanLine(std::min(row.at + 1, sh - 1));
+        for (int x = 0; x < sw; ++x)
+            blended[static_cast<size_t>(x)] = top[x] * (256 - row.weight) + bottom[x] * row.weight;
+        uchar* line = out.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const Tap column = columns[static_cast<size_t>(x)];
+            const int left = blended[static_cast<size_t>(column.at)];
+            const int right = blended[static_cast<size_t>(std::min(column.at + 1, sw - 1))];
+            line[x] = static_cast<uchar>((left * (256 - column.weight) + right * column.weight + 32768) >> 16);
+        }
+    }
+    return out;
+}
+
 struct BoxShadowKey {
     int w, h, radius100, blur100, alpha;
     bool operator==(const BoxShadowKey&) const = default;
@@ -107,18 +158,22 @@ QImage BoxPainter::shadowMask(const QSizeF& shape, qreal radius, qreal blurRadiu
     const int margin = boxShadowPad(blurRadius);
     if (pad)
         *pad = margin;
-    QImage mask(static_cast<int>(std::ceil(shape.width())) + 2 * margin,
-        static_cast<int>(std::ceil(shape.height())) + 2 * margin, QImage::Format_Alpha8);
+    const int width = static_cast<int>(std::ceil(shape.width())) + 2 * margin;
+    const int height = static_cast<int>(std::ceil(shape.height())) + 2 * margin;
+    const int scale = boxShadowScale(sigma);
+    QImage mask((width + scale - 1) / scale, (height + scale - 1) / scale, QImage::Format_Alpha8);
     mask.fill(0);
     {
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
+        painter.scale(1.0 / scale, 1.0 / scale);
+        painter.translate((mask.width() * scale - width) / 2.0, (mask.height() * scale - height) / 2.0);
         painter.drawRoundedRect(QRectF(QPointF(margin, margin), shape), radius, radius);
     }
-    boxShadowBlurAlpha(mask, sigma);
-    return mask;
+    boxShadowBlurAlpha(mask, sigma / scale);
+    return scale == 1 ? mask : boxShadowScaleUp(mask, scale, width, height);
 }
 
 // A shadow is drawn from a small tinted picture of its rounded shape: the corners with their blur, and one

@@ -57,6 +57,60 @@ private slots:
         }
         QVERIFY(inked > 1000);
         QVERIFY2(worst <= 1, qPrintable(QStringLiteral("off by %1 at %2,%3").arg(worst).arg(worstAt.x()).arg(worstAt.y())));
+        // The box's own corner pixels lie outside its rounded corners: the shadow shows there once, as
+        // the blur has it (neither cut away nor drawn twice); in the middle of the box it does not show.
+        QCOMPARE(qAlpha(painted.pixel(box.center())), 0);
+        if (radius >= 4) {
+            for (const QPoint& corner : { box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight() }) {
+                const QPoint inMask = corner - origin;
+                const int expected = (whole.constScanLine(inMask.y())[inMask.x()] * colorAlpha + 127) / 255;
+                QVERIFY2(std::abs(qAlpha(painted.pixel(corner)) - expected) <= 1,
+                    qPrintable(QStringLiteral("corner %1,%2: %3, not %4").arg(corner.x()).arg(corner.y())
+                                   .arg(qAlpha(painted.pixel(corner))).arg(expected)));
+            }
+        }
+    }
+
+    // Wide blurs are made on a smaller picture and scaled up: the blur must still sit on the shape. Across
+    // a long straight edge a blurred box is at half strength on the edge itself, full well inside and
+    // nothing at the picture's border, and the picture is the same mirrored left to right and top to
+    // bottom (a shift of the scaled-up picture breaks both).
+    void blurSitsOnTheShape_data()
+    {
+        QTest::addColumn<qreal>("blur");
+        QTest::newRow("narrow, full size") << 6.0;
+        QTest::newRow("card") << 16.0;
+        QTest::newRow("wide") << 32.0;
+        QTest::newRow("widest") << 48.0;
+    }
+    void blurSitsOnTheShape()
+    {
+        QFETCH(qreal, blur);
+        const QSizeF shape(401, 301);
+        int pad = 0;
+        const QImage mask = BoxPainter::shadowMask(shape, 10, blur, &pad);
+        QCOMPARE(mask.format(), QImage::Format_Alpha8);
+        QCOMPARE(mask.size(), QSize(401 + 2 * pad, 301 + 2 * pad));
+        const auto at = [&mask](int x, int y) { return int(mask.constScanLine(y)[x]); };
+        const int midX = mask.width() / 2;
+        const int midY = mask.height() / 2;
+        QCOMPARE(at(midX, midY), 255);
+        QVERIFY(at(0, midY) <= 1);
+        QVERIFY(at(midX, 0) <= 1);
+        // The edge lies between pixels pad - 1 and pad: their mean is half strength.
+        const qreal edge = (at(pad - 1, midY) + at(pad, midY)) / 2.0;
+        QVERIFY2(std::abs(edge - 127.5) <= 3, qPrintable(QString::number(edge)));
+        int worst = 0;
+        for (int y = 0; y < mask.height(); ++y) {
+            for (int x = 0; x < mask.width(); ++x) {
+                worst = std::max(worst, std::abs(at(x, y) - at(mask.width() - 1 - x, y)));
+                worst = std::max(worst, std::abs(at(x, y) - at(x, mask.height() - 1 - y)));
+            }
+        }
+        QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
+        // It falls off steadily from the edge outwards.
+        for (int x = 1; x < pad; ++x)
+            QVERIFY(at(x, midY) >= at(x - 1, midY));
     }
 };
 

@@ -73,11 +73,14 @@ private slots:
     void bundledFontsGiveEveryWeight()
     {
         QVERIFY(AppFonts::ensureLoaded());
-        const QString iconFamily = AppFonts::iconFamily(); // registered at first use
+        const QString iconFamily = AppFonts::iconFamily();
+        const QString serifFamily = AppFonts::serifFamily(); // waits for the faces registered later
+        const QString deckSansFamily = AppFonts::deckSansFamily();
         const QStringList families = QFontDatabase::families();
         QVERIFY(families.contains(AppFonts::sansFamily()));
-        QVERIFY(families.contains(AppFonts::serifFamily()));
+        QVERIFY(families.contains(serifFamily));
         QVERIFY(families.contains(iconFamily));
+        QCOMPARE(QFontInfo(QFont(deckSansFamily)).family(), QStringLiteral("Instrument Sans"));
         for (int weight : { 300, 400, 500, 600, 700 }) {
             const QFontInfo info(AppTheme::labelMedium().withWeight(weight).font());
             QCOMPARE(info.family(), AppFonts::sansFamily());

@@ -382,7 +382,8 @@ DebugConsoleMount::DebugConsoleMount(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
-    console_ = new DebugConsole({[] { ShellChromeState::toggleConsole(); }, ShellChromeState::consoleHeight().value(), {}}, this);
+    // The console itself is built the first time it shows (it reads the shared log then): most pages are
+    // never shown with it open.
     parent->installEventFilter(this);
     connect(&ShellChromeState::consoleVisible(), &ChangeNotifier::changed, this, &DebugConsoleMount::relayout);
     connect(&ShellChromeState::consoleHeight(), &ChangeNotifier::changed, this, &DebugConsoleMount::relayout);
@@ -411,6 +412,10 @@ void DebugConsoleMount::relayout()
     } else {
         params.height = host->height();
         setGeometry(host->rect());
+    }
+    if (!console_) {
+        console_ = new DebugConsole(params, this);
+        console_->show();
     }
     console_->setParams(params);
     console_->setGeometry(rect());

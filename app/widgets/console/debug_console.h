@@ -107,6 +107,7 @@ public:
     static constexpr int kDockMinWidth = 600;
 
     explicit DebugConsoleMount(QWidget* parent);
+    // Null until the console first shows.
     DebugConsole* console() const { return console_; }
 
 protected:
