@@ -100,6 +100,8 @@ WidgetOrchestrator& mobileHomeRegisteredOrchestrator()
 void MobileHomePage::setWidgetCatalogOpener(SheetOpener opener) { mobileHomeCatalogOpener() = std::move(opener); }
 void MobileHomePage::setQuietHeroFactory(QuietHeroFactory factory) { mobileHomeHeroFactory() = std::move(factory); }
 
+QWidget* MobileHomePage::emptyState() const { return empty_; }
+
 MobileHomePage::MobileHomePage(MobileHomePageParams params, QWidget* parent, DashboardConfigViewModel* config, Clock* clock)
     : QWidget(parent)
     , params_(std::move(params))

@@ -84,7 +84,7 @@ public:
     MobileHomeDock* dock() const { return dock_; }
     MobileConversation* conversation() const { return conversation_; }
     QWidget* failureCard() const { return failureCard_; }
-    QWidget* emptyState() const { return empty_; }
+    QWidget* emptyState() const;
 
     // Operations (the carousel, the dock and the rails call them).
     QCoro::Task<> onRefresh();
