@@ -11,6 +11,8 @@
 #include "theme/ui/elegant/text/highlighted_text.h"
 #include "theme/ui/elegant/text/themed_label.h"
 
+#include <QEvent>
+#include <QPainterPath>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
