@@ -150,7 +150,8 @@ private slots:
         auto startB = h.body()->toggleAudio(row("row-b"));
         QTRY_COMPARE(h.player->loads.size(), 1);
         QTRY_COMPARE(h.fx.service.requestsTo("POST", "/digest/row-a/audio").size(), 1);
-        QTest::qWait(400);
+        // A's toggle ends once its late answer has come in and been dropped.
+        QTRY_VERIFY_WITH_TIMEOUT(startA.isReady(), 5000);
         // A's late address is never loaded.
         QCOMPARE(h.player->loads.size(), 1);
         QCOMPARE(h.player->loads.first().path(), QStringLiteral("/media/home-digest/row-b.wav"));

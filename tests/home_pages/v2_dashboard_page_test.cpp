@@ -1,5 +1,6 @@
 #include "test_registry.h"
 
+#include "event_helpers.h"
 #include "home_pages_fixture.h"
 
 #include "services/dashboard/home_tile_requests.h"
@@ -70,7 +71,7 @@ private slots:
         // More updates while the message stands start no second report.
         h.body()->refreshFromCache();
         h.body()->refreshFromCache();
-        QTest::qWait(50);
+        QVERIFY(testing_kit::drainEvents());
         QCOMPARE(h.fx.service.requestsTo("POST", "/diagnostics/client-failure").size(), 1);
 
         // The orchestrator fetches again (not the page) and succeeds: the message goes by itself.

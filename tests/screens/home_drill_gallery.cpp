@@ -95,8 +95,6 @@ private slots:
                 QTRY_COMPARE(drawer->stateName(), QStringLiteral("bands"));
                 testing_kit::drainEvents();
                 testing_kit::settleAnimations();
-                QTest::qWait(350); // the slide-in and the sheet's rise run on the animation timer
-                testing_kit::settleAnimations();
                 testing_kit::saveShot(&window, QStringLiteral("home_drill_catalogue_%1_%2")
                                                    .arg(width >= 840 ? "drawer" : "sheet", dark ? "dark" : "light"));
                 if (auto* stage = window.findChild<CatalogSideStage*>())
