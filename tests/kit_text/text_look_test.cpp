@@ -3,6 +3,7 @@
 
 #include "theme/active_theme.h"
 #include "theme/ui/elegant/surfaces/elegant_banner.h"
+#include "theme/ui/elegant/text/themed_label.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -38,6 +39,21 @@ private slots:
                 if (other != banner)
                     QCOMPARE(testing_kit::countPixels(banner, other->toneColor(), 2), 0);
         }
+    }
+
+    void aThemedLabelKeepsItsColourInsideAPressableParent()
+    {
+        // A pressable parent turns its children's text role into the button text: the token still wins.
+        const QColor red = QColor::fromRgb(0xD0, 0x20, 0x20);
+        QWidget window;
+        window.setBackgroundRole(QPalette::Button);
+        auto* column = new QVBoxLayout(&window);
+        auto* label = new ThemedLabel(QStringLiteral("██████"), {}, [red](const QWidget*) { return red; });
+        column->addWidget(label);
+        QVERIFY(testing_kit::showAt(&window, QSize(200, 60)));
+        QCOMPARE(label->foregroundRole(), QPalette::ButtonText);
+        QCOMPARE(label->palette().color(label->foregroundRole()), red);
+        QVERIFY(testing_kit::countPixels(label, red, 2) >= 4);
     }
 };
 

@@ -28,10 +28,13 @@ void ThemedLabel::refresh()
     }
     if (color_) {
         const QColor color = color_(this);
-        if (palette().color(QPalette::WindowText) != color || palette().color(QPalette::Text) != color) {
+        // Inside a pressable parent a label draws with the button text role: give every text role the colour.
+        if (palette().color(QPalette::WindowText) != color || palette().color(QPalette::Text) != color
+            || palette().color(QPalette::ButtonText) != color) {
             QPalette palette = this->palette();
             palette.setColor(QPalette::WindowText, color);
             palette.setColor(QPalette::Text, color);
+            palette.setColor(QPalette::ButtonText, color);
             setPalette(palette);
         }
     }
