@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -46,6 +47,26 @@ public:
 private:
     QString path_;
     QString url_;
+};
+
+// Media tools whose probe waits for the test; records the files it was given.
+class BindingsGatedTools final : public AudioEditTools {
+public:
+    Completer<bool> gate;
+    QStringList probed;
+    QCoro::Task<bool> locate() override { co_return true; }
+    QCoro::Task<QVariant> probeAudio(QString path) override
+    {
+        probed << path;
+        const bool go = co_await gate.wait();
+        co_return QVariant(go);
+    }
+    QCoro::Task<QList<double>> decodePeaks(QString) override { co_return QList<double> { 0.5 }; }
+    std::shared_ptr<EditableAudio> makeEditable(const QVariant&, const QString& path, const QList<double>&,
+                                                const QString& originalUrl) override
+    {
+        return std::make_shared<BindingsEditableAudio>(path, originalUrl);
+    }
 };
 
 } // namespace
@@ -207,6 +228,63 @@ private slots:
         QCOMPARE(f.c().error(), QStringLiteral("This computer isn't set up to edit audio yet."));
         QVERIFY(dynamic_cast<AudioArtifact*>(f.c().current()->artifact.get()));
         QVERIFY(!f.c().isEnteringAudioEdit());
+    }
+
+    void enteringAudioEditSwapsInTheEditableAudioUnlessOvertaken()
+    {
+        ControllerFixture f;
+        f.fx.service.route("GET", "/media/a.mp3", [](const StandInRequest&, StandInReply& reply) { reply.send(200, "ID3 bytes", "audio/mpeg"); });
+        auto tools = std::make_shared<BindingsGatedTools>();
+        f.c().setAudioEditTools(tools);
+        const auto openAudio = [&] {
+            f.finish(f.c().openFromUrl(f.url(QStringLiteral("/media/a.mp3")), ArtifactOpenOptions { .backendArtifactId = QStringLiteral("aud") }));
+        };
+
+        // Another document opened while the probe runs: the copy is deleted and nothing is said.
+        openAudio();
+        auto overtaken = startAsync(f.c().enterAudioEditMode());
+        QTRY_COMPARE(tools->probed.size(), 1);
+        QVERIFY(QFile::exists(tools->probed.at(0)));
+        f.c().openVideo(f.url(QStringLiteral("/media/v.mp4")));
+        tools->gate.complete(true);
+        QTRY_VERIFY(overtaken->done);
+        QVERIFY(!QFile::exists(tools->probed.at(0)));
+        QVERIFY(!f.c().error());
+        QVERIFY(dynamic_cast<VideoArtifact*>(f.c().current()->artifact.get()));
+
+        // The same document opened again meanwhile: the user hears that it got interrupted.
+        tools->gate = Completer<bool>();
+        openAudio();
+        auto interrupted = startAsync(f.c().enterAudioEditMode());
+        QTRY_COMPARE(tools->probed.size(), 2);
+        openAudio();
+        tools->gate.complete(true);
+        QTRY_VERIFY(interrupted->done);
+        QCOMPARE(f.c().error(), QStringLiteral("Opening the editor got interrupted. Please try again."));
+
+        // Undisturbed: the editable audio takes the same showing, over a file in the temporary folder.
+        tools->gate = Completer<bool>();
+        const QString id = f.c().current()->id;
+        auto entered = startAsync(f.c().enterAudioEditMode());
+        tools->gate.complete(true);
+        QTRY_VERIFY(entered->done);
+        auto* editable = dynamic_cast<BindingsEditableAudio*>(f.c().current()->artifact.get());
+        QVERIFY(editable);
+        QCOMPARE(f.c().current()->id, id);
+        QCOMPARE(QFileInfo(editable->sourceFilePath()).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QVERIFY(QFileInfo(editable->sourceFilePath()).fileName().startsWith(QStringLiteral("quenby_audio_src_")));
+        QFile source(editable->sourceFilePath());
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QCOMPARE(source.readAll(), QByteArray("ID3 bytes"));
+        source.close();
+        QVERIFY(!f.c().error());
+        QVERIFY(!f.c().isEnteringAudioEdit());
+
+        f.c().exitAudioEditMode(std::static_pointer_cast<EditableAudio>(f.c().current()->artifact));
+        QVERIFY(dynamic_cast<AudioArtifact*>(f.c().current()->artifact.get()));
+        QVERIFY(testing_kit::drainEvents());
+        f.fx.clock.advance(ArtifactPanelController::kAudioSourceDeleteMs);
+        QVERIFY(!QFile::exists(tools->probed.at(2)));
     }
 };
 
