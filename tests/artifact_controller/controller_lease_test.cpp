@@ -216,6 +216,21 @@ private slots:
         QCOMPARE(f.c().current()->id, id);
         QCOMPARE(f.c().editSession()->leaseToken, QStringLiteral("t1"));
     }
+
+    void aDocumentIdStaysOneSegmentOfTheSaveAddress()
+    {
+        ControllerFixture f;
+        f.serveText(QStringLiteral("/files/odd.md"), "# odd");
+        BoundArtifact odd;
+        odd.artifactId = QStringLiteral("a/../b");
+        odd.kind = QStringLiteral("markdown");
+        odd.fileName = QStringLiteral("odd.md");
+        odd.role = BoundArtifactRole::derived;
+        odd.downloadUrl = f.url(QStringLiteral("/files/odd.md"));
+        f.finish(f.c().openFromBoundArtifact(odd, QStringLiteral("c1")));
+        QCOMPARE(sourceSaveUrl(f.c().current()->source), QStringLiteral("/documents/a%2F..%2Fb/content"));
+        QTRY_VERIFY(f.c().editSession() && f.c().editSession()->ready);
+    }
 };
 
 QUENBY_TEST(ArtifactControllerLeaseTest)
