@@ -12,10 +12,10 @@
 #include <cmath>
 
 namespace {
-constexpr int kBannerPadH = 12;
-constexpr int kBannerPadV = 8;
-constexpr int kBannerIconGap = 8;
-constexpr int kBannerDismissBox = 22;
+constexpr int kPanelBannerPadH = 12;
+constexpr int kPanelBannerPadV = 8;
+constexpr int kPanelBannerIconGap = 8;
+constexpr int kPanelBannerDismissBox = 22;
 } // namespace
 
 QString PanelNoticeBanner::leaseLockedDefaultText()
@@ -47,7 +47,7 @@ PanelNoticeBanner::PanelNoticeBanner(Kind kind, QString message, int maxLines, s
             dismiss_ = new PanelIconButton({ QStringLiteral("Dismiss"), PanelGlyphs::kClose, std::move(onDismiss),
                                              std::nullopt, 14 },
                                            this);
-            dismiss_->setFixedSize(kBannerDismissBox, kBannerDismissBox);
+            dismiss_->setFixedSize(kPanelBannerDismissBox, kPanelBannerDismissBox);
         }
     }
 }
@@ -57,9 +57,9 @@ QFont PanelNoticeBanner::textFont() const { return AppTheme::bodySmall().font();
 QRectF PanelNoticeBanner::textBox(int width) const
 {
     const qreal icon = kind_ == Kind::error ? 14 : 13;
-    const qreal left = kBannerPadH + icon + kBannerIconGap;
-    const qreal right = kBannerPadH + (dismiss_ ? kBannerDismissBox + 4 : 0);
-    return QRectF(left, kBannerPadV, std::max<qreal>(width - left - right, 20), 0);
+    const qreal left = kPanelBannerPadH + icon + kPanelBannerIconGap;
+    const qreal right = kPanelBannerPadH + (dismiss_ ? kPanelBannerDismissBox + 4 : 0);
+    return QRectF(left, kPanelBannerPadV, std::max<qreal>(width - left - right, 20), 0);
 }
 
 QStringList PanelNoticeBanner::linesFor(int textWidth) const
@@ -101,7 +101,7 @@ int PanelNoticeBanner::heightForWidth(int width) const
 {
     const QFontMetricsF metrics(textFont());
     const int lines = int(linesFor(int(textBox(width).width())).size());
-    return int(std::ceil(2 * kBannerPadV + lines * metrics.lineSpacing()));
+    return int(std::ceil(2 * kPanelBannerPadV + lines * metrics.lineSpacing()));
 }
 
 QSize PanelNoticeBanner::sizeHint() const
@@ -114,7 +114,7 @@ void PanelNoticeBanner::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (dismiss_)
-        dismiss_->move(width() - kBannerPadH - kBannerDismissBox + 4, (height() - kBannerDismissBox) / 2);
+        dismiss_->move(width() - kPanelBannerPadH - kPanelBannerDismissBox + 4, (height() - kPanelBannerDismissBox) / 2);
 }
 
 void PanelNoticeBanner::paintEvent(QPaintEvent*)
@@ -135,7 +135,7 @@ void PanelNoticeBanner::paintEvent(QPaintEvent*)
         : kind_ == Kind::readOnlySource            ? QChar(PanelGlyphs::kInfo)
                                                    : QChar(PanelGlyphs::kWarning);
     const QColor iconColor = kind_ == Kind::readOnlySource ? AppTheme::txtSecondary(this) : warning;
-    AppIcons::paintGlyph(painter, QRectF(kBannerPadH, kBannerPadV + (metrics.lineSpacing() - iconSize) / 2, iconSize, iconSize),
+    AppIcons::paintGlyph(painter, QRectF(kPanelBannerPadH, kPanelBannerPadV + (metrics.lineSpacing() - iconSize) / 2, iconSize, iconSize),
                          glyph, iconSize, iconColor);
     painter.setFont(textFont());
     painter.setPen(kind_ == Kind::readOnlySource ? AppTheme::txtSecondary(this) : AppTheme::txtBody(this));
