@@ -1,5 +1,6 @@
 #include "widgets/artifact_panel/panel_drag_handle.h"
 
+#include "shell/desktop_shell.h"
 #include "theme/animated_value.h"
 #include "theme/app_theme.h"
 
@@ -11,6 +12,11 @@ constexpr qreal kPanelDragGripWidth = 4;
 constexpr qreal kPanelDragGripHeight = 48;
 constexpr qreal kPanelDragGripCorner = 2;
 } // namespace
+
+double draggedPanelWidth(double current, double dx, double windowWidth)
+{
+    return std::clamp(current - dx, ArtifactPanelWidths::kMinWidth, ArtifactPanelWidths::widest(windowWidth));
+}
 
 ArtifactPanelDragHandle::ArtifactPanelDragHandle(ArtifactPanelDragHandleHooks hooks, QWidget* parent)
     : QWidget(parent)

@@ -11,6 +11,10 @@
 
 class AnimatedValue;
 
+// The panel's width after a drag step of `dx` (positive to the right) from `current` in a window
+// `windowWidth` wide: the current width less the step, kept between 430 and the widest the window allows.
+double draggedPanelWidth(double current, double dx, double windowWidth);
+
 struct ArtifactPanelDragHandleHooks {
     std::function<void(double dx)> onDragUpdate;  // horizontal movement of one step, positive to the right
     std::function<void()> onDragStart;

@@ -27,11 +27,17 @@ class ArtifactViewModeController;
 class PanelIconButton;
 class QHBoxLayout;
 class QTimer;
+enum class DocumentFormat;
 
 // "q3_sales-report.csv" -> "Q3 sales report": drops one trailing extension, turns runs of "-" and "_" into
 // one space, folds white space, upper-cases the first letter when the result has no capital; an empty result
 // gives the name back unchanged.
 QString prettifyPanelFileName(const QString& name);
+
+// The actions a format offers (a membership set; the bar's order is always `PanelAction`'s): the format's row,
+// `publish` where the format has a publish target, and `openConversation` for every format. An artifact without
+// a format offers nothing.
+QSet<PanelAction> toolbarFor(std::optional<DocumentFormat> format);
 
 // The save button's state for the open artifact, without a widget.
 struct PanelSaveState {
