@@ -39,12 +39,6 @@ QString prettifyPanelFileName(const QString& name);
 // a format offers nothing.
 QSet<PanelAction> toolbarFor(std::optional<DocumentFormat> format);
 
-// The save button's state for the open artifact, without a widget.
-struct PanelSaveState {
-    bool canSave = false;
-    bool enabled = false;
-    QString tooltip;
-};
 
 class ArtifactPanelHeader : public QWidget {
     Q_OBJECT
