@@ -1,6 +1,7 @@
 #include "startup/startup_services.h"
 
 #include "startup/artifact_panel_wiring.h"
+#include "startup/artifact_panel_shell_wiring.h"
 #include "startup/first_frame.h"
 #include "startup/dashboard_data_layer.h"
 #include "startup/home_sheets.h"
@@ -127,6 +128,7 @@ StartupServices StartupServices::standard()
         installMobileDeckIconTile();
         installHomePagesWiring();
         installArtifactPanelWiring();
+        installArtifactPanelShellWiring();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };
