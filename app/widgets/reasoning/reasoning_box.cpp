@@ -19,7 +19,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
-#include <QScrollArea>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QSet>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -329,7 +330,9 @@ private:
     {
         if (!child_)
             return 0;
-        const int inner = child_->hasHeightForWidth() ? child_->heightForWidth(width) : child_->sizeHint().height();
+        int inner = child_->hasHeightForWidth() ? child_->heightForWidth(width) : -1;
+        if (inner < 0)
+            inner = child_->sizeHint().height();
         return inner + topGap_;
     }
 
@@ -483,8 +486,10 @@ protected:
             p.setRenderHint(QPainter::Antialiasing);
             AppIcons::paintGlyph(p, QRectF(0, 0, 16, 16), glyph_, 13,
                                  ColorMath::withAlpha(AppTheme::warmTextMutedClr(this), 0.45));
-            if (connector_)
-                p.fillRect(QRectF(7.5, 16, 1, 8), ColorMath::withAlpha(AppTheme::warmBorderSubtleClr(this), 0.5));
+            if (connector_) {
+                p.setRenderHint(QPainter::Antialiasing, false);
+                p.fillRect(QRect(7, 16, 1, 8), ColorMath::withAlpha(AppTheme::warmBorderSubtleClr(this), 0.5));
+            }
             return true;
         }
         return QWidget::eventFilter(watched, event);
@@ -559,47 +564,42 @@ QLabel* rbPlainText(const QString& text, qreal size, qreal lineHeight, RbColor c
     return label;
 }
 
-// The digest's text: monospaced, selectable, at most 90 px tall and scrolling beyond.
-class RbDigestText : public QScrollArea {
+// The digest's text: monospaced, selectable and copyable (the text menu), at most 90 px tall and
+// scrolling beyond.
+class RbDigestText : public QTextEdit {
 public:
+    static constexpr int kMaxHeight = 90;
+
     explicit RbDigestText(const QString& text)
     {
         setObjectName(QStringLiteral("reasoningDigestText"));
+        setReadOnly(true);
         setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
+        setLineWrapMode(QTextEdit::WidgetWidth);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setFont(rbMonoFont());
+        document()->setDocumentMargin(0);
         viewport()->setAutoFillBackground(false);
-        label_ = new QLabel(text);
-        label_->setTextFormat(Qt::PlainText);
-        label_->setWordWrap(true);
-        label_->setFont(rbMonoFont());
-        label_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        label_->setContextMenuPolicy(Qt::DefaultContextMenu);
-        QPalette palette = label_->palette();
-        palette.setColor(QPalette::WindowText, AppTheme::warmTextBodyClr(nullptr));
-        label_->setPalette(palette);
-        label_->setAutoFillBackground(false);
-        setWidget(label_);
-        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Text, AppTheme::warmTextBodyClr(nullptr));
+        setPalette(palette);
+        setPlainText(text);
     }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return std::min(kMaxHeight, label_->heightForWidth(std::max(1, width)) + 1); }
-    QSize sizeHint() const override { return QSize(200, heightForWidth(width() > 0 ? width() : 200)); }
-    static constexpr int kMaxHeight = 90;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
+    int heightForWidth(int width) const override
     {
-        QScrollArea::resizeEvent(event);
-        const int wanted = heightForWidth(event->size().width());
-        if (wanted != height())
-            setFixedHeight(wanted);
+        std::unique_ptr<QTextDocument> copy(document()->clone());
+        copy->setDefaultFont(font());
+        copy->setTextWidth(std::max(1, width));
+        return std::min(kMaxHeight, qCeil(copy->size().height()) + 1);
     }
-
-private:
-    QLabel* label_;
+    QSize sizeHint() const override { return QSize(200, heightForWidth(width() > 0 ? width() : 200)); }
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
 };
 
 QWidget* rbDigestLine(const QString& label, const QString& text)
@@ -614,9 +614,7 @@ QWidget* rbDigestLine(const QString& label, const QString& text)
     auto* title = new RbText(label, labelStyle.font(), labelStyle.lineHeight(), 1, rbTone(&AppTheme::warmTextMutedClr, 0.7));
     title->setObjectName(QStringLiteral("reasoningDigestLabel"));
     column->addWidget(title);
-    auto* body = new RbDigestText(text);
-    body->setFixedHeight(body->heightForWidth(240));
-    column->addWidget(body);
+    column->addWidget(new RbDigestText(text));
     return section;
 }
 
@@ -675,7 +673,13 @@ public:
             setFixedHeight(0);
     }
     bool hasHeightForWidth() const override { return !empty_; }
-    int heightForWidth(int width) const override { return empty_ ? 0 : layout()->totalHeightForWidth(width); }
+    int heightForWidth(int width) const override
+    {
+        if (empty_)
+            return 0;
+        const int height = layout()->totalHeightForWidth(width);
+        return height >= 0 ? height : layout()->totalSizeHint().height();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
