@@ -136,3 +136,5 @@ void seedHomeReports(StandInService& service, LocalHost host);
 void seedHomeSheets(StandInService& service, LocalHost host);
 // The narrow home's card resync on the general API host (seed_home_mobile.h).
 void seedHomeMobile(StandInService& service, LocalHost host);
+// Run status of the panel's background runs on the assistant host (seed_panel_run.h).
+void seedPanelRun(StandInService& service, LocalHost host);
