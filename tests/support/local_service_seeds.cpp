@@ -49,6 +49,7 @@ std::span<const LocalSeed> localSeeds()
         {"home-sheets", seedHomeSheets},
         {"home-mobile", seedHomeMobile},
         {"panel-run", seedPanelRun},
+        {"artifact-io", seedArtifactIo},
     };
     return seeds;
 }
