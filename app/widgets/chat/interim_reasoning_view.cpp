@@ -64,19 +64,6 @@ private:
 
 } // namespace
 
-ReasoningViewInputs ReasoningViewInputs::of(const Message& message, bool running, const std::optional<QString>& statusMessage)
-{
-    ReasoningViewInputs inputs;
-    inputs.rounds = message.thinkingRounds();
-    inputs.toolProgressSources = message.toolProgressSources();
-    inputs.statusMessage = statusMessage;
-    inputs.thinkingDurationLabel = message.thinkingDurationLabel();
-    inputs.running = running;
-    inputs.hasAnswerText = !message.content.isEmpty();
-    inputs.receipts = message.executionReceipts().value_or(QList<ExecutionReceipt>());
-    return inputs;
-}
-
 QString InterimReasoningView::headerText(const ReasoningViewInputs& inputs)
 {
     if (inputs.running) {

@@ -7,9 +7,8 @@
 // Tests: `tests/chat_rows/`.
 #pragma once
 
-#include "models/chat/execution_receipt.h"
-#include "models/chat/message.h"
 #include "theme/pressable_widget.h"
+#include "view_models/reasoning_timeline.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -18,19 +17,6 @@
 
 #include <functional>
 #include <optional>
-
-// What a timeline shows.
-struct ReasoningViewInputs {
-    QList<ThinkingRound> rounds;
-    QList<QJsonObject> toolProgressSources;
-    std::optional<QString> statusMessage;
-    std::optional<QString> thinkingDurationLabel;
-    bool running = false;
-    bool hasAnswerText = false;
-    QList<ExecutionReceipt> receipts;
-
-    static ReasoningViewInputs of(const Message& message, bool running, const std::optional<QString>& statusMessage);
-};
 
 class InterimReasoningView : public QWidget {
     Q_OBJECT
