@@ -21,6 +21,7 @@
 #include "models/attachment.h"
 #include "services/studio/studio_orlo_config.h"
 
+#include <QChar>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -46,7 +47,7 @@ class QAbstractButton;
 
 struct StudioMenuItem {
     QString label;
-    QString icon; // a glyph of the icon font; may be empty
+    QChar icon; // a glyph of the icon font; null: none
     std::function<void()> action;
     bool destructive = false;
     bool enabled = true;
@@ -150,7 +151,18 @@ private:
     QCoro::Task<ChatService*> dockedChatService();
     QString threadKeyFor(int dockGeneration);
     void relayout();
+    void rebuildTopBar();
+    void refreshChrome();
+    void placeThread(bool docked, bool expanded);
+    void placeComposer(QWidget* holder, QBoxLayout* layout);
+    QWidget* buildThread();
+    QWidget* buildDockedColumn();
+    QWidget* buildPhoneSheet();
+    void animateFoot(bool raised);
     void popPage();
+    void sendFromComposer(ComposerMode mode, const QString& text);
+    void switchModeFromComposer(ComposerMode mode);
+    QString orloTargetKey() const;
 
     StudioScaffoldParams params_;
     bool dirty_ = false;
@@ -182,4 +194,13 @@ private:
     QPointer<QAbstractButton> primaryButton_;
     QPointer<QAbstractButton> askButton_;
     QPointer<QAbstractButton> finishButton_;
+    QPointer<QWidget> savingContent_;
+    QWidget* dockedThreadHolder_ = nullptr;
+    QVBoxLayout* dockedThreadLayout_ = nullptr;
+    QVBoxLayout* sheetThreadLayout_ = nullptr;
+    QVBoxLayout* footLayout_ = nullptr;
+    QString builtThreadKey_;
+    ComposerMode lastMode_ {};
+    bool footRaised_ = false;
+    class QVariantAnimation* footAnimation_ = nullptr;
 };
