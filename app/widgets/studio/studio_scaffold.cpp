@@ -254,6 +254,7 @@ bool StudioScaffold::isExpanded() const
 QAbstractButton* StudioScaffold::primaryButton() const { return primaryButton_; }
 QAbstractButton* StudioScaffold::askButton() const { return askButton_; }
 QAbstractButton* StudioScaffold::finishMenuButton() const { return finishButton_; }
+FloatingComposerHost* StudioScaffold::composerHost() const { return composerHost_; }
 
 void StudioScaffold::setParams(StudioScaffoldParams params)
 {

@@ -127,7 +127,7 @@ public:
     QWidget* dockedColumn() const { return dockedColumn_; }
     QWidget* phoneSheet() const { return phoneSheet_; }
     QWidget* orloFoot() const { return foot_; }
-    FloatingComposerHost* composerHost() const { return composerHost_; }
+    FloatingComposerHost* composerHost() const;
     QString threadKey() const { return threadKey_; }
 
 signals:
