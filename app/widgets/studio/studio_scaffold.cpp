@@ -705,6 +705,8 @@ void StudioScaffold::placeThread(bool docked, bool expanded)
         else if (thread_->parentWidget() != dockedThreadHolder_)
             dockedThreadLayout_->insertWidget(0, thread_, 1);
         placeComposer(dockedColumn_, qobject_cast<QVBoxLayout*>(dockedColumn_->layout()));
+        thread_->show();
+        dockedColumn_->show();
         delete phoneSheet_.data();
     } else {
         if (thread_ && dockedColumn_ && thread_->parentWidget() == dockedThreadHolder_)
@@ -718,6 +720,7 @@ void StudioScaffold::placeThread(bool docked, bool expanded)
             phoneSheet_ = buildPhoneSheet();
         phoneSheet_->setGeometry(bodyArea_->rect());
         phoneSheet_->raise();
+        thread_->show();
         phoneSheet_->show();
     }
 }
@@ -1107,8 +1110,22 @@ QCoro::Task<bool> StudioScaffold::sendToConversation(QString text, QList<Attachm
     if (config->fingerprint)
         options.activeArtifactFingerprint = config->fingerprint();
     const bool sent = co_await chat->sendMessage(text, options);
-    if (controller && chat)
-        controller->noteConversationId(chat->conversationId());
+    if (controller && chat) {
+        if (chat->conversationId()) {
+            controller->noteConversationId(chat->conversationId());
+        } else {
+            // A new conversation learns its id from the turn's stream: note it when it arrives.
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            const QPointer<ChatService> watched = chat;
+            *connection = connect(chat.data(), &ChangeNotifier::changed, controller.data(), [watched, controller, connection] {
+                if (!watched || !watched->conversationId())
+                    return;
+                QObject::disconnect(*connection);
+                if (controller)
+                    controller->noteConversationId(watched->conversationId());
+            });
+        }
+    }
     co_return sent;
 }
 
