@@ -136,3 +136,5 @@ void seedHomeReports(StandInService& service, LocalHost host);
 void seedHomeSheets(StandInService& service, LocalHost host);
 // The narrow home's card resync on the general API host (seed_home_mobile.h).
 void seedHomeMobile(StandInService& service, LocalHost host);
+// The header actions of the artifact panel: outside accounts on the authentication host (seed_artifact_actions.h).
+void seedArtifactActions(StandInService& service, LocalHost host);
