@@ -10,7 +10,7 @@
 #include "widgets/chat/content_message_card.h"
 #include "widgets/chat/copy_message_button.h"
 #include "widgets/chat/execution_receipt_card.h"
-#include "widgets/chat/interim_reasoning_view.h"
+#include "widgets/reasoning/reasoning_box.h"
 
 #include <QLabel>
 #include <QTest>
@@ -94,9 +94,8 @@ void AnswerBodyTest::pendingAnswersShowOnlyWhatExists()
     const Message placeholder = chat_rows_test::message(R"({"id":"temp-ai-1","content":"","status":"PENDING"})");
     AssistantAnswerBody running(placeholder, true, QStringLiteral("Reading your calendar"));
     QVERIFY(testing_kit::showAt(&running, QSize(600, 300)));
-    QVERIFY(running.findChild<InterimReasoningView*>());
-    QCOMPARE(InterimReasoningView::headerText(ReasoningViewInputs::of(placeholder, true, QStringLiteral("Reading your calendar"))),
-             QStringLiteral("Reading your calendar"));
+    QVERIFY(running.findChild<ReasoningBox*>());
+    QCOMPARE(running.findChild<ReasoningBox*>()->lineText(), QStringLiteral("Reading your calendar"));
     QVERIFY(!running.findChild<QWidget*>(QStringLiteral("answerFooter")));
     QVERIFY(!running.findChild<QWidget*>(QStringLiteral("answerStopped")));
     QCOMPARE(running.answerKey(), QStringLiteral("empty"));
@@ -107,7 +106,7 @@ void AnswerBodyTest::pendingAnswersShowOnlyWhatExists()
     column->addWidget(nothing);
     QVERIFY(testing_kit::showAt(&host, QSize(600, 300)));
     QCOMPARE(nothing->height(), 0);
-    QVERIFY(!nothing->findChild<InterimReasoningView*>());
+    QVERIFY(!nothing->findChild<ReasoningBox*>());
 }
 
 void AnswerBodyTest::blankAnswerHasTimeButNoCopy()

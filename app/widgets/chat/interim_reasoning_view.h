@@ -1,57 +1,16 @@
-// The reasoning timeline of an answer until the rich timeline exists: a one-line header (the live status
-// or "Thinking…" while the turn runs, else the thinking duration or "Reasoning") that folds open the
-// rounds' reasoning text, their steps and the sources the tools read. Open while running, folded once the
-// answer is settled. Every transcript timeline is built through `makeReasoningView` so the rich view
-// replaces one factory.
+// The one factory of the transcript's reasoning timelines: every timeline above an answer or an
+// interrupt card is built through `makeReasoningView`, which gives the rich `ReasoningBox`
+// (widgets/reasoning/reasoning_box.h) unless a factory is put in `ReasoningViewHooks` (galleries, tests).
 //
-// Tests: `tests/chat_rows/`.
+// Tests: `tests/chat_rows/`, `tests/reasoning/`.
 #pragma once
 
-#include "models/chat/execution_receipt.h"
-#include "models/chat/message.h"
-#include "theme/pressable_widget.h"
-
-#include <QJsonObject>
-#include <QList>
-#include <QPointer>
-#include <QWidget>
+#include "view_models/reasoning_timeline.h"
 
 #include <functional>
-#include <optional>
 
-// What a timeline shows.
-struct ReasoningViewInputs {
-    QList<ThinkingRound> rounds;
-    QList<QJsonObject> toolProgressSources;
-    std::optional<QString> statusMessage;
-    std::optional<QString> thinkingDurationLabel;
-    bool running = false;
-    bool hasAnswerText = false;
-    QList<ExecutionReceipt> receipts;
+class QWidget;
 
-    static ReasoningViewInputs of(const Message& message, bool running, const std::optional<QString>& statusMessage);
-};
-
-class InterimReasoningView : public QWidget {
-    Q_OBJECT
-public:
-    explicit InterimReasoningView(ReasoningViewInputs inputs, QWidget* parent = nullptr);
-
-    // The header's text for these inputs.
-    static QString headerText(const ReasoningViewInputs& inputs);
-    bool isOpen() const { return open_; }
-    void setOpen(bool open);
-
-private:
-    void rebuildDetails();
-
-    ReasoningViewInputs inputs_;
-    bool open_;
-    QPointer<QWidget> details_;
-    PressableWidget* header_;
-};
-
-// The timeline factory: the rich view once it is plugged in, else the interim one.
 struct ReasoningViewHooks {
     std::function<QWidget*(const ReasoningViewInputs& inputs, QWidget* parent)> factory;
     static ReasoningViewHooks& instance();
