@@ -1,5 +1,6 @@
 #include "root_models.h"
 
+#include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/attachments/attachment_staging_controller.h"
 #include "state/active_screen_context.h"
 #include "state/floating_composer_session.h"
@@ -19,6 +20,16 @@ RootModelSlot rootModel(const char* name)
         [](AppScope& scope) { scope.setFactory<T>([] { return new T; }); } };
 }
 
+// Made with the scope rather than on first read: the transcript's calls reach it before any view asks.
+template <typename T>
+RootModelSlot rootModelMadeAtOnce(const char* name)
+{
+    return { QString::fromLatin1(name), std::type_index(typeid(T)), [](AppScope& scope) {
+                scope.setFactory<T>([] { return new T; });
+                scope.model<T>();
+            } };
+}
+
 RootModelSlot rootModelNotBuilt(const char* name)
 {
     return { QString::fromLatin1(name), std::nullopt, nullptr };
@@ -31,7 +42,7 @@ const std::vector<RootModelSlot>& rootModelSlots()
     static const std::vector<RootModelSlot> table {
         rootModel<TeamContextViewModel>("TeamContextViewModel"),
         rootModel<ScopeContextViewModel>("ScopeContextViewModel"),
-        rootModelNotBuilt("ArtifactPanelController"),
+        rootModelMadeAtOnce<ArtifactPanelController>("ArtifactPanelController"),
         rootModel<ThemeProvider>("ThemeProvider"),
         rootModel<ZoomProvider>("ZoomProvider"),
         rootModelNotBuilt("VerticalOnboardingProvider"),

@@ -1,5 +1,6 @@
 #include "startup/startup_services.h"
 
+#include "startup/artifact_panel_wiring.h"
 #include "startup/first_frame.h"
 #include "startup/dashboard_data_layer.h"
 #include "startup/home_sheets.h"
@@ -123,6 +124,7 @@ StartupServices StartupServices::standard()
         installCardFieldEditors();
         installMobileDeckIconTile();
         installHomePagesWiring();
+        installArtifactPanelWiring();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

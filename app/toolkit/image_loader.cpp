@@ -108,6 +108,8 @@ void ImageLoader::finish(const QString& key, const ImageLoadResult& result)
 
 void ImageLoader::clear() { cache_.clear(); }
 
+void ImageLoader::evict(const QUrl& url) { cache_.remove(imageLoaderKey(url)); }
+
 QImage ImageLoader::decode(const QByteArray& bytes, bool svg)
 {
     if (bytes.isEmpty())

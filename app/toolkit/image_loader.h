@@ -58,6 +58,8 @@ public:
     int pendingCount() const { return static_cast<int>(pending_.size()); }
     // Forgets every cached picture (sign-out); loads in flight still finish.
     void clear();
+    // Forgets the cached picture of one address (a newer version replaced it), so the next load fetches it again.
+    void evict(const QUrl& url);
     // Upper bound of the cache in kilobytes of decoded pixels.
     void setCacheLimitKb(int kilobytes) { cache_.setMaxCost(kilobytes); }
 

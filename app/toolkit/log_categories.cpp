@@ -1,6 +1,7 @@
 #include "toolkit/log_categories.h"
 
 // Debug messages are on by default; QT_LOGGING_RULES or QLoggingCategory::setFilterRules turn them off.
+Q_LOGGING_CATEGORY(lcArtifacts, "quenby.artifacts")
 Q_LOGGING_CATEGORY(lcAuth, "quenby.auth")
 Q_LOGGING_CATEGORY(lcBroadcast, "quenby.broadcast")
 Q_LOGGING_CATEGORY(lcChat, "quenby.chat")

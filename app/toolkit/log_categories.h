@@ -16,6 +16,7 @@
 #pragma GCC diagnostic ignored "-Wsubobject-linkage"
 #endif
 
+Q_DECLARE_LOGGING_CATEGORY(lcArtifacts)   // "quenby.artifacts": the artifact side panel's controller, its loads, leases and saves
 Q_DECLARE_LOGGING_CATEGORY(lcAuth)        // "quenby.auth": sign-in, tokens, sign-out
 Q_DECLARE_LOGGING_CATEGORY(lcBroadcast)   // "quenby.broadcast": broadcast posts, their media downloads and multi-recipient sends
 Q_DECLARE_LOGGING_CATEGORY(lcChat)        // "quenby.chat": conversations, streaming, link previews

@@ -37,6 +37,13 @@ public:
     using ArtifactIOError::ArtifactIOError;
 };
 
+// A save in place without a held write lease or without the expected hash of the copy being edited:
+// refused before anything is sent, so an unguarded save never overwrites the stored copy.
+class WriteLeaseMissingException : public ArtifactIOError {
+public:
+    using ArtifactIOError::ArtifactIOError;
+};
+
 // The server cannot produce the asked deck export format right now (HTTP 501).
 class DeckExportUnavailableException : public ArtifactIOError {
 public:

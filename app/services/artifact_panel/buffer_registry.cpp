@@ -1,0 +1,57 @@
+#include "services/artifact_panel/buffer_registry.h"
+
+#include "services/artifact_panel/editable_artifact.h"
+#include "services/artifact_panel/markdown_buffer.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<int, BufferRegistry::Builder>& bufferRegistryBuilders()
+{
+    static QHash<int, BufferRegistry::Builder> builders;
+    return builders;
+}
+
+// Markdown is always there, also before anything else touched the markdown buffer's file.
+void bufferRegistryEnsureMarkdown()
+{
+    static const bool done = [] {
+        auto& builders = bufferRegistryBuilders();
+        if (!builders.contains(int(DocumentFormat::markdown))) {
+            builders.insert(int(DocumentFormat::markdown), [](const QByteArray& bytes, const BufferOptions& options) {
+                return std::static_pointer_cast<EditableArtifact>(
+                    MarkdownBuffer::fromBytes(bytes, options.prettyPrintJson, options.sourceLanguage));
+            });
+        }
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+} // namespace
+
+void BufferRegistry::registerBuilder(DocumentFormat format, Builder builder)
+{
+    auto& builders = bufferRegistryBuilders();
+    if (builder)
+        builders.insert(int(format), std::move(builder));
+    else
+        builders.remove(int(format));
+}
+
+bool BufferRegistry::has(DocumentFormat format)
+{
+    bufferRegistryEnsureMarkdown();
+    return bufferRegistryBuilders().contains(int(format));
+}
+
+std::shared_ptr<EditableArtifact> BufferRegistry::build(DocumentFormat format, const QByteArray& bytes,
+                                                        const BufferOptions& options)
+{
+    bufferRegistryEnsureMarkdown();
+    const auto found = bufferRegistryBuilders().constFind(int(format));
+    if (found == bufferRegistryBuilders().constEnd() || !*found)
+        return nullptr;
+    return (*found)(bytes, options);
+}
