@@ -24,6 +24,7 @@
 #include "pages/landing/unified_home_page.h"
 #include "pages/dashboard/layout_detail_page.h"
 #include "pages/common/studio_missing_artifact_page.h"
+#include "widgets/studio/format_editor_routes.h"
 #include "pages/dashboard/v2_dashboard_page.h"
 #include "toolkit/error_hooks.h"
 #include "shell/placeholder_page.h"
@@ -157,9 +158,16 @@ std::vector<Route> topLevelRoutes()
         page("/documents/audio/:fileId/editor", missingArtifact("Audio", "Couldn't open this audio. Go back and try again.")),
         page("/documents/video/:fileId/compose", missingArtifact("Video", "Couldn't open this video. Go back and try again.")),
         page("/documents/video/:fileId/scenes", missingArtifact("Video", "Couldn't open this video. Go back and try again.")),
-        // Format editor registry.
-        page("/documents/manuscript/:fileId/editor", pending("StudioWorkspacePage", "Studio")),
     };
+}
+
+// The top-level routes, then the format editor registry's, after the other studio editor routes.
+std::vector<Route> topLevelAndEditorRoutes()
+{
+    std::vector<Route> routes = topLevelRoutes();
+    for (Route& route : formatEditorRoutes())
+        routes.push_back(std::move(route));
+    return routes;
 }
 
 std::vector<Route> onboardingRoutes(const Env& env)
@@ -415,7 +423,7 @@ RouterConfig buildRouteTable(AppScope& scope, const RouteEnvironment& environmen
         return new NotFoundPage(state.location, [env] { return env->homeRoute ? env->homeRoute() : QStringLiteral("/login"); });
     };
 
-    config.routes = topLevelRoutes();
+    config.routes = topLevelAndEditorRoutes();
     for (Route& route : onboardingRoutes(env))
         config.routes.push_back(std::move(route));
     config.routes.push_back(Route::shell(

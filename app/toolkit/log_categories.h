@@ -27,6 +27,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcDecisions)   // "quenby.decisions": standing rules,
 Q_DECLARE_LOGGING_CATEGORY(lcDiagnostics) // "quenby.diagnostics": crash reports, diagnostics events
 Q_DECLARE_LOGGING_CATEGORY(lcDictation)   // "quenby.dictation": dictation, its socket and the microphone
 Q_DECLARE_LOGGING_CATEGORY(lcDocuments)   // "quenby.documents": the documents library client and the document picker
+Q_DECLARE_LOGGING_CATEGORY(lcStudio)      // "quenby.studio": the studio frame, its edit sessions and assistant thread
 Q_DECLARE_LOGGING_CATEGORY(lcHitl)        // "quenby.hitl": interrupt cards, their answers and drafts
 Q_DECLARE_LOGGING_CATEGORY(lcHttp)        // "quenby.http": requests, answers, token refresh
 Q_DECLARE_LOGGING_CATEGORY(lcLog)         // "quenby.log": the file log itself (upload, write failures)

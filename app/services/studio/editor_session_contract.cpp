@@ -1,0 +1,3 @@
+#include "services/studio/editor_session_contract.h"
+
+EditorSessionContract::~EditorSessionContract() = default;
