@@ -50,6 +50,7 @@ std::span<const LocalSeed> localSeeds()
         {"home-mobile", seedHomeMobile},
         {"panel-run", seedPanelRun},
         {"artifact-io", seedArtifactIo},
+        {"artifact-actions", seedArtifactActions},
     };
     return seeds;
 }

@@ -1,0 +1,57 @@
+#include "widgets/artifact_panel/convert_targets.h"
+
+#include <QRegularExpression>
+
+QList<ConvertTargetText> convertTargetRows()
+{
+    return {{ConvertTarget::illustration, QStringLiteral("Illustration"), QStringLiteral("One image for this piece, or a chapter of it.")},
+            {ConvertTarget::narration, QStringLiteral("Narration"), QStringLiteral("An audio read-through, start to finish.")},
+            {ConvertTarget::slides, QStringLiteral("Slides"), QStringLiteral("A slide deck built from the writing.")}};
+}
+
+QString composeConvertInstruction(ConvertTarget target, const std::optional<QString>& chapter)
+{
+    const auto chapterForm = [&](const char* first, const char* second) {
+        return QLatin1String(first) + QLatin1Char('"') + *chapter + QLatin1Char('"') + QLatin1String(second);
+    };
+    switch (target) {
+    case ConvertTarget::illustration:
+        return chapter ? chapterForm("Create an illustration for the chapter ", " of this document.")
+                       : QStringLiteral("Create an illustration for this document.");
+    case ConvertTarget::narration:
+        return chapter ? chapterForm("Narrate the chapter ", " of this document as audio.")
+                       : QStringLiteral("Narrate this document as audio.");
+    case ConvertTarget::slides:
+        return chapter ? chapterForm("Turn the chapter ", " of this document into a slide deck.")
+                       : QStringLiteral("Turn this document into a slide deck.");
+    }
+    return {};
+}
+
+QList<ManuscriptChapterHeading> ManuscriptToc::parse(const QString& markdown)
+{
+    static const QRegularExpression heading(QStringLiteral("^## (.+)$"));
+    static const QRegularExpression backtickFence(QStringLiteral("^ {0,3}`{3,}[^`]*$"));
+    static const QRegularExpression tildeFence(QStringLiteral("^ {0,3}~{3,}"));
+    QList<ManuscriptChapterHeading> chapters;
+    bool inFence = false;
+    int offset = 0;
+    const QStringList lines = markdown.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        const int lineLength = int(line.size());
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (backtickFence.match(line).hasMatch() || tildeFence.match(line).hasMatch()) {
+            inFence = !inFence;
+        } else if (!inFence) {
+            const QRegularExpressionMatch match = heading.match(line);
+            if (match.hasMatch()) {
+                const QString title = match.captured(1).trimmed();
+                if (!title.isEmpty())
+                    chapters.append({title, offset, 2});
+            }
+        }
+        offset += lineLength + 1;
+    }
+    return chapters;
+}
