@@ -23,6 +23,18 @@ std::optional<QString> actionRefTrimmed(const QJsonValue& value)
 
 } // namespace
 
+std::optional<ItemAbout> parseItemAbout(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject o = value.toObject();
+    const QJsonValue itemId = o.value(QLatin1StringView("itemId"));
+    if (!itemId.isString())
+        return std::nullopt;
+    return ItemAbout { itemId.toString(), actionRefNonEmpty(o.value(QLatin1StringView("node"))),
+                       actionRefNonEmpty(o.value(QLatin1StringView("occurrence"))) };
+}
+
 std::optional<ActionRefTarget> ActionRefTarget::tryParse(const QJsonValue& value)
 {
     if (!value.isObject())
@@ -103,9 +115,10 @@ std::optional<ActionRef> ActionRef::tryParse(const QJsonValue& value)
     const QJsonValue pair = o.value(QLatin1StringView("pair"));
     if (pair.isObject() && pair[QLatin1StringView("verb")].isString() && pair[QLatin1StringView("thing")].isString())
         ref.pair = std::make_pair(pair[QLatin1StringView("verb")].toString(), pair[QLatin1StringView("thing")].toString());
-    ref.item = o.value(QLatin1StringView("item"));
+    ref.item = parseItemRef(o.value(QLatin1StringView("item")));
+    ref.about = parseItemAbout(o.value(QLatin1StringView("item")));
     ref.handleable = o.value(QLatin1StringView("handleable")) == QJsonValue(true);
-    ref.done = o.value(QLatin1StringView("done"));
+    ref.done = DoneStamp::tryParse(o.value(QLatin1StringView("done")));
     ref.primary = o.value(QLatin1StringView("primary")) == QJsonValue(true);
     if (std::optional<ActionRef> then = tryParse(o.value(QLatin1StringView("then"))))
         ref.then = std::make_shared<const ActionRef>(std::move(*then));
@@ -143,10 +156,43 @@ OrderedJsonObject ActionRef::toJson() const
         json.insert(QStringLiteral("then"), then->toJson());
     if (pair)
         json.insert(QStringLiteral("pair"), OrderedJsonObject{{QStringLiteral("verb"), pair->first}, {QStringLiteral("thing"), pair->second}});
-    if (!item.isUndefined() && !item.isNull())
-        json.insert(QStringLiteral("item"), item);
+    if (item || about) {
+        OrderedJsonObject itemJson;
+        if (item) {
+            itemJson.insert(QStringLiteral("kind"), item->kind);
+            itemJson.insert(QStringLiteral("id"), item->id);
+        }
+        if (about) {
+            itemJson.insert(QStringLiteral("itemId"), about->itemId);
+            itemJson.insertIf(QStringLiteral("node"), about->node);
+            itemJson.insertIf(QStringLiteral("occurrence"), about->occurrence);
+        }
+        json.insert(QStringLiteral("item"), itemJson);
+    }
     if (label)
         json.insert(QStringLiteral("label"), *label);
+    if (handleable)
+        json.insert(QStringLiteral("handleable"), true);
+    if (done)
+        json.insert(QStringLiteral("done"), done->toJson());
     json.insert(QStringLiteral("target"), target.toJson());
     return json;
+}
+
+std::optional<std::pair<QString, QString>> ActionRef::effectivePair() const
+{
+    if (pair)
+        return pair;
+    if (thing)
+        return std::make_pair(verb, *thing);
+    return std::nullopt;
+}
+
+bool operator==(const ActionRef& a, const ActionRef& b)
+{
+    const bool sameThen = (!a.then && !b.then) || (a.then && b.then && *a.then == *b.then);
+    return sameThen && a.verb == b.verb && a.thing == b.thing && a.title == b.title && a.tone == b.tone
+        && a.when == b.when && a.pair == b.pair && a.item == b.item && a.about == b.about
+        && a.handleable == b.handleable && a.done == b.done && a.primary == b.primary && a.label == b.label
+        && a.target == b.target;
 }

@@ -31,7 +31,7 @@ ConversationPageParams conversationPageParams(const RouteState& state)
     auto query = [&state](const char* name) { return state.query(QString::fromLatin1(name)).value_or(QString()); };
     params.from = query("from");
     params.query = query("query");
-    params.about = conversationAboutFromParams(query("about"), query("action"), query("node"));
+    params.about = ConversationAbout::tryParseParams(query("about"), query("action"), query("node"));
     params.openArtifactPanel = conversationPanelRequested(query("panel"));
     const ConversationHandoff handoff = conversationRouteHandoff(state);
     params.draft = handoff.draft.value_or(QString());

@@ -1,5 +1,9 @@
 #include "utils/conversation_handoff.h"
 
+#include "utils/url_helpers.h"
+
+#include <QUrl>
+
 ConversationHandoff ConversationHandoff::fromExtra(const std::any& extra)
 {
     if (const auto* handoff = std::any_cast<ConversationHandoff>(&extra))
@@ -26,28 +30,30 @@ std::optional<ConversationReference> conversationLinkReference(const QString& re
 
 bool conversationPanelRequested(const QString& panel) { return panel == QLatin1String("artifact"); }
 
-std::optional<ConversationAbout> conversationAboutFromParams(const QString& about, const QString& action, const QString& node)
+QString conversationLink(const QString& firstMessage, const ConversationLinkParts& parts)
 {
-    ConversationAbout result;
-    if (about.isEmpty()) {
-        if (node.trimmed().isEmpty())
-            return std::nullopt;
-        result.node = node.trimmed();
-    } else {
-        const qsizetype colon = about.indexOf(QLatin1Char(':'));
-        if (colon < 0) {
-            result.itemId = about;
-        } else {
-            result.node = about.left(colon);
-            result.itemId = about.mid(colon + 1);
-        }
-        if (result.itemId.isEmpty())
-            return std::nullopt;
+    QueryItems items;
+    if (!parts.from.isEmpty())
+        items.append({ QStringLiteral("from"), parts.from });
+    items.append({ QStringLiteral("query"), firstMessage });
+    if (parts.reference) {
+        items.append({ QStringLiteral("ref"), parts.reference->kind + QLatin1Char(':') + parts.reference->refKey });
+        items.append({ QStringLiteral("refLabel"), parts.reference->label });
     }
-    const qsizetype colon = action.indexOf(QLatin1Char(':'));
-    if (colon > 0 && colon < action.size() - 1) {
-        result.verb = action.left(colon);
-        result.thing = action.mid(colon + 1);
+    if (const std::optional<ConversationAbout>& about = parts.about) {
+        if (!about->itemId.isEmpty())
+            items.append({ QStringLiteral("about"), about->node + QLatin1Char(':') + about->itemId });
+        else if (!about->node.isEmpty())
+            items.append({ QStringLiteral("node"), about->node });
+        if (about->verb && about->thing)
+            items.append({ QStringLiteral("action"), *about->verb + QLatin1Char(':') + *about->thing });
     }
-    return result;
+    return QStringLiteral("/conversation/new?") + url::buildQuery(items, QueryEncoding::Form);
+}
+
+QString openConversationLink(const QString& conversationId, bool panel)
+{
+    // Encoded as a URI component: only letters, digits and - _ . ! ~ * ' ( ) stay as they are.
+    const QString link = QStringLiteral("/conversation/") + QString::fromLatin1(QUrl::toPercentEncoding(conversationId, "!*'()"));
+    return panel ? link + QStringLiteral("?panel=artifact") : link;
 }

@@ -5,9 +5,13 @@
 // `fromExtra`: a `ConversationHandoff` is taken as it is, a list of attachments becomes a hand-off of only
 // those attachments, anything else (or nothing) an empty hand-off.
 //
-// Link helpers of the conversation route: `conversationLinkReference` reads "ref" (kind ":" key, the colon
-// neither first nor last) and "refLabel" into a reference; `conversationPanelRequested` is true for
-// "artifact"; `conversationAboutFromParams` reads "about", "action" and "node".
+// Link helpers of the conversation route: `conversationLink` writes "/conversation/new?" with, in this order,
+// "from" (when given), "query" (always), "ref" (kind ":" key) and "refLabel", "about" (node ":" item id) or
+// "node" (an about block without an item), and "action" (verb ":" thing, when both are set), each value
+// form-encoded. `openConversationLink` is "/conversation/" and the id as one encoded path component, with
+// "?panel=artifact" when the panel is asked for. `conversationLinkReference` reads "ref" (kind ":" key, the
+// colon neither first nor last) and "refLabel" into a reference; `conversationPanelRequested` is true for
+// "artifact" only; the about block reads back through `ConversationAbout::tryParseParams`.
 //
 // Tests: tests/conversation_refs/conversation_page_test.cpp.
 #pragma once
@@ -34,8 +38,13 @@ struct ConversationHandoff {
     static ConversationHandoff fromExtra(const std::any& extra);
 };
 
+struct ConversationLinkParts {
+    std::optional<ConversationAbout> about;
+    QString from;
+    std::optional<ConversationReference> reference; // kind, refKey and label travel; the role does not
+};
+
+QString conversationLink(const QString& firstMessage, const ConversationLinkParts& parts = {});
+QString openConversationLink(const QString& conversationId, bool panel = false);
 std::optional<ConversationReference> conversationLinkReference(const QString& ref, const QString& refLabel);
 bool conversationPanelRequested(const QString& panel);
-// "about" (node ":" item id, or the item id alone), else a trimmed, non-blank "node" alone; "action" (verb
-// ":" thing, the colon neither first nor last) adds verb and thing. None without an item id or a node.
-std::optional<ConversationAbout> conversationAboutFromParams(const QString& about, const QString& action, const QString& node);

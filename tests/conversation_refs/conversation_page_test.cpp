@@ -131,6 +131,7 @@ private slots:
         QTest::newRow("no item after colon") << "tasks:" << "" << "" << "none";
         QTest::newRow("node alone, trimmed") << "" << "" << "  tasks " << "tasks|||";
         QTest::newRow("blank node") << "" << "" << "   " << "none";
+        QTest::newRow("node alone ignores the action") << "" << "edit:task" << "ops" << "ops|||";
         QTest::newRow("action colon last") << "t-1" << "edit:" << "" << "|t-1||";
         QTest::newRow("action colon first") << "t-1" << ":title" << "" << "|t-1||";
     }
@@ -140,7 +141,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, node);
         QFETCH(QString, expected);
-        const auto parsed = conversationAboutFromParams(about, action, node);
+        const auto parsed = ConversationAbout::tryParseParams(about, action, node);
         const QString got = parsed ? QStringList { parsed->node, parsed->itemId, parsed->verb.value_or(""), parsed->thing.value_or("") }.join('|')
                                    : QStringLiteral("none");
         QCOMPARE(got, expected);

@@ -62,12 +62,9 @@ QString cardActionLabel(const ActionRef& action)
 
 std::optional<QString> cardActionDoneLine(const ActionRef& action)
 {
-    if (!action.done.isObject())
+    if (!action.done)
         return std::nullopt;
-    const QJsonValue line = action.done.toObject().value(QLatin1String("line"));
-    if (line.isString() && !line.toString().trimmed().isEmpty())
-        return line.toString().trimmed();
-    return QStringLiteral("Done");
+    return action.done->line;
 }
 
 CardActions::CardActions(CardActionsParams params, QWidget* parent)

@@ -193,11 +193,6 @@ QWidget* decisionRowDoneChip(QWidget* parent)
     return chip;
 }
 
-bool decisionRowHasStamp(const QJsonValue& stamp)
-{
-    return !stamp.isUndefined() && !stamp.isNull();
-}
-
 } // namespace
 
 QWidget* decisionGlyph(QChar glyph, bool large, QWidget* parent)
@@ -859,7 +854,7 @@ QWidget* DecisionRow::buildStrip()
     const QPointer<DecisionRow> self(this);
     for (int i = 0; i < actions.size(); ++i) {
         const ActionRef& action = actions.at(i);
-        if (decisionRowHasStamp(action.done)) {
+        if (action.done) {
             wrap->addWidget(decisionRowDoneChip(strip));
             continue;
         }
