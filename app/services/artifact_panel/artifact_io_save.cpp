@@ -167,13 +167,17 @@ QCoro::Task<std::optional<QString>> ArtifactIO::saveRawBytesAs(QByteArray bytes,
 
 QCoro::Task<std::optional<QString>> ArtifactIO::saveBytesAs(QByteArray bytes, QString suggestedName, DocumentFormat format)
 {
-    co_return co_await saveRawBytesAs(std::move(bytes), fileExtension(format), std::move(suggestedName));
+    const QString extension = fileExtension(format);
+    const std::optional<QString> path = co_await saveRawBytesAs(std::move(bytes), extension, std::move(suggestedName));
+    co_return path;
 }
 
 QCoro::Task<std::optional<QString>> ArtifactIO::exportLocal(QByteArray bytes, OpenArtifact artifact, DocumentFormat format)
 {
     const QString extension = fileExtension(format);
-    co_return co_await saveRawBytesAs(std::move(bytes), extension, documentFilenameWithExtension(artifact.title, extension));
+    const QString suggested = documentFilenameWithExtension(artifact.title, extension);
+    const std::optional<QString> path = co_await saveRawBytesAs(std::move(bytes), extension, suggested);
+    co_return path;
 }
 
 QCoro::Task<> ArtifactIO::shareBytes(QByteArray bytes, QString mimeType)
