@@ -112,8 +112,10 @@ QCoro::Task<std::optional<QString>> ArtifactIO::saveToSource(OpenArtifact artifa
     if (!isApiAddress(*source->saveUrl))
         throw ArtifactIOError(QStringLiteral("This document's save address is not on the service. Use Save as… instead."));
     // Only a held lease and a known server version may overwrite the stored copy.
-    if (!leaseToken || leaseToken->isEmpty() || !expectedHash || expectedHash->isEmpty())
+    if (!leaseToken || leaseToken->isEmpty())
         throw WriteLeaseMissingException(QStringLiteral("This document isn't held for editing right now, so it can't be saved in place. Use Save as… instead."));
+    if (!expectedHash || expectedHash->isEmpty())
+        throw WriteLeaseMissingException(QStringLiteral("The stored version of this document isn't known, so saving in place could overwrite newer changes. Use Save as… instead."));
 
     const QByteArray type = contentType(*artifact.formatHint).toUtf8();
     HttpRequestOptions options;
