@@ -168,7 +168,8 @@ void ArtifactPanelCalls::bumpConversationArtifactsRefresh(std::optional<QString>
 
 QCoro::Task<std::optional<QString>> refreshArtifactVendorLink(QString refreshUrl)
 {
-    co_return co_await ArtifactIO::refreshVendorLink(std::move(refreshUrl));
+    const std::optional<QString> fresh = co_await ArtifactIO::refreshVendorLink(std::move(refreshUrl));
+    co_return fresh;
 }
 
 QCoro::Task<> unbindConversationArtifact(QString conversationId, QString artifactId)

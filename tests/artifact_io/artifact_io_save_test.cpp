@@ -118,7 +118,8 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString unheld = QStringLiteral("This document isn't held for editing right now, so it can't be saved in place. Use Save as… instead.");
         QTest::newRow("no lease token") << "/documents/art-notes/content" << false << true << "hash-1" << "" << unheld;
-        QTest::newRow("no expected hash") << "/documents/art-notes/content" << false << true << "" << "lease-1" << unheld;
+        QTest::newRow("no expected hash") << "/documents/art-notes/content" << false << true << "" << "lease-1"
+                                          << "The stored version of this document isn't known, so saving in place could overwrite newer changes. Use Save as… instead.";
         QTest::newRow("inline source") << "" << true << true << "h" << "t" << "Source InlineSource is not saveable in place.";
         QTest::newRow("no save URL") << "" << false << true << "h" << "t" << "Document has no save URL. Use Save as… instead.";
         QTest::newRow("read-only kind") << "/documents/art-notes/content" << false << false << "h" << "t"
@@ -143,6 +144,8 @@ private slots:
         const auto optional = [](const QString& text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
         const std::exception_ptr refused = artifactIoFailure(ArtifactIO::saveToSource(open, optional(hash), optional(token)));
         QCOMPARE(artifactIoMessage<ArtifactIOError>(refused), message);
+        if (token.isEmpty() || hash.isEmpty())
+            QVERIFY(!artifactIoMessage<WriteLeaseMissingException>(refused).startsWith(QLatin1Char('<')));
         QVERIFY(io_->fx.service.requestsTo("PUT", QStringLiteral("/documents/art-notes/content")).isEmpty());
         QVERIFY(io_->social.requests().isEmpty());
     }

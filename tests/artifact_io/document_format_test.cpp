@@ -120,6 +120,9 @@ private slots:
         QTest::newRow("word container") << formatZipOf({ "[Content_Types].xml", "word/document.xml" }) << std::optional(DocumentFormat::docx);
         QTest::newRow("powerpoint container") << formatZipOf({ "[Content_Types].xml", "ppt/presentation.xml" }) << std::optional(DocumentFormat::pptx);
         QTest::newRow("workbook container") << formatZipOf({ "[Content_Types].xml", "xl/workbook.xml" }) << std::optional(DocumentFormat::xlsx);
+        QTest::newRow("truncated zip header") << QByteArray("PK\x03\x04\x14\x00", 6) << std::optional(DocumentFormat::xlsx);
+        QTest::newRow("zip entry larger than the file") << (formatZipOf({ "a.txt" }).replace(18, 4, QByteArray(4, '\xff')) + formatZipOf({ "ppt/x.xml" }))
+                                                        << std::optional(DocumentFormat::pptx);
         QTest::newRow("other zip") << formatZipOf({ "photos/a.jpg" }) << std::optional(DocumentFormat::xlsx);
         QTest::newRow("csv at two commas a line") << QByteArray("a,b,c\n1,2,3") << std::optional(DocumentFormat::csv);
         QTest::newRow("one comma a line") << QByteArray("a,b\n1,2") << std::optional(DocumentFormat::markdown);

@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(card->row()->params().trailing, QChar(0xE06F));
         card->activate();
         QTRY_COMPARE(opened.size(), 1);
-        QCOMPARE(panelCalls, QStringList { "https://x.test/plan.md|plan.md|md" });
+        QCOMPARE(panelCalls, QStringList { "https://x.test/plan.md|plan.md|markdown" });
 
         ResponsiveUtils::setMediaWidthOverride(host.get(), 700);
         QVERIFY(!card->panelWouldOpen());

@@ -1,4 +1,4 @@
-// Helpers shared by the ArtifactIO sources; not for other callers.
+// Helpers shared by the ArtifactIO sources and the speech voice client, which follows the same request conventions.
 #pragma once
 
 #include "services/http/http_client.h"

@@ -112,8 +112,10 @@ QCoro::Task<std::optional<QString>> ArtifactIO::saveToSource(OpenArtifact artifa
     if (!isApiAddress(*source->saveUrl))
         throw ArtifactIOError(QStringLiteral("This document's save address is not on the service. Use Save as… instead."));
     // Only a held lease and a known server version may overwrite the stored copy.
-    if (!leaseToken || leaseToken->isEmpty() || !expectedHash || expectedHash->isEmpty())
+    if (!leaseToken || leaseToken->isEmpty())
         throw WriteLeaseMissingException(QStringLiteral("This document isn't held for editing right now, so it can't be saved in place. Use Save as… instead."));
+    if (!expectedHash || expectedHash->isEmpty())
+        throw WriteLeaseMissingException(QStringLiteral("The stored version of this document isn't known, so saving in place could overwrite newer changes. Use Save as… instead."));
 
     const QByteArray type = contentType(*artifact.formatHint).toUtf8();
     HttpRequestOptions options;
@@ -167,13 +169,17 @@ QCoro::Task<std::optional<QString>> ArtifactIO::saveRawBytesAs(QByteArray bytes,
 
 QCoro::Task<std::optional<QString>> ArtifactIO::saveBytesAs(QByteArray bytes, QString suggestedName, DocumentFormat format)
 {
-    co_return co_await saveRawBytesAs(std::move(bytes), fileExtension(format), std::move(suggestedName));
+    const QString extension = fileExtension(format);
+    const std::optional<QString> path = co_await saveRawBytesAs(std::move(bytes), extension, std::move(suggestedName));
+    co_return path;
 }
 
 QCoro::Task<std::optional<QString>> ArtifactIO::exportLocal(QByteArray bytes, OpenArtifact artifact, DocumentFormat format)
 {
     const QString extension = fileExtension(format);
-    co_return co_await saveRawBytesAs(std::move(bytes), extension, documentFilenameWithExtension(artifact.title, extension));
+    const QString suggested = documentFilenameWithExtension(artifact.title, extension);
+    const std::optional<QString> path = co_await saveRawBytesAs(std::move(bytes), extension, suggested);
+    co_return path;
 }
 
 QCoro::Task<> ArtifactIO::shareBytes(QByteArray bytes, QString mimeType)

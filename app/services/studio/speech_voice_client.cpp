@@ -162,6 +162,9 @@ QCoro::Task<SpokenAudio> AudioOrloDoors::speak(SpeechDeliveryChoice choice, QStr
     const QJsonValue audio = data.value(QLatin1StringView("audioBase64"));
     if (!audio.isString() || audio.toString().isEmpty())
         throw ArtifactIOError(QStringLiteral("Nothing came back to hear."));
+    const QJsonValue duration = data.value(QLatin1StringView("durationSec"));
+    if (!duration.isUndefined() && !duration.isNull() && !duration.isDouble())
+        throw ArtifactIOError(QStringLiteral("The spoken audio's length could not be read."));
     SpokenAudio spoken;
     spoken.bytes = QByteArray::fromBase64(audio.toString().toLatin1());
     if (const std::optional<QString> type = textOrNone(data, QLatin1StringView("contentType")))

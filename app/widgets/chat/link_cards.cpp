@@ -1,4 +1,6 @@
 #include "widgets/chat/link_cards.h"
+
+#include "services/artifact_panel/document_format.h"
 #include "widgets/chat/content_message_parse.h"
 
 #include "platform/url_launcher.h"
@@ -368,27 +370,8 @@ QCoro::Task<std::optional<EntityLinkDisplay>> fetchEntityLinkDisplay(LinkKind ki
 
 std::optional<QString> detectLinkDocumentFormat(const QString& url)
 {
-    static const QStringList known { "pdf", "md", "markdown", "csv", "txt", "docx", "xlsx", "html", "json",
-                                     "png", "jpg", "jpeg", "gif", "webp", "mp4", "mov", "webm" };
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid())
-        return std::nullopt;
-    const QString path = parsed.path();
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot > path.lastIndexOf(QLatin1Char('/'))) {
-        const QString extension = path.mid(dot + 1).toLower();
-        if (known.contains(extension))
-            return extension == QLatin1StringView("markdown") ? QStringLiteral("md") : extension;
-    }
-    const QUrlQuery query(parsed);
-    for (const QString& key : { QStringLiteral("format"), QStringLiteral("ext") }) {
-        const QString value = query.queryItemValue(key).toLower();
-        if (known.contains(value))
-            return value;
-    }
-    if (isSignedPdfTail(url))
-        return QStringLiteral("pdf");
-    return std::nullopt;
+    const std::optional<DocumentFormat> format = DocumentFormatDetector::fromUrl(url);
+    return format ? std::optional<QString>(toWire(*format)) : std::nullopt;
 }
 
 // ---- the row inside every card ----

@@ -9,8 +9,8 @@
 //
 // Seams (`LinkCardHooks::instance()`, `reset()`): `fetch` (default `fetchEntityLinkDisplay`: GET /tasks, /goals,
 // /decisions, /notes, /reports, /contacts over `ApiHttpClient`, team members through
-// `TeamService::getTeamMemberDetails`), `detectFormat` (default `detectLinkDocumentFormat`: extension, then
-// `format`/`ext` query, then a signed PDF tail) and `openInPanel` — empty until the artifact side panel exists;
+// `TeamService::getTeamMemberDetails`), `detectFormat` (default `detectLinkDocumentFormat`: the panel's
+// format name of `DocumentFormatDetector::fromUrl`: extension, then `format`/`ext` query, then a signed PDF tail) and `openInPanel` — empty until the artifact side panel exists;
 // while it is empty, file and video cards open outside and picture cards open `MediaViewer`. The panel's owner sets
 // it (and, on a failed open, may close the panel by its own generation check).
 //
@@ -90,8 +90,8 @@ struct LinkCardHooks {
 
 // The entity fetch over the application's services (GET /tasks/<id>, /goals/<id>, ...).
 QCoro::Task<std::optional<EntityLinkDisplay>> fetchEntityLinkDisplay(LinkKind kind, QString id, QString linkText);
-// The default format detector: the path's extension, else the `format` or `ext` query parameter, else
-// "pdf" for a signed PDF link.
+// The default format detector: the panel's format name ("markdown", "pdf", ...) of
+// DocumentFormatDetector::fromUrl (the path's extension, the `format` or `ext` query parameter, a signed PDF tail).
 std::optional<QString> detectLinkDocumentFormat(const QString& url);
 
 namespace LinkCardRouter {

@@ -1,5 +1,6 @@
 #include "widgets/composer/bound_artifact_chip_strip.h"
 
+#include "services/artifact_panel/document_format.h"
 #include "services/documents/library_document_lookup.h"
 #include "shell/artifact_panel_calls.h"
 #include "theme/animated_value.h"
@@ -99,12 +100,8 @@ QChar kindGlyph(const QString& kind)
 
 std::optional<QString> formatFromKind(const QString& kind)
 {
-    static const QStringList formats { QStringLiteral("markdown"), QStringLiteral("csv"), QStringLiteral("xlsx"),
-        QStringLiteral("image"), QStringLiteral("video"), QStringLiteral("audio"), QStringLiteral("pdf"),
-        QStringLiteral("docx"), QStringLiteral("pptx"), QStringLiteral("deck"), QStringLiteral("magazine") };
-    if (formats.contains(kind, Qt::CaseSensitive))
-        return kind;
-    return std::nullopt;
+    const std::optional<DocumentFormat> format = DocumentFormatDetector::fromKind(kind);
+    return format ? std::optional<QString>(toWire(*format)) : std::nullopt;
 }
 
 QCoro::Task<> open(QPointer<QWidget> context, QString conversationId, BoundArtifact artifact)
