@@ -211,9 +211,9 @@ void PanelToggleChip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (selected_) {
-        painter.setPen(Qt::NoPen);
+        painter.setPen(QPen(AppTheme::bdrHairline(this), 0.5));
         painter.setBrush(AppTheme::documentCanvas(this));
-        painter.drawRoundedRect(QRectF(rect()), 4, 4);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 4, 4);
     } else if (isHovered()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppTheme::subtleOverlay(this, 0.04));
