@@ -46,6 +46,7 @@
 #include "widgets/page_intro/page_intro_phone_line.h"
 #include "widgets/proposals/writing_proposal_cards.h"
 #include "pages/pending_action/screens/review_screens_install.h"
+#include "startup/artifact_io_wiring.h"
 #include "pages/pending_action/screens/reply_screens.h"
 #include "widgets/proposals/audio_video_cards_install.h"
 #include "widgets/proposals/entity_proposal_cards_install.h"
@@ -119,6 +120,7 @@ StartupServices StartupServices::standard()
         installEntityProposalCards();
         installPrerequisiteCards();
         installReviewScreens();
+        installArtifactIoDialogs();
         ReplyScreens::install();
         installBroadcastScreens();
         installApprovalCard();

@@ -48,6 +48,7 @@ std::span<const LocalSeed> localSeeds()
         {"home-reports", seedHomeReports},
         {"home-sheets", seedHomeSheets},
         {"home-mobile", seedHomeMobile},
+        {"artifact-io", seedArtifactIo},
     };
     return seeds;
 }

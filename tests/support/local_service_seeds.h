@@ -136,3 +136,5 @@ void seedHomeReports(StandInService& service, LocalHost host);
 void seedHomeSheets(StandInService& service, LocalHost host);
 // The narrow home's card resync on the general API host (seed_home_mobile.h).
 void seedHomeMobile(StandInService& service, LocalHost host);
+// The artifact panel's files, documents, leases, saves, bindings, decks, magazines, picture edits and speech (seed_artifact_io.h).
+void seedArtifactIo(StandInService& service, LocalHost host);
