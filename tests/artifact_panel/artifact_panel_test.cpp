@@ -287,6 +287,12 @@ private slots:
         QCOMPARE(ToastQueue::instance().items().first()->title, QStringLiteral("Someone else saved this first"));
         QCOMPARE(ToastQueue::instance().items().first()->variant, ToastVariant::error);
         QTRY_VERIFY(view.panel->header()->showsDirtyDot());
+        // The controller's error shows as a one-line banner without a dismiss control over the open document.
+        QTRY_COMPARE(view.panel->banners().size(), 1);
+        auto* banner = static_cast<PanelNoticeBanner*>(view.panel->banners().first());
+        QCOMPARE(banner->kind(), PanelNoticeBanner::Kind::error);
+        QCOMPARE(banner->maxLines(), 1);
+        QVERIFY(!banner->dismissButton());
         ToastQueue::instance().reset();
         ToastQueue::instance().setClock(nullptr);
     }
