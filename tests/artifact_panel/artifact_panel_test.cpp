@@ -5,6 +5,12 @@
 #include "widget_helpers.h"
 
 #include "services/artifact_panel/artifact_panel_controller.h"
+#include "shell/artifact_panel_calls.h"
+#include "shell/desktop_shell.h"
+#include "shell/page_top_bar.h"
+#include "startup/artifact_panel_shell_wiring.h"
+#include "theme/toast.h"
+#include "widgets/artifact_panel/artifact_panel_host.h"
 #include "widgets/artifact_panel/artifact_panel.h"
 #include "widgets/artifact_panel/artifact_panel_body.h"
 #include "widgets/artifact_panel/panel_banners.h"
@@ -267,9 +273,79 @@ private slots:
         QTRY_COMPARE(puts, 1);
         QTRY_VERIFY(saveControl() && saveControl()->accessibleName() == QStringLiteral("Nothing to save"));
         QVERIFY(!view.panel->header()->showsDirtyDot());
+
+        // Another editor saved first: one toast says so and the edits stay.
+        ToastQueue::instance().reset();
+        ToastQueue::instance().setClock(&fx.clock);
+        fx.service.route("PUT", "/documents/:id/content", [](const StandInRequest&, StandInReply& reply) {
+            reply.sendError(409, QStringLiteral("The document changed since you opened it."));
+        });
+        std::static_pointer_cast<MarkdownBuffer>(controller.current()->artifact)->setText(QStringLiteral("# Plan 3"));
+        QTRY_VERIFY(saveControl() && saveControl()->isEnabledButton());
+        saveControl()->activate();
+        QTRY_COMPARE(ToastQueue::instance().items().size(), 1);
+        QCOMPARE(ToastQueue::instance().items().first()->title, QStringLiteral("Someone else saved this first"));
+        QCOMPARE(ToastQueue::instance().items().first()->variant, ToastVariant::error);
+        QTRY_VERIFY(view.panel->header()->showsDirtyDot());
+        // The controller's error shows as a one-line banner without a dismiss control over the open document.
+        QTRY_COMPARE(view.panel->banners().size(), 1);
+        auto* banner = static_cast<PanelNoticeBanner*>(view.panel->banners().first());
+        QCOMPARE(banner->kind(), PanelNoticeBanner::Kind::error);
+        QCOMPARE(banner->maxLines(), 1);
+        QVERIFY(!banner->dismissButton());
+        ToastQueue::instance().reset();
+        ToastQueue::instance().setClock(nullptr);
     }
 };
 
 QUENBY_TEST(ArtifactPanelLeaseTest)
+
+// The shell's seams filled from the live controller.
+class ArtifactPanelShellWiringTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        ArtifactPanelHooks::instance() = {};
+        TopBarArtifactPanel::resetForTesting();
+    }
+
+    void shellAndTopBarReadTheLiveController()
+    {
+        ArtifactPanelController controller;
+        installArtifactPanelShellWiring();
+        ArtifactPanelHooks& hooks = ArtifactPanelHooks::instance();
+        QVERIFY(!hooks.isShown());
+        QVERIFY(!hooks.hasOpenArtifact());
+
+        controller.setActiveConversation(QStringLiteral("c9"));
+        controller.open(panelTestMarkdown(QStringLiteral("m1"), QStringLiteral("# Plan")));
+        ArtifactPanelCalls::notifyChanged();
+        QVERIFY(hooks.isShown());
+        QVERIFY(hooks.hasOpenArtifact());
+        QVERIFY(TopBarArtifactPanel::artifactOpen().value());
+        QCOMPARE(TopBarArtifactPanel::activeConversationId().value(), QStringLiteral("c9"));
+
+        hooks.setWidth(612);
+        QCOMPARE(hooks.storedWidth(), std::optional<double>(612));
+        std::unique_ptr<QWidget> slot(hooks.panelFactory(612, nullptr));
+        QVERIFY(qobject_cast<ArtifactPanelHost*>(slot.get()));
+
+        TopBarArtifactPanel::runToggleVisibility();
+        ArtifactPanelCalls::notifyChanged();
+        QVERIFY(!controller.isVisible());
+        QVERIFY(!TopBarArtifactPanel::panelVisible().value());
+        QVERIFY(!hooks.isShown());
+        hooks.toggleVisibility();
+        QVERIFY(controller.isVisible());
+
+        hooks.close();
+        ArtifactPanelCalls::notifyChanged();
+        QVERIFY(!controller.current());
+        QVERIFY(!TopBarArtifactPanel::artifactOpen().value());
+    }
+};
+
+QUENBY_TEST(ArtifactPanelShellWiringTest)
 
 #include "artifact_panel_test.moc"

@@ -1,5 +1,6 @@
 #include "artifact_panel_fixture.h"
 #include "event_helpers.h"
+#include "routed_app_window.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -117,6 +118,37 @@ private slots:
                                           QStringLiteral("doc-9"), std::nullopt));
         QTRY_VERIFY(qobject_cast<OpenEditorButton*>(view.header()->control(PanelAction::openEditor))
                     && qobject_cast<OpenEditorButton*>(view.header()->control(PanelAction::openEditor))->isEnabledButton());
+    }
+
+    void conversationAndEditorButtonsPushTheirRoutesWithOneEncodedSegmentPerId()
+    {
+        QWidget window;
+        RouterConfig config;
+        config.routes = locationPages({ QStringLiteral("/start"), QStringLiteral("/conversation/:id"),
+                                        QStringLiteral("/documents/image/:id/editor") });
+        config.initialLocation = QStringLiteral("/start");
+        Router* router = showRoutes(window, config, QSize(1000, 600));
+        QVERIFY(router);
+        ArtifactPanelController controller;
+        auto* panel = new ArtifactPanel(520, &window);
+        panel->setController(&controller);
+        panel->setGeometry(480, 0, 520, 600);
+        panel->show();
+        panel->raise();
+
+        controller.open(panelTestReadOnly(QStringLiteral("p1"), DocumentFormat::pdf,
+                                          std::make_shared<PdfArtifact>(QStringLiteral("https://files.example.com/lease.pdf")),
+                                          QStringLiteral("doc-2"), QStringLiteral("c/1 ..")));
+        QTRY_VERIFY(panel->header()->control(PanelAction::openConversation));
+        qobject_cast<PanelIconButton*>(panel->header()->control(PanelAction::openConversation))->activate();
+        QTRY_COMPARE(router->location().value(), QStringLiteral("/conversation/c%2F1%20..?from=documents"));
+
+        controller.open(panelTestReadOnly(QStringLiteral("i1"), DocumentFormat::image,
+                                          std::make_shared<ImageArtifact>(QStringLiteral("https://files.example.com/a.png")),
+                                          QStringLiteral("doc/9"), std::nullopt));
+        QTRY_VERIFY(qobject_cast<OpenEditorButton*>(panel->header()->control(PanelAction::openEditor)));
+        qobject_cast<OpenEditorButton*>(panel->header()->control(PanelAction::openEditor))->activate();
+        QTRY_COMPARE(router->location().value(), QStringLiteral("/documents/image/doc%2F9/editor"));
     }
 };
 

@@ -154,6 +154,37 @@ private slots:
         QVERIFY(!button->isRestoring());
     }
 
+    void aNewPictureOfTheSameDocumentReloadsTheList()
+    {
+        int fetches = 0;
+        fx_->service.route("GET", "/documents/pic/versions", [&fetches](const StandInRequest&, StandInReply& reply) {
+            ++fetches;
+            QJsonArray rows;
+            for (int i = 1; i <= fetches + 1; ++i)
+                rows.append(versionsTestRow(QStringLiteral("r%1").arg(i), QStringLiteral("renders/%1.png").arg(i), i == fetches + 1));
+            reply.sendData(rows);
+        });
+        ArtifactPanelController controller;
+        controller.open(panelTestReadOnly(QStringLiteral("a1"), DocumentFormat::image,
+                                          std::make_shared<ImageArtifact>(QStringLiteral("https://files.example.com/1.png")),
+                                          QStringLiteral("pic"), std::nullopt));
+        PreviousVersionsButton button(&controller, QStringLiteral("pic"), std::nullopt);
+        QTRY_COMPARE(button.versions().size(), 2);
+
+        // Another notification with the same picture loads nothing.
+        controller.setActiveConversation(QStringLiteral("c1"));
+        testing_kit::drainEvents();
+        QCOMPARE(fetches, 1);
+
+        // An edited picture (a new buffer for the same document) shows up in the list.
+        controller.open(panelTestReadOnly(QStringLiteral("a1"), DocumentFormat::image,
+                                          std::make_shared<ImageArtifact>(QStringLiteral("https://files.example.com/2.png")),
+                                          QStringLiteral("pic"), std::nullopt));
+        QTRY_COMPARE(button.versions().size(), 3);
+        QCOMPARE(fetches, 2);
+        QCOMPARE(button.menuLabels().first(), QStringLiteral("Version 3 (current)"));
+    }
+
 private:
     std::unique_ptr<ApiSessionFixture> fx_;
 };

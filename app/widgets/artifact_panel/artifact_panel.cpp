@@ -67,8 +67,11 @@ ArtifactPanel::~ArtifactPanel()
 
 void ArtifactPanel::setPanelWidth(double width)
 {
+    if (width == width_)
+        return;
     width_ = width;
-    rebuild();
+    if (shown_ != Shown::nothing)
+        setFixedWidth(int(width_));
 }
 
 void ArtifactPanel::setController(ArtifactPanelController* controller)
