@@ -4,6 +4,8 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
+#include "services/artifact_panel/artifact_panel_controller.h"
+#include "services/artifact_panel/markdown_buffer.h"
 #include "services/chat/chat_service.h"
 #include "state/floating_composer_session.h"
 #include "theme/toast.h"
@@ -31,6 +33,7 @@ private slots:
     void goneConversationsFallBackToTheNextBoundThenANewOne();
     void refusals_data();
     void refusals();
+    void thePanelsOpenDocumentGivesTheBindingAndBlocksWhenUnsaved();
 
 private:
     QCoro::Task<bool> send(PanelInstruction request) { return sendPanelInstruction(std::move(request), context_.get()); }
@@ -342,6 +345,46 @@ void PanelChatHandoffTest::refusals()
         QVERIFY(panelBinds_.isEmpty());
     if (setup == QLatin1String("all-gone"))
         QCOMPARE(fx_->service.requestsTo("GET", QStringLiteral("/documents/doc-7/conversations")).size(), 3);
+}
+
+void PanelChatHandoffTest::thePanelsOpenDocumentGivesTheBindingAndBlocksWhenUnsaved()
+{
+    ValueNotifier<bool> column { false };
+    ArtifactPanelController controller;
+    controller.setClock(&fx_->clock);
+    controller.setMiddleColumnCollapse(&column);
+    PanelHandoffHooks& hooks = PanelHandoffHooks::instance();
+    hooks.panelPresent = nullptr;
+    hooks.hasUnsavedWork = nullptr;
+    hooks.bindingFor = nullptr;
+    hooks.bindToConversation = nullptr;
+    const std::shared_ptr<MarkdownBuffer> buffer = MarkdownBuffer::fromBytes("# Plan");
+    OpenArtifact open;
+    open.id = OpenArtifact::newId();
+    open.title = QStringLiteral("Plan.md");
+    open.summary = QStringLiteral("The spring plan");
+    open.artifact = buffer;
+    open.backendArtifactId = QStringLiteral("doc-7");
+    controller.open(open);
+
+    auto result = startAsync(send(instruction()));
+    QTRY_VERIFY(result->done);
+    QCOMPARE(result->value, std::optional<bool>(true));
+    QCOMPARE(senderBinds_, QStringList { kPanelRunNewId + QStringLiteral("/doc-7") });
+    const QList<BoundArtifact> bound = controller.boundFor(kPanelRunNewId);
+    QCOMPARE(bound.size(), 1);
+    QCOMPARE(bound.first().fileName, QStringLiteral("Plan.md"));
+    QCOMPARE(bound.first().kind, QStringLiteral("markdown"));
+    QCOMPARE(bound.first().summary, std::optional<QString>(QStringLiteral("The spring plan")));
+    QCOMPARE(bound.first().role, BoundArtifactRole::referenced);
+
+    buffer->markDirty();
+    const int before = posts();
+    result = startAsync(send(instruction(kPanelRunIdleId)));
+    QTRY_VERIFY(result->done);
+    QCOMPARE(result->value, std::optional<bool>(false));
+    QCOMPARE(posts(), before);
+    QCOMPARE(toastTitles().last(), QStringLiteral("Save your changes first"));
 }
 
 QUENBY_TEST(PanelChatHandoffTest)
