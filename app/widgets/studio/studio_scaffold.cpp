@@ -110,8 +110,11 @@ protected:
         const QRectF box = rect();
         if (edge_ == Edge::roundedTop) {
             QPainterPath path;
-            path.addRoundedRect(box.adjusted(0, 0, 0, 8), 8, 8);
+            path.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, 8), 8, 8);
             painter.fillPath(path, AppTheme::bg(this));
+            // The sheet lies over the editor: a hairline edge stands in for its elevation.
+            painter.setPen(QPen(AppTheme::inkHairline(this), 1));
+            painter.drawPath(path);
             return;
         }
         painter.fillRect(box, AppTheme::bg(this));
