@@ -329,6 +329,26 @@ private slots:
         QCOMPARE(rig.controller.docked(), dockedAfter);
     }
 
+    // Narrow: the docked thread is a sheet over the body; a tap above it undocks back to the composer,
+    // and Esc lowers the assistant.
+    void narrowSheetUndocksAndEscLowers()
+    {
+        StudioOrloRig rig;
+        rig.open(false, false);
+        rig.controller.dock(QStringLiteral("demo-conversation"));
+        QWidget* sheet = rig.scaffold->phoneSheet();
+        QVERIFY(sheet && sheet->isVisibleTo(rig.scaffold));
+        QVERIFY(!rig.scaffold->dockedColumn());
+        QVERIFY(!rig.scaffold->orloFoot()->isVisibleTo(rig.scaffold));
+        testing_kit::click(sheet->findChild<QWidget*>(QStringLiteral("studioOrloSheetScrim")));
+        QVERIFY(!rig.controller.docked());
+        QVERIFY(rig.controller.raised());
+        QVERIFY(!rig.scaffold->phoneSheet());
+        QVERIFY(rig.scaffold->orloFoot()->isVisibleTo(rig.scaffold));
+        QTest::keyClick(rig.scaffold, Qt::Key_Escape);
+        QVERIFY(!rig.controller.raised());
+    }
+
     void tryAgainBeforeAnythingWasSentDoesNothing()
     {
         StudioOrloRig rig;
