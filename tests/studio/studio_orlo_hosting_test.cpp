@@ -268,6 +268,19 @@ private slots:
         QVERIFY(rig.turns().isEmpty());
     }
 
+    void leavingWhileASendWaitsEndsItQuietly()
+    {
+        StudioOrloRig rig;
+        rig.reportReady = false;
+        rig.open(true, false);
+        auto sent = startTaskOutcome(rig.scaffold->sendToConversation(QStringLiteral("Make it warmer"), {}));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.controller.docked(), kStudioWaitMs);
+        rig.window.reset();
+        QTRY_VERIFY(sent->done);
+        QCOMPARE(sent->value, false);
+        QVERIFY(studioToastTitles().isEmpty());
+    }
+
     // Redraws keep the thread view; undocking and docking again starts a new one.
     void threadViewFollowsTheDockGeneration()
     {

@@ -240,6 +240,9 @@ StudioScaffold::StudioScaffold(StudioScaffoldParams params, QWidget* parent)
 
 StudioScaffold::~StudioScaffold()
 {
+    // A send waiting for the thread's chat ends (false, without a message) instead of waiting forever.
+    if (const std::shared_ptr<ChatWaiter> waiter = std::exchange(chatWaiter_, nullptr))
+        waiter->done.complete(nullptr);
     QObject::disconnect(dirtyConnection_);
     if (boundHandle_)
         boundHandle_->unbind();
@@ -1048,9 +1051,14 @@ QCoro::Task<bool> StudioScaffold::handleOrloSend(ComposerMode mode, QString text
     const StudioOrloConfigPtr config = params_.orloConfig;
     if (!config)
         co_return false;
+    const QPointer<StudioScaffold> self(this);
     StudioOrloOutcome outcome = StudioOrloOutcome::toConversation;
-    if (config->onSend)
-        outcome = co_await config->onSend(mode, text, attachments);
+    if (config->onSend) {
+        const auto handler = config->onSend;
+        outcome = co_await handler(mode, text, attachments);
+    }
+    if (!self)
+        co_return false;
     switch (outcome) {
     case StudioOrloOutcome::handledLocally:
         co_return true;
