@@ -667,6 +667,7 @@ void StudioScaffold::placeComposer(QWidget* holder, QBoxLayout* layout)
         host.docked = true;
         host.session = composerSession_;
         auto* made = new FloatingComposerHost(host);
+        hostSession_ = composerSession_;
         made->setObjectName(QStringLiteral("studio-orlo-host"));
         composerHost_ = made;
     }
@@ -921,8 +922,8 @@ void StudioScaffold::declareOrlo()
         AppScope* scope = AppScope::of(this);
         composerSession_ = scope ? scope->model<FloatingComposerSession>() : nullptr;
     }
-    if (composerHost_ && !composerSession_.isNull()) {
-        // The host was made before the session was known: make it again with it.
+    if (composerHost_ && hostSession_ != composerSession_) {
+        // The host was made for another session: make it again for this one.
         delete composerHost_.data();
     }
 
