@@ -2,6 +2,7 @@
 #include "task_outcome.h"
 #include "widget_helpers.h"
 
+#include "models/area_descriptor.h"
 #include "pages/common/not_available_page.h"
 #include "services/studio/format_editor_registry.h"
 #include "services/studio/reported_dirty_session.h"
@@ -199,6 +200,29 @@ private slots:
         FormatEditorRegistry::setWorkspacePageFactory(nullptr);
         QCOMPARE(workspace->objectName(), QStringLiteral("workspace"));
         QCOMPARE(seenId, QStringLiteral("f1"));
+    }
+
+    // --- area descriptor ------------------------------------------------------------------------------
+
+    // Only "#" and exactly six hex digits keep a colour; the area itself survives a bad colour.
+    void areaColourNeedsSixHexDigits_data()
+    {
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("six digits") << "#1a2b3c" << "#1a2b3c";
+        QTest::newRow("eight digits") << "#1A2B3C80" << "";
+        QTest::newRow("no hash") << "1A2B3C" << "";
+        QTest::newRow("not hex") << "#1A2B3G" << "";
+    }
+    void areaColourNeedsSixHexDigits()
+    {
+        QFETCH(QString, color);
+        QFETCH(QString, kept);
+        const QJsonObject json { { "key", "money" }, { "label", "Money" }, { "order", 2.7 }, { "color", color } };
+        const std::optional<AreaDescriptor> area = AreaDescriptor::tryFromJson(json);
+        QVERIFY(area);
+        QCOMPARE(area->order, 2);
+        QCOMPARE(area->color, kept.isEmpty() ? std::nullopt : std::optional<QString>(kept));
     }
 
     // --- studio theme -------------------------------------------------------------------------------

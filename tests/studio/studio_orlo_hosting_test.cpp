@@ -268,6 +268,19 @@ private slots:
         QVERIFY(rig.turns().isEmpty());
     }
 
+    void leavingWhileASendWaitsEndsItQuietly()
+    {
+        StudioOrloRig rig;
+        rig.reportReady = false;
+        rig.open(true, false);
+        auto sent = startTaskOutcome(rig.scaffold->sendToConversation(QStringLiteral("Make it warmer"), {}));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.controller.docked(), kStudioWaitMs);
+        rig.window.reset();
+        QTRY_VERIFY(sent->done);
+        QCOMPARE(sent->value, false);
+        QVERIFY(studioToastTitles().isEmpty());
+    }
+
     // Redraws keep the thread view; undocking and docking again starts a new one.
     void threadViewFollowsTheDockGeneration()
     {
@@ -327,6 +340,26 @@ private slots:
         QTRY_COMPARE(applied.size(), 1);
         QCoreApplication::processEvents();
         QCOMPARE(rig.controller.docked(), dockedAfter);
+    }
+
+    // Narrow: the docked thread is a sheet over the body; a tap above it undocks back to the composer,
+    // and Esc lowers the assistant.
+    void narrowSheetUndocksAndEscLowers()
+    {
+        StudioOrloRig rig;
+        rig.open(false, false);
+        rig.controller.dock(QStringLiteral("demo-conversation"));
+        QWidget* sheet = rig.scaffold->phoneSheet();
+        QVERIFY(sheet && sheet->isVisibleTo(rig.scaffold));
+        QVERIFY(!rig.scaffold->dockedColumn());
+        QVERIFY(!rig.scaffold->orloFoot()->isVisibleTo(rig.scaffold));
+        testing_kit::click(sheet->findChild<QWidget*>(QStringLiteral("studioOrloSheetScrim")));
+        QVERIFY(!rig.controller.docked());
+        QVERIFY(rig.controller.raised());
+        QVERIFY(!rig.scaffold->phoneSheet());
+        QVERIFY(rig.scaffold->orloFoot()->isVisibleTo(rig.scaffold));
+        QTest::keyClick(rig.scaffold, Qt::Key_Escape);
+        QVERIFY(!rig.controller.raised());
     }
 
     void tryAgainBeforeAnythingWasSentDoesNothing()

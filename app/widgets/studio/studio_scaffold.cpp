@@ -110,8 +110,11 @@ protected:
         const QRectF box = rect();
         if (edge_ == Edge::roundedTop) {
             QPainterPath path;
-            path.addRoundedRect(box.adjusted(0, 0, 0, 8), 8, 8);
+            path.addRoundedRect(box.adjusted(0.5, 0.5, -0.5, 8), 8, 8);
             painter.fillPath(path, AppTheme::bg(this));
+            // The sheet lies over the editor: a hairline edge stands in for its elevation.
+            painter.setPen(QPen(AppTheme::inkHairline(this), 1));
+            painter.drawPath(path);
             return;
         }
         painter.fillRect(box, AppTheme::bg(this));
@@ -237,6 +240,9 @@ StudioScaffold::StudioScaffold(StudioScaffoldParams params, QWidget* parent)
 
 StudioScaffold::~StudioScaffold()
 {
+    // A send waiting for the thread's chat ends (false, without a message) instead of waiting forever.
+    if (const std::shared_ptr<ChatWaiter> waiter = std::exchange(chatWaiter_, nullptr))
+        waiter->done.complete(nullptr);
     QObject::disconnect(dirtyConnection_);
     if (boundHandle_)
         boundHandle_->unbind();
@@ -661,6 +667,7 @@ void StudioScaffold::placeComposer(QWidget* holder, QBoxLayout* layout)
         host.docked = true;
         host.session = composerSession_;
         auto* made = new FloatingComposerHost(host);
+        hostSession_ = composerSession_;
         made->setObjectName(QStringLiteral("studio-orlo-host"));
         composerHost_ = made;
     }
@@ -915,8 +922,8 @@ void StudioScaffold::declareOrlo()
         AppScope* scope = AppScope::of(this);
         composerSession_ = scope ? scope->model<FloatingComposerSession>() : nullptr;
     }
-    if (composerHost_ && !composerSession_.isNull()) {
-        // The host was made before the session was known: make it again with it.
+    if (composerHost_ && hostSession_ != composerSession_) {
+        // The host was made for another session: make it again for this one.
         delete composerHost_.data();
     }
 
@@ -1045,9 +1052,14 @@ QCoro::Task<bool> StudioScaffold::handleOrloSend(ComposerMode mode, QString text
     const StudioOrloConfigPtr config = params_.orloConfig;
     if (!config)
         co_return false;
+    const QPointer<StudioScaffold> self(this);
     StudioOrloOutcome outcome = StudioOrloOutcome::toConversation;
-    if (config->onSend)
-        outcome = co_await config->onSend(mode, text, attachments);
+    if (config->onSend) {
+        const auto handler = config->onSend;
+        outcome = co_await handler(mode, text, attachments);
+    }
+    if (!self)
+        co_return false;
     switch (outcome) {
     case StudioOrloOutcome::handledLocally:
         co_return true;

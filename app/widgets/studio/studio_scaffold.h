@@ -175,6 +175,7 @@ private:
     StudioOrloConfigPtr declaredConfig_;
     std::shared_ptr<const void> declaredCapabilities_;
     QPointer<FloatingComposerSession> composerSession_;
+    QPointer<FloatingComposerSession> hostSession_; // the session the composer host was made for
     std::optional<QString> lastInstruction_;
     QPointer<ChatService> dockedChat_;
     struct ChatWaiter;

@@ -185,6 +185,7 @@ void StudioVerbRail::relayout()
         button->show();
     }
     scroll_->setWidget(strip_);
+    strip_->setAutoFillBackground(false); // setWidget turns it on
     row->addWidget(scroll_);
 }
 
@@ -254,6 +255,8 @@ StudioColumn::StudioColumn(StudioColumnParams params, QWidget* parent)
         paddedLayout->addWidget(params_.content);
     paddedLayout->addStretch(1);
     scroll->setWidget(padded);
+    padded->setAutoFillBackground(false); // setWidget turns it on
+    scroll->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 }
 
