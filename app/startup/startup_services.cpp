@@ -1,6 +1,7 @@
 #include "startup/startup_services.h"
 
 #include "startup/artifact_panel_wiring.h"
+#include "widgets/artifact_panel/header_actions_registration.h"
 #include "startup/first_frame.h"
 #include "startup/dashboard_data_layer.h"
 #include "startup/home_sheets.h"
@@ -125,6 +126,7 @@ StartupServices StartupServices::standard()
         installMobileDeckIconTile();
         installHomePagesWiring();
         installArtifactPanelWiring();
+        registerArtifactHeaderActions();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

@@ -10,10 +10,17 @@
 #include "utils/exception_text.h"
 #include "utils/friendly_error.h"
 #include "utils/url_helpers.h"
+#include "services/artifact_panel/editable_artifact_audio.h"
+#include "services/artifact_panel/markdown_buffer.h"
+#include "widgets/artifact_panel/audio_edit_action.h"
+#include "widgets/artifact_panel/convert_action.h"
 #include "widgets/artifact_panel/copy_button.h"
 #include "widgets/artifact_panel/download_button.h"
 #include "widgets/artifact_panel/more_menu.h"
+#include "widgets/artifact_panel/open_in_studio_action.h"
 #include "widgets/artifact_panel/panel_action.h"
+#include "widgets/artifact_panel/publish_action.h"
+#include "widgets/artifact_panel/video_header_actions.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -22,7 +29,8 @@ namespace {
 
 QCoro::Task<bool> headerActionsSend(PanelInstruction request, QWidget* context)
 {
-    co_return co_await sendPanelInstruction(std::move(request), context);
+    const bool sent = co_await sendPanelInstruction(std::move(request), context);
+    co_return sent;
 }
 
 void headerActionsPush(QWidget* context, const QString& location, std::any extra)
@@ -65,12 +73,14 @@ DownloadOps headerActionsDownloadOps(ArtifactPanelController* controller)
     ops.exportAs = [live](std::optional<DocumentFormat> target) -> QCoro::Task<std::optional<QString>> {
         if (!live)
             co_return std::nullopt;
-        co_return co_await live->exportAs(target);
+        const std::optional<QString> path = co_await live->exportAs(target);
+        co_return path;
     };
     ops.exportMarkdownConverted = [live](QString format) -> QCoro::Task<std::optional<QString>> {
         if (!live)
             co_return std::nullopt;
-        co_return co_await live->exportMarkdownConverted(format);
+        const std::optional<QString> path = co_await live->exportMarkdownConverted(format);
+        co_return path;
     };
     ops.isExpiredUrlError = &ArtifactIO::isExpiredUrlError;
     ops.notifier = controller;
@@ -96,7 +106,8 @@ MoreMenuOps headerActionsMoreOps(const PanelActionContext& context)
     ops.saveAsNewDocument = [live]() -> QCoro::Task<QString> {
         if (!live)
             throw ArtifactIOError(QStringLiteral("The panel is closed."));
-        co_return co_await live->saveAsNewDocument();
+        const QString name = co_await live->saveAsNewDocument();
+        co_return name;
     };
     ops.discardChanges = [live]() -> QCoro::Task<> {
         if (live)
@@ -112,6 +123,21 @@ MoreMenuOps headerActionsMoreOps(const PanelActionContext& context)
     };
     ops.notifier = context.controller;
     return ops;
+}
+
+std::function<QString()> headerActionsFingerprint(const PanelActionContext& context)
+{
+    auto read = context.fingerprint;
+    return [read] { return read ? read().value_or(QString()) : QString(); };
+}
+
+std::function<QString()> headerActionsText(const std::shared_ptr<MarkdownBuffer>& buffer)
+{
+    const std::weak_ptr<MarkdownBuffer> weak = buffer;
+    return [weak] {
+        const auto live = weak.lock();
+        return live ? live->text() : QString();
+    };
 }
 
 } // namespace
@@ -205,6 +231,48 @@ void registerArtifactHeaderActions()
         if (!context.artifact)
             return nullptr;
         return new CopyButton(context.artifact->artifact, context.iconSize, parent);
+    });
+    PanelActionRegistry::setFactory(PanelAction::convert, [](const PanelActionContext& context, QWidget* parent) -> QWidget* {
+        if (!context.artifact)
+            return nullptr;
+        auto buffer = std::dynamic_pointer_cast<MarkdownBuffer>(context.artifact->artifact);
+        if (!buffer)
+            return nullptr;
+        return new ConvertHeaderAction({context.artifact->id, context.artifact->backendArtifactId, context.conversationId,
+                                        headerActionsText(buffer), headerActionsFingerprint(context), context.iconSize},
+                                       parent);
+    });
+    PanelActionRegistry::setFactory(PanelAction::renderVideo, [](const PanelActionContext& context, QWidget* parent) -> QWidget* {
+        if (!context.artifact)
+            return nullptr;
+        auto buffer = std::dynamic_pointer_cast<MarkdownBuffer>(context.artifact->artifact);
+        if (!buffer)
+            return nullptr;
+        return new RenderVideoHeaderAction({context.artifact->id, context.artifact->backendArtifactId, context.conversationId,
+                                            headerActionsText(buffer), headerActionsFingerprint(context), context.artifact->title,
+                                            context.iconSize},
+                                           parent);
+    });
+    PanelActionRegistry::setFactory(PanelAction::publish, [](const PanelActionContext& context, QWidget* parent) -> QWidget* {
+        if (!context.artifact || !context.artifact->formatHint)
+            return nullptr;
+        return new PublishHeaderAction({context.artifact->id, context.artifact->backendArtifactId, context.conversationId,
+                                        toWire(*context.artifact->formatHint), headerActionsFingerprint(context), context.iconSize},
+                                       parent);
+    });
+    PanelActionRegistry::setFactory(PanelAction::openEditor, [](const PanelActionContext& context, QWidget* parent) -> QWidget* {
+        if (!context.artifact)
+            return nullptr;
+        const std::shared_ptr<Artifact>& buffer = context.artifact->artifact;
+        if (auto markdown = std::dynamic_pointer_cast<MarkdownBuffer>(buffer))
+            return new OpenStudioAction(context.controller, markdown, context.artifact->backendArtifactId, context.iconSize, parent);
+        if (std::dynamic_pointer_cast<EditableAudio>(buffer))
+            return nullptr;
+        if (context.artifact->formatHint == DocumentFormat::video)
+            return new VideoComposeHeaderAction(context.controller, context.iconSize, parent);
+        if (context.artifact->formatHint == DocumentFormat::audio)
+            return new AudioEditHeaderAction(context.controller, context.iconSize, parent);
+        return nullptr;
     });
     PanelActionRegistry::setMoreMenuFactory(
             [](const PanelActionContext& context, QList<PanelAction> entries, QWidget* parent) -> QWidget* {
