@@ -320,7 +320,11 @@ QCoro::Task<> MoreMenu::addToConversation()
     if (!HeaderActionBusy::instance().mark(QLatin1String(kBusyKey), artifact.id))
         co_return;
     try {
-        const QString documentId = snapshot ? co_await ops.uploadSnapshot() : *artifact.backendArtifactId;
+        QString documentId = artifact.backendArtifactId.value_or(QString());
+        if (snapshot) {
+            QString uploaded = co_await ops.uploadSnapshot();
+            documentId = uploaded;
+        }
         if (self) {
             BoundArtifact bound;
             bound.artifactId = documentId;

@@ -130,9 +130,11 @@ QCoro::Task<> VideoToolsSetupDialog::askSize()
 {
     const std::shared_ptr<bool> alive = alive_;
     auto sizer = VideoToolsHooks::instance().downloadSizeBytes;
+    if (!sizer)
+        sizer = &videoToolsNoSize;
     std::optional<qint64> size;
     try {
-        size = co_await (sizer ? sizer() : videoToolsNoSize());
+        size = co_await sizer();
     } catch (...) {
         co_return;
     }
