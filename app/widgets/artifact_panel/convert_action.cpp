@@ -295,7 +295,10 @@ QCoro::Task<> ConvertHeaderAction::open()
 {
     const QPointer<QWidget> report(panelReportContext(this));
     const Inputs inputs = inputs_;
-    const QList<ManuscriptChapterHeading> chapters = ManuscriptToc::parse(inputs.currentText ? inputs.currentText() : QString());
+    QString text;
+    if (inputs.currentText)
+        text = inputs.currentText();
+    const QList<ManuscriptChapterHeading> chapters = ManuscriptToc::parse(text);
     ElegantSheetOptions options;
     options.scrollable = true;
     const std::optional<QVariant> result

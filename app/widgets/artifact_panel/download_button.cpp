@@ -16,6 +16,13 @@ namespace {
 constexpr char16_t kDownloadGlyph = 0xE0B2;    // download
 constexpr char16_t kDownloadPhotosGlyph = 0xE5C4; // images
 
+QString downloadConversionFailureTitle(const QString& format)
+{
+    if (format == QLatin1String("pdf"))
+        return QStringLiteral("Couldn't prepare the PDF just now");
+    return QStringLiteral("Couldn't prepare the Word file just now");
+}
+
 } // namespace
 
 DownloadBufferKind downloadBufferKindOf(const OpenArtifact& artifact)
@@ -220,6 +227,5 @@ QCoro::Task<> DownloadButton::saveConverted(QString format, QPointer<QWidget> re
     }
     qCDebug(lcUi).noquote() << QStringLiteral("[Download] ") + format + QStringLiteral(" conversion failed: ") + exceptionText(failure);
     if (report)
-        showError(report, format == QLatin1String("pdf") ? QStringLiteral("Couldn't prepare the PDF just now")
-                                                          : QStringLiteral("Couldn't prepare the Word file just now"));
+        showError(report, downloadConversionFailureTitle(format));
 }

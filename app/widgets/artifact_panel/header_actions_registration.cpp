@@ -57,8 +57,11 @@ QCoro::Task<std::optional<QJsonObject>> headerActionsReadDocument(QString docume
     const QJsonValue body = answer.data();
     if (!body.isObject())
         co_return std::nullopt;
-    const QJsonValue data = body.toObject().value(QStringLiteral("data"));
-    co_return data.isObject() ? data.toObject() : body.toObject();
+    QJsonObject document = body.toObject();
+    const QJsonValue data = document.value(QStringLiteral("data"));
+    if (data.isObject())
+        document = data.toObject();
+    co_return document;
 }
 
 QString headerActionsBusyKey(const QString& control, const QString& artifactId) { return control + QLatin1Char('\n') + artifactId; }

@@ -274,7 +274,9 @@ QCoro::Task<> MoreMenu::run(PanelAction action)
         break;
     }
     case PanelAction::exportSheetAsCsv: {
-        const std::optional<QString> sheet = ops_.activeSheetName ? ops_.activeSheetName() : std::nullopt;
+        std::optional<QString> sheet;
+        if (ops_.activeSheetName)
+            sheet = ops_.activeSheetName();
         if (!sheet || !ops_.exportSheetCsv || !ops_.openFromBytes)
             break;
         const QByteArray csv = ops_.exportSheetCsv(*sheet);
@@ -305,7 +307,9 @@ QCoro::Task<> MoreMenu::run(PanelAction action)
 QCoro::Task<> MoreMenu::addToConversation()
 {
     const QPointer<MoreMenu> self(this);
-    const std::optional<QString> conversationId = ops_.activeConversationId ? ops_.activeConversationId() : std::nullopt;
+    std::optional<QString> conversationId;
+    if (ops_.activeConversationId)
+        conversationId = ops_.activeConversationId();
     if (!conversationId)
         co_return;
     // Everything the rest needs, taken now: the menu may be rebuilt or gone after each wait.
@@ -328,7 +332,8 @@ QCoro::Task<> MoreMenu::addToConversation()
         if (self) {
             BoundArtifact bound;
             bound.artifactId = documentId;
-            bound.kind = artifact.artifact ? artifact.artifact->kind() : QString();
+            if (artifact.artifact)
+                bound.kind = artifact.artifact->kind();
             bound.fileName = artifact.title;
             bound.role = BoundArtifactRole::referenced;
             bound.summary = artifact.summary;

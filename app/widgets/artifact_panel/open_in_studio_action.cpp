@@ -18,6 +18,18 @@ namespace {
 // The document id whose stamp was asked for, kept on the buffer so that a rebuilt header does not ask again.
 constexpr const char* kOpenStudioAskedProperty = "quenbyManuscriptAskedFor";
 
+// True exactly when the document's metadata holds "manuscript" as the JSON value true.
+bool openStudioStamp(const std::optional<QJsonObject>& document)
+{
+    if (!document)
+        return false;
+    const QJsonValue metadata = document->value(QStringLiteral("metadata"));
+    if (!metadata.isObject())
+        return false;
+    const QJsonValue stamp = metadata.toObject().value(QStringLiteral("manuscript"));
+    return stamp.isBool() && stamp.toBool();
+}
+
 } // namespace
 
 OpenStudioAction::OpenStudioAction(ArtifactPanelController* controller, std::shared_ptr<MarkdownBuffer> buffer,
@@ -78,9 +90,7 @@ QCoro::Task<> OpenStudioAction::resolve(QString documentId)
     const std::shared_ptr<MarkdownBuffer> buffer = weak.lock();
     if (!self || !buffer || buffer->isManuscript())
         co_return;
-    const QJsonValue metadata = document ? document->value(QStringLiteral("metadata")) : QJsonValue();
-    const QJsonValue stamp = metadata.isObject() ? metadata.toObject().value(QStringLiteral("manuscript")) : QJsonValue();
-    buffer->markManuscript(stamp.isBool() && stamp.toBool());
+    buffer->markManuscript(openStudioStamp(document));
 }
 
 void OpenStudioAction::open()

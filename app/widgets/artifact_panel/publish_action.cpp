@@ -387,7 +387,7 @@ PublishSheetBody::PublishSheetBody(QString format, PublishLibraryLoader loadLibr
     column->addLayout(bottom);
 
     if (eligible)
-        loadAccounts();
+        this->loadAccounts();
     else
         accountCheck_ = AccountCheck::ready;
     rebuild();
@@ -480,7 +480,9 @@ QCoro::Task<> PublishSheetBody::runAccountLoad()
         accountCheck_ = AccountCheck::loading;
         rebuild();
     }
-    auto loader = loadAccounts_ ? loadAccounts_ : PublishAccountsLoader(&loadPublishAccounts);
+    PublishAccountsLoader loader = loadAccounts_;
+    if (!loader)
+        loader = &loadPublishAccounts;
     std::optional<PublishAccounts> accounts;
     try {
         accounts = co_await loader();
@@ -505,7 +507,9 @@ QCoro::Task<> PublishSheetBody::runLibraryLoad()
     const std::shared_ptr<bool> alive = alive_;
     libraryLoad_ = LibraryLoad::loading;
     rebuild();
-    auto loader = loadLibrary_ ? loadLibrary_ : PublishLibraryLoader(&loadPublishLibrary);
+    PublishLibraryLoader loader = loadLibrary_;
+    if (!loader)
+        loader = &loadPublishLibrary;
     std::optional<QList<Document>> documents;
     try {
         documents = co_await loader();

@@ -112,25 +112,29 @@ void RenderVideoHeaderAction::refresh()
     busy_->setVisible(busy);
 }
 
-QCoro::Task<> RenderVideoHeaderAction::render()
+void RenderVideoHeaderAction::render()
 {
-    const QPointer<QWidget> report(panelReportContext(this));
-    const Inputs inputs = inputs_;
-    const QString text = inputs.currentText ? inputs.currentText() : QString();
+    QWidget* report = panelReportContext(this);
+    QString text;
+    if (inputs_.currentText)
+        text = inputs_.currentText();
     if (text.trimmed().isEmpty()) {
         showError(report, QStringLiteral("Nothing to render"), QStringLiteral("Add some script text first."));
-        co_return;
+        return;
     }
-    if (!inputs.backendArtifactId)
-        co_return;
+    if (!inputs_.backendArtifactId)
+        return;
     PanelInstruction request;
-    request.artifactId = *inputs.backendArtifactId;
-    request.fingerprint = inputs.fingerprint;
+    request.artifactId = *inputs_.backendArtifactId;
+    request.fingerprint = inputs_.fingerprint;
     request.instruction = QString::fromLatin1(kInstruction);
-    request.openedFromConversationId = inputs.openedFromConversationId;
+    request.openedFromConversationId = inputs_.openedFromConversationId;
     request.sentNote = QString::fromLatin1(kSentNote);
-    request.instructionOffScreen = renderVideoNamedInstruction(inputs.title);
-    co_await runHeaderActionBusy(QLatin1String(kBusyKey), inputs.artifactId, [request, report]() -> QCoro::Task<> {
-        co_await ArtifactActionHooks::instance().sendInstruction(request, report.data());
-    });
+    request.instructionOffScreen = renderVideoNamedInstruction(inputs_.title);
+    const QPointer<QWidget> context(report);
+    std::function<QCoro::Task<>()> work = [request, context]() -> QCoro::Task<> {
+        const bool sent = co_await ArtifactActionHooks::instance().sendInstruction(request, context.data());
+        Q_UNUSED(sent);
+    };
+    runHeaderActionBusy(QLatin1String(kBusyKey), inputs_.artifactId, std::move(work));
 }

@@ -68,7 +68,8 @@ public:
 
     PanelIconButton* button() const { return button_; }
     bool isBusyShown() const;
-    QCoro::Task<> render();
+    // Hands the script to the assistant (the button's tap).
+    void render();
 
 private:
     void refresh();
