@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
@@ -47,6 +48,21 @@ QWidget* publishQuietAction(const QString& label, std::function<void()> onPresse
     return elegant_dialog::quietButton(label, std::move(onPressed), name);
 }
 
+// A platform's icon drawn in one colour, so that it reads on both themes.
+QPixmap publishTintedIcon(const QString& asset, const QColor& color, qreal ratio)
+{
+    QImage image(QSize(18, 18) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QSvgRenderer(assetResourcePath(asset)).render(&painter);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), color);
+    painter.end();
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
 // One platform row: a tick box, the platform's icon, the label and the note under it. The whole row is
 // the control; only a selectable row reacts.
 class PublishPlatformRow : public PressableWidget {
@@ -67,36 +83,33 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(44, 8, 12, 8);
         row->setSpacing(10);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* firstLine = new QHBoxLayout;
+        firstLine->setSpacing(8);
         const std::optional<QString> asset = providerIconAsset(platform);
         if (asset) {
             auto* icon = new QLabel(this);
-            QSvgRenderer renderer(assetResourcePath(*asset));
-            QImage image(QSize(20, 20) * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            renderer.render(&painter);
-            painter.end();
-            QPixmap pixmap = QPixmap::fromImage(image);
-            pixmap.setDevicePixelRatio(devicePixelRatioF());
-            icon->setPixmap(pixmap);
-            icon->setFixedSize(20, 20);
+            icon->setObjectName(QStringLiteral("PublishPlatformIcon"));
+            icon->setFixedSize(18, 18);
+            icon->setPixmap(publishTintedIcon(*asset, AppTheme::txtPrimary(parent), devicePixelRatioF()));
             if (!selectable_) {
                 auto* effect = new QGraphicsOpacityEffect(icon);
                 effect->setOpacity(0.45);
                 icon->setGraphicsEffect(effect);
             }
-            row->addWidget(icon, 0, Qt::AlignTop);
+            firstLine->addWidget(icon, 0, Qt::AlignVCenter);
         }
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
         TextStyle labelStyle = AppTheme::bodyMedium();
         if (selected_)
             labelStyle = labelStyle.withWeight(QFont::DemiBold);
         const bool dim = !selectable_;
-        texts->addWidget(publishLabel(label, labelStyle, dim ? ThemedLabel::ColorToken(AppTheme::txtTertiary) : ThemedLabel::ColorToken(AppTheme::txtPrimary), this));
+        firstLine->addWidget(publishLabel(label, labelStyle, dim ? ThemedLabel::ColorToken(AppTheme::txtTertiary) : ThemedLabel::ColorToken(AppTheme::txtPrimary), this), 1);
+        texts->addLayout(firstLine);
         if (note) {
             auto* noteLabel = publishLabel(*note, AppTheme::bodySmall(), AppTheme::txtSecondary, this);
             noteLabel->setObjectName(QStringLiteral("PublishRowNote"));
+            noteLabel->setContentsMargins(asset ? 26 : 0, 0, 0, 0);
             texts->addWidget(noteLabel);
         }
         row->addLayout(texts, 1);
@@ -179,6 +192,12 @@ public:
     QSize sizeHint() const override { return {96, 96}; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        PressableWidget::resizeEvent(event);
+        if (height() != width())
+            setFixedHeight(width());
+    }
     void trigger() override
     {
         if (onTap_)
@@ -625,6 +644,8 @@ void PublishSheetBody::rebuildMedia()
         auto* layout = new QGridLayout(grid);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
+        for (int column = 0; column < kPublishTileColumns; ++column)
+            layout->setColumnStretch(column, 1);
         for (int i = 0; i < library_.size(); ++i) {
             const Document document = library_.at(i);
             std::optional<int> number;

@@ -119,7 +119,7 @@ VideoToolsSetupDialog::VideoToolsSetupDialog(QWidget* parent)
     buttons_->setContentsMargins(0, 0, 0, 0);
     buttons_->setSpacing(OrloSpacing::kMd);
     column->addLayout(buttons_);
-    closer_ = [this](bool result) { OverlayHost::close(this, result); };
+    closer_ = [this](bool result) { closeElegantDialog(this, result); };
     rebuild();
     askSize();
 }
@@ -298,6 +298,6 @@ void VideoToolsSetupDialog::closeWith(bool result)
 
 QCoro::Task<bool> showVideoToolsSetupDialog(QWidget* context)
 {
-    const std::optional<QVariant> answer = co_await showElegantProgressDialog([] { return new VideoToolsSetupDialog; }, context);
+    const std::optional<QVariant> answer = co_await showElegantProgressDialog([] { return new ElegantDialogFrame(ElegantDialogFrame::kMaxWidth, new VideoToolsSetupDialog); }, context);
     co_return answer && answer->isValid() && answer->toBool();
 }
