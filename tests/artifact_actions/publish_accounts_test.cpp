@@ -18,7 +18,8 @@ template <typename T>
 QCoro::Task<std::optional<T>> accountsTestCatch(QCoro::Task<T> task, std::shared_ptr<QString> failure)
 {
     try {
-        co_return co_await std::move(task);
+        T value = co_await std::move(task);
+        co_return value;
     } catch (const ServiceStateError& error) {
         *failure = QStringLiteral("state: ") + QString::fromUtf8(error.what());
     } catch (const HttpFailure&) {

@@ -119,7 +119,7 @@ VideoToolsSetupDialog::VideoToolsSetupDialog(QWidget* parent)
     buttons_->setContentsMargins(0, 0, 0, 0);
     buttons_->setSpacing(OrloSpacing::kMd);
     column->addLayout(buttons_);
-    closer_ = [this](bool result) { OverlayHost::close(this, result); };
+    closer_ = [this](bool result) { closeElegantDialog(this, result); };
     rebuild();
     askSize();
 }
@@ -130,9 +130,11 @@ QCoro::Task<> VideoToolsSetupDialog::askSize()
 {
     const std::shared_ptr<bool> alive = alive_;
     auto sizer = VideoToolsHooks::instance().downloadSizeBytes;
+    if (!sizer)
+        sizer = &videoToolsNoSize;
     std::optional<qint64> size;
     try {
-        size = co_await (sizer ? sizer() : videoToolsNoSize());
+        size = co_await sizer();
     } catch (...) {
         co_return;
     }
@@ -296,6 +298,6 @@ void VideoToolsSetupDialog::closeWith(bool result)
 
 QCoro::Task<bool> showVideoToolsSetupDialog(QWidget* context)
 {
-    const std::optional<QVariant> answer = co_await showElegantProgressDialog([] { return new VideoToolsSetupDialog; }, context);
+    const std::optional<QVariant> answer = co_await showElegantProgressDialog([] { return new ElegantDialogFrame(ElegantDialogFrame::kMaxWidth, new VideoToolsSetupDialog); }, context);
     co_return answer && answer->isValid() && answer->toBool();
 }
