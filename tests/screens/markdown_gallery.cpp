@@ -4,6 +4,8 @@
 
 #include "theme/active_theme.h"
 #include "theme/app_theme.h"
+#include "toolkit/fake_clock.h"
+#include "widgets/calendar/calendar_grid.h"
 #include "widgets/chat/link_cards.h"
 #include "widgets/markdown/unified_markdown_widget.h"
 
@@ -145,6 +147,47 @@ private slots:
         QVERIFY(testing_kit::drainEvents());
         testing_kit::settleAnimations();
         testing_kit::saveShot(&page, dark ? QStringLiteral("markdown_paper_dark") : QStringLiteral("markdown_paper_light"));
+    }
+
+    void calendar_data() { testing_kit::addThemeRows(); }
+    void calendar()
+    {
+        QFETCH(bool, dark);
+        if (qEnvironmentVariableIsEmpty("QUENBY_SHOTS_DIR"))
+            QSKIP("QUENBY_SHOTS_DIR is not set");
+        ActiveTheme::instance().setDark(dark, false);
+        FakeClock clock(QDateTime(QDate(2025, 3, 12), QTime(9, 0), Qt::LocalTime).toUTC());
+        auto event = [](int day, EventType type) {
+            TrackedEvent e;
+            e.date = QDateTime(QDate(2025, 3, day), QTime(10, 0));
+            e.type = type;
+            return e;
+        };
+        QList<TrackedEvent> events = {event(4, EventType::meeting), event(4, EventType::deadline), event(17, EventType::religious),
+                                      event(21, EventType::taskDue)};
+        for (int i = 0; i < 5; ++i)
+            events << event(26, i % 2 ? EventType::meeting : EventType::milestone);
+        MarkdownGalleryGround page;
+        auto* column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 16, 0, 16);
+        column->setSpacing(16);
+        CalendarGridInputs days;
+        days.selectedDate = QDateTime(QDate(2025, 3, 20), QTime(0, 0));
+        days.events = events;
+        days.firstDate = QDate(2025, 3, 6);
+        column->addWidget(new ElegantCalendarWidget(days, &clock));
+        CalendarGridInputs months = days;
+        auto* monthGrid = new ElegantCalendarWidget(months, &clock);
+        monthGrid->cycleView();
+        column->addWidget(monthGrid);
+        auto* yearGrid = new ElegantCalendarWidget(months, &clock);
+        yearGrid->cycleView();
+        yearGrid->cycleView();
+        column->addWidget(yearGrid);
+        column->addStretch(1);
+        QVERIFY(testing_kit::showAt(&page, QSize(460, 1080)));
+        QVERIFY(testing_kit::drainEvents());
+        testing_kit::saveShot(&page, dark ? QStringLiteral("calendar_grid_dark") : QStringLiteral("calendar_grid_light"));
     }
 };
 
