@@ -1,3 +1,4 @@
+#include "widgets/markdown/unified_markdown_widget.h"
 #include "event_helpers.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
@@ -168,7 +169,7 @@ private slots:
                                                            QStringLiteral("  Move the meeting?  ")));
         QVERIFY(!broken->inputs().card.has_value());
         QVERIFY(broken->findChild<QWidget*>(QStringLiteral("testTimes")));
-        QVERIFY(broken->findChild<QLabel*>(QStringLiteral("chatInterruptCardMarkdown"))->text().contains(QStringLiteral("Move the meeting?")));
+        QVERIFY(broken->findChild<UnifiedMarkdownWidget*>(QStringLiteral("chatInterruptCardMarkdown"))->content().contains(QStringLiteral("Move the meeting?")));
         QVERIFY(!broken->findChild<QWidget*>(QStringLiteral("editRefusalNotice")));
     }
 };

@@ -1,3 +1,4 @@
+#include "widgets/markdown/unified_markdown_widget.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -393,14 +394,14 @@ void ApprovalCardPartsTest::cardBlock()
     std::unique_ptr<QWidget> full(approvalCardBlock(state, true, {}, true));
     QVERIFY(full);
     QCOMPARE(partsText(full.get(), "approvalCardHeadline"), QStringLiteral("Reply to Ada"));
-    QVERIFY(full->findChild<QLabel*>("approvalCardSummary"));
+    QVERIFY(full->findChild<UnifiedMarkdownWidget*>("approvalCardSummary"));
     QCOMPARE(keys, (QStringList { "to", "subject" }));
 
     keys.clear();
     std::unique_ptr<QWidget> hidden(approvalCardBlock(state, true, {}, false, { "to", "subject" }, true));
     QVERIFY(hidden);
     QCOMPARE(keys, QStringList { "subject" }); // an editable field is never hidden
-    QVERIFY(!hidden->findChild<QLabel*>("approvalCardSummary"));
+    QVERIFY(!hidden->findChild<UnifiedMarkdownWidget*>("approvalCardSummary"));
     QVERIFY(!hidden->findChild<QLabel*>("approvalCardHeadline"));
 
     ApprovalCardState bare;

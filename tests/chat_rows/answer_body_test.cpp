@@ -1,3 +1,4 @@
+#include "widgets/markdown/unified_markdown_widget.h"
 #include "chat_rows_support.h"
 #include "event_helpers.h"
 #include "test_registry.h"
@@ -67,7 +68,7 @@ void AnswerBodyTest::cardDataDecidesTheContentCard()
     QCOMPARE(answerHasCardData(message), card);
     AssistantAnswerBody body(message, false, std::nullopt);
     QCOMPARE(body.findChild<ContentMessageCard*>() != nullptr, card);
-    QCOMPARE(body.findChild<QLabel*>(QStringLiteral("answerMarkdown")) != nullptr, !card);
+    QCOMPARE(body.findChild<UnifiedMarkdownWidget*>(QStringLiteral("answerMarkdown")) != nullptr, !card);
 }
 
 void AnswerBodyTest::turnFailedNoteWording_data()
@@ -127,7 +128,7 @@ void AnswerBodyTest::receiptsReplaceTheirSectionInTheText()
     AssistantAnswerBody body(message, false, std::nullopt);
     QVERIFY(testing_kit::showAt(&body, QSize(600, 400)));
     QVERIFY(body.findChild<ExecutionReceiptCard*>());
-    const QString text = body.findChild<QLabel*>(QStringLiteral("answerMarkdown"))->text();
+    const QString text = body.findChild<UnifiedMarkdownWidget*>(QStringLiteral("answerMarkdown"))->content();
     QCOMPARE(text, QStringLiteral("All set.\n\nAnything else?"));
 
     // Without receipts the section stays.
@@ -163,12 +164,12 @@ void AnswerBodyTest::newIdBringsTheAnswerInAgain()
 
     Message same = optimistic;
     same.content = QStringLiteral("Done, and more");
-    QLabel* shown = body.findChild<QLabel*>(QStringLiteral("answerMarkdown"));
+    UnifiedMarkdownWidget* shown = body.findChild<UnifiedMarkdownWidget*>(QStringLiteral("answerMarkdown"));
     body.setMessage(same, false, std::nullopt);
     QCOMPARE(body.entrance(), 1.0); // same key: no new entrance
     // New text alone goes into the shown view.
-    QCOMPARE(body.findChild<QLabel*>(QStringLiteral("answerMarkdown")), shown);
-    QCOMPARE(shown->text(), QStringLiteral("Done, and more"));
+    QCOMPARE(body.findChild<UnifiedMarkdownWidget*>(QStringLiteral("answerMarkdown")), shown);
+    QCOMPARE(shown->content(), QStringLiteral("Done, and more"));
     QCOMPARE(body.findChild<CopyMessageButton*>()->text(), QStringLiteral("Done, and more"));
 
     Message stored = same;

@@ -10,7 +10,8 @@
 #include "utils/operator_zone.h"
 #include "widgets/chat/content_message_card.h"
 #include "widgets/chat/viz_block_view.h"
-#include "widgets/chat/viz_markdown.h"
+#include "widgets/markdown/markdown_links.h"
+#include "widgets/markdown/unified_markdown_widget.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -200,23 +201,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(tiles[1]->picture()->state(), NetworkPictureState::failed, 5000);
     }
 
-    // The markdown factory of the transcript draws fenced visuals through their views, and its link
-    // handler lets only http, https and mailto leave the application.
-    void markdownFactoryHostsVisuals()
+    // The transcript's markdown view draws fenced visuals through their views, and its link dispatch lets
+    // only http, https and mailto leave the application.
+    void markdownViewHostsVisuals()
     {
-        int plainRuns = 0;
-        QStringList runs;
-        std::unique_ptr<QWidget> built(buildVizMarkdown(
-            "Here is the week:\n```viz:meter\n{\"label\":\"Quota\",\"value\":5,\"max\":10}\n```\nAnd that is all.",
-            [&](const QString& run) {
-                ++plainRuns;
-                runs << run.trimmed();
-                return new QWidget;
-            },
-            {}));
-        QCOMPARE(plainRuns, 2);
-        QCOMPARE(runs, (QStringList { "Here is the week:", "And that is all." }));
-        QCOMPARE(built->findChildren<VizBlockView*>().size(), 1);
+        UnifiedMarkdownWidget built("Here is the week:\n```viz:meter\n{\"label\":\"Quota\",\"value\":5,\"max\":10}\n```\nAnd that is all.");
+        QCOMPARE(built.findChildren<VizBlockView*>().size(), 1);
+        QCOMPARE(built.plainText(), QStringLiteral("Here is the week:\n\n[visual]\n\nAnd that is all."));
 
         // Inside the content card's own markdown.
         ContentMessageCard card("Totals:\n\n```viz:stats\n[{\"label\":\"Open\",\"value\":4}]\n```", QJsonObject(), QDateTime());
@@ -248,7 +239,7 @@ private slots:
             return true;
         });
         QWidget context;
-        vizLinkHandler(&context)(link);
+        handleMarkdownLinkTap(&context, link);
         QCOMPARE(opened.size(), launched ? 1 : 0);
     }
 };

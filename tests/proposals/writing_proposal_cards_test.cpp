@@ -1,6 +1,7 @@
 // The cards of the writing proposals, built from payload maps as the host builds them: what each shows,
 // what each choice and edit does, and the payload each hands back (a document's edited payload, a story's
 // edited blueprint). The manuscript card only shows its changes and opens their previews.
+#include "widgets/markdown/unified_markdown_widget.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -49,6 +50,8 @@ QByteArray cardsBytes(const QJsonObject& object)
 // The text of the first label with this object name inside `root`.
 QString cardsText(QWidget* root, const char* name)
 {
+    if (auto* markdown = root ? root->findChild<UnifiedMarkdownWidget*>(QLatin1String(name)) : nullptr)
+        return markdown->content();
     QLabel* label = root ? root->findChild<QLabel*>(QLatin1String(name)) : nullptr;
     return label ? label->text() : QString();
 }
@@ -226,7 +229,7 @@ private slots:
         testing_kit::click(prologue, QPoint(4, 8));
         QVERIFY(prologue->isOpen());
         QTRY_VERIFY(prologue->preview()->isVisible());
-        QVERIFY(prologue->preview()->findChild<QLabel*>()->text().contains(QLatin1String("The lamp went dark.")));
+        QVERIFY(prologue->preview()->findChild<UnifiedMarkdownWidget*>()->content().contains(QLatin1String("The lamp went dark.")));
         testing_kit::pressKey(prologue, Qt::Key_Space);
         QVERIFY(!prologue->isOpen());
 

@@ -13,7 +13,6 @@
 #include "widgets/chat/artifact_message_card.h"
 #include "widgets/chat/studio_orlo_scope.h"
 #include "widgets/chat/viz_block_view.h"
-#include "widgets/chat/viz_markdown.h"
 
 #include <QBuffer>
 #include <QImage>

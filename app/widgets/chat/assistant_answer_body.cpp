@@ -1,7 +1,6 @@
 #include "widgets/chat/assistant_answer_body.h"
 
 #include "widgets/chat/artifact_message_card.h"
-#include "widgets/chat/viz_markdown.h"
 
 #include "theme/active_theme.h"
 #include "theme/animated_value.h"
@@ -167,14 +166,14 @@ void AssistantAnswerBody::setMessage(const Message& message, bool pending, std::
     // body is not rebuilt for every token.
     if (content_ && message.id == message_.id && pending == pending_ && statusMessage == statusMessage_
         && message.metadata == message_.metadata && !message.content.isEmpty() && !message_.content.isEmpty()
-        && !answerHasCardData(message) && !answerHasCardData(message_) && !message.content.contains(QLatin1String("viz:"))) {
-        auto* markdown = content_->findChild<QLabel*>(QStringLiteral("answerMarkdown"));
+        && !answerHasCardData(message) && !answerHasCardData(message_) && message.artifacts() == message_.artifacts()) {
+        auto* markdown = content_->findChild<UnifiedMarkdownWidget*>(QStringLiteral("answerMarkdown"));
         const QList<CopyMessageButton*> copies = content_->findChildren<CopyMessageButton*>();
         const bool copyShownBefore = !message_.content.trimmed().isEmpty();
         const bool copyShownAfter = !message.content.trimmed().isEmpty();
         if (markdown && copyShownBefore == copyShownAfter) {
             message_ = message;
-            markdown->setText(answerDisplayText(message_));
+            markdown->setContent(answerDisplayText(message_));
             for (CopyMessageButton* copy : copies)
                 copy->setText(message_.content);
             return;
@@ -284,13 +283,13 @@ QWidget* AssistantAnswerBody::buildAnswer()
     if (answerHasCardData(message_)) {
         column->addWidget(new ContentMessageCard(text, answerCardMetadata(message_), message_.createdAt));
     } else {
-        // Fenced data visuals become their views; text without one is a single markdown label.
-        const QFont font = AppTheme::bodyMedium().withSize(16).font();
-        const QColor ink = AppTheme::txtBody(this);
-        QWidget* markdown = buildVizMarkdown(text, [font, ink](const QString& run) { return chatMarkdownLabel(run, font, ink); },
-                                             vizLinkHandler(this));
-        if (qobject_cast<QLabel*>(markdown))
-            markdown->setObjectName(QStringLiteral("answerMarkdown"));
+        // Links to the artifacts already shown under the answer stay inline links.
+        QSet<QString> attached;
+        for (const BoundArtifact& artifact : message_.artifacts())
+            if (artifact.downloadUrl && !artifact.downloadUrl->isEmpty())
+                attached.insert(*artifact.downloadUrl);
+        UnifiedMarkdownWidget* markdown = chatMarkdownView(text, MarkdownWidgetVariant::conversation, std::move(attached));
+        markdown->setObjectName(QStringLiteral("answerMarkdown"));
         column->addWidget(markdown);
     }
     const QList<ExecutionReceipt> receipts = message_.executionReceipts().value_or(QList<ExecutionReceipt>());

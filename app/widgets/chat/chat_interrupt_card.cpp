@@ -67,12 +67,11 @@ protected:
     }
 };
 
-QLabel* chatInterruptCardMarkdown(const QString& markdown, const QWidget* context)
+QWidget* chatInterruptCardMarkdown(const QString& markdown, const QWidget*)
 {
-    // The colour is read once; the transcript rebuilds its rows on a theme change.
-    QLabel* label = chatMarkdownLabel(markdown, AppTheme::bodyMedium().font(), AppTheme::txtBody(context));
-    label->setObjectName(QStringLiteral("chatInterruptCardMarkdown"));
-    return label;
+    UnifiedMarkdownWidget* view = chatMarkdownView(markdown);
+    view->setObjectName(QStringLiteral("chatInterruptCardMarkdown"));
+    return view;
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 // the changed values; a choice always sends that event with "__choice" set to its id; Decline sends
 // "REJECT" and none of the typed values. The card keeps no sent state: the chat service refuses a second
 // answer while one is in flight and replaces the card by the resolved bar once the answer is accepted.
-// Markdown goes through `chatMarkdownLabel`; the field editors through `CardEditorHooks`.
+// Markdown goes through `chatMarkdownView`; the field editors through `CardEditorHooks`.
 #pragma once
 
 #include "models/chat/chat_resume_event.h"

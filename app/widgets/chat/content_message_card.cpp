@@ -1,5 +1,4 @@
 #include "widgets/chat/content_message_card.h"
-#include "widgets/chat/viz_markdown.h"
 
 #include "widgets/chat/chat_markdown.h"
 
@@ -369,19 +368,11 @@ private:
     QString asset_;
 };
 
-// Markdown as the conversation shows it (no inset, plain document styling), through the transcript's one
-// markdown view.
-QLabel* contentMarkdownLabel(const QString& markdown, QWidget* context, qreal size, const QColor& color)
+// The card's markdown through the transcript's one markdown view (its special blocks and data visuals
+// included), at the conversation scale.
+QWidget* contentMarkdown(const QString& markdown)
 {
-    return chatMarkdownLabel(markdown, contentFont(context, size), color);
-}
-
-// The markdown view of the transcript: fenced data visuals become their views, the runs between them labels.
-QWidget* contentMarkdown(const QString& markdown, QWidget* context, qreal size, const QColor& color)
-{
-    return buildVizMarkdown(markdown,
-        [context, size, color](const QString& run) { return contentMarkdownLabel(run, context, size, color); },
-        vizLinkHandler(context));
+    return chatMarkdownView(markdown);
 }
 
 // Plain text at a line height of 1.55.
@@ -657,7 +648,7 @@ void ContentMessageCard::rebuild()
         auto* holder = new QWidget;
         holder->setObjectName(QStringLiteral("contentCardBody"));
         auto* inner = contentColumn(holder, QMargins(kContentPad, OrloSpacing::kMd, kContentPad, OrloSpacing::kMd), 0);
-        inner->addWidget(contentMarkdown(model_.content, this, 15, AppTheme::warmTextBodyClr(this)));
+        inner->addWidget(contentMarkdown(model_.content));
         column->addWidget(holder);
     }
 
@@ -666,7 +657,7 @@ void ContentMessageCard::rebuild()
         auto* holder = new QWidget;
         holder->setObjectName(QStringLiteral("contentCardLead"));
         auto* inner = contentColumn(holder, QMargins(kContentPad, OrloSpacing::kMd, kContentPad, OrloSpacing::kMd), 0);
-        inner->addWidget(contentMarkdown(*lead, this, 14, AppTheme::warmTextBodyClr(this)));
+        inner->addWidget(contentMarkdown(*lead));
         column->addWidget(holder);
     }
 
@@ -912,8 +903,7 @@ QWidget* ContentMessageCard::buildSection(const QString& label, const QString& h
         body->muted = true;
         auto* inner = contentColumn(body, QMargins(kContentPad, OrloSpacing::kXs, kContentPad, kContentZonePad), 0);
         if (toggle == &ContentMessageCard::toggleExtended)
-            inner->addWidget(contentMarkdown(model_.smartBrevitySummary.value_or(QString()), this, 14,
-                AppTheme::warmTextBodyClr(this)));
+            inner->addWidget(contentMarkdown(model_.smartBrevitySummary.value_or(QString())));
         else
             inner->addWidget(contentTallText(model_.personalSynthesis.value_or(QString()), this, 14,
                 AppTheme::warmTextBodyClr(this), false));

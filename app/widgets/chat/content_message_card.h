@@ -6,8 +6,7 @@
 // `ContentMessageCard(content, metadata, createdAt)`: the card; `setInputs` keeps the three open flags (matched
 // decisions, "Extended Summary", "Why this matters"). Object names of its parts (`contentCardHeader`,
 // `contentCardDecisionsChevron`, `contentCardExtendedRow`, `contentCardWhyRow`, `contentCardSourceMaterial`...) are
-// stable for tests. Markdown is drawn by a `QLabel` in markdown mode until the shared markdown view exists; fenced
-// data visuals in it are drawn by `VizBlockView` (`buildVizMarkdown`, viz_markdown.h). Assets
+// stable for tests. Markdown is drawn by the transcript's markdown view (`chatMarkdownView`), data visuals included. Assets
 // `assets/icons/news.svg` and `linkedin.svg` were added.
 //
 // Tests: `tests/chat_content/`; shots `content_card_{news,post,video,plain}_{light,dark}.png`.

@@ -293,7 +293,7 @@ void MultiItemHitlCard::rebuildHeader()
             widget->deleteLater();
         delete item;
     }
-    QLabel* header = chatMarkdownLabel(params_.header, AppTheme::bodyLarge().font(), AppTheme::txtPrimary(this));
+    QWidget* header = chatMarkdownView(params_.header);
     header->setObjectName(QStringLiteral("multiItemHeader"));
     header_->layout()->addWidget(header);
 }
@@ -472,19 +472,20 @@ QWidget* MultiItemHitlCard::buildItem(int index, const MultiItemEntry& entry)
         link->setObjectName(QStringLiteral("multiItemDetails:%1").arg(index));
         column->addWidget(link, 0, Qt::AlignLeft);
         if (open) {
-            QLabel* body = nullptr;
+            QWidget* body = nullptr;
             if (entry.hasDetail()) {
-                body = chatMarkdownLabel(entry.detail, AppTheme::bodyMedium().font(), AppTheme::txtBody(this));
+                body = chatMarkdownView(entry.detail, MarkdownWidgetVariant::standard);
             } else {
-                body = new QLabel(entry.payloadJson());
+                auto* json = new QLabel(entry.payloadJson());
                 QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
                 mono.setPixelSize(12);
-                body->setFont(mono);
-                QPalette palette = body->palette();
+                json->setFont(mono);
+                QPalette palette = json->palette();
                 palette.setColor(QPalette::WindowText, AppTheme::txtSecondary(this));
-                body->setPalette(palette);
-                body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-                body->setWordWrap(true);
+                json->setPalette(palette);
+                json->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                json->setWordWrap(true);
+                body = json;
             }
             body->setObjectName(QStringLiteral("multiItemDetailBody"));
             column->addWidget(body);

@@ -23,7 +23,6 @@ namespace {
 constexpr char16_t kMdCopyGlyph = 0xE09E;
 constexpr char16_t kMdLinkGlyph = 0xE102;
 constexpr char16_t kMdExternalGlyph = 0xE0B9;
-constexpr char16_t kMdTipGlyph = 0xE10C;
 
 Clock*& mdCodeClock()
 {
@@ -237,7 +236,7 @@ ElegantTone mdToneFor(const QString& tag)
 QChar mdIconFor(const QString& tag)
 {
     if (tag == QLatin1String("TIP"))
-        return QChar(kMdTipGlyph);
+        return QChar(AppIcons::kCheck);
     if (tag == QLatin1String("WARNING") || tag == QLatin1String("CAUTION") || tag == QLatin1String("IMPORTANT"))
         return QChar(AppIcons::kAlert);
     return QChar(AppIcons::kInfo);
@@ -318,7 +317,7 @@ void MarkdownQuoteBox::paintEvent(QPaintEvent*)
         break;
     }
     case Look::plain:
-        painter.fillRect(QRectF(0, 0, style_.paper ? 2 : 3, height()), style_.paper ? style_.quoteSide : AppTheme::bdrLight(this));
+        painter.fillRect(QRectF(0, 0, style_.paper ? 2 : 3, height()), style_.quoteSide);
         break;
     }
 }

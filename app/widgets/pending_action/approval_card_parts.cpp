@@ -374,7 +374,7 @@ QWidget* approvalCardBlock(ApprovalCardState& state, bool withCard, std::functio
         if (summarised) {
             if (above)
                 column->addSpacing(8);
-            QLabel* summary = chatMarkdownLabel(card->summary->trimmed(), AppTheme::bodyMedium().font(), AppTheme::txtBody(block));
+            QWidget* summary = chatMarkdownView(card->summary->trimmed());
             summary->setObjectName(QStringLiteral("approvalCardSummary"));
             column->addWidget(summary);
             above = true;

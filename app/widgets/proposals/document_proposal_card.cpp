@@ -108,9 +108,10 @@ void DocumentProposalCard::rebuild()
     params.fields.append({ QStringLiteral("brief"), QStringLiteral("What it covers"),
                            QString::fromUtf8("My reading of what you asked for. Nothing has been written yet \u2014 if this is off, decline and tell me."),
                            [markdown](QWidget* context) -> QWidget* {
-                               QLabel* label = chatMarkdownLabel(markdown, AppTheme::bodyMedium().font(), AppTheme::txtPrimary(context));
-                               label->setObjectName(QStringLiteral("documentBrief"));
-                               return label;
+                               Q_UNUSED(context);
+                               UnifiedMarkdownWidget* view = chatMarkdownView(markdown);
+                               view->setObjectName(QStringLiteral("documentBrief"));
+                               return view;
                            } });
     params.fields.append({ QStringLiteral("title"), QStringLiteral("Title"), std::nullopt, [this](QWidget*) -> QWidget* {
                               ProposalTextFieldParams field;

@@ -28,7 +28,7 @@ public:
         setObjectName(QStringLiteral("manuscriptChangePreview"));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(OrloSpacing::kMd, OrloSpacing::kSm, OrloSpacing::kMd, OrloSpacing::kSm);
-        layout->addWidget(chatMarkdownLabel(markdown, AppTheme::bodySmall().font(), AppTheme::txtBody(this)));
+        layout->addWidget(chatMarkdownView(markdown, MarkdownWidgetVariant::compact));
     }
 
 protected:
