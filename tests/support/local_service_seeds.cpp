@@ -48,6 +48,7 @@ std::span<const LocalSeed> localSeeds()
         {"home-reports", seedHomeReports},
         {"home-sheets", seedHomeSheets},
         {"home-mobile", seedHomeMobile},
+        {"conversations-about", seedConversationsAbout},
     };
     return seeds;
 }

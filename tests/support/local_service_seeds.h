@@ -136,3 +136,4 @@ void seedHomeReports(StandInService& service, LocalHost host);
 void seedHomeSheets(StandInService& service, LocalHost host);
 // The narrow home's card resync on the general API host (seed_home_mobile.h).
 void seedHomeMobile(StandInService& service, LocalHost host);
+void seedConversationsAbout(StandInService& service, LocalHost host);
