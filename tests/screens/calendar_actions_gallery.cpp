@@ -8,6 +8,7 @@
 #include "widgets/calendar/conversations_about_scope.h"
 
 #include <QJsonDocument>
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -93,8 +94,10 @@ private slots:
         column->addWidget(new CalendarOutcomePrompt(event));
         column->addStretch(1);
         QTRY_VERIFY(scope->generation() >= 1 && !scope->byItem()->isEmpty());
-        QCoreApplication::processEvents();
-        home_gallery::save(&page, QSize(560, 620), QStringLiteral("calendar_actions_row"), dark);
+        QVERIFY(testing_kit::showAt(&page, QSize(560, 560)));
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        testing_kit::saveShot(&page, QStringLiteral("calendar_actions_row") + (dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
     }
 };
 

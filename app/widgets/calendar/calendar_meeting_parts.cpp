@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -39,7 +40,7 @@ CalendarPersonChip::CalendarPersonChip(CalendarPerson person, QWidget* parent)
 QSize CalendarPersonChip::sizeHint() const
 {
     const int text = QFontMetrics(calendarPersonFont()).horizontalAdvance(person_.chipLabel());
-    return QSize(std::min(kPersonChipMaxWidth, 4 + kPersonAvatar + 6 + text + 10), kPersonChipHeight);
+    return QSize(std::min(kPersonChipMaxWidth, 4 + kPersonAvatar + 6 + text + 14), kPersonChipHeight);
 }
 
 void CalendarPersonChip::trigger()
@@ -75,8 +76,8 @@ void CalendarPersonChip::paintEvent(QPaintEvent*)
     const QRectF text(avatar.right() + 6, 0, width() - avatar.right() - 6 - 10, height());
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                      QFontMetrics(calendarPersonFont()).elidedText(person_.chipLabel(), Qt::ElideRight, int(text.width())));
-    if (person_.route)
-        FocusRing::paintOver(this, radius);
+    if (hasVisibleFocus())
+        FocusRing::paint(painter, this, box, radius);
 }
 
 CalendarPeopleChips::CalendarPeopleChips(QList<CalendarPerson> people, QWidget* parent)
@@ -99,10 +100,14 @@ CalendarOutcomePrompt::CalendarOutcomePrompt(TrackedEvent event, QWidget* parent
 {
     setObjectName(QStringLiteral("calendarOutcomePrompt"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* wrap = new ElegantWrapLayout(this, 10, 6);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(12, 8, 12, 8);
+    auto* inner = new QWidget(this);
+    box->addWidget(inner);
+    auto* wrap = new ElegantWrapLayout(inner, 10, 6);
     wrap->setCentredLines(false);
-    wrap->setContentsMargins(12, 10, 12, 10);
-    auto* text = new QLabel(QString::fromUtf16(kPromptText), this);
+    wrap->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QLabel(QString::fromUtf16(kPromptText), inner);
     text->setFont(AppTheme::plainText(12.5, 400).font());
     text->setStyleSheet(QStringLiteral("color: %1").arg(AppTheme::txtSecondary(this).name()));
     wrap->addWidget(text);
@@ -115,7 +120,7 @@ CalendarOutcomePrompt::CalendarOutcomePrompt(TrackedEvent event, QWidget* parent
         if (Router* router = Router::of(self))
             auto pushed = router->push(self->link());
     };
-    action_ = ElegantRowAction::quiet(std::move(params), this);
+    action_ = ElegantRowAction::quiet(std::move(params), inner);
     wrap->addWidget(action_);
 }
 

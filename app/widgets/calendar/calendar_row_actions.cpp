@@ -18,6 +18,7 @@
 #include "widgets/home_v2/decision_row.h"
 #include "widgets/home_v2/tile_section_header.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -174,7 +175,8 @@ void CalendarFoldToggle::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintPressWash(painter, 6);
-    FocusRing::paintOver(this, 6);
+    if (hasVisibleFocus())
+        FocusRing::paint(painter, this, QRectF(rect()), 6);
 }
 
 // ---- CalendarRowActions ----
@@ -294,12 +296,29 @@ QWidget* CalendarRowActions::buttonChip(const ActionRef& action, int index)
     return pairBox;
 }
 
+bool CalendarRowActions::event(QEvent* event)
+{
+    // Strips are often made before they are placed under their page's scope.
+    if ((event->type() == QEvent::ParentChange || event->type() == QEvent::Show) && ConversationsAboutScope::of(this) != watched_) {
+        watchScope();
+        rebuild();
+    }
+    return QWidget::event(event);
+}
+
+void CalendarRowActions::watchScope()
+{
+    if (watched_)
+        disconnect(watched_, nullptr, this, nullptr);
+    watched_ = ConversationsAboutScope::of(this);
+    if (watched_)
+        ConversationsAbout::of(this, this, [this] { rebuild(); });
+}
+
 void CalendarRowActions::rebuild()
 {
-    if (!watching_) {
-        watching_ = true;
-        ConversationsAbout::of(this, this, [this] { rebuild(); });
-    }
+    if (!watched_ && ConversationsAboutScope::of(this))
+        watchScope();
     if (content_)
         delete content_.data();
     parts_.clear();

@@ -30,6 +30,7 @@
 #include <optional>
 
 #include "widgets/pending_action/decision_expansion_scope.h"
+class ConversationsAboutScope;
 class QLabel;
 class QVBoxLayout;
 
@@ -110,7 +111,11 @@ public:
     // The expansion value the decision rows share (the scope's above, else the strip's own).
     DecisionExpansionValue* expansion() const;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void watchScope();
     void rebuild();
     void buildDecisions(QVBoxLayout* column, const QList<ThingChats>& open);
     QWidget* buttonChip(const ActionRef& action, int index);
@@ -125,5 +130,5 @@ private:
     QList<QWidget*> parts_;
     CalendarFoldToggle* fold_ = nullptr;
     QWidget* further_ = nullptr;
-    bool watching_ = false;
+    QPointer<ConversationsAboutScope> watched_;
 };
