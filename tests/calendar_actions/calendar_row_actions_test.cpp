@@ -124,6 +124,9 @@ private slots:
         strip->expansion()->setValue(QStringLiteral("p1"));
         strip->toggleFold();
         QCOMPARE(strip->expansion()->value(), std::optional<QString>(QStringLiteral("p1")));
+        // The further rows leave once the area has closed.
+        QTRY_COMPARE(rowParts(*strip), (QStringList { "decision:p1", "open:event", "open:invoice" }));
+        QVERIFY(!strip->isUnfolded());
     }
 
     void readyCountOpensTheApprovals()

@@ -3,6 +3,7 @@
 #include "config/action_catalog.h"
 #include "models/calendar_row_parts.h"
 #include "shell/role_based_navigation.h"
+#include "theme/animated_value.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/focus_ring.h"
@@ -188,6 +189,13 @@ CalendarRowActions::CalendarRowActions(CalendarRowActionsParams params, QWidget*
 {
     setObjectName(QStringLiteral("calendarRowActions"));
     layout_->setContentsMargins(0, 0, 0, 0);
+    // The further decisions open and close from the top.
+    foldAnimation_ = new AnimatedValue(0, kFoldMs, QEasingCurve::OutCubic, this);
+    connect(foldAnimation_, &AnimatedValue::changed, this, &CalendarRowActions::applyFoldHeight);
+    connect(foldAnimation_, &AnimatedValue::finished, this, [this] {
+        if (!unfolded_)
+            rebuild();
+    });
     rebuild();
 }
 
@@ -249,7 +257,23 @@ void CalendarRowActions::toggleFold()
             }
         }
     }
-    rebuild();
+    if (unfolded_) {
+        rebuild();
+        foldAnimation_->animateTo(1);
+    } else {
+        foldAnimation_->animateTo(0); // the rows leave once the area has closed
+        if (!foldAnimation_->isRunning())
+            rebuild();
+    }
+}
+
+void CalendarRowActions::applyFoldHeight()
+{
+    if (!further_)
+        return;
+    const qreal open = foldAnimation_->value();
+    further_->setVisible(open > 0);
+    further_->setMaximumHeight(open >= 1 ? QWIDGETSIZE_MAX : qRound(open * further_->sizeHint().height()));
 }
 
 void CalendarRowActions::openRoute(const QString& route)
@@ -451,12 +475,12 @@ void CalendarRowActions::buildDecisions(QVBoxLayout* column, const QList<ThingCh
         auto* rows = new QVBoxLayout(further_);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
-        if (unfolded_) {
+        if (unfolded_ || foldAnimation_->value() > 0) {
             for (const DecisionRef& decision : further)
                 rows->addWidget(decisionRow(decision, false));
         }
-        further_->setVisible(unfolded_);
         target->addWidget(further_);
+        applyFoldHeight();
     }
     if (!open.isEmpty()) {
         QList<QWidget*> chips;

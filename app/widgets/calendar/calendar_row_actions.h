@@ -30,6 +30,7 @@
 #include <optional>
 
 #include "widgets/pending_action/decision_expansion_scope.h"
+class AnimatedValue;
 class ConversationsAboutScope;
 class QLabel;
 class QVBoxLayout;
@@ -86,6 +87,8 @@ private:
 class CalendarRowActions : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kFoldMs = 220;
+
     explicit CalendarRowActions(CalendarRowActionsParams params, QWidget* parent = nullptr);
     ~CalendarRowActions() override;
 
@@ -116,6 +119,7 @@ protected:
 
 private:
     void watchScope();
+    void applyFoldHeight();
     void rebuild();
     void buildDecisions(QVBoxLayout* column, const QList<ThingChats>& open);
     QWidget* buttonChip(const ActionRef& action, int index);
@@ -130,5 +134,6 @@ private:
     QList<QWidget*> parts_;
     CalendarFoldToggle* fold_ = nullptr;
     QWidget* further_ = nullptr;
+    AnimatedValue* foldAnimation_ = nullptr;
     QPointer<ConversationsAboutScope> watched_;
 };
