@@ -94,6 +94,27 @@ private slots:
         QVERIFY(!strip->findChild<CalendarOpenChip*>(QStringLiteral("open:invoice"))->versionsButton());
     }
 
+    void openChipsReopenTheNewestConversation()
+    {
+        QWidget window;
+        RouterConfig config;
+        config.initialLocation = QStringLiteral("/calendar");
+        config.routes = locationPages({ "/calendar", "/conversation/:id" });
+        Router* router = showRoutes(window, std::move(config), QSize(800, 600));
+        auto* list = new QWidget;
+        new ConversationsAboutScope({ QStringLiteral("e1") }, list, &window);
+        auto* strip = new CalendarRowActions({ .row = ItemRef { "e1", "calendar_event" } }, list);
+        QTRY_VERIFY(strip->findChild<CalendarOpenChip*>(QStringLiteral("open:event")));
+        // The newest made a document: it opens with the artifact panel; a plain one opens without.
+        auto* events = strip->findChild<CalendarOpenChip*>(QStringLiteral("open:event"));
+        qobject_cast<ElegantRowAction*>(events->chip())->params().onPressed();
+        QTRY_COMPARE(router->location().value(), QStringLiteral("/conversation/c-new?panel=artifact"));
+        router->go(QStringLiteral("/calendar"));
+        auto* invoices = strip->findChild<CalendarOpenChip*>(QStringLiteral("open:invoice"));
+        qobject_cast<ElegantRowAction*>(invoices->chip())->params().onPressed();
+        QTRY_COMPARE(router->location().value(), QStringLiteral("/conversation/c-inv"));
+    }
+
     void waitingDecisionsFoldAndKeepOnlyOpenChips()
     {
         QWidget page;
