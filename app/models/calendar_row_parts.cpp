@@ -1,7 +1,15 @@
 #include "models/calendar_row_parts.h"
 
+#include "config/action_catalog.h"
+#include "models/action_ref.h"
+#include "models/tracked_event.h"
+#include "utils/conversation_handoff.h"
+
 #include <QJsonArray>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -188,3 +196,134 @@ OrderedJsonObject CalendarPrep::toJson() const
     calendarPartsPut(out, "route", route);
     return out;
 }
+
+namespace CalendarRowWords {
+
+QString labelOf(const ActionRef& action)
+{
+    if (action.label && !action.label->isEmpty())
+        return *action.label;
+    if (action.title && !action.title->isEmpty())
+        return *action.title;
+    if (action.thing) {
+        if (const ActionThingDef* thing = ActionCatalog::thing(*action.thing)) {
+            if (const ActionPairDef* pair = thing->pair(action.verb))
+                return pair->label;
+            if (const std::optional<QString> custom = thing->customLabel(action.verb))
+                return *custom;
+        }
+    }
+    if (const ActionVerbDef* verb = ActionCatalog::verb(action.verb))
+        return verb->label;
+    return QStringLiteral("Open");
+}
+
+QString decisionButtonLabel(const ActionRef& action)
+{
+    static const QRegularExpression relativeDay(QStringLiteral("\\b(in \\d+ days?|\\d+ days? ago|today|tomorrow)\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    if (action.label && !action.label->isEmpty())
+        return *action.label;
+    const QString title = action.title.value_or(QString()).trimmed();
+    if (!title.isEmpty() && title.size() <= 28 && !relativeDay.match(title).hasMatch())
+        return title;
+    ActionRef bare;
+    bare.verb = action.verb;
+    bare.thing = action.thing;
+    bare.primary = action.primary;
+    bare.target = action.target;
+    return labelOf(bare);
+}
+
+std::optional<QString> linkFor(const ActionRef& action)
+{
+    if (action.target.kind != ActionRefTarget::Kind::Route)
+        return std::nullopt;
+    const QString route = action.target.route;
+    const QUrl url(route, QUrl::StrictMode);
+    if (!url.isValid())
+        return route;
+    if (url.path() != QLatin1StringView("/conversation/new"))
+        return route;
+    // "+" stands for a space in these links.
+    const QUrlQuery query(url.query(QUrl::FullyEncoded).replace(QLatin1Char('+'), QStringLiteral("%20")));
+    if (!query.hasQueryItem(QStringLiteral("query")))
+        return route;
+    auto param = [&query](const char* key) { return query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded); };
+    ConversationLinkParts parts;
+    parts.about = ConversationAbout::fromActionRef(action);
+    if (!parts.about)
+        parts.about = ConversationAbout::tryParseParams(param("about"), param("action"));
+    parts.from = param("from");
+    return conversationLink(param("query"), parts);
+}
+
+QString openLabelFor(const QString& thing)
+{
+    const ActionVerbDef* open = ActionCatalog::verb(QStringLiteral("open"));
+    const ActionThingDef* def = ActionCatalog::thing(thing);
+    return (open ? open->label : QStringLiteral("Open")) + QStringLiteral(" · ") + (def ? def->label : thing);
+}
+
+QString readyLine(int count)
+{
+    return QString::number(count) + QStringLiteral(" ready");
+}
+
+QString versionsLabel(int count)
+{
+    return QString::number(count) + QStringLiteral(" versions");
+}
+
+QString versionLabel(const QDateTime& operatorWall)
+{
+    const QLocale locale;
+    return locale.toString(operatorWall.date(), QStringLiteral("d MMM")) + QStringLiteral(", ")
+        + locale.toString(operatorWall.time(), QStringLiteral("h:mm AP")).toLower();
+}
+
+bool handledOutsideOffered(const ActionRef& action)
+{
+    return action.handleable && !action.done && action.about && action.effectivePair();
+}
+
+bool meetingIsOver(const TrackedEvent& event, const QDateTime& now, const QDate& operatorToday)
+{
+    if (event.kind != CalendarRowKind::meeting)
+        return false;
+    if (!event.isAllDay) {
+        const QDateTime end = event.endDate ? *event.endDate : event.date.addSecs(3600);
+        return end < now;
+    }
+    // All-day dates are read as UTC dates; an all-day end date is exclusive.
+    const QDate first = event.date.toUTC().date();
+    QDate last = first;
+    if (event.endDate) {
+        const QDate endDay = event.endDate->toUTC().date().addDays(-1);
+        if (endDay > first)
+            last = endDay;
+    }
+    return last < operatorToday;
+}
+
+QString outcomeMessage(const QString& title, const QList<CalendarPerson>& people)
+{
+    QStringList names;
+    for (const CalendarPerson& person : people.mid(0, 4))
+        names.append(person.name.value_or(person.email));
+    QString message = QStringLiteral("I want to log what came of the meeting \"") + title + QLatin1Char('"');
+    if (!names.isEmpty())
+        message += QStringLiteral(" with ") + names.join(QStringLiteral(", "));
+    return message + QStringLiteral(". Ask me how it went, then record it where it belongs and set any follow-up.");
+}
+
+QString outcomeLink(const TrackedEvent& event)
+{
+    ConversationLinkParts parts;
+    parts.from = QStringLiteral("/calendar");
+    if (event.item)
+        parts.about = ConversationAbout { event.item->id, QStringLiteral("ops.calendar"), std::nullopt, std::nullopt };
+    return conversationLink(outcomeMessage(event.title, event.people), parts);
+}
+
+} // namespace CalendarRowWords

@@ -14,6 +14,12 @@
 
 #include <optional>
 
+struct ActionRef;
+struct CalendarPerson;
+struct TrackedEvent;
+class QDate;
+class QDateTime;
+
 struct WaitingPair {
     QString verb;
     QString thing;
@@ -72,3 +78,35 @@ struct CalendarPrep {
     OrderedJsonObject toJson() const;
     bool operator==(const CalendarPrep&) const = default;
 };
+
+// The wording and routes of the chips under a calendar row, from the action catalogue (config/action_catalog.h).
+// Tests: tests/calendar_actions/calendar_row_words_test.cpp.
+namespace CalendarRowWords {
+inline constexpr char16_t kApprovalsRoute[] = u"/approvals?node=ops.calendar";
+
+// Its label, else its title, else the pair entry of its thing for its verb (else the thing's custom label
+// for the verb), else the verb's label, else "Open".
+QString labelOf(const ActionRef& action);
+// Its label, else its trimmed title when 1 to 28 characters long and free of relative days ("today", "in 3
+// days"...), else `labelOf` of its verb, thing, primary flag and target alone.
+QString decisionButtonLabel(const ActionRef& action);
+// The route of a route target; a new-conversation route is rebuilt around its message, the action's about
+// block and its "from" (every other parameter dropped); none for other targets.
+std::optional<QString> linkFor(const ActionRef& action);
+// "Open · Invoice"; the key itself for a thing the catalogue lacks.
+QString openLabelFor(const QString& thing);
+QString readyLine(int count);
+QString versionsLabel(int count);
+// "4 Mar, 3:05 pm", from the operator's wall clock of the instant.
+QString versionLabel(const QDateTime& operatorWall);
+// True when the action offers the handled-outside button: handleable, not done, about an item, with a pair.
+bool handledOutsideOffered(const ActionRef& action);
+
+// A meeting row that has ended by `now`: a timed one at its end (or an hour after its start), an all-day one
+// once its last day lies before `operatorToday` (the operator-zone date of now).
+bool meetingIsOver(const TrackedEvent& event, const QDateTime& now, const QDate& operatorToday);
+// The first message of "Log the outcome": the title and up to four attendees (by name, else e-mail).
+QString outcomeMessage(const QString& title, const QList<CalendarPerson>& people);
+// The new-conversation route of "Log the outcome", from "/calendar", about the row's item in "ops.calendar".
+QString outcomeLink(const TrackedEvent& event);
+} // namespace CalendarRowWords

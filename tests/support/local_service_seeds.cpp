@@ -51,6 +51,7 @@ std::span<const LocalSeed> localSeeds()
         {"panel-run", seedPanelRun},
         {"artifact-io", seedArtifactIo},
         {"artifact-actions", seedArtifactActions},
+        {"conversations-about", seedConversationsAbout},
     };
     return seeds;
 }

@@ -142,3 +142,4 @@ void seedPanelRun(StandInService& service, LocalHost host);
 void seedArtifactIo(StandInService& service, LocalHost host);
 // The header actions of the artifact panel: outside accounts on the authentication host (seed_artifact_actions.h).
 void seedArtifactActions(StandInService& service, LocalHost host);
+void seedConversationsAbout(StandInService& service, LocalHost host);
