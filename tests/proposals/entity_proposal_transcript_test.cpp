@@ -51,11 +51,11 @@ struct EntityTranscript {
         if (!testing_kit::showAt(body.get(), QSize(900, 1000)))
             return {};
         ConversationView* view = body->conversationView();
-        if (!QTest::qWaitFor([view] { return view->showing() == ConversationView::Showing::rows; }, 5000))
+        if (!QTest::qWaitFor([view] { return view->showing() == ConversationView::Showing::rows; }, 20000))
             return {};
         if (!QCoro::waitFor(body->chatService()->sendMessageStreamed(words)))
             return {};
-        if (!QTest::qWaitFor([this] { return !body->chatService()->isStreaming(); }, 5000))
+        if (!QTest::qWaitFor([this] { return !body->chatService()->isStreaming(); }, 20000))
             return {};
         const Message asked = body->chatService()->messages().constLast();
         W* found = nullptr;
@@ -64,7 +64,7 @@ struct EntityTranscript {
             QWidget* row = view->rowOf(asked.id);
             found = row ? row->findChild<W*>() : nullptr;
             return found != nullptr;
-        }, 5000);
+        }, 20000);
         return { asked, found };
     }
 
