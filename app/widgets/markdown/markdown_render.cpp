@@ -466,6 +466,32 @@ QList<MarkdownPiece> renderMarkdownPieces(const QString& markdown, const Markdow
     return renderer.pieces;
 }
 
+QStringList markdownRuns(const QString& markdown)
+{
+    QStringList runs;
+    const QStringList lines = markdown.split(QLatin1Char('\n'));
+    QString run;
+    bool inFence = false;
+    bool afterBlank = false;
+    static const QRegularExpression fence(QStringLiteral("^ {0,3}(?:`{3,}[^`]*|~{3,}.*)$"));
+    for (const QString& line : lines) {
+        const bool blank = line.trimmed().isEmpty();
+        const bool atMargin = !blank && !line.front().isSpace();
+        if (!inFence && afterBlank && atMargin && !run.trimmed().isEmpty()) {
+            runs.append(run);
+            run.clear();
+        }
+        if ((line.startsWith(QLatin1String("```")) || line.startsWith(QLatin1String("~~~")) || line.startsWith(QLatin1Char(' ')))
+            && fence.match(line).hasMatch())
+            inFence = !inFence;
+        run += line + QLatin1Char('\n');
+        afterBlank = blank;
+    }
+    if (!run.trimmed().isEmpty())
+        runs.append(run);
+    return runs;
+}
+
 QString renderMarkdownHtml(const QString& markdown, const MarkdownStyle& style, QList<MarkdownHeadingEntry>* headings)
 {
     MdRenderer renderer{style};

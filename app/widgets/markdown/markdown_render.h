@@ -46,6 +46,9 @@ struct MarkdownHeadingEntry {
 };
 
 QList<MarkdownPiece> renderMarkdownPieces(const QString& markdown, const MarkdownStyle& style);
+// The markdown cut at blank lines (outside code fences) that are followed by a line starting at the margin:
+// runs that render on their own, so a growing text re-renders only its last run.
+QStringList markdownRuns(const QString& markdown);
 QString renderMarkdownHtml(const QString& markdown, const MarkdownStyle& style, QList<MarkdownHeadingEntry>* headings = nullptr);
 // Reads an `<img ...>` tag; nothing for any other HTML.
 std::optional<MarkdownImage> parseImageTag(const QString& html);

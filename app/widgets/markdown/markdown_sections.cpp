@@ -31,6 +31,8 @@ struct MdVizMatch {
 
 std::optional<MdVizMatch> mdMatchVizBlock(const QStringList& lines, int i)
 {
+    if (!lines[i].contains(QLatin1String("viz:")))
+        return std::nullopt;
     const QRegularExpressionMatch open = mdVizFenceOpen().match(MarkdownLines::stripZeroWidth(lines[i]));
     if (!open.hasMatch())
         return std::nullopt;
@@ -71,6 +73,8 @@ struct MdRichLink {
 
 std::optional<MdRichLink> mdMatchStandaloneRichLink(const QStringList& lines, int i, const QString& buffer)
 {
+    if (!lines[i].contains(QLatin1String("](")))
+        return std::nullopt;
     const QRegularExpressionMatch match = mdStandaloneLink().match(lines[i].trimmed());
     if (!match.hasMatch())
         return std::nullopt;
@@ -153,6 +157,16 @@ namespace MarkdownLines {
 
 QString stripZeroWidth(const QString& line)
 {
+    bool any = false;
+    for (const QChar c : line) {
+        const char16_t u = c.unicode();
+        if (u == 0x200B || u == 0x200C || u == 0x200D || u == 0xFEFF) {
+            any = true;
+            break;
+        }
+    }
+    if (!any)
+        return line;
     static const QRegularExpression zeroWidth(QStringLiteral("[\\x{200B}\\x{200C}\\x{200D}\\x{FEFF}]"));
     QString out = line;
     out.remove(zeroWidth);
@@ -167,6 +181,8 @@ bool isCodeFenceDelimiter(const QString& line)
 
 bool isRelevanceRating(const QString& line)
 {
+    if (!line.contains(QLatin1String("**")))
+        return false;
     static const QRegularExpression re(QStringLiteral("\\*\\*Relevance.*?\\*\\*:?\\s*\\d+(/10|/\\d+)?|\\*\\*Source\\*\\*:?\\s*"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(line).hasMatch();
@@ -174,12 +190,16 @@ bool isRelevanceRating(const QString& line)
 
 bool isWhyThisMatters(const QString& line)
 {
+    if (!line.contains(QLatin1String("**")))
+        return false;
     static const QRegularExpression re(QStringLiteral("\\*\\*Why This Matters\\*\\*:?"), QRegularExpression::CaseInsensitiveOption);
     return re.match(line).hasMatch();
 }
 
 bool isStandaloneUrl(const QString& trimmedLine)
 {
+    if (!trimmedLine.contains(QLatin1String("http"), Qt::CaseInsensitive))
+        return false;
     static const QRegularExpression re(
         QStringLiteral("^(?:\\*\\*URL\\*\\*:?\\s*)?(?:\\[.*?\\]\\()?https?:\\/\\/[^\\s\\)]+(?:\\))?\\.?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);

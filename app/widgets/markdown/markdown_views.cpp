@@ -10,6 +10,7 @@
 #include "widgets/markdown/markdown_sections.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -125,8 +126,26 @@ MarkdownTextBlock::MarkdownTextBlock(const MarkdownPiece& piece, MarkdownLinkTap
     setPiece(piece);
 }
 
+int MarkdownTextBlock::heightForWidth(int width) const
+{
+    const auto found = heights_.constFind(width);
+    if (found != heights_.constEnd())
+        return *found;
+    const int height = KeyboardLinkLabel::heightForWidth(width);
+    heights_.insert(width, height);
+    return height;
+}
+
+void MarkdownTextBlock::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        heights_.clear();
+    KeyboardLinkLabel::changeEvent(event);
+}
+
 void MarkdownTextBlock::setPiece(const MarkdownPiece& piece)
 {
+    heights_.clear();
     plain_ = piece.plain;
     setText(piece.html);
     Qt::TextInteractionFlags flags = Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse;
@@ -150,10 +169,7 @@ MarkdownCodeBlock::MarkdownCodeBlock(const MarkdownPiece& piece, const MarkdownS
     setObjectName(QStringLiteral("markdownCodeBlock"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kInset, kInset, kInset, kInset);
-    codeLabel_ = new QLabel(this);
-    codeLabel_->setTextFormat(Qt::RichText);
-    codeLabel_->setWordWrap(true);
-    codeLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    codeLabel_ = new MarkdownTextBlock(MarkdownPiece{}, {}, this);
     layout->addWidget(codeLabel_);
 
     header_ = new QWidget(this);
@@ -183,9 +199,11 @@ void MarkdownCodeBlock::setPiece(const MarkdownPiece& piece)
     if (code.endsWith(QLatin1Char('\n')))
         code.chop(1);
     const bool darkHighlight = style_.paper && style_.dark;
-    codeLabel_->setText(QStringLiteral("<pre style=\"margin:0;%1\">").arg(markdownCss(style_.codeBlock))
-                        + highlightCodeHtml(code, piece.language, darkHighlight) + QStringLiteral("</pre>"));
-    codeLabel_->setAccessibleName(code);
+    MarkdownPiece shown;
+    shown.html = QStringLiteral("<pre style=\"margin:0;%1\">").arg(markdownCss(style_.codeBlock))
+        + highlightCodeHtml(code, piece.language, darkHighlight) + QStringLiteral("</pre>");
+    shown.plain = code;
+    codeLabel_->setPiece(shown);
     // Room at the top right for the copy row.
     layout()->setContentsMargins(kInset, kInset, kInset + header_->sizeHint().width(), kInset);
 }
@@ -380,7 +398,16 @@ QWidget* MarkdownSectionView::buildView(const MarkdownPiece& piece)
 void MarkdownSectionView::setMarkdown(const QString& markdown)
 {
     markdown_ = markdown;
-    const QList<MarkdownPiece> next = renderMarkdownPieces(markdown, style_);
+    const QStringList runs = markdownRuns(markdown);
+    QList<QList<MarkdownPiece>> runPieces;
+    QList<MarkdownPiece> next;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const bool known = i < runs_.size() && runs_[i] == runs[i];
+        runPieces.append(known ? runPieces_[i] : renderMarkdownPieces(runs[i], style_));
+        next += runPieces.last();
+    }
+    runs_ = runs;
+    runPieces_ = runPieces;
     qsizetype same = 0;
     while (same < next.size() && same < pieces_.size() && next[same] == pieces_[same])
         ++same;

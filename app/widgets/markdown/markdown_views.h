@@ -14,6 +14,7 @@
 #include "widgets/markdown/markdown_style.h"
 #include "widgets/text/keyboard_link_label.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -31,9 +32,16 @@ public:
     MarkdownTextBlock(const MarkdownPiece& piece, MarkdownLinkTap onLink, QWidget* parent = nullptr);
     void setPiece(const MarkdownPiece& piece);
     const QString& plain() const { return plain_; }
+    // Remembered per width until the text or font changes: layouts ask every block of a long answer
+    // again on each streamed token, and laying out rich text is the costly part.
+    int heightForWidth(int width) const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     QString plain_;
+    mutable QHash<int, int> heights_;
 };
 
 // The code block's copy button: copy glyph, or the check mark ("Copied") until 1.5 s after the last copy.
@@ -72,7 +80,7 @@ public:
     MarkdownCopyButton* copyButton() const { return copy_; }
     // The language label (paper look with a language only), else null.
     QLabel* languageLabel() const { return language_; }
-    QLabel* codeLabel() const { return codeLabel_; }
+    MarkdownTextBlock* codeLabel() const { return codeLabel_; }
 
     // The clock of every later code block's copy button (none: the system clock).
     static void setClock(Clock* clock);
@@ -86,7 +94,7 @@ private:
 
     MarkdownStyle style_;
     QString code_;
-    QLabel* codeLabel_ = nullptr;
+    MarkdownTextBlock* codeLabel_ = nullptr;
     QWidget* header_ = nullptr;
     QLabel* language_ = nullptr;
     MarkdownCopyButton* copy_ = nullptr;
@@ -143,6 +151,9 @@ private:
     MarkdownLinkTap onLink_;
     QString markdown_;
     QList<MarkdownPiece> pieces_;
+    // The text cut in runs and each run's pieces: an unchanged run is not parsed again.
+    QStringList runs_;
+    QList<QList<MarkdownPiece>> runPieces_;
     QList<QWidget*> views_;
     QVBoxLayout* layout_ = nullptr;
 };
