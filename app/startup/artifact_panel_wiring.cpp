@@ -9,6 +9,7 @@
 #include "toolkit/log_categories.h"
 #include "toolkit/widgets/embedded_web_media.h"
 #include "widgets/chat/link_cards.h"
+#include "widgets/markdown/markdown_links.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -137,6 +138,11 @@ void installArtifactPanelWiring()
         artifactWiringConnect(existing);
 
     LinkCardHooks::instance().openInPanel = &artifactWiringOpenInPanel;
+    // A document link whose open failed closes the panel unless something newer opened since.
+    MarkdownLinkHooks::instance().closeIfStillOnGeneration = [](int generation) {
+        if (ArtifactPanelController* controller = ArtifactPanelController::live())
+            controller->closeIfStillOnGeneration(generation);
+    };
 
     ArtifactPanelCalls& calls = ArtifactPanelCalls::instance();
     const ArtifactPanelCalls defaults = calls;
