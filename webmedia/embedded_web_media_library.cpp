@@ -201,6 +201,8 @@ public:
         source_ = url;
         start();
     }
+    void pause() override { player_->pause(); }
+    void resume() override { player_->play(); }
     void reload() override { start(); }
     QUrl source() const override { return source_; }
     QImage currentFrame() const override { return frame_; }

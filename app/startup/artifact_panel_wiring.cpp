@@ -17,8 +17,7 @@
 
 namespace {
 
-// A video player over the web-media library's media view. The view draws the picture (`surface`); it has no
-// pause, so hiding the panel leaves the picture running.
+// A video player over the web-media library's media view, which draws the picture (`surface`).
 class ArtifactWiringVideoPlayer final : public ArtifactVideoPlayer {
 public:
     using ArtifactVideoPlayer::ArtifactVideoPlayer;
@@ -48,10 +47,18 @@ public:
         view_->play(QUrl(url));
         playing_ = true;
     }
-    void play() override { playing_ = bool(view_); }
+    void play() override
+    {
+        if (!view_)
+            return;
+        view_->resume();
+        playing_ = true;
+    }
     void pause() override
     {
-        qCDebug(lcArtifacts).noquote() << QStringLiteral("[VideoArtifact] this player cannot pause");
+        if (view_)
+            view_->pause();
+        playing_ = false;
     }
     bool isPlaying() const override { return playing_; }
     bool hasCompleted() const override { return false; }

@@ -88,6 +88,9 @@ public:
     virtual QImage currentFrame() const = 0;
     virtual int frameCount() const = 0;
     virtual void setCornerRadius(qreal radius) = 0;
+    // Holds the picture where it is, and goes on from there.
+    virtual void pause() {}
+    virtual void resume() {}
 
 signals:
     void loadStopped();
