@@ -1,5 +1,7 @@
 #include "shell/artifact_panel_calls.h"
 
+#include "services/artifact_panel/artifact_io.h"
+
 #include "services/chat/conversation_side_services.h"
 #include "services/http/api_http_client.h"
 #include "services/http/api_result.h"
@@ -130,17 +132,6 @@ ArtifactPanelCalls artifactPanelCallsDefaults()
     };
     return calls;
 }
-
-std::optional<QString> artifactPanelCallsUrlOf(const QJsonValue& data, QString& why)
-{
-    const QJsonValue url = data.toObject().value(QLatin1StringView("url"));
-    if (!url.isString() || url.toString().isEmpty()) {
-        why = QStringLiteral("no url in the answer");
-        return std::nullopt;
-    }
-    return url.toString();
-}
-
 } // namespace
 
 ArtifactPanelCalls& ArtifactPanelCalls::instance()
@@ -177,33 +168,10 @@ void ArtifactPanelCalls::bumpConversationArtifactsRefresh(std::optional<QString>
 
 QCoro::Task<std::optional<QString>> refreshArtifactVendorLink(QString refreshUrl)
 {
-    HttpRequestOptions options;
-    options.extras.suppressErrorToast = true;
-    try {
-        ApiResult<QString> answer = co_await ApiHttpClient::request<QString>(
-            "GET", refreshUrl, {}, &artifactPanelCallsUrlOf, std::move(options));
-        if (answer.ok())
-            co_return answer.value();
-        qCDebug(lcChat).noquote() << QStringLiteral("[ArtifactIO] vendor link refresh failed: ")
-                + answer.error().describe();
-    } catch (...) {
-        qCDebug(lcChat).noquote() << QStringLiteral("[ArtifactIO] vendor link refresh failed: ")
-                + exceptionText(std::current_exception());
-    }
-    co_return std::nullopt;
+    co_return co_await ArtifactIO::refreshVendorLink(std::move(refreshUrl));
 }
 
 QCoro::Task<> unbindConversationArtifact(QString conversationId, QString artifactId)
 {
-    HttpRequestOptions options;
-    options.extras.suppressErrorToast = true;
-    const QString path = QStringLiteral("/conversations/") + url::pathSegment(conversationId) + QStringLiteral("/artifacts/")
-        + url::pathSegment(artifactId);
-    try {
-        const HttpResponse response = co_await ApiHttpClient::http().del(ApiHttpClient::url(path), {}, std::move(options));
-        HttpFailure::throwIfFailed(response);
-    } catch (...) {
-        qCDebug(lcChat).noquote() << QStringLiteral("[ArtifactIO] unbindArtifact failed (non-fatal): ")
-                + exceptionText(std::current_exception());
-    }
+    co_await ArtifactIO::unbindArtifact(std::move(conversationId), std::move(artifactId));
 }

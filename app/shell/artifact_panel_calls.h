@@ -7,8 +7,8 @@
 // Defaults (`ArtifactPanelCalls::reset()`): not shown, nothing open, no conversation; `withFreshUrl` gives the
 // artifact back unchanged; `refreshSignedUrl` gives nothing; `openFromBoundArtifact` shows an image in the
 // full-window viewer and hands any other download link to the external opener (http, https and mailto
-// only); `refreshVendorLink` is `refreshArtifactVendorLink` (GET of the refresh address, "url" of the answer's
-// data, nothing on any failure, no toast).
+// only); `refreshVendorLink` is `refreshArtifactVendorLink` (GET of the refresh address on the API host, "url" of the
+// answer's data, nothing on any failure, no toast).
 //
 // A chat body's steps (binding the panel to its conversation, hydrating bindings, loading indicators)
 // are empty until the panel is built; `chatBodyKnown()` is false until then and a chat body reads the
@@ -120,10 +120,10 @@ struct ArtifactPanelCalls {
     static void bumpConversationArtifactsRefresh(std::optional<QString> conversationId);
 };
 
-// GET of `refreshUrl` through the application's HTTP client (no error toast): the non-empty text "url" of
-// the answer's data; nothing on any failure (logged).
+// ArtifactIO::refreshVendorLink: GET of `refreshUrl` (a path or an address of the API host only; no error
+// toast): the non-empty text "url" of the answer's data; nothing on any failure (logged).
 QCoro::Task<std::optional<QString>> refreshArtifactVendorLink(QString refreshUrl);
 
-// DELETE /conversations/<conversationId>/artifacts/<artifactId> through the application's HTTP client (no error
-// toast); a failure is only logged ("[ArtifactIO] unbindArtifact failed (non-fatal): ...").
+// ArtifactIO::unbindArtifact: DELETE /conversations/<conversationId>/artifacts/<artifactId> (no error toast); a
+// failure is only logged ("[ArtifactIO] unbindArtifact failed (non-fatal): ...").
 QCoro::Task<> unbindConversationArtifact(QString conversationId, QString artifactId);

@@ -2,6 +2,7 @@
 
 #include "startup/artifact_panel_wiring.h"
 #include "widgets/artifact_panel/header_actions_registration.h"
+#include "startup/artifact_panel_shell_wiring.h"
 #include "startup/first_frame.h"
 #include "startup/dashboard_data_layer.h"
 #include "startup/home_sheets.h"
@@ -46,6 +47,7 @@
 #include "widgets/page_intro/page_intro_phone_line.h"
 #include "widgets/proposals/writing_proposal_cards.h"
 #include "pages/pending_action/screens/review_screens_install.h"
+#include "startup/artifact_io_wiring.h"
 #include "pages/pending_action/screens/reply_screens.h"
 #include "widgets/proposals/audio_video_cards_install.h"
 #include "widgets/proposals/entity_proposal_cards_install.h"
@@ -119,6 +121,7 @@ StartupServices StartupServices::standard()
         installEntityProposalCards();
         installPrerequisiteCards();
         installReviewScreens();
+        installArtifactIoDialogs();
         ReplyScreens::install();
         installBroadcastScreens();
         installApprovalCard();
@@ -127,6 +130,7 @@ StartupServices StartupServices::standard()
         installHomePagesWiring();
         installArtifactPanelWiring();
         registerArtifactHeaderActions();
+        installArtifactPanelShellWiring();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

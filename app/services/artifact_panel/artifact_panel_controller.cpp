@@ -46,7 +46,7 @@ QString artifactPanelTag(const ArtifactPanelController* controller)
 }
 
 // The title of a path: the last non-empty piece before any query or fragment, split at "/" and "\".
-QString artifactPanelTitleFromPath(const QString& path)
+QString artifactPanelTitleFromPathImpl(const QString& path)
 {
     QString text = path;
     const qsizetype cut = text.indexOf(QRegularExpression(QStringLiteral("[?#]")));
@@ -58,7 +58,7 @@ QString artifactPanelTitleFromPath(const QString& path)
 
 // The document id of a URL on one of the service's own hosts (compared exactly) or on localhost: the segment
 // after the first "documents" ("available" gives none).
-std::optional<QString> artifactPanelDocumentId(const QString& url)
+std::optional<QString> artifactPanelDocumentIdImpl(const QString& url)
 {
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.host().isEmpty())
@@ -120,6 +120,16 @@ std::shared_ptr<Artifact> artifactPanelMediaArtifact(DocumentFormat format, cons
 }
 
 } // namespace
+
+QString ArtifactPanelController::titleFromPath(const QString& path)
+{
+    return artifactPanelTitleFromPathImpl(path);
+}
+
+std::optional<QString> ArtifactPanelController::documentIdFromUrl(const QString& url)
+{
+    return artifactPanelDocumentIdImpl(url);
+}
 
 ArtifactPanelController::ArtifactPanelController(QObject* parent)
     : ChangeNotifier(parent)
@@ -481,7 +491,7 @@ void ArtifactPanelController::openVideo(const QString& url)
 {
     OpenArtifact record;
     record.id = OpenArtifact::newId();
-    record.title = artifactPanelTitleFromPath(url);
+    record.title = titleFromPath(url);
     record.source = UrlSource { url, std::nullopt };
     record.formatHint = DocumentFormat::video;
     record.artifact = std::make_shared<VideoArtifact>(url);
@@ -548,7 +558,7 @@ QCoro::Task<> ArtifactPanelController::openFromBoundArtifact(BoundArtifact artif
 
 QCoro::Task<> ArtifactPanelController::openFromUrl(QString url, ArtifactOpenOptions options)
 {
-    const QString title = options.title.value_or(artifactPanelTitleFromPath(url));
+    const QString title = options.title.value_or(titleFromPath(url));
     const std::optional<DocumentFormat> format = options.formatHint ? options.formatHint : DocumentFormatDetector::fromUrl(url);
     beginLoading(title);
     const int generation = loadGeneration_;
@@ -589,7 +599,7 @@ QCoro::Task<> ArtifactPanelController::openFromUrl(QString url, ArtifactOpenOpti
         if (!self)
             co_return;
         const std::optional<QString> documentId =
-            options.backendArtifactId ? options.backendArtifactId : artifactPanelDocumentId(url);
+            options.backendArtifactId ? options.backendArtifactId : documentIdFromUrl(url);
         if (firstError) {
             if (!ArtifactIO::isExpiredUrlError(firstError) || (!options.refreshUrl && !documentId))
                 std::rethrow_exception(firstError);

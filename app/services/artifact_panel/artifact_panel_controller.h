@@ -89,6 +89,12 @@ public:
     // Runs for every controller made from now on (start-up wiring connects it to the shell's seams).
     static void setOnCreated(std::function<void(ArtifactPanelController*)> onCreated);
 
+    // The title of a path or URL: its last non-empty piece before any query or fragment ("Document" when none).
+    static QString titleFromPath(const QString& path);
+    // The document id of a URL on the service's own hosts (exact host match) or localhost: the segment after the
+    // first "documents" segment, none for "available"; none on every other host.
+    static std::optional<QString> documentIdFromUrl(const QString& url);
+
     // --- seams
     void setClock(Clock* clock);
     Clock& clock() const { return *clock_; }

@@ -175,7 +175,7 @@ QCoro::Task<> ArtifactPanelController::saveToSource()
     if (editSession_ && editSession_->lockMessage)
         throw WriteLeaseLockedException(*editSession_->lockMessage);
     if (editSession_ && !editSession_->leaseToken)
-        throw WriteLeaseLockedException(editSession_->ready
+        throw WriteLeaseMissingException(editSession_->ready
                 ? QStringLiteral("This document can't be saved in place right now. Use Save as… instead.")
                 : QStringLiteral("Still preparing to edit. Try again in a moment."));
 

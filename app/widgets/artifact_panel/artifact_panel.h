@@ -62,10 +62,11 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
+    ArtifactPanelController* lookUpController() const;
     void bind(ArtifactPanelController* controller);
     void onControllerChanged();
     void syncViewMode();
@@ -82,6 +83,7 @@ private:
     ArtifactPanelHeader* header_ = nullptr;
     QWidget* bannerBox_ = nullptr;
     QPointer<QWidget> body_;
-    const void* bodyBuffer_ = nullptr;
+    QString bodyKey_;
+    bool explicit_ = false;
     int builds_ = 0;
 };

@@ -1,5 +1,9 @@
 #include "widgets/artifact_panel/panel_action.h"
 
+#include "services/artifact_panel/artifact_panel_controller.h"
+#include "services/artifact_panel/editable_artifact.h"
+#include "services/artifact_panel/editable_artifact_audio.h"
+
 #include <QHash>
 
 #include <stdexcept>
@@ -9,6 +13,7 @@ namespace {
 struct PanelActionFactories {
     QHash<int, PanelActionRegistry::Factory> bar;
     PanelActionRegistry::MoreMenuFactory more;
+    PanelActionRegistry::SheetNameReader sheetName;
 };
 
 PanelActionFactories& panelActionFactories()
@@ -78,10 +83,58 @@ const QList<PanelAction>& allPanelActions()
     return all;
 }
 
+namespace {
+
+// Add-to-conversation: a conversation is active, the buffer is editable, the artifact came from elsewhere (or
+// from nowhere) and is not already bound to the active conversation.
+bool panelActionOffersAddToConversation(const ArtifactPanelController& controller, const OpenArtifact& artifact)
+{
+    const std::optional<QString>& active = controller.activeConversationId();
+    if (!active || !artifact.artifact || !artifact.artifact->isEditable())
+        return false;
+    if (artifact.openedFromConversationId == active)
+        return false;
+    return !controller.currentIsBoundToActiveConversation();
+}
+
+} // namespace
+
 bool panelActionShowsNow(PanelAction action, const PanelActionContext& context)
 {
-    Q_UNUSED(context);
-    return action != PanelAction::share;
+    if (!context.controller || !context.artifact)
+        return false;
+    const ArtifactPanelController& controller = *context.controller;
+    const OpenArtifact& artifact = *context.artifact;
+    Artifact* buffer = artifact.artifact.get();
+    const bool editable = buffer && buffer->isEditable();
+    switch (action) {
+    case PanelAction::save:
+    case PanelAction::saveAsNew:
+        return editable;
+    case PanelAction::share:
+        return false;
+    case PanelAction::addToConversation:
+        return panelActionOffersAddToConversation(controller, artifact);
+    case PanelAction::openConversation:
+        return !controller.activeConversationId() && artifact.openedFromConversationId.has_value();
+    case PanelAction::exportSheetAsCsv:
+        return buffer && PanelActionRegistry::activeSheetName(*buffer).has_value();
+    case PanelAction::discardChanges: {
+        auto* editableBuffer = qobject_cast<EditableArtifact*>(buffer);
+        return editableBuffer && editableBuffer->isDirty();
+    }
+    case PanelAction::openEditor:
+        return !qobject_cast<EditableAudio*>(buffer);
+    case PanelAction::viewMode:
+    case PanelAction::copySource:
+    case PanelAction::versionHistory:
+    case PanelAction::download:
+    case PanelAction::convert:
+    case PanelAction::renderVideo:
+    case PanelAction::publish:
+        return true;
+    }
+    return false;
 }
 
 void PanelActionRegistry::setFactory(PanelAction action, Factory factory)
@@ -103,5 +156,21 @@ void PanelActionRegistry::setMoreMenuFactory(MoreMenuFactory factory)
 }
 
 PanelActionRegistry::MoreMenuFactory PanelActionRegistry::moreMenuFactory() { return panelActionFactories().more; }
+
+void PanelActionRegistry::setActiveSheetReader(SheetNameReader reader)
+{
+    panelActionFactories().sheetName = std::move(reader);
+}
+
+std::optional<QString> PanelActionRegistry::activeSheetName(const Artifact& buffer)
+{
+    const auto& reader = panelActionFactories().sheetName;
+    if (!reader)
+        return std::nullopt;
+    const std::optional<QString> name = reader(buffer);
+    if (name && name->isEmpty())
+        return std::nullopt;
+    return name;
+}
 
 void PanelActionRegistry::reset() { panelActionFactories() = {}; }

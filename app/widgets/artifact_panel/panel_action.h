@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 
+class Artifact;
 class ArtifactPanelController;
 class QWidget;
 struct OpenArtifact;
@@ -87,6 +88,11 @@ public:
     static Factory factory(PanelAction action);
     static void setMoreMenuFactory(MoreMenuFactory factory);
     static MoreMenuFactory moreMenuFactory();
+    // The active sheet of a workbook buffer (none: not a workbook, or no sheet active). Until the workbook
+    // buffer registers its reader, no buffer has one and `exportSheetAsCsv` never shows.
+    using SheetNameReader = std::function<std::optional<QString>(const Artifact& buffer)>;
+    static void setActiveSheetReader(SheetNameReader reader);
+    static std::optional<QString> activeSheetName(const Artifact& buffer);
     // Forgets every factory (tests).
     static void reset();
 };

@@ -20,13 +20,16 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class ArtifactPanelController;
 class ArtifactViewModeController;
+class PanelDirtyDot;
+class PanelGlyphIdentity;
 class PanelIconButton;
 class QHBoxLayout;
-class QTimer;
+class QLabel;
 enum class DocumentFormat;
 
 // "q3_sales-report.csv" -> "Q3 sales report": drops one trailing extension, turns runs of "-" and "_" into
@@ -46,6 +49,7 @@ public:
     static constexpr int kHeight = 48;
 
     explicit ArtifactPanelHeader(ArtifactViewModeController* mode, QWidget* parent = nullptr);
+    ~ArtifactPanelHeader() override;
 
     // Rebuilds from `controller` (null: zero size).
     void rebuild(ArtifactPanelController* controller);
@@ -56,20 +60,42 @@ public:
     QList<PanelAction> placedActions() const { return placed_; }
     // The placed control of `action` (null when not placed).
     QWidget* control(PanelAction action) const;
-    bool hasMoreMenu() const { return more_ != nullptr; }
-    bool showsDirtyDot() const { return dirtyDot_ != nullptr; }
-    QString titleText() const;
+    // The overflow actions handed to the More menu (none placed: empty).
+    QList<PanelAction> moreEntries() const { return moreEntries_; }
+    QWidget* moreMenu() const { return more_; }
+    bool showsDirtyDot() const;
+    PanelGlyphIdentity* identity() const { return identity_; }
+    PanelIconButton* closeButton() const { return close_; }
+    // The title shown by the placeholder header (empty otherwise).
+    QString placeholderTitle() const;
+
+    // Opens a deck's own version history; none: the deck shows no history button.
+    using DeckHistoryOpener = std::function<void(QWidget* context, const OpenArtifact& artifact)>;
+    static DeckHistoryOpener& deckHistoryOpener();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void clearRow();
+    void buildPlaceholder(ArtifactPanelController* controller);
+    void buildFull(ArtifactPanelController* controller);
+    QWidget* makeControl(PanelAction action, const PanelActionContext& context);
+    QWidget* makeOpenEditor(const PanelActionContext& context);
+
     ArtifactViewModeController* mode_;
     Form form_ = Form::none;
     QHBoxLayout* row_ = nullptr;
+    PanelGlyphIdentity* identity_ = nullptr;
+    PanelDirtyDot* dirtyDot_ = nullptr;
+    PanelIconButton* close_ = nullptr;
+    QLabel* placeholderTitle_ = nullptr;
     QList<PanelAction> placed_;
+    QList<PanelAction> moreEntries_;
+    // Controls kept across rebuilds while their inputs stay the same, by action.
     QHash<int, QPointer<QWidget>> controls_;
+    QHash<int, QString> signatures_;
     QPointer<QWidget> more_;
-    QPointer<QWidget> dirtyDot_;
-    QPointer<QWidget> title_;
+    QString moreSignature_;
+    QList<QPointer<QWidget>> spacers_;
 };

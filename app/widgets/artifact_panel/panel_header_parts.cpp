@@ -211,9 +211,9 @@ void PanelToggleChip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (selected_) {
-        painter.setPen(Qt::NoPen);
+        painter.setPen(QPen(AppTheme::bdrHairline(this), 0.5));
         painter.setBrush(AppTheme::documentCanvas(this));
-        painter.drawRoundedRect(QRectF(rect()), 4, 4);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 4, 4);
     } else if (isHovered()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppTheme::subtleOverlay(this, 0.04));
@@ -267,29 +267,12 @@ void PanelViewModeToggle::paintEvent(QPaintEvent*)
 
 // ---- PanelSaveButton
 
-PanelSaveButton::PanelSaveButton(PanelSaveState state, std::function<QCoro::Task<>()> save, QWidget* parent)
-    : PanelIconButton({ state.tooltip, PanelGlyphs::kSave, {}, std::nullopt, 18 }, parent)
-    , state_(std::move(state))
-    , save_(std::move(save))
-{
-    setObjectName(QStringLiteral("PanelSaveButton"));
-    if (state_.enabled) {
-        QPointer<PanelSaveButton> self(this);
-        setParams({ state_.tooltip, PanelGlyphs::kSave,
-                    [self] {
-                        if (self)
-                            QCoro::connect(self->runSave(), self.data(), [] { });
-                    },
-                    AppTheme::accent(), 18 });
-    }
-}
+namespace {
 
-QCoro::Task<> PanelSaveButton::runSave()
+// Runs the save; a failure becomes a toast over `context` while it still exists. The button itself is replaced
+// by the busy mark while the save runs, so it is not the context.
+QCoro::Task<> panelSaveRun(std::function<QCoro::Task<>()> save, QPointer<QWidget> context)
 {
-    QPointer<PanelSaveButton> self(this);
-    const auto save = save_;
-    if (!save)
-        co_return;
     std::exception_ptr failure;
     bool stale = false;
     try {
@@ -300,9 +283,31 @@ QCoro::Task<> PanelSaveButton::runSave()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || !self)
+    if (!failure)
         co_return;
     qCDebug(lcDocuments).noquote() << QStringLiteral("[ArtifactPanel] save failed: ") + friendlyErrorMessage(failure);
-    showError(self, stale ? QStringLiteral("Someone else saved this first") : QStringLiteral("Could not save"),
+    if (!context)
+        co_return;
+    showError(context, stale ? QStringLiteral("Someone else saved this first") : QStringLiteral("Could not save"),
               friendlyErrorMessage(failure));
+}
+
+} // namespace
+
+PanelSaveButton::PanelSaveButton(PanelSaveState state, std::function<QCoro::Task<>()> save, QWidget* parent)
+    : PanelIconButton({ state.tooltip, PanelGlyphs::kSave, {}, std::nullopt, 18 }, parent)
+    , state_(std::move(state))
+    , save_(std::move(save))
+{
+    setObjectName(QStringLiteral("PanelSaveButton"));
+    if (state_.enabled && save_) {
+        QPointer<QWidget> context(parent ? parent : this);
+        const auto run = save_;
+        setParams({ state_.tooltip, PanelGlyphs::kSave,
+                    [run, context] {
+                        if (context)
+                            QCoro::connect(panelSaveRun(run, context), context.data(), [] { });
+                    },
+                    AppTheme::accent(), 18 });
+    }
 }

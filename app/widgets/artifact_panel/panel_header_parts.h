@@ -121,13 +121,12 @@ private:
 class PanelSaveButton : public PanelIconButton {
     Q_OBJECT
 public:
-    // `save` runs the controller's save; its failures become toasts while the button exists.
+    // `save` runs the controller's save; its failures become toasts over the parent (the header) while it
+    // exists.
     PanelSaveButton(PanelSaveState state, std::function<QCoro::Task<>()> save, QWidget* parent = nullptr);
     const PanelSaveState& state() const { return state_; }
 
 private:
-    QCoro::Task<> runSave();
-
     PanelSaveState state_;
     std::function<QCoro::Task<>()> save_;
 };
