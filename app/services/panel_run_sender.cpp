@@ -1,5 +1,6 @@
 #include "services/panel_run_sender.h"
 
+#include "services/artifact_panel/artifact_io.h"
 #include "services/chat/chat_service.h"
 #include "services/http/api_http_client.h"
 #include "services/http/http_client.h"
@@ -19,7 +20,9 @@ namespace {
 
 PanelRunSender::BindArtifact& panelRunDefaultBinder()
 {
-    static PanelRunSender::BindArtifact binder;
+    static PanelRunSender::BindArtifact binder = [](QString conversationId, BoundArtifact artifact) {
+        return ArtifactIO::bindArtifactOrThrow(std::move(conversationId), std::move(artifact));
+    };
     return binder;
 }
 

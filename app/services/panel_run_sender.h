@@ -13,8 +13,7 @@
 // 200, and transport failures before any answer. A run status that cannot be told counts as free.
 //
 // The three operations are seams given at construction; empty ones take the real requests. The default
-// binder is process-wide (`setDefaultBinder`, filled at start-up with the artifact client's bind call);
-// without one a bind counts as failed.
+// binder is `ArtifactIO::bindArtifactOrThrow` unless `setDefaultBinder` put another in place.
 //
 // Tests: `tests/panel_handoff/` (against the stand-in's assistant host, `tests/support/seed_panel_run.h`).
 #pragma once

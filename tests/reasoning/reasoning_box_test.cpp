@@ -4,7 +4,10 @@
 
 #include "theme/active_theme.h"
 #include "theme/pressable_widget.h"
+#include "widgets/markdown/unified_markdown_widget.h"
 #include "widgets/reasoning/reasoning_box.h"
+
+#include <QLabel>
 
 #include <QTest>
 
@@ -20,6 +23,7 @@ private slots:
     void statusGlyphs();
     void batchRowsShowTheirStepsWithoutEntrance();
     void closingFadesTheTimelineAway();
+    void reasoningIsPlainWhileLiveAndRenderedOnceSettled();
     void nothingToShowTakesNoSpace();
 };
 
@@ -244,6 +248,35 @@ void ReasoningBoxTest::nothingToShowTakesNoSpace()
     QCOMPARE(box->height(), 0);
     QVERIFY(!box->isTicking());
     QCOMPARE(box->lineText(), QString());
+}
+
+void ReasoningBoxTest::reasoningIsPlainWhileLiveAndRenderedOnceSettled()
+{
+    testing_kit::FakeMotion motion;
+    const QString text = QStringLiteral("Compare **both** weeks\n\n- Tuesday\n- Wednesday");
+    for (const bool live : { true, false }) {
+        ReasoningViewInputs inputs = rbtInputs({ { 0, text, {} } }, live);
+        inputs.hasAnswerText = !live;
+        ReasoningBox box(inputs, &motion.clock());
+        QVERIFY(testing_kit::showAt(&box, QSize(420, 300)));
+        box.toggleExpanded();
+        motion.settle();
+        QWidget* row = rbtRow(box, QStringLiteral("round_0_reasoning"));
+        QCOMPARE(row->findChild<QWidget*>(QStringLiteral("reasoningLine"))->accessibleName(), QStringLiteral("Compare **both** weeks"));
+        testing_kit::click(row->findChild<QWidget*>(QStringLiteral("reasoningLine")));
+        motion.settle();
+        if (live) {
+            auto* plain = row->findChild<QLabel*>(QStringLiteral("reasoningPlainText"));
+            QVERIFY(plain);
+            QCOMPARE(plain->text(), text);
+            QVERIFY(!row->findChild<UnifiedMarkdownWidget*>());
+        } else {
+            auto* markdown = row->findChild<UnifiedMarkdownWidget*>();
+            QVERIFY(markdown);
+            QCOMPARE(markdown->options().variant, MarkdownWidgetVariant::reasoning);
+            QVERIFY(!markdown->plainText().contains(QLatin1String("**")));
+        }
+    }
 }
 
 QUENBY_TEST(ReasoningBoxTest)

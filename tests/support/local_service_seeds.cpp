@@ -49,6 +49,7 @@ std::span<const LocalSeed> localSeeds()
         {"home-sheets", seedHomeSheets},
         {"home-mobile", seedHomeMobile},
         {"artifact-actions", seedArtifactActions},
+        {"panel-run", seedPanelRun},
         {"artifact-io", seedArtifactIo},
     };
     return seeds;

@@ -138,5 +138,7 @@ void seedHomeSheets(StandInService& service, LocalHost host);
 void seedHomeMobile(StandInService& service, LocalHost host);
 // The header actions of the artifact panel: outside accounts on the authentication host (seed_artifact_actions.h).
 void seedArtifactActions(StandInService& service, LocalHost host);
+// Run status of the panel's background runs on the assistant host (seed_panel_run.h).
+void seedPanelRun(StandInService& service, LocalHost host);
 // The artifact panel's files, documents, leases, saves, bindings, decks, magazines, picture edits and speech (seed_artifact_io.h).
 void seedArtifactIo(StandInService& service, LocalHost host);

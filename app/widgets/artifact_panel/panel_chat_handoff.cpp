@@ -3,7 +3,8 @@
 #include "root_view.h"
 #include "services/chat/chat_service.h"
 #include "services/chat/conversation_side_services.h"
-#include "shell/artifact_panel_calls.h"
+#include "services/artifact_panel/artifact_panel_controller.h"
+#include "services/artifact_panel/editable_artifact.h"
 #include "state/floating_composer_session.h"
 #include "toolkit/app_scope.h"
 #include "toolkit/log_categories.h"
@@ -59,6 +60,15 @@ ToastAction handoffOpenAction(QPointer<QWidget> context, const QString& conversa
                         } };
 }
 
+ArtifactPanelController* handoffController(QWidget* context)
+{
+    AppScope* scope = context ? AppScope::of(context) : nullptr;
+    if (scope)
+        if (auto* controller = scope->model<ArtifactPanelController>())
+            return controller;
+    return ArtifactPanelController::live();
+}
+
 PanelHandoffHooks defaultPanelHandoffHooks()
 {
     PanelHandoffHooks hooks;
@@ -66,26 +76,30 @@ PanelHandoffHooks defaultPanelHandoffHooks()
         AppScope* scope = context ? AppScope::of(context) : nullptr;
         return scope ? scope->model<FloatingComposerSession>() : nullptr;
     };
-    hooks.panelPresent = [](QWidget*) { return bool(ArtifactPanelCalls::instance().openArtifact); };
+    hooks.panelPresent = [](QWidget* context) { return handoffController(context) != nullptr; };
     hooks.hasUnsavedWork = [](const QString& artifactId) {
-        const auto& open = ArtifactPanelCalls::instance().openArtifact;
-        const std::optional<ChatPanelOpenArtifact> artifact = open ? open() : std::nullopt;
-        return artifact && artifact->backendArtifactId == artifactId && artifact->hasUnsavedChanges;
+        ArtifactPanelController* controller = ArtifactPanelController::live();
+        if (!controller || !controller->current() || controller->current()->backendArtifactId != artifactId)
+            return false;
+        const auto* editable = dynamic_cast<const EditableArtifact*>(controller->current()->artifact.get());
+        return editable && editable->isDirty();
     };
     hooks.bindingFor = [](const QString& artifactId) -> std::optional<BoundArtifact> {
-        const auto& open = ArtifactPanelCalls::instance().openArtifact;
-        const std::optional<ChatPanelOpenArtifact> artifact = open ? open() : std::nullopt;
-        if (!artifact || artifact->backendArtifactId != artifactId)
+        ArtifactPanelController* controller = ArtifactPanelController::live();
+        if (!controller || !controller->current() || controller->current()->backendArtifactId != artifactId)
             return std::nullopt;
+        const OpenArtifact& open = *controller->current();
         BoundArtifact binding;
         binding.artifactId = artifactId;
-        binding.kind = artifact->format;
+        binding.kind = open.artifact ? open.artifact->kind() : QString();
+        binding.fileName = open.title;
         binding.role = BoundArtifactRole::referenced;
+        binding.summary = open.summary;
         return binding;
     };
     hooks.bindToConversation = [](const QString& conversationId, const BoundArtifact& artifact) {
-        if (const auto& bind = ArtifactPanelCalls::instance().bindToConversation)
-            bind(conversationId, artifact);
+        if (ArtifactPanelController* controller = ArtifactPanelController::live())
+            controller->bindToConversation(conversationId, artifact, false);
     };
     hooks.boundConversations = [](QString artifactId) { return ConversationArtifactService::conversationsForDocument(std::move(artifactId)); };
     hooks.hasRouter = [](QWidget* context) { return context && Router::of(context) != nullptr; };

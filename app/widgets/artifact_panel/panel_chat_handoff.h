@@ -12,8 +12,8 @@
 // thrown to the caller.
 //
 // The reads of the app (composer session, panel, bound conversations, router, sender) go through
-// `PanelHandoffHooks`, whose defaults read the application scope, `ArtifactPanelCalls` and the stand-in
-// or real hosts; tests and the panel's owner replace single members.
+// `PanelHandoffHooks`, whose defaults read the application scope, the artifact panel controller, the
+// router and the back end; tests replace single members.
 //
 // Tests: `tests/panel_handoff/`.
 #pragma once

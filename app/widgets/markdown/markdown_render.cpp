@@ -92,7 +92,8 @@ struct MdRenderer {
     bool topParagraph = false;
     std::optional<MarkdownImage> paragraphImage;
     bool paragraphOther = false;
-    QList<int> listDepths;
+    // Ordered lists: the next number of each open list (0 for an unordered one).
+    QList<int> listNumbers;
 
     QString& html() { return current.html; }
 
@@ -123,6 +124,12 @@ struct MdRenderer {
         }
         pieces.append(current);
         current = MarkdownPiece{};
+    }
+
+    void breakPlainLine()
+    {
+        if (!current.plain.isEmpty() && !current.plain.endsWith(QLatin1Char('\n')))
+            current.plain += QLatin1Char('\n');
     }
 
     QString paragraphCss() const { return markdownCss(style.paragraph); }
@@ -176,16 +183,31 @@ struct MdRenderer {
             break;
         }
         case MD_BLOCK_UL:
+            breakPlainLine();
+            listNumbers.append(0);
             html() += QStringLiteral("<ul style=\"%1\">").arg(margin);
             break;
         case MD_BLOCK_OL: {
+            // A marker column of its own: the list's start number counts.
             const auto* ol = static_cast<MD_BLOCK_OL_DETAIL*>(detail);
-            html() += QStringLiteral("<ol start=\"%1\" style=\"%2\">").arg(ol->start).arg(margin);
+            breakPlainLine();
+            listNumbers.append(int(ol->start));
+            html() += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" style=\"%1\">").arg(margin);
             break;
         }
         case MD_BLOCK_LI: {
             const auto* li = static_cast<MD_BLOCK_LI_DETAIL*>(detail);
-            html() += QStringLiteral("<li style=\"margin-bottom:%1px;%2\">").arg(style.listItemSpacing).arg(paragraphCss());
+            const int number = listNumbers.isEmpty() ? 0 : listNumbers.last();
+            if (number > 0) {
+                html() += QStringLiteral("<tr><td width=\"%1\" align=\"right\" valign=\"top\" style=\"padding-right:6px;%2\">"
+                                         "<p style=\"margin:0;white-space:pre\">%3.</p></td>"
+                                         "<td valign=\"top\" style=\"padding-bottom:%4px;%2\">")
+                              .arg(style.listMarkerWidth).arg(paragraphCss()).arg(number).arg(style.listItemSpacing);
+                current.plain += QString::number(number) + QStringLiteral(". ");
+                ++listNumbers.last();
+            } else {
+                html() += QStringLiteral("<li style=\"margin-bottom:%1px;%2\">").arg(style.listItemSpacing).arg(paragraphCss());
+            }
             if (li->is_task) {
                 const bool done = li->task_mark == 'x' || li->task_mark == 'X';
                 html() += done ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 ");
@@ -259,11 +281,17 @@ struct MdRenderer {
             ++headingCount;
             headingLevel = 0;
             break;
-        case MD_BLOCK_UL: html() += QStringLiteral("</ul>"); break;
-        case MD_BLOCK_OL: html() += QStringLiteral("</ol>"); break;
+        case MD_BLOCK_UL:
+            listNumbers.removeLast();
+            html() += QStringLiteral("</ul>");
+            break;
+        case MD_BLOCK_OL:
+            listNumbers.removeLast();
+            html() += QStringLiteral("</table>");
+            break;
         case MD_BLOCK_LI:
-            html() += QStringLiteral("</li>");
-            current.plain += QLatin1Char('\n');
+            html() += !listNumbers.isEmpty() && listNumbers.last() > 0 ? QStringLiteral("</td></tr>") : QStringLiteral("</li>");
+            breakPlainLine();
             break;
         case MD_BLOCK_CODE:
             --codeDepth;

@@ -81,6 +81,8 @@ public:
     // Outline mode: the h1-h3 headings in order, and scrolling one of them to the top.
     QList<MarkdownHeading> headings() const;
     void scrollToHeading(int index);
+    // The outline document (outline mode only).
+    QTextBrowser* outlineView() const { return outline_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -92,9 +94,6 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
-
-    // The outline document (outline mode only).
-    QTextBrowser* outlineView() const { return outline_; }
 
 private:
     struct Built;

@@ -7,7 +7,7 @@
 #include "theme/color_math.h"
 #include "theme/pressable_widget.h"
 #include "theme/shimmer_text.h"
-#include "widgets/chat/chat_markdown.h"
+#include "widgets/markdown/unified_markdown_widget.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -766,10 +766,13 @@ QWidget* rbReasoningRow(const QString& text, bool live, const std::shared_ptr<Re
         QWidget* body = nullptr;
         if (live) {
             body = rbPlainText(text, 12.5, 1.45, rbTone(&AppTheme::warmTextMutedClr));
-        } else if (const auto& markdown = ReasoningBoxHooks::instance().markdown) {
-            body = markdown(text, AppTheme::warmTextMutedClr(nullptr));
         } else {
-            body = chatMarkdownLabel(text, AppTheme::plainText(12.5, 400, 1.45).font(), AppTheme::warmTextMutedClr(nullptr));
+            UnifiedMarkdownOptions options;
+            options.variant = MarkdownWidgetVariant::reasoning;
+            options.padding = QMargins();
+            options.textColor = AppTheme::warmTextMutedClr(nullptr);
+            options.paper = false;
+            body = new UnifiedMarkdownWidget(text, options);
         }
         body->setObjectName(live ? QStringLiteral("reasoningPlainText") : QStringLiteral("reasoningMarkdown"));
         return body;
@@ -802,12 +805,6 @@ QWidget* rbSourceLogRow(const QString& text, bool shimmer)
 }
 
 } // namespace
-
-ReasoningBoxHooks& ReasoningBoxHooks::instance()
-{
-    static ReasoningBoxHooks hooks;
-    return hooks;
-}
 
 QChar ReasoningBox::glyphFor(const QString& iconKey)
 {

@@ -13,8 +13,7 @@
 // a rebuild keeps them. Becoming live starts the one-second ticker on the box's clock; leaving the live
 // phase stops it and closes the timeline.
 //
-// The settled reasoning text renders through `ReasoningBoxHooks::markdown` (the chat's markdown label
-// until the shared renderer is plugged in).
+// The settled reasoning text renders through `UnifiedMarkdownWidget` in its reasoning variant.
 //
 // Tests: `tests/reasoning/`; shots `tests/screens/reasoning_gallery.cpp`.
 #pragma once
@@ -32,12 +31,6 @@ class QVBoxLayout;
 class AnimatedValue;
 class QGraphicsOpacityEffect;
 struct ReasoningBoxState;
-
-struct ReasoningBoxHooks {
-    // Renders settled reasoning text in `color`.
-    std::function<QWidget*(const QString& markdown, const QColor& color)> markdown;
-    static ReasoningBoxHooks& instance();
-};
 
 class ReasoningBox : public QWidget {
     Q_OBJECT
