@@ -21,6 +21,7 @@
 #include "models/attachment.h"
 #include "services/studio/studio_orlo_config.h"
 
+#include <QChar>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -46,7 +47,7 @@ class QAbstractButton;
 
 struct StudioMenuItem {
     QString label;
-    QString icon; // a glyph of the icon font; may be empty
+    QChar icon; // a glyph of the icon font; null: none
     std::function<void()> action;
     bool destructive = false;
     bool enabled = true;
@@ -126,7 +127,7 @@ public:
     QWidget* dockedColumn() const { return dockedColumn_; }
     QWidget* phoneSheet() const { return phoneSheet_; }
     QWidget* orloFoot() const { return foot_; }
-    FloatingComposerHost* composerHost() const { return composerHost_; }
+    FloatingComposerHost* composerHost() const;
     QString threadKey() const { return threadKey_; }
 
 signals:
@@ -150,7 +151,18 @@ private:
     QCoro::Task<ChatService*> dockedChatService();
     QString threadKeyFor(int dockGeneration);
     void relayout();
+    void rebuildTopBar();
+    void refreshChrome();
+    void placeThread(bool docked, bool expanded);
+    void placeComposer(QWidget* holder, QBoxLayout* layout);
+    QWidget* buildThread();
+    QWidget* buildDockedColumn();
+    QWidget* buildPhoneSheet();
+    void animateFoot(bool raised);
     void popPage();
+    void sendFromComposer(ComposerMode mode, const QString& text);
+    void switchModeFromComposer(ComposerMode mode);
+    QString orloTargetKey() const;
 
     StudioScaffoldParams params_;
     bool dirty_ = false;
@@ -163,6 +175,7 @@ private:
     StudioOrloConfigPtr declaredConfig_;
     std::shared_ptr<const void> declaredCapabilities_;
     QPointer<FloatingComposerSession> composerSession_;
+    QPointer<FloatingComposerSession> hostSession_; // the session the composer host was made for
     std::optional<QString> lastInstruction_;
     QPointer<ChatService> dockedChat_;
     struct ChatWaiter;
@@ -182,4 +195,13 @@ private:
     QPointer<QAbstractButton> primaryButton_;
     QPointer<QAbstractButton> askButton_;
     QPointer<QAbstractButton> finishButton_;
+    QPointer<QWidget> savingContent_;
+    QWidget* dockedThreadHolder_ = nullptr;
+    QVBoxLayout* dockedThreadLayout_ = nullptr;
+    QVBoxLayout* sheetThreadLayout_ = nullptr;
+    QVBoxLayout* footLayout_ = nullptr;
+    QString builtThreadKey_;
+    ComposerMode lastMode_ {};
+    bool footRaised_ = false;
+    class QVariantAnimation* footAnimation_ = nullptr;
 };

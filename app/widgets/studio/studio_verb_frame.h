@@ -6,6 +6,8 @@
 // less than 52 each, else sharing the width evenly). Esc closes an open column. The frame knows no verb.
 #pragma once
 
+#include "theme/pressable_widget.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -32,8 +34,9 @@ struct StudioVerbRailParams {
     bool horizontal = false;
 };
 
-// One rail button: a 22-pixel glyph over an 11-point label, accent-coloured when selected or accent.
-class StudioRailButton : public QWidget {
+// One rail button: a 22-pixel glyph over an 11-point label, accent-coloured when selected or accent, on a
+// tinted rounded box while selected; 60 by 60 (free width when horizontal) inside 4 / 2 pixels of margin.
+class StudioRailButton : public PressableWidget {
     Q_OBJECT
 public:
     static constexpr int kSize = 60;
@@ -41,12 +44,27 @@ public:
                      bool accent, QWidget* parent = nullptr);
     QString label() const { return label_; }
     bool isSelected() const { return selected_; }
-    QAbstractButton* button() const { return button_; }
+    bool isAccent() const { return accent_; }
+    // The colour of the glyph and the label.
+    QColor contentColor() const;
+    QRectF contentRect() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void trigger() override;
+    QRectF focusRingRect() const override { return contentRect(); }
+    qreal focusRingRadius() const override { return 8; }
 
 private:
+    QString icon_;
     QString label_;
     bool selected_ = false;
-    QAbstractButton* button_ = nullptr;
+    std::function<void()> onTap_;
+    bool horizontal_ = false;
+    bool accent_ = false;
 };
 
 class StudioVerbRail : public QWidget {
@@ -124,6 +142,7 @@ public:
     bool isExpanded() const;
     StudioVerbRail* rail() const { return rail_; }
     StudioColumn* column() const { return column_; }
+    QWidget* stack() const { return stack_; }
 
     // The audio editor's verbs, in rail order.
     static QList<StudioVerb> audioVerbs();
@@ -132,13 +151,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void relayout();
+    void placeStack();
 
     StudioVerbFrameParams params_;
-    StudioVerbRail* rail_ = nullptr;
-    StudioColumn* column_ = nullptr;
+    QPointer<StudioVerbRail> rail_;
+    QPointer<StudioColumn> column_;
+    QPointer<QWidget> stack_;
     std::optional<bool> laidOutExpanded_;
     bool focusedOnce_ = false;
 };
