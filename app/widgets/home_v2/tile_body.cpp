@@ -6,6 +6,7 @@
 #include "theme/box_decoration.h"
 #include "theme/ui/elegant/surfaces/deck_editorial.h"
 #include "theme/ui/elegant/surfaces/deck_editorial_views.h"
+#include "theme/ui/elegant/text/highlighted_text.h"
 #include "toolkit/clock.h"
 #include "widgets/home_v2/mobile_deck_card.h"
 #include "widgets/home_v2/preview_item_row.h"
