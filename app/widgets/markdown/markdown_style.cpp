@@ -161,8 +161,10 @@ QString markdownCss(const TextStyle& style)
     css += QStringLiteral("font-size:%1px;font-weight:%2;").arg(style.size).arg(style.weightOr400());
     if (style.letterSpacing && *style.letterSpacing != 0)
         css += QStringLiteral("letter-spacing:%1px;").arg(*style.letterSpacing);
+    // Lines stand size × height apart, as in a web page; Qt's percentage form would scale the font's own
+    // line spacing instead, which opens every paragraph up by the font's leading.
     if (style.height)
-        css += QStringLiteral("line-height:%1%;").arg(qRound(*style.height * 100));
+        css += QStringLiteral("line-height:%1px;").arg(qRound(style.size * *style.height));
     if (style.color)
         css += QStringLiteral("color:%1;").arg(style.color->name(QColor::HexRgb));
     return css;
