@@ -1,6 +1,6 @@
 #include "test_registry.h"
 
-#include "widgets/artifact_panel/publish_targets.h"
+#include "widgets/artifact_panel/publish_sheet_rules.h"
 
 #include <QTest>
 
@@ -11,7 +11,7 @@ QString publishTestEligibility(const QList<PublishTarget>& rows)
 {
     QString out;
     for (const PublishTarget& row : rows)
-        out += row.eligible ? QLatin1Char('y') : QLatin1Char('n');
+        out += row.supported ? QLatin1Char('y') : QLatin1Char('n');
     return out;
 }
 
@@ -62,8 +62,22 @@ private slots:
         QCOMPARE(seen, reasons);
         // Only markdown offers media, and only its Instagram row is unlocked by them.
         QCOMPARE(publishOffersMedia(rows), format == QLatin1String("markdown"));
-        QCOMPARE(publishTestEligibility(publishTargetsWithMedia(format)),
+        QCOMPARE(publishTestEligibility(publishTargetsFor(format, true)),
                  format == QLatin1String("markdown") ? QStringLiteral("yyyy") : eligibility);
+    }
+
+    void decksAndMagazinesReachLinkedInThroughAnExport()
+    {
+        const QList<PublishTarget> deck = publishTargets(DocumentFormat::deck);
+        QCOMPARE(deck.at(1).via, (PublishVia {"/documents/deck/:fileId/export", "pptx"}));
+        const QList<PublishTarget> magazine = publishTargetsWithMedia(DocumentFormat::magazine);
+        QCOMPARE(magazine.at(1).via, (PublishVia {"/documents/magazine/:fileId/export", "pdf"}));
+        for (int i = 0; i < kDocumentFormatCount; ++i) {
+            const auto format = DocumentFormat(i);
+            for (const PublishTarget& row : publishTargets(format))
+                QVERIFY(row.via.has_value() == ((format == DocumentFormat::deck || format == DocumentFormat::magazine)
+                                                && row.platform == QLatin1String("linkedin")));
+        }
     }
 
     void mediaRules_data()

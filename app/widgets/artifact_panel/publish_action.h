@@ -16,7 +16,7 @@
 
 #include "models/connections/oauth_connection.h"
 #include "models/document.h"
-#include "widgets/artifact_panel/publish_targets.h"
+#include "widgets/artifact_panel/publish_sheet_rules.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -1,53 +1,6 @@
-#include "widgets/artifact_panel/publish_targets.h"
+#include "widgets/artifact_panel/publish_sheet_rules.h"
 
 namespace {
-
-const QStringList& publishTargetsPlatforms()
-{
-    static const QStringList platforms {QStringLiteral("twitter"), QStringLiteral("linkedin"), QStringLiteral("instagram"),
-                                        QStringLiteral("facebook")};
-    return platforms;
-}
-
-PublishTarget publishTargetsYes(const QString& platform) { return {false, platform, true, std::nullopt}; }
-PublishTarget publishTargetsNo(const QString& platform, const QString& reason, bool unlocks = false)
-{
-    return {unlocks, platform, false, reason};
-}
-
-QList<PublishTarget> publishTargetsAll(const QString& reason)
-{
-    QList<PublishTarget> rows;
-    for (const QString& platform : publishTargetsPlatforms())
-        rows.append(publishTargetsNo(platform, reason));
-    return rows;
-}
-
-// A format that posts only to LinkedIn: X refuses documents, the two others need pictures.
-QList<PublishTarget> publishTargetsDocumentLike(const QString& visualReason)
-{
-    return {publishTargetsNo(QStringLiteral("twitter"), QStringLiteral("Doesn't take documents")),
-            publishTargetsYes(QStringLiteral("linkedin")), publishTargetsNo(QStringLiteral("instagram"), visualReason),
-            publishTargetsNo(QStringLiteral("facebook"), visualReason)};
-}
-
-struct PublishMediaRule {
-    int limit;
-    bool videoAlone;
-};
-
-std::optional<PublishMediaRule> publishTargetsRule(const QString& platform)
-{
-    if (platform == QLatin1String("twitter"))
-        return PublishMediaRule {4, true};
-    if (platform == QLatin1String("linkedin"))
-        return PublishMediaRule {1, false};
-    if (platform == QLatin1String("instagram"))
-        return PublishMediaRule {10, false};
-    if (platform == QLatin1String("facebook"))
-        return PublishMediaRule {10, true};
-    return std::nullopt;
-}
 
 PublishAccountState publishTargetsProductRule(const QList<ProductConnection>& products, const QString& product)
 {
@@ -74,68 +27,25 @@ bool publishTargetsProviderConnected(const QList<OAuthConnection>& connections, 
 
 QList<PublishTarget> publishBaseTargets(const QString& format)
 {
-    if (format == QLatin1String("markdown"))
-        return {publishTargetsYes(QStringLiteral("twitter")), publishTargetsYes(QStringLiteral("linkedin")),
-                publishTargetsNo(QStringLiteral("instagram"), QStringLiteral("Needs a picture or video"), true),
-                publishTargetsYes(QStringLiteral("facebook"))};
-    if (format == QLatin1String("image") || format == QLatin1String("video")) {
-        QList<PublishTarget> rows;
-        for (const QString& platform : publishTargetsPlatforms())
-            rows.append(publishTargetsYes(platform));
-        return rows;
-    }
-    if (format == QLatin1String("audio"))
-        return publishTargetsAll(QStringLiteral("Nothing posts audio on its own"));
-    if (format == QLatin1String("pdf") || format == QLatin1String("docx") || format == QLatin1String("pptx"))
-        return publishTargetsDocumentLike(QStringLiteral("Needs a picture or video"));
-    if (format == QLatin1String("deck"))
-        return publishTargetsDocumentLike(QStringLiteral("Needs one picture per slide"));
-    if (format == QLatin1String("magazine"))
-        return publishTargetsDocumentLike(QStringLiteral("Needs one picture per page"));
-    return publishTargetsAll(QStringLiteral("Nothing posts a spreadsheet"));
-}
-
-QList<PublishTarget> publishTargetsWithMedia(const QString& format)
-{
-    QList<PublishTarget> rows = publishBaseTargets(format);
-    for (PublishTarget& row : rows)
-        if (row.mediaUnlocks)
-            row = {true, row.platform, true, std::nullopt};
-    return rows;
+    // A name that is no document format posts nowhere, as a spreadsheet does.
+    return publishTargets(DocumentFormatDetector::fromKind(format).value_or(DocumentFormat::csv));
 }
 
 QList<PublishTarget> publishTargetsFor(const QString& format, bool anyPicked)
 {
-    return anyPicked ? publishTargetsWithMedia(format) : publishBaseTargets(format);
+    if (!anyPicked)
+        return publishBaseTargets(format);
+    return publishTargetsWithMedia(DocumentFormatDetector::fromKind(format).value_or(DocumentFormat::csv));
 }
 
 bool publishAnyEligible(const QList<PublishTarget>& rows)
 {
-    return std::any_of(rows.begin(), rows.end(), [](const PublishTarget& row) { return row.eligible; });
+    return std::any_of(rows.begin(), rows.end(), [](const PublishTarget& row) { return row.supported; });
 }
 
 bool publishOffersMedia(const QList<PublishTarget>& baseRows)
 {
-    return std::any_of(baseRows.begin(), baseRows.end(), [](const PublishTarget& row) { return row.mediaUnlocks; });
-}
-
-std::optional<QString> mediaRuleRefusal(const QString& platform, int pictures, int videos)
-{
-    const std::optional<PublishMediaRule> rule = publishTargetsRule(platform);
-    const int items = pictures + videos;
-    if (!rule || items <= 0)
-        return std::nullopt;
-    if (rule->videoAlone && videos >= 1 && items >= 2) {
-        if (rule->limit < 2)
-            return QStringLiteral("Takes one picture or video");
-        return QStringLiteral("Takes one video on its own, or up to %1 pictures").arg(rule->limit);
-    }
-    if (items > rule->limit) {
-        if (rule->limit == 1)
-            return QStringLiteral("Takes one picture or video");
-        return QStringLiteral("Takes up to %1 pictures or videos").arg(rule->limit);
-    }
-    return std::nullopt;
+    return std::any_of(baseRows.begin(), baseRows.end(), [](const PublishTarget& row) { return row.needsMedia; });
 }
 
 QString publishPlatformLabel(const QString& platform)
@@ -167,13 +77,13 @@ QHash<QString, PublishAccountState> resolvePublishAccounts(const QList<OAuthConn
 
 bool publishRowSelectable(const PublishTarget& row, const PublishRowContext& context)
 {
-    return row.eligible && !context.mediaRefusal && context.accountsReady
+    return row.supported && !context.mediaRefusal && context.accountsReady
             && context.accounts.value(row.platform, PublishAccountState::notConnected) == PublishAccountState::connected;
 }
 
 std::optional<QString> publishRowNote(const PublishTarget& row, const PublishRowContext& context)
 {
-    if (!row.eligible)
+    if (!row.supported)
         return row.reason;
     if (context.mediaRefusal)
         return context.mediaRefusal;
