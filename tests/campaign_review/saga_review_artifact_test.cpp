@@ -172,7 +172,7 @@ private slots:
         fx_->clock.advance(SagaReviewGridArtifact::kPollIntervalMs - 1);
         QVERIFY(testing_kit::drainEvents());
         QCOMPARE(reviewReads(), 1);
-        AnswerWatch firstPoll(kReviewPath);
+        testing_kit::AnswerWatch firstPoll(kReviewPath);
         fx_->clock.advance(1);
         QVERIFY(firstPoll.wait(1));
         QCOMPARE(reviewReads(), 2);
@@ -185,7 +185,7 @@ private slots:
 
         artifact->onVisibilityChanged(true);
         campaignReviewSeedPut("s1", artifactCampaign({ artifactRow("p1", "COMPLETED") }, QStringLiteral("COMPLETED")));
-        AnswerWatch answers(kReviewPath);
+        testing_kit::AnswerWatch answers(kReviewPath);
         fx_->clock.advance(SagaReviewGridArtifact::kPollIntervalMs);
         QVERIFY(answers.wait(1));
         QCOMPARE(artifact->response()->saga.status, QStringLiteral("COMPLETED"));
@@ -208,7 +208,7 @@ private slots:
             else
                 reply.sendData(campaign);
         });
-        AnswerWatch answers(kReviewPath);
+        testing_kit::AnswerWatch answers(kReviewPath);
         artifact->refresh(true);
         QTRY_COMPARE(reviewReads(), 2); // the first load and the slow poll
         artifact->refresh(true);
@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(fx_->service.requestsTo("POST", "/broadcast/saga/s1/regenerate").size(), 0);
         QVERIFY(fx_->run(artifact->regenerateSelected(QStringLiteral("  Shorter, please "))));
         QCOMPARE(lastBody("POST", "/broadcast/saga/s1/regenerate"),
-                 QByteArray(R"({"postIds":[")") + selected.join(QStringLiteral("\",\"")).toUtf8() + R"("],"guidance":"Shorter, please"})");
+                 QByteArray("{\"postIds\":[\"") + selected.join(QStringLiteral("\",\"")).toUtf8() + "\"],\"guidance\":\"Shorter, please\"}");
 
         const QString ready = artifact->selectedPostIds().value(0);
         QVERIFY(!ready.isEmpty());

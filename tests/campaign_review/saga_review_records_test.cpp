@@ -131,10 +131,10 @@ private slots:
     {
         QByteArray deep(100000, '[');
         QVERIFY(jsonKeyOrders(deep).isEmpty());
-        const JsonKeyOrders broken = jsonKeyOrders(R"({"b":1,"a":{"y":"\"}","x":2},"c":)");
+        const JsonKeyOrders broken = jsonKeyOrders("{\"b\":1,\"a\":{\"y\":\"\\\"}\",\"x\":2},\"c\":");
         QCOMPARE(broken.value(QString()), (QStringList { "b", "a", "c" }));
         QCOMPARE(broken.value(QStringLiteral("/a")), (QStringList { "y", "x" }));
-        const JsonKeyOrders escaped = jsonKeyOrders(R"({"a\/b":{"\u00e9":1,"k~":2}})");
+        const JsonKeyOrders escaped = jsonKeyOrders("{\"a\\/b\":{\"\\u00e9\":1,\"k~\":2}}");
         QCOMPARE(escaped.value(QStringLiteral("/a~1b")), (QStringList { QStringLiteral("é"), "k~" }));
     }
 };

@@ -235,7 +235,7 @@ private slots:
         // The server moves the post to the end and changes the other variable; the poll brings both.
         campaignReviewSeedPut("s1", viewCampaign({ viewSection("email", { viewRow("p2"), viewRow("p1", "PENDING", false,
                                                                                                { { "first_name", "Ann" }, { "offer", "SUMMER" } }) }) }));
-        AnswerWatch poll(QStringLiteral("/broadcast/saga/s1/review"));
+        testing_kit::AnswerWatch poll(QStringLiteral("/broadcast/saga/s1/review"));
         fx_->clock.advance(SagaReviewGridArtifact::kPollIntervalMs);
         QVERIFY(poll.wait(1));
         QVERIFY(testing_kit::drainEvents());
@@ -255,7 +255,7 @@ private slots:
 
     void theSummaryCountsReadyPosts()
     {
-        QVERIFY(open(viewCampaign({ viewSection("email", { viewRow("p1", "COMPLETED"), viewRow("p2"), viewRow("p3") }) }), QStringLiteral("i1"), 3));
+        QVERIFY(open(viewCampaign({ viewSection("email", { viewRow("p1", "COMPLETED"), viewRow("p2"), viewRow("p3") }) }, "AWAITING_REVIEW", 3)));
         QCOMPARE(viewLabelText(view_.get(), "sagaReviewSummary"), QStringLiteral("2 items ready to send"));
         campaignReviewSeedPut("s1", viewCampaign({ viewSection("email", { viewRow("p1", "PENDING", true), viewRow("p2") }) }, "AWAITING_REVIEW", 2));
         QCoro::waitFor(artifact_->refresh(true));

@@ -1,5 +1,6 @@
 #include "widgets/campaign_review/saga_review_row_tile.h"
 
+#include "models/json_text_form.h"
 #include "services/campaign_review/saga_review_grid_artifact.h"
 #include "theme/animated_value.h"
 #include "theme/app_icons.h"
