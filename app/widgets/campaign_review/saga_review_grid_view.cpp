@@ -77,6 +77,30 @@ QColor gridAlpha(QColor color, qreal opacity)
     return color;
 }
 
+// A glyph of the icon font, `size` pixels, in a colour token.
+class GridGlyph : public QWidget {
+public:
+    GridGlyph(QChar glyph, int size, ThemedLabel::ColorToken color)
+        : glyph_(glyph)
+        , size_(size)
+        , color_(std::move(color))
+    {
+        setFixedSize(size, size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        AppIcons::paintGlyph(painter, QRectF(rect()), glyph_, size_, color_(this));
+    }
+
+private:
+    QChar glyph_;
+    int size_;
+    ThemedLabel::ColorToken color_;
+};
+
 TextActionButton* gridTextButton(const QString& text, const QString& objectName, ThemedLabel** labelOut = nullptr, QChar glyph = {})
 {
     auto* button = new TextActionButton;
@@ -86,10 +110,7 @@ TextActionButton* gridTextButton(const QString& text, const QString& objectName,
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(OrloSpacing::kXs);
     if (!glyph.isNull()) {
-        auto* icon = new ThemedLabel(QString(glyph), [](const QWidget*) { return TextStyle {}; },
-                                     [](const QWidget* c) { return AppTheme::txtSecondary(c); });
-        icon->setFont(AppIcons::glyphFont(16));
-        line->addWidget(icon);
+        line->addWidget(new GridGlyph(glyph, 16, [](const QWidget* c) { return AppTheme::txtSecondary(c); }));
     }
     auto* label = gridPlain(text, 14, 500, [](const QWidget* c) { return AppTheme::txtPrimary(c); });
     label->setWordWrap(false);
@@ -115,9 +136,14 @@ PrimaryButton* gridPrimary(const QString& text, const QString& objectName)
 
 void gridSetAction(TextActionButton* button, std::function<void()> action)
 {
+    const bool enabled = static_cast<bool>(action);
     TextActionButtonParams params = button->params();
     params.onPressed = std::move(action);
     button->setParams(params);
+    // A quiet button without an action reads as disabled.
+    for (ThemedLabel* label : button->findChildren<ThemedLabel*>())
+        label->setColorToken(enabled ? ThemedLabel::ColorToken([](const QWidget* c) { return AppTheme::txtPrimary(c); })
+                                     : ThemedLabel::ColorToken([](const QWidget* c) { return AppTheme::txtTertiary(c); }));
 }
 
 void gridSetAction(PrimaryButton* button, const QString& text, std::function<void()> action)
@@ -291,10 +317,7 @@ public:
         auto* line = new QHBoxLayout(body);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(OrloSpacing::kSm);
-        auto* icon = new ThemedLabel(QString(QChar(AppIcons::kInfo)), [](const QWidget*) { return TextStyle {}; },
-                                     [](const QWidget*) { return AppTheme::accent(); });
-        icon->setFont(AppIcons::glyphFont(18));
-        line->addWidget(icon, 0, Qt::AlignTop);
+        line->addWidget(new GridGlyph(QChar(AppIcons::kInfo), 18, [](const QWidget*) { return AppTheme::accent(); }), 0, Qt::AlignTop);
         text_ = gridPlain({}, 14, 400, [](const QWidget* c) { return AppTheme::txtPrimary(c); });
         text_->setObjectName(QStringLiteral("sagaReviewCanaryText"));
         line->addWidget(text_, 1);
@@ -572,11 +595,8 @@ SagaReviewGridView::SagaReviewGridView(std::shared_ptr<SagaReviewGridArtifact> a
     errorColumn->setContentsMargins(OrloSpacing::kXxl, OrloSpacing::kXxl, OrloSpacing::kXxl, OrloSpacing::kXxl);
     errorColumn->setSpacing(OrloSpacing::kMd);
     errorColumn->addStretch(1);
-    auto* alert = new ThemedLabel(QString(QChar(AppIcons::kAlert)), [](const QWidget*) { return TextStyle {}; },
-                                  [](const QWidget* c) { return AppTheme::warningClr(c); });
-    alert->setFont(AppIcons::glyphFont(28));
-    alert->setAlignment(Qt::AlignCenter);
-    errorColumn->addWidget(alert);
+    errorColumn->addWidget(new GridGlyph(QChar(AppIcons::kAlert), 28, [](const QWidget* c) { return AppTheme::warningClr(c); }), 0,
+                           Qt::AlignHCenter);
     errorText_ = gridPlain({}, 14, 400, [](const QWidget* c) { return AppTheme::txtSecondary(c); });
     errorText_->setObjectName(QStringLiteral("sagaReviewErrorText"));
     errorText_->setAlignment(Qt::AlignCenter);
