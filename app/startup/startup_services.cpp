@@ -3,6 +3,7 @@
 #include "startup/artifact_panel_wiring.h"
 #include "startup/artifact_panel_shell_wiring.h"
 #include "widgets/artifact_panel/header_actions_registration.h"
+#include "widgets/campaign_review/campaign_review_install.h"
 #include "startup/first_frame.h"
 #include "startup/dashboard_data_layer.h"
 #include "startup/home_sheets.h"
@@ -129,6 +130,7 @@ StartupServices StartupServices::standard()
         installMobileDeckIconTile();
         installHomePagesWiring();
         installArtifactPanelWiring();
+        installCampaignReview();
         installArtifactPanelShellWiring();
         registerArtifactHeaderActions();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {

@@ -143,3 +143,5 @@ void seedArtifactIo(StandInService& service, LocalHost host);
 // The header actions of the artifact panel: outside accounts on the authentication host (seed_artifact_actions.h).
 void seedArtifactActions(StandInService& service, LocalHost host);
 void seedConversationsAbout(StandInService& service, LocalHost host);
+// Campaign reviews under /broadcast/saga/:id (seed_campaign_review.h).
+void seedCampaignReview(StandInService& service, LocalHost host);

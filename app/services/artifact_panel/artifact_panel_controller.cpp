@@ -527,7 +527,10 @@ void ArtifactPanelController::openSagaReview(const QString& conversationId, cons
     record.source = InlineSource {};
     record.artifact = std::move(grid);
     record.openedFromConversationId = conversationId;
+    const std::shared_ptr<Artifact> shown = record.artifact;
     open(std::move(record));
+    // The review keeps itself fresh only while the panel is shown, and opening shows the panel.
+    shown->onVisibilityChanged(isVisible_);
 }
 
 QCoro::Task<> ArtifactPanelController::openFromBoundArtifact(BoundArtifact artifact, std::optional<QString> openedFromConversationId)
