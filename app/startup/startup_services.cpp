@@ -3,6 +3,7 @@
 #include "startup/artifact_panel_wiring.h"
 #include "startup/artifact_panel_shell_wiring.h"
 #include "widgets/artifact_panel/header_actions_registration.h"
+#include "widgets/artifact_formats/preview/preview_registration.h"
 #include "startup/first_frame.h"
 #include "startup/dashboard_data_layer.h"
 #include "startup/home_sheets.h"
@@ -131,6 +132,7 @@ StartupServices StartupServices::standard()
         installArtifactPanelWiring();
         installArtifactPanelShellWiring();
         registerArtifactHeaderActions();
+        installArtifactPreviews();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

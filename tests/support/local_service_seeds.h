@@ -143,3 +143,4 @@ void seedArtifactIo(StandInService& service, LocalHost host);
 // The header actions of the artifact panel: outside accounts on the authentication host (seed_artifact_actions.h).
 void seedArtifactActions(StandInService& service, LocalHost host);
 void seedConversationsAbout(StandInService& service, LocalHost host);
+void seedArtifactPreviews(StandInService& service, LocalHost host);
