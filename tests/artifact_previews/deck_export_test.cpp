@@ -9,6 +9,7 @@
 
 #include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/artifact_panel/read_only_artifacts.h"
+#include "theme/pressable_widget.h"
 #include "toolkit/value_notifier.h"
 #include "toolkit/widgets/overlay_host.h"
 #include "widgets/artifact_formats/preview/deck_export.h"
@@ -95,9 +96,10 @@ private slots:
                 reply.sendError(status, QStringLiteral("Not in this plan."));
             });
         PreviewSaveDialog dialog;
+        const int shown = int(previewToasts().size());
         QCoro::waitFor(exportDeckAs(window_.get(), deck(), DeckExportFormat(format), QStringLiteral("Pitch")));
         QCOMPARE(dialog.asked, asked);
-        QCOMPARE(previewToasts(), toasts);
+        QCOMPARE(previewToasts(shown), toasts);
     }
 
     // Newest first, "CURRENT" on the first; the current version offers only "Open".
@@ -117,28 +119,33 @@ private slots:
         QCOMPARE(sheet->row(0)->findChildren<QWidget*>(QStringLiteral("DeckVersionOpen")).size(), 1);
 
         // A failing revert keeps the dialog open with its buttons enabled again.
+        int shown = int(previewToasts().size());
         fx_->service.route("POST", "/documents/deck/:id/revert/:versionId", [](const StandInRequest&, StandInReply& reply) {
             reply.sendLater(50, [](StandInReply& later) { later.sendError(500, QStringLiteral("Busy.")); });
         });
         sheet->revertToVersion(sheet->versions().at(2));
         QCOMPARE(sheet->revertingId(), std::optional<QString>(QStringLiteral("prev-pitch-v1")));
         QVERIFY(sheet->row(2)->findChild<QWidget*>(QStringLiteral("DeckVersionSpinner")));
-        const auto opens = sheet->findChildren<PressableWidget*>(QStringLiteral("DeckVersionOpen"));
-        QVERIFY(!opens.isEmpty());
-        for (PressableWidget* open : opens)
-            QVERIFY(!open->isEnabled() || open->cursor().shape() == Qt::ArrowCursor);
+        int buttons = 0;
+        for (int i = 0; i < 3; ++i)
+            for (PressableWidget* button : sheet->row(i)->findChildren<PressableWidget*>()) {
+                ++buttons;
+                QVERIFY(!button->canPress());
+            }
+        // "Open" on the two rows that are not being reverted, and "Revert to this" on the older one of them.
+        QCOMPARE(buttons, 3);
         QTRY_VERIFY(!sheet->revertingId());
-        QCOMPARE(previewToasts().value(0).section(QStringLiteral(" | "), 0, 0), QStringLiteral("Could not revert"));
+        QCOMPARE(previewToasts(shown).value(0).section(QStringLiteral(" | "), 0, 0), QStringLiteral("Could not revert"));
 
         // A revert that works closes the dialog and opens the reverted deck in the panel.
-        ToastQueue::instance().reset();
+        shown = int(previewToasts().size());
         seedArtifactPreviews(fx_->service, LocalHost::General);
         sheet->revertToVersion(sheet->versions().at(1));
         QTRY_VERIFY(done->done);
         QTRY_VERIFY(controller.current().has_value());
         QCOMPARE(controller.current()->backendArtifactId, std::optional<QString>(QStringLiteral("prev-pitch")));
         QCOMPARE(controller.current()->formatHint, std::optional<DocumentFormat>(DocumentFormat::deck));
-        QTRY_COMPARE(previewToasts(), QStringList { "Reverted | This is now the latest version." });
+        QTRY_COMPARE(previewToasts(shown), QStringList { "Reverted | This is now the latest version." });
     }
 
     void versionWithoutLink()

@@ -6,6 +6,7 @@
 
 #include "services/artifact_panel/artifact_player.h"
 #include "services/artifact_panel/read_only_artifacts.h"
+#include "theme/primary_button.h"
 #include "toolkit/image_loader.h"
 #include "widgets/artifact_formats/preview/media_artifact_views.h"
 
@@ -230,7 +231,7 @@ private slots:
         QCOMPARE(previewToasts(), QStringList { "This link timed out | Refresh to try again." });
         QCOMPARE(ToastQueue::instance().items().last()->actions.value(0).label, QStringLiteral("Retry"));
 
-        ToastQueue::instance().reset();
+        const int shown = int(previewToasts().size());
         dialog.cancel = false;
         DownloadOnlyArtifactView healed(expired, DocumentFormat::docx, 0xE0CC, QString(), QStringLiteral("Terms"), QStringLiteral("doc-9"));
         QVERIFY(testing_kit::showAt(&healed, QSize(300, 300)));
@@ -238,7 +239,7 @@ private slots:
         QTRY_VERIFY(!healed.isSaving());
         QCOMPARE(asked, 1);
         QVERIFY(healed.currentUrl().endsWith(QStringLiteral("sig=2")));
-        QCOMPARE(previewToasts(), QStringList { "Saved | " });
+        QCOMPARE(previewToasts(shown), QStringList { "Saved | " });
     }
 
     void editingInStudioOpensTheEditor()

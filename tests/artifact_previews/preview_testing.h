@@ -72,10 +72,12 @@ struct PreviewSaveDialog {
     QTemporaryDir folder;
 };
 
-inline QStringList previewToasts()
+// The toasts queued so far ("title | message"), from the `from`th on (the queue keeps the cards of a shown stack
+// across resets).
+inline QStringList previewToasts(int from = 0)
 {
     QStringList out;
     for (const auto& item : ToastQueue::instance().items())
         out << item->title + QStringLiteral(" | ") + item->message.value_or(QString());
-    return out;
+    return out.mid(from);
 }

@@ -174,20 +174,20 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().startsWith("%PDF"));
 
-        ToastQueue::instance().reset();
+        int shown = int(previewToasts().size());
         fx.service.route("POST", "/documents/magazine/:id/export", [](const StandInRequest&, StandInReply& reply) {
             reply.sendError(503, QStringLiteral("The printer is asleep."));
         });
         QCoro::waitFor(exportMagazinePdf(&anchor, magazine, QStringLiteral("Spring issue")));
-        QCOMPARE(previewToasts(), QStringList { "Couldn't export this issue | The printer is asleep." });
+        QCOMPARE(previewToasts(shown), QStringList { "Couldn't export this issue | The printer is asleep." });
 
         // An empty answer is no PDF.
-        ToastQueue::instance().reset();
+        shown = int(previewToasts().size());
         fx.service.route("POST", "/documents/magazine/:id/export", [](const StandInRequest&, StandInReply& reply) {
             reply.send(200, QByteArray(), "application/pdf");
         });
         QCoro::waitFor(exportMagazinePdf(&anchor, magazine, QStringLiteral("Spring issue")));
-        QCOMPARE(previewToasts(), QStringList { "Couldn't export this issue | This issue could not be exported right now." });
+        QCOMPARE(previewToasts(shown), QStringList { "Couldn't export this issue | This issue could not be exported right now." });
     }
 
 private:

@@ -125,7 +125,7 @@ protected:
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()), OrloRadius::kXs, OrloRadius::kXs);
         const QColor ink = !action_ ? AppTheme::txtTertiary(this) : accent_ ? AppTheme::accent() : AppTheme::txtSecondary(this);
-        painter.setFont(FigureText::font(style()));
+        painter.setFont(style().font());
         painter.setPen(ink);
         painter.drawText(rect(), Qt::AlignCenter, label_);
         PressableWidget::paintEvent(event);

@@ -81,6 +81,8 @@ void PreviewWebArea::setLoading(bool loading)
     place();
 }
 
+EmbeddedWebView* PreviewWebArea::webView() const { return web_.data(); }
+
 bool PreviewWebArea::isLoadingShown() const { return !loading_->isHidden(); }
 
 void PreviewWebArea::setMessage(const std::optional<QString>& text, std::function<void()> retry)

@@ -41,7 +41,7 @@ public:
     // A layer of the preview's own above the web view and under the loading line and the message.
     void setOverlay(QWidget* overlay);
 
-    EmbeddedWebView* webView() const { return web_; }
+    EmbeddedWebView* webView() const;
     const QString& webKey() const { return key_; }
     bool isLoadingShown() const;
     std::optional<QString> messageShown() const;
