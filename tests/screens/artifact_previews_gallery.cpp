@@ -176,11 +176,13 @@ private slots:
             for (QWidget* view : { static_cast<QWidget*>(shown), static_cast<QWidget*>(loading), static_cast<QWidget*>(expired),
                                    static_cast<QWidget*>(failed), static_cast<QWidget*>(issue) })
                 grid->addWidget(view, 0, grid->count());
+            for (int column = 0; column < grid->columnCount(); ++column)
+                grid->setColumnStretch(column, 1);
             emit shown->area()->webView()->loadStopped();
             emit expired->area()->webView()->frameHttpError(403, true);
             emit failed->area()->webView()->frameHttpError(500, true);
             emit issue->area()->webView()->frameLoadError(QStringLiteral("offline"), true);
-            QVERIFY(testing_kit::showAt(&page, QSize(1620, 560)));
+            QVERIFY(testing_kit::showAt(&page, QSize(2040, 560)));
             testing_kit::settleAnimations();
             testing_kit::saveShot(&page, QStringLiteral("artifact_previews_documents_") + theme);
         }

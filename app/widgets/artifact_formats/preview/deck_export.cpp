@@ -166,6 +166,31 @@ private:
     bool hovered_ = false;
 };
 
+// One line of text cut with an ellipsis at the label's width.
+class DeckExportElidedLabel : public ThemedLabel {
+public:
+    DeckExportElidedLabel(const QString& text, TextStyle style, ColorToken color, QWidget* parent)
+        : ThemedLabel(text, [style](const QWidget*) { return style; }, std::move(color), parent)
+        , full_(text)
+        , style_(style)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        ThemedLabel::resizeEvent(event);
+        const QString cut = FigureText::elided(style_, full_, width());
+        if (cut != text())
+            setText(cut);
+    }
+
+private:
+    QString full_;
+    TextStyle style_;
+};
+
 class DeckExportCardFrame : public QWidget {
 public:
     using QWidget::QWidget;
@@ -437,8 +462,13 @@ void DeckVersionHistorySheet::render()
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto* list = new QWidget;
-        list->setAutoFillBackground(false);
-        scroll->viewport()->setAutoFillBackground(false);
+        // The card shows through the list.
+        QPalette clear = scroll->palette();
+        clear.setColor(QPalette::Window, Qt::transparent);
+        clear.setColor(QPalette::Base, Qt::transparent);
+        scroll->setPalette(clear);
+        scroll->viewport()->setPalette(clear);
+        list->setPalette(clear);
         auto* rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(OrloSpacing::kXs);
@@ -465,9 +495,9 @@ void DeckVersionHistorySheet::render()
             top->addStretch(1);
             texts->addLayout(top);
             if (version.fileName) {
-                auto* name = new ThemedLabel(*version.fileName, [](const QWidget*) { return AppTheme::plainText(12, 300); },
-                                             [](const QWidget* w) { return AppTheme::txtTertiary(w); }, row);
-                name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                auto* name = new DeckExportElidedLabel(*version.fileName, AppTheme::plainText(12, 300),
+                                                       [](const QWidget* w) { return AppTheme::txtTertiary(w); }, row);
+                name->setObjectName(QStringLiteral("DeckVersionFileName"));
                 texts->addWidget(name);
             }
             line->addLayout(texts, 1);
