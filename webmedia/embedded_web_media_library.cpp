@@ -93,6 +93,10 @@ public:
         s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, settings.allowMixedContent);
         s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, settings.allowFullScreen);
         s->setAttribute(QWebEngineSettings::ShowScrollBars, settings.showScrollBars);
+        if (settings.showPdf) {
+            s->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+            s->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+        }
         if (settings.transparentBackground)
             page_->setBackgroundColor(Qt::transparent);
         if (settings.allowFullScreen)
@@ -112,10 +116,14 @@ public:
                 }
                 break;
             case QWebEngineLoadingInfo::LoadFailedStatus:
-                if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+                // The engine reports the loads of the main page only.
+                if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
                     emit httpError(info.errorCode());
-                else
+                    emit frameHttpError(info.errorCode(), true);
+                } else {
                     emit loadError(info.errorString());
+                    emit frameLoadError(info.errorString(), true);
+                }
                 break;
             default:
                 break;
@@ -135,6 +143,17 @@ public:
     }
 
     void load(const QUrl& url) override { page_->load(url); }
+    void addDocumentStartScript(const QString& source) override
+    {
+        EmbeddedWebView::addDocumentStartScript(source);
+        QWebEngineScript script;
+        script.setName(QStringLiteral("documentStart%1").arg(documentStartScripts().size()));
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(false);
+        script.setSourceCode(source);
+        page_->scripts().insert(script);
+    }
     void setHtml(const QString& html, const QUrl& baseUrl) override { page_->setHtml(html, baseUrl); }
     void reload() override { page_->triggerAction(QWebEnginePage::Reload); }
     QUrl url() const override { return page_->url(); }

@@ -4,6 +4,7 @@
 #include "startup/artifact_panel_shell_wiring.h"
 #include "widgets/artifact_panel/header_actions_registration.h"
 #include "widgets/campaign_review/campaign_review_install.h"
+#include "widgets/artifact_formats/preview/preview_registration.h"
 #include "startup/first_frame.h"
 #include "startup/dashboard_data_layer.h"
 #include "startup/home_sheets.h"
@@ -133,6 +134,7 @@ StartupServices StartupServices::standard()
         installCampaignReview();
         installArtifactPanelShellWiring();
         registerArtifactHeaderActions();
+        installArtifactPreviews();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
             return new BoundArtifactChipStrip(conversationId, parent);
         };

@@ -53,6 +53,7 @@ std::span<const LocalSeed> localSeeds()
         {"artifact-actions", seedArtifactActions},
         {"conversations-about", seedConversationsAbout},
         {"campaign-review", seedCampaignReview},
+        {"artifact-previews", seedArtifactPreviews},
     };
     return seeds;
 }

@@ -145,3 +145,4 @@ void seedArtifactActions(StandInService& service, LocalHost host);
 void seedConversationsAbout(StandInService& service, LocalHost host);
 // Campaign reviews under /broadcast/saga/:id (seed_campaign_review.h).
 void seedCampaignReview(StandInService& service, LocalHost host);
+void seedArtifactPreviews(StandInService& service, LocalHost host);

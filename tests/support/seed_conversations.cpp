@@ -32,7 +32,9 @@ QList<SeedConversationsRow> seedConversationsRows()
         { "conv-7", "Community thread about opening hours", "NEW_REDDIT_POST", 60 * 24 * 16, "" },
         { "conv-8", "Trade fair next month", "NEW_EVENT", 60 * 24 * 20, "Stand 14B is booked." },
     };
-    for (int i = 9; i <= 40; ++i)
+    // The panel previews' demo files (seed_artifact_previews.cpp).
+    rows.append({ "conv-previews", "Files from the assistant", "USER_INITIATED", 60 * 24 * 19, "Here are the files." });
+    for (int i = 10; i <= 40; ++i)
         rows.append({ QStringLiteral("conv-%1").arg(i), QStringLiteral("Earlier conversation %1").arg(i), "USER_INITIATED",
                       60 * 24 * (20 + i), QString() });
     return rows;

@@ -318,6 +318,9 @@ QCoro::Task<QByteArray> ArtifactIO::exportMagazinePdf(QString magazineId)
     if (!answer.isSuccess())
         throw MagazineExportUnavailableException(magazineExportServerMessage(answer).value_or(
             QStringLiteral("This issue can't be exported to PDF right now. Try again in a moment.")));
+    // An empty answer is no PDF: saving it would write an empty file and report success.
+    if (answer.body.isEmpty())
+        throw MagazineExportUnavailableException(QStringLiteral("This issue could not be exported right now."));
     co_return answer.body;
 }
 

@@ -34,8 +34,14 @@ public:
     virtual bool hasCompleted() const = 0;
     // The object that draws the picture (a widget of the view layer), or nullptr; views cast it.
     virtual QObject* surface() const { return nullptr; }
+    // Where playing is and how long the video runs (milliseconds; 0 when the player does not know), and a
+    // jump to a place. `progressChanged` follows changes of either and of the playing state.
+    virtual qint64 positionMs() const { return 0; }
+    virtual qint64 durationMs() const { return 0; }
+    virtual void seek(qint64 positionMs) { Q_UNUSED(positionMs); }
 
 signals:
+    void progressChanged();
     void initialized();
     void initFailed(const QString& description);
     void playbackError(const QString& description);

@@ -10,7 +10,10 @@
 // `EmbeddedWebView` reports like a browser view: `loadStopped` when a page's document has been read
 // (frames inside it may still be loading: a camera page's picture stream never ends), or when a load that
 // read no document has finished; `loadError` for a page that could not be loaded, `httpError(status)` for an
-// error status. Navigations
+// error status; `frameLoadError` and `frameHttpError` report the same with a flag that says whether the failed
+// request was the main page's (a previewer ignores failures of pictures and frames inside the page).
+// `addDocumentStartScript` runs a script in every page the view loads afterwards, before the page's own.
+// Navigations
 // that the stop rule matches (`setNavigationStop`) are not made; `navigationStopped(url)` says where the
 // page wanted to go. `EmbeddedMediaView` plays a media address (a file, HTTP, HLS, RTSP...) and draws its
 // picture filling the view ("cover"); `loadStopped` comes with the first picture. `EmbeddedAudioPlayer`
@@ -38,6 +41,8 @@ struct EmbeddedWebSettings {
     bool allowMixedContent = false;
     bool allowFullScreen = false;
     bool showScrollBars = true;
+    // PDF documents show in the engine's own viewer.
+    bool showPdf = false;
 };
 
 class EmbeddedWebView : public QWidget {
@@ -54,6 +59,11 @@ public:
     // Runs `script` in the current page; `done` (optional) gets its result on the UI thread.
     virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> done = {}) = 0;
 
+    // Runs `source` in the main frame of every document loaded from now on, at its start (before the page's
+    // own scripts), and records it.
+    virtual void addDocumentStartScript(const QString& source) { startScripts_.append(source); }
+    const QStringList& documentStartScripts() const { return startScripts_; }
+
     // Adds `css` as a style sheet to the current page and records it.
     void injectStyleSheet(const QString& css);
     const QStringList& injectedStyleSheets() const { return styleSheets_; }
@@ -66,12 +76,15 @@ signals:
     void loadStopped();
     void loadError(const QString& description);
     void httpError(int status);
+    void frameLoadError(const QString& description, bool mainFrame);
+    void frameHttpError(int status, bool mainFrame);
     void urlChanged(const QUrl& url);
     void titleChanged(const QString& title);
     void navigationStopped(const QUrl& url);
 
 private:
     QStringList styleSheets_;
+    QStringList startScripts_;
     std::function<bool(const QUrl&)> stop_;
 };
 

@@ -21,6 +21,7 @@
 #include "widgets/artifact_panel/panel_action.h"
 #include "widgets/artifact_panel/publish_action.h"
 #include "widgets/artifact_panel/video_header_actions.h"
+#include "widgets/artifact_formats/preview/preview_registration.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -87,6 +88,7 @@ DownloadOps headerActionsDownloadOps(ArtifactPanelController* controller)
     };
     ops.isExpiredUrlError = &ArtifactIO::isExpiredUrlError;
     ops.notifier = controller;
+    fillPreviewDownloadOps(ops, controller);
     return ops;
 }
 
