@@ -36,7 +36,7 @@ int codeTokensSkipSpace(const QString& line, int at)
 
 const QRegularExpression& codeTokensNumber()
 {
-    static const QRegularExpression pattern(QStringLiteral("\\A-?(?:0|[1-9][0-9]*)(?:\\.[0-9]+)?(?:[eE][+-]?[0-9]+)?"));
+    static const QRegularExpression pattern(QStringLiteral("-?(?:0|[1-9][0-9]*)(?:\\.[0-9]+)?(?:[eE][+-]?[0-9]+)?"));
     return pattern;
 }
 
@@ -88,9 +88,9 @@ QString codeTokensYamlScalarKind(QStringView value)
         "\\A[-+]?(?:[0-9][0-9_]*(?:\\.[0-9_]*)?(?:[eE][-+]?[0-9]+)?|\\.[0-9]+|0x[0-9a-fA-F]+|0o[0-7]+|\\.inf|\\.Inf|\\.INF|\\.nan|\\.NaN|\\.NAN)\\z"));
     static const QRegularExpression literal(
         QStringLiteral("\\A(?:true|false|yes|no|on|off|null|~|True|False|Yes|No|On|Off|Null|TRUE|FALSE|YES|NO|ON|OFF|NULL)\\z"));
-    if (number.matchView(value).hasMatch())
+    if (number.match(value).hasMatch())
         return QStringLiteral("number");
-    if (literal.matchView(value).hasMatch())
+    if (literal.match(value).hasMatch())
         return QStringLiteral("literal");
     return QStringLiteral("string");
 }

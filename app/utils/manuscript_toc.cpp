@@ -38,10 +38,10 @@ QList<ManuscriptChapterHeading> manuscriptTocScan(const QString& text, const QRe
         const int length = int(line.size());
         if (line.endsWith(u'\r'))
             line.chop(1);
-        if (manuscriptTocFence().matchView(line).hasMatch()) {
+        if (manuscriptTocFence().match(line).hasMatch()) {
             inFence = !inFence;
         } else if (!inFence) {
-            const QRegularExpressionMatch match = heading.matchView(line);
+            const QRegularExpressionMatch match = heading.match(line);
             if (match.hasMatch()) {
                 const QString title = match.captured(titleGroup).trimmed();
                 if (!title.isEmpty())

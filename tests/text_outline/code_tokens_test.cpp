@@ -27,8 +27,8 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("tokens");
         QTest::newRow("json key and number") << "json" << "  \"id\": 12," << QStringList{"attribute:\"id\"", "number:12"};
-        QTest::newRow("json strings and literals") << "json" << R"(["a\"b", true, null, -1.5e3])"
-                                                   << QStringList{R"(string:"a\"b")", "literal:true", "literal:null", "number:-1.5e3"};
+        QTest::newRow("json strings and literals") << "json" << "[\"a\\\"b\", true, null, -1.5e3]"
+                                                   << QStringList{"string:\"a\\\"b\"", "literal:true", "literal:null", "number:-1.5e3"};
         QTest::newRow("json unterminated string") << "json" << "\"open" << QStringList{"string:\"open"};
         QTest::newRow("yaml key and plain value") << "yaml" << "name: Quarterly plan  "
                                                   << QStringList{"attribute:name", "string:Quarterly plan"};

@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(tocTitles(ManuscriptToc::parse(QStringLiteral("##Title\n### Title\n# T\n## Title "))), QStringList{"2:Title"});
         const auto chapters = ManuscriptToc::parse(QStringLiteral("intro\n## One\nbody\n## Two"));
         QCOMPARE(chapters.size(), 2);
-        QCOMPARE(chapters[1].offset, 19);
+        QCOMPARE(chapters[1].offset, 18);
     }
 
     void displayLabels_data()
