@@ -2,13 +2,15 @@
 #include "test_registry.h"
 #include "widget_helpers.h"
 
-#include "models/text_editing_controller.h"
+#include "models/document_text_controller.h"
 #include "services/artifact_panel/markdown_buffer.h"
 #include "state/outline_collapsed.h"
 #include "widgets/artifact_formats/text/code_native_view.h"
 #include "widgets/artifact_formats/text/document_outline_rail.h"
 #include "widgets/artifact_formats/text/document_sheet.h"
 #include "widgets/artifact_formats/text/markdown_view.h"
+#include "widgets/artifact_formats/text/text_panel_bodies.h"
+#include "widgets/artifact_panel/view_mode.h"
 #include "widgets/markdown/unified_markdown_widget.h"
 
 #include <QLabel>
@@ -101,7 +103,7 @@ private slots:
         outlineCollapsed().setValue(true);
         motion.advance(90);
         QVERIFY(driver.value() > 0 && driver.value() < 172);
-        motion.advance(100);
+        motion.settle();
         QCOMPARE(driver.value(), 0.0);
         OutlineInsetDriver never(172, nullptr, nullptr);
         QCOMPARE(never.value(), 172.0);
@@ -190,6 +192,20 @@ private slots:
         rail.recompute();
         QCOMPARE(rail.activeIndex(), std::nullopt);
         QVERIFY(!rail.isRailShown());
+    }
+
+    void thePanelBodyFollowsTheViewMode()
+    {
+        ArtifactViewModeController mode;
+        auto buffer = MarkdownBuffer::fromBytes(R"([1,2])", true, QStringLiteral("json"));
+        TextArtifactBody body(buffer, &mode);
+        testing_kit::showAt(&body, QSize(900, 600));
+        QVERIFY(body.rail()->readingView()->codeView());
+        QVERIFY(!body.rail()->isRailShown());
+        mode.setMode(ArtifactViewMode::edit);
+        QVERIFY(body.rail()->editorView());
+        QCOMPARE(body.rail()->editorView()->editor()->toPlainText(), QStringLiteral("[\n  1,\n  2\n]"));
+        QVERIFY(!buffer->isDirty());
     }
 
     void hidingTheContentsHidesThemEverywhere()

@@ -1,6 +1,6 @@
 #include "test_registry.h"
 
-#include "models/text_editing_controller.h"
+#include "models/document_text_controller.h"
 #include "services/artifact_panel/markdown_buffer.h"
 
 #include <QCryptographicHash>
@@ -14,7 +14,7 @@ private slots:
     {
         auto buffer = MarkdownBuffer::fromBytes("# Plan");
         QSignalSpy changes(buffer.get(), &Artifact::changed);
-        TextEditingController* controller = buffer->textController();
+        DocumentTextController* controller = buffer->textController();
         controller->setValue(QStringLiteral("# Plan!"), 7, 7);
         QVERIFY(buffer->isDirty());
         QCOMPARE(changes.size(), 1);

@@ -1,6 +1,6 @@
 #include "services/artifact_panel/markdown_buffer.h"
 
-#include "models/text_editing_controller.h"
+#include "models/document_text_controller.h"
 #include "utils/json_indent.h"
 
 #include <QCryptographicHash>
@@ -30,7 +30,7 @@ std::shared_ptr<MarkdownBuffer> MarkdownBuffer::fromBytes(const QByteArray& byte
 MarkdownBuffer::MarkdownBuffer(QString text, QByteArray originalBytes, bool prettyPrintJson,
                                std::optional<QString> sourceLanguage, QObject* parent)
     : EditableArtifact(DocumentFormat::markdown, std::move(originalBytes), parent)
-    , controller_(new TextEditingController(text, this))
+    , controller_(new DocumentTextController(text, this))
     , cleanText_(std::move(text))
     , prettyPrintJson_(prettyPrintJson)
     , sourceLanguage_(std::move(sourceLanguage))

@@ -1,6 +1,6 @@
 // The editable buffer of a text document: markdown, plain text, or a source-text file (JSON, YAML, a log).
 //
-// The live text is held by the buffer's own `TextEditingController`, created once with the loaded text and
+// The live text is held by the buffer's own `DocumentTextController`, created once with the loaded text and
 // disposed with the buffer; the markdown editor binds to it, so every keystroke edits the buffer. The buffer
 // listens to it: every change of the text notifies exactly once, and the buffer is dirty exactly while the
 // live text differs from `cleanText` (the text as loaded or as last saved), so typing a character and deleting
@@ -29,7 +29,7 @@
 #include <memory>
 #include <optional>
 
-class TextEditingController;
+class DocumentTextController;
 
 class MarkdownBuffer : public EditableArtifact {
     Q_OBJECT
@@ -51,7 +51,7 @@ public:
     const QString& text() const;
     const QString& rawMarkdown() const { return text(); }
     void setText(const QString& text);
-    TextEditingController* textController() const { return controller_; }
+    DocumentTextController* textController() const { return controller_; }
 
     const QString& cleanText() const { return cleanText_; }
     const QString& lastSavedText() const { return cleanText_; }
@@ -73,7 +73,7 @@ public:
 private:
     void onTextChanged();
 
-    TextEditingController* controller_;
+    DocumentTextController* controller_;
     QString cleanText_;
     QString lastSeenText_;
     bool prettyPrintJson_;

@@ -1,6 +1,6 @@
 #include "widgets/artifact_formats/text/document_outline_rail.h"
 
-#include "models/text_editing_controller.h"
+#include "models/document_text_controller.h"
 #include "services/artifact_panel/markdown_buffer.h"
 #include "state/outline_collapsed.h"
 #include "theme/animated_value.h"
@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -128,7 +129,6 @@ protected:
         const QRectF line(0, OrloSpacing::kSm, 0, height() - 2 * OrloSpacing::kSm);
         if (number_) {
             QFont mono = documentMonospaceFont(11);
-            mono.setFeature("tnum", 1);
             painter.setFont(mono);
             painter.setPen(state_ == State::active ? accent
                                : state_ == State::past ? AppTheme::txtPrimary(this)
@@ -300,10 +300,12 @@ bool DocumentOutlineRail::wantsRail(int width) const
 
 void DocumentOutlineRail::rebuildView()
 {
-    if (reading_)
-        reading_->deleteLater();
-    if (editor_)
-        editor_->deleteLater();
+    for (QWidget* old : {static_cast<QWidget*>(reading_.data()), static_cast<QWidget*>(editor_.data())}) {
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
+    }
     reading_ = nullptr;
     editor_ = nullptr;
     viewHasRail_ = wantsRail(width());

@@ -1,6 +1,6 @@
 #include "widgets/artifact_formats/text/markdown_view.h"
 
-#include "models/text_editing_controller.h"
+#include "models/document_text_controller.h"
 #include "services/artifact_panel/markdown_buffer.h"
 #include "theme/app_theme.h"
 #include "utils/reading_time.h"
@@ -10,6 +10,7 @@
 #include "widgets/markdown/unified_markdown_widget.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -155,7 +157,7 @@ MarkdownEditorView::MarkdownEditorView(std::shared_ptr<MarkdownBuffer> buffer, q
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(sheet_);
     pullFromController();
-    TextEditingController* controller = buffer_->textController();
+    DocumentTextController* controller = buffer_->textController();
     connect(controller, &ChangeNotifier::changed, this, &MarkdownEditorView::pullFromController);
     connect(editor_->document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         if (!syncing_ && (removed || added))
@@ -195,7 +197,7 @@ void MarkdownEditorView::pullFromController()
 {
     if (syncing_)
         return;
-    const TextEditingController* controller = buffer_->textController();
+    const DocumentTextController* controller = buffer_->textController();
     syncing_ = true;
     const QString& text = controller->text();
     QString shown = editor_->document()->toRawText();
@@ -229,7 +231,7 @@ void MarkdownEditorView::pushToController()
         text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     const QTextCursor cursor = editor_->textCursor();
     syncing_ = true;
-    TextEditingController* controller = buffer_->textController();
+    DocumentTextController* controller = buffer_->textController();
     const bool textChanged = text != controller->text();
     if (textChanged)
         controller->setText(text);

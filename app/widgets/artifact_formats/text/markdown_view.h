@@ -7,7 +7,7 @@
 //   view reads the buffer when built and on `rebuild()`; it does not listen to the buffer itself. It uses the
 //   contents controller it is given (never deleting it), else one of its own.
 // - `MarkdownEditorView`, the editor: a plain-text field bound to the buffer's text controller
-//   (`TextEditingController`) in a `DocumentSheet`: monospace 16 px with line height 1.7, no frame, the hint
+//   (`DocumentTextController`) in a `DocumentSheet`: monospace 16 px with line height 1.7, no frame, the hint
 //   "Start typing Markdown…", growing with its text so that the sheet scrolls. Every keystroke edits the buffer;
 //   a change of the controller from elsewhere (reverting, the contents rail moving the cursor) shows in the
 //   field. A document with CR LF line ends keeps them when edited.

@@ -1,25 +1,25 @@
-#include "models/text_editing_controller.h"
+#include "models/document_text_controller.h"
 
 #include <algorithm>
 
-TextEditingController::TextEditingController(QString text, QObject* parent)
+DocumentTextController::DocumentTextController(QString text, QObject* parent)
     : ChangeNotifier(parent)
     , text_(std::move(text))
 {
 }
 
-void TextEditingController::setText(const QString& text)
+void DocumentTextController::setText(const QString& text)
 {
     const int length = int(text.size());
     setValue(text, std::min(base_, length), std::min(extent_, length));
 }
 
-void TextEditingController::setSelection(int base, int extent)
+void DocumentTextController::setSelection(int base, int extent)
 {
     setValue(text_, base, extent);
 }
 
-void TextEditingController::setValue(const QString& text, int base, int extent)
+void DocumentTextController::setValue(const QString& text, int base, int extent)
 {
     if (disposed_)
         return;
@@ -34,7 +34,7 @@ void TextEditingController::setValue(const QString& text, int base, int extent)
     notifyListeners();
 }
 
-void TextEditingController::dispose()
+void DocumentTextController::dispose()
 {
     disposed_ = true;
 }

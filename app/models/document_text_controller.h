@@ -2,7 +2,7 @@
 // editor that shows it. Every change of the text or the selection (a pure cursor move too) emits `changed()`
 // once; setting what is already there emits nothing.
 //
-//     TextEditingController controller(QStringLiteral("# Title"));
+//     DocumentTextController controller(QStringLiteral("# Title"));
 //     controller.setText(QStringLiteral("# Title!"));   // changed(); the selection is kept inside the text
 //     controller.setSelection(3, 3);                   // changed()
 //
@@ -14,10 +14,10 @@
 
 #include <QString>
 
-class TextEditingController : public ChangeNotifier {
+class DocumentTextController : public ChangeNotifier {
     Q_OBJECT
 public:
-    explicit TextEditingController(QString text = {}, QObject* parent = nullptr);
+    explicit DocumentTextController(QString text = {}, QObject* parent = nullptr);
 
     const QString& text() const { return text_; }
     int selectionBase() const { return base_; }
