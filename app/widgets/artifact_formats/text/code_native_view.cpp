@@ -86,7 +86,7 @@ CodeNativeView::CodeNativeView(std::shared_ptr<MarkdownBuffer> buffer, QWidget* 
     lines_->setReadOnly(true);
     lines_->setFrameShape(QFrame::NoFrame);
     lines_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    lines_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lines_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lines_->document()->setDocumentMargin(OrloSpacing::kXxl);
     lines_->viewport()->setAutoFillBackground(false);
     lines_->setFont(documentMonospaceFont(13));

@@ -384,6 +384,7 @@ void DocumentOutlineRail::rebuildRail()
         }
         rowsColumn->addStretch(1);
         scroll->setWidget(rowsHost);
+        rowsHost->setAutoFillBackground(false); // setWidget turned it on
         listColumn->addWidget(scroll, 1);
         auto* boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(0, 0, 0, 0);
@@ -442,4 +443,14 @@ void DocumentOutlineRail::followReading(int ordinal)
     if (!railShown_ || previewToc_->headings().size() != entries_.size() || ordinal < 0 || ordinal >= entries_.size())
         return;
     setActive(ordinal);
+}
+
+MarkdownView* DocumentOutlineRail::readingView() const
+{
+    return reading_.data();
+}
+
+MarkdownEditorView* DocumentOutlineRail::editorView() const
+{
+    return editor_.data();
 }

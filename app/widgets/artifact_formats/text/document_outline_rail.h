@@ -73,8 +73,8 @@ public:
     bool isRailShown() const { return railShown_; }
     // The rail's box (null when no rail is shown) and the document view.
     QWidget* railBox() const { return railBox_; }
-    MarkdownView* readingView() const { return reading_; }
-    MarkdownEditorView* editorView() const { return editor_; }
+    MarkdownView* readingView() const;
+    MarkdownEditorView* editorView() const;
     // The rows of the contents list, in order.
     QList<QWidget*> rows() const;
 

@@ -78,3 +78,8 @@ void MarkdownContentsController::scrolled()
     lastTop_ = top;
     onTopBlock(top);
 }
+
+UnifiedMarkdownWidget* MarkdownContentsController::renderer() const
+{
+    return renderer_.data();
+}

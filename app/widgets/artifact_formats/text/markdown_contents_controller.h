@@ -25,7 +25,7 @@ public:
     explicit MarkdownContentsController(QObject* parent = nullptr);
 
     void attach(UnifiedMarkdownWidget* renderer);
-    UnifiedMarkdownWidget* renderer() const { return renderer_; }
+    UnifiedMarkdownWidget* renderer() const;
     const QList<MarkdownContentsHeading>& headings() const { return headings_; }
     // Scrolls the renderer so that the block is at the top.
     void jumpToBlock(int blockIndex);

@@ -263,3 +263,23 @@ void MarkdownEditorView::animateScrollTo(int y)
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+DocumentSheetScrollHost* MarkdownView::host() const
+{
+    return host_.data();
+}
+
+UnifiedMarkdownWidget* MarkdownView::renderer() const
+{
+    return renderer_.data();
+}
+
+CodeNativeView* MarkdownView::codeView() const
+{
+    return code_.data();
+}
+
+MarkdownContentsController* MarkdownView::contents() const
+{
+    return contents_.data();
+}

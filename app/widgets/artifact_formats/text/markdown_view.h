@@ -46,10 +46,10 @@ public:
     void rebuild();
 
     // What is shown: the host with the renderer, or the code view.
-    DocumentSheetScrollHost* host() const { return host_; }
-    UnifiedMarkdownWidget* renderer() const { return renderer_; }
-    CodeNativeView* codeView() const { return code_; }
-    MarkdownContentsController* contents() const { return contents_; }
+    DocumentSheetScrollHost* host() const;
+    UnifiedMarkdownWidget* renderer() const;
+    CodeNativeView* codeView() const;
+    MarkdownContentsController* contents() const;
 
 private:
     std::shared_ptr<MarkdownBuffer> buffer_;
