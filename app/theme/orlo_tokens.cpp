@@ -103,6 +103,13 @@ const std::array<OrloColorEntry, static_cast<size_t>(OrloColor::count)>& OrloTok
         { OrloColor::fileTypeVideo, "fileTypeVideo", 0xFF9C27B0, 0xFFBA68C8 },
         { OrloColor::fileTypeDocument, "fileTypeDocument", 0xFF757575, 0xFFBDBDBD },
         { OrloColor::fileTypeAudio, "fileTypeAudio", 0xFFFF9800, 0xFFFFB74D },
+        { OrloColor::codeComment, "codeComment", 0xFF696969, 0xFFD4D0AB },
+        { OrloColor::codeVariable, "codeVariable", 0xFFD91E18, 0xFFFFA07A },
+        { OrloColor::codeNumber, "codeNumber", 0xFFAA5D00, 0xFFF5AB35 },
+        { OrloColor::codeAttribute, "codeAttribute", 0xFFAA5D00, 0xFFFFD700 },
+        { OrloColor::codeString, "codeString", 0xFF008000, 0xFFABE338 },
+        { OrloColor::codeTitle, "codeTitle", 0xFF007FAA, 0xFF00E0E0 },
+        { OrloColor::codeKeyword, "codeKeyword", 0xFF7928A1, 0xFFDCC6E0 },
     } };
     return table;
 }

@@ -75,6 +75,13 @@ enum class OrloColor {
     fileTypeVideo, // an attachment tile's glyph for video
     fileTypeDocument, // an attachment tile's glyph for documents
     fileTypeAudio, // an attachment tile's glyph for audio
+    codeComment, // the code view: comments and quotes
+    codeVariable, // the code view: variables, tags, names, selectors, patterns, deletions
+    codeNumber, // the code view: numbers, built-ins, literals, types, parameters, meta, links
+    codeAttribute, // the code view: attributes (keys)
+    codeString, // the code view: strings, symbols, bullets, additions
+    codeTitle, // the code view: titles and sections
+    codeKeyword, // the code view: keywords and selector tags
     count
 };
 

@@ -166,7 +166,7 @@ private slots:
     void theMarkdownBufferShowsJsonIndentedOnRequest()
     {
         auto pretty = MarkdownBuffer::fromBytes(R"({"a":1})", true, QStringLiteral("json"));
-        QVERIFY(pretty->text().contains(QStringLiteral("\n    \"a\": 1")));
+        QCOMPARE(pretty->text(), QStringLiteral("{\n  \"a\": 1\n}"));
         QCOMPARE(*pretty->originalBytes(), QByteArray(R"({"a":1})"));
         QCOMPARE(pretty->sourceLanguage(), QStringLiteral("json"));
         QCOMPARE(MarkdownBuffer::fromBytes("{broken", true)->text(), QStringLiteral("{broken"));

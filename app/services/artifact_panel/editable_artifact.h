@@ -28,7 +28,8 @@ public:
     const std::optional<QByteArray>& originalBytes() const { return originalBytes_; }
     bool isDirty() const { return dirty_; }
     void markDirty();
-    void markClean(std::optional<QByteArray> newOriginalBytes = std::nullopt);
+    // The markdown buffer first takes its live text as its clean text.
+    virtual void markClean(std::optional<QByteArray> newOriginalBytes = std::nullopt);
 
     // Completes when pending edits are in the content; throws when they cannot be (the editable audio).
     virtual QCoro::Task<> flush();

@@ -1,80 +1,90 @@
 #include "services/artifact_panel/markdown_buffer.h"
 
+#include "models/document_text_controller.h"
+#include "utils/json_indent.h"
+
 #include <QCryptographicHash>
-#include <QJsonDocument>
+#include <QStringDecoder>
 
-namespace {
-
-QString markdownBufferInitialText(const QByteArray& bytes, bool prettyPrintJson)
+QString MarkdownBuffer::initialText(const QByteArray& bytes, bool prettyPrintJson)
 {
-    if (prettyPrintJson) {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-        if (error.error == QJsonParseError::NoError && !document.isNull())
-            return QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+    if (bytes.isEmpty())
+        return {};
+    // Malformed sequences become U+FFFD; a byte-order mark stays part of the text as it was loaded.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (prettyPrintJson && !text.trimmed().isEmpty()) {
+        if (const std::optional<QString> indented = indentJsonText(text))
+            return *indented;
     }
-    return QString::fromUtf8(bytes);
+    return text;
 }
-
-} // namespace
 
 std::shared_ptr<MarkdownBuffer> MarkdownBuffer::fromBytes(const QByteArray& bytes, bool prettyPrintJson,
                                                           std::optional<QString> sourceLanguage)
 {
-    return std::make_shared<MarkdownBuffer>(markdownBufferInitialText(bytes, prettyPrintJson), bytes, prettyPrintJson,
+    return std::make_shared<MarkdownBuffer>(initialText(bytes, prettyPrintJson), bytes, prettyPrintJson,
                                             std::move(sourceLanguage));
 }
 
 MarkdownBuffer::MarkdownBuffer(QString text, QByteArray originalBytes, bool prettyPrintJson,
                                std::optional<QString> sourceLanguage, QObject* parent)
     : EditableArtifact(DocumentFormat::markdown, std::move(originalBytes), parent)
-    , text_(text)
-    , lastSavedText_(std::move(text))
+    , controller_(new DocumentTextController(text, this))
+    , cleanText_(std::move(text))
     , prettyPrintJson_(prettyPrintJson)
     , sourceLanguage_(std::move(sourceLanguage))
 {
+    connect(controller_, &ChangeNotifier::changed, this, &MarkdownBuffer::onTextChanged);
 }
 
 MarkdownBuffer::~MarkdownBuffer() = default;
 
+const QString& MarkdownBuffer::text() const
+{
+    return controller_->text();
+}
+
+QByteArray MarkdownBuffer::serialize() const
+{
+    return controller_->text().toUtf8();
+}
+
 QString MarkdownBuffer::fingerprint() const
 {
-    const QByteArray digest = QCryptographicHash::hash(text_.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QStringLiteral("markdown:") + QString::fromLatin1(digest.left(16));
+    return QString::fromLatin1(QCryptographicHash::hash(serialize(), QCryptographicHash::Sha256).toHex());
 }
 
 void MarkdownBuffer::setText(const QString& text)
 {
-    if (text == text_ || isDisposed())
-        return;
-    text_ = text;
-    if (text_ == lastSavedText_) {
-        if (isDirty()) {
-            markClean();
-            return;
-        }
-    } else if (!isDirty()) {
-        markDirty();
-        return;
-    }
-    changedNow();
+    controller_->setText(text);
 }
 
-void MarkdownBuffer::recordSaved(const QByteArray& savedBytes)
+void MarkdownBuffer::onTextChanged()
 {
-    lastSavedText_ = text_;
-    markClean(savedBytes);
+    const QString& text = controller_->text();
+    if (text == lastSeenText_)
+        return;
+    lastSeenText_ = text;
+    const bool differs = text != cleanText_;
+    if (differs && !isDirty())
+        markDirty();
+    else if (!differs && isDirty())
+        EditableArtifact::markClean();
+    else
+        changedNow();
+}
+
+void MarkdownBuffer::markClean(std::optional<QByteArray> newOriginalBytes)
+{
+    cleanText_ = controller_->text();
+    EditableArtifact::markClean(std::move(newOriginalBytes));
 }
 
 void MarkdownBuffer::revertToClean()
 {
-    if (text_ == lastSavedText_ && !isDirty())
-        return;
-    text_ = lastSavedText_;
-    if (isDirty())
-        markClean();
-    else
-        changedNow();
+    if (controller_->text() != cleanText_)
+        controller_->setText(cleanText_);
 }
 
 void MarkdownBuffer::markManuscript(bool manuscript)
@@ -83,4 +93,11 @@ void MarkdownBuffer::markManuscript(bool manuscript)
         return;
     manuscript_ = manuscript;
     changedNow();
+}
+
+void MarkdownBuffer::dispose()
+{
+    disconnect(controller_, nullptr, this, nullptr);
+    controller_->dispose();
+    EditableArtifact::dispose();
 }

@@ -27,31 +27,3 @@ QString composeConvertInstruction(ConvertTarget target, const std::optional<QStr
     }
     return {};
 }
-
-QList<ManuscriptChapterHeading> ManuscriptToc::parse(const QString& markdown)
-{
-    static const QRegularExpression heading(QStringLiteral("^## (.+)$"));
-    static const QRegularExpression backtickFence(QStringLiteral("^ {0,3}`{3,}[^`]*$"));
-    static const QRegularExpression tildeFence(QStringLiteral("^ {0,3}~{3,}"));
-    QList<ManuscriptChapterHeading> chapters;
-    bool inFence = false;
-    int offset = 0;
-    const QStringList lines = markdown.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        const int lineLength = int(line.size());
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (backtickFence.match(line).hasMatch() || tildeFence.match(line).hasMatch()) {
-            inFence = !inFence;
-        } else if (!inFence) {
-            const QRegularExpressionMatch match = heading.match(line);
-            if (match.hasMatch()) {
-                const QString title = match.captured(1).trimmed();
-                if (!title.isEmpty())
-                    chapters.append({title, offset, 2});
-            }
-        }
-        offset += lineLength + 1;
-    }
-    return chapters;
-}

@@ -19,6 +19,7 @@
 
 #include <optional>
 
+class Artifact;
 class ArtifactPanelController;
 class PanelIconButton;
 
