@@ -108,7 +108,7 @@ private slots:
         QVERIFY(model.sources()->first().isOrlo());
         QCOMPARE(model.source().id, QStringLiteral("orlo"));
         QVERIFY(!model.awaitingSource());
-        drainEvents();
+        testing_kit::drainEvents();
         QVERIFY(fx_->service.requestsTo("GET", "/sources/templates").isEmpty());
     }
 

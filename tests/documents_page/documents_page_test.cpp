@@ -43,7 +43,7 @@ private slots:
         QVERIFY(!page->dropClaim()->area()); // not shown yet
         QVERIFY(testing_kit::showAt(page.get(), QSize(1000, 800)));
         fx_->run(page->model()->loadPrefs());
-        drainEvents();
+        testing_kit::drainEvents();
         const std::optional<QRect> area = page->dropClaim()->area();
         QVERIFY(area);
         const QRect body(page->body()->mapTo(page->window(), QPoint(0, 0)), page->body()->size());
@@ -77,10 +77,10 @@ private slots:
         QVERIFY(testing_kit::showAt(&page, QSize(1000, 800)));
         DocumentsPageModel* model = page.model();
         fx_->run(model->loadPrefs());
-        drainEvents();
+        testing_kit::drainEvents();
         QVERIFY(page.deck()->isHidden());
         model->setCounts(DocumentCounts { 2, 0 });
-        drainEvents();
+        testing_kit::drainEvents();
         QVERIFY(!page.deck()->isHidden());
         QCOMPARE(page.deck()->params().searchHint, std::optional<QString>(QStringLiteral("Find a file, or describe it")));
         QStringList tooltips;
@@ -97,13 +97,13 @@ private slots:
         }
         model->setLoaded(loaded);
         model->selectAllLoaded();
-        drainEvents();
+        testing_kit::drainEvents();
         auto* bar = page.deck()->findChild<DocumentsBulkBar*>();
         QVERIFY(bar);
         QCOMPARE(bar->selectButton()->params().label, QStringLiteral("Clear"));
         QCOMPARE(bar->destructiveButton()->params().label, QStringLiteral("Remove 3"));
         bar->cancelButton()->activate();
-        drainEvents();
+        testing_kit::drainEvents();
         QVERIFY(!model->selecting());
         QVERIFY(!page.deck()->findChild<DocumentsBulkBar*>());
     }

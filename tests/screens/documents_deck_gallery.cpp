@@ -77,7 +77,7 @@ private slots:
             page.rebuild();
             const QSize size = state == QLatin1String("narrow") ? QSize(420, 760) : QSize(1200, 640);
             QVERIFY(testing_kit::showAt(&page, size));
-            drainEvents();
+            testing_kit::drainEvents();
             testing_kit::settleAnimations();
             testing_kit::saveShot(&page, QStringLiteral("documents_deck_") + state + theme);
         }

@@ -102,8 +102,8 @@ QWidget* documentsPagePlaceholders(int rows)
 
 DocumentsPageSlots& DocumentsPageSlots::instance()
 {
-    static DocumentsPageSlots slots;
-    return slots;
+    static DocumentsPageSlots filled;
+    return filled;
 }
 
 DocumentsPage::DocumentsPage(bool recentOnly, Clock* clock, DocumentUploadQueue* uploads, bool autoLoad, QWidget* parent)
@@ -127,7 +127,7 @@ DocumentsPage::DocumentsPage(bool recentOnly, Clock* clock, DocumentUploadQueue*
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, OrloSpacing::kXxl);
     column->setSpacing(OrloSpacing::kLg);
-    deck_ = new ElegantCommandDeck({});
+    deck_ = new ElegantCommandDeck(ElegantCommandDeckParams {});
     column->addWidget(deck_);
     caption_ = new ThemedLabel(
         QStringLiteral("Files on Orlo, and the folders Orlo reads in your drives"), [](const QWidget*) { return AppTheme::bodySmall().withWeight(300); },
