@@ -7,6 +7,7 @@
 #include "models/document.h"
 #include "pages/documents/documents_page.h"
 #include "services/uploads/document_upload_queue.h"
+#include "services/uploads/upload_cancel_token.h"
 #include "state/drop_claims.h"
 #include "theme/ui/elegant/buttons/elegant_row_action.h"
 #include "theme/ui/elegant/surfaces/command_deck.h"
@@ -14,6 +15,7 @@
 #include "widgets/documents/documents_deck.h"
 
 #include <QJsonArray>
+#include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,12 +35,11 @@ private slots:
     }
     void cleanup() { fx_.reset(); }
 
-    // While shown the page's claim is on top with an area inside its body; the drop queues library
-    // uploads into the filtered folder; the claim goes with the page.
+    // While shown the page's claim is on top with an area inside its body and the folder's label; the
+    // claim goes with the page.
     void claimsDropsWhileOnTop()
     {
-        DocumentUploadQueue queue;
-        auto page = std::make_unique<DocumentsPage>(false, &fx_->clock, &queue, false);
+        auto page = std::make_unique<DocumentsPage>(false, &fx_->clock, nullptr, false);
         QCOMPARE(DropClaims::instance().current(), page->dropClaim());
         QVERIFY(!page->dropClaim()->area()); // not shown yet
         QVERIFY(testing_kit::showAt(page.get(), QSize(1000, 800)));
@@ -53,6 +54,31 @@ private slots:
 
         page->model()->chooseFolder(QStringLiteral("/Brand/Logos"));
         QCOMPARE(page->dropClaim()->label(), QStringLiteral("Add to Logos in Orlo"));
+
+        const std::weak_ptr<DropClaim> claim = page->dropClaim();
+        page.reset();
+        QVERIFY(DropClaims::instance().current() != claim.lock() || !claim.lock());
+    }
+
+    // A drop on the library queues one library job per file, into the filtered folder.
+    void dropQueuesLibraryUploads()
+    {
+        DocumentUploadQueue queue;
+        {
+            // The queue keeps jobs only once its bodies are in (an interface-only build keeps none).
+            Completer<bool> probe = queue.addJobs({ AttachmentIntakeFile::fromPath(QStringLiteral("/nonexistent")) }, false, QStringLiteral("probe"),
+                                                  [](std::shared_ptr<UploadJob>, std::function<void(double)>, std::shared_ptr<UploadCancelToken>)
+                                                      -> QCoro::Task<UploadRunResult> { co_return UploadRunResult::done(); },
+                                                  QStringLiteral("probe"));
+            if (queue.all().isEmpty())
+                QSKIP("the upload queue keeps no jobs in this build");
+            for (const auto& job : queue.all())
+                queue.remove(job);
+        }
+        auto page = std::make_unique<DocumentsPage>(false, &fx_->clock, &queue, false);
+        QVERIFY(testing_kit::showAt(page.get(), QSize(1000, 800)));
+        fx_->run(page->model()->loadPrefs());
+        page->model()->chooseFolder(QStringLiteral("/Brand/Logos"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.txt"));
         QFile file(path);
@@ -64,10 +90,6 @@ private slots:
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs.first()->scope, QStringLiteral("orlo"));
         QCOMPARE(jobs.first()->label, QStringLiteral("Logos"));
-
-        const std::weak_ptr<DropClaim> claim = page->dropClaim();
-        page.reset();
-        QVERIFY(DropClaims::instance().current() != claim.lock() || !claim.lock());
     }
 
     // The library deck shows once the counts are in; a mixed selection turns it into the bulk bar.

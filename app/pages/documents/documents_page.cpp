@@ -132,11 +132,16 @@ DocumentsPage::DocumentsPage(bool recentOnly, Clock* clock, DocumentUploadQueue*
     caption_ = new ThemedLabel(
         QStringLiteral("Files on Orlo, and the folders Orlo reads in your drives"), [](const QWidget*) { return AppTheme::bodySmall().withWeight(300); },
         [](const QWidget* context) { return AppTheme::txtTertiary(context); });
-    column->addWidget(caption_);
+    column->addWidget(new WidthBand(caption_));
+    // The body takes drops over its whole width; its rows stand in the centred content band.
     body_ = new QWidget;
     body_->setObjectName(QStringLiteral("DocumentsDropArea"));
-    bodyLayout_ = new QVBoxLayout(body_);
+    auto* bodyColumn = new QVBoxLayout(body_);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    auto* bodyContent = new QWidget;
+    bodyLayout_ = new QVBoxLayout(bodyContent);
     bodyLayout_->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->addWidget(new WidthBand(bodyContent));
     column->addWidget(body_, 1);
 
     AppScaffoldParams params;
@@ -231,7 +236,9 @@ void DocumentsPage::rebuild()
     } else {
         deck_->hide();
     }
-    caption_->setVisible(library && model_->counts() && model_->counts()->linked > 0);
+    caption_->parentWidget()->setVisible(library && model_->counts() && model_->counts()->linked > 0);
+    const QMargins insets = WidthBand::pageBlockInsets(this, 0, OrloSpacing::kLg, 0);
+    caption_->setContentsMargins(insets.left(), 0, insets.right(), 0);
 
     const int selected = library ? (model_->selecting() ? model_->selection().length() : 0) : browserSelected;
     AppScaffoldParams params = scaffold_->params();

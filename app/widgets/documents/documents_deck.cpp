@@ -12,6 +12,7 @@
 #include "view_models/documents/documents_page_model.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -201,11 +202,17 @@ DocumentsBulkBar::DocumentsBulkBar(DocumentsPageModel& model, const DocumentsDec
     destructive_ = ElegantRowAction::irreversible({ .label = model.destructiveLabel(),
                                                     .onPressed = unlessBusy(hooks.bulkDelete),
                                                     .busy = busy && model.busyAction() == QLatin1String("delete") });
-    auto* row = new ElegantWrapLayout(this, OrloSpacing::kSm, OrloSpacing::kSm);
+    // One line beside the deck's actions (the deck itself folds on narrow windows).
+    auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(OrloSpacing::kSm);
+    row->setSizeConstraint(QLayout::SetMinimumSize); // the labels are never cut
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (QWidget* button : { static_cast<QWidget*>(select_), static_cast<QWidget*>(cancel_), static_cast<QWidget*>(move_),
-                             static_cast<QWidget*>(destructive_) })
+                             static_cast<QWidget*>(destructive_) }) {
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(button);
+    }
 }
 
 // ---- deck params ----------------------------------------------------------------------------------
@@ -450,7 +457,7 @@ ElegantCommandDeckParams documentsSelectionDeckParams(DocumentsPageModel& model,
     params.stats = { DeckStat::count(model.selection().length(), QStringLiteral("selected")) };
     if (hooks.expanded)
         params.actions.append(documentsDeckKeysAction(hooks));
-    params.trailing = new DocumentsBulkBar(model, hooks);
+    params.hero = new DocumentsBulkBar(model, hooks);
     return params;
 }
 

@@ -97,7 +97,7 @@ private:
     bool overflow_ = false;
 };
 
-// The four buttons of the selection deck, 8 apart and wrapping.
+// The four buttons of the selection deck, 8 apart on one line.
 class DocumentsBulkBar : public QWidget {
     Q_OBJECT
 public:
