@@ -54,6 +54,7 @@ std::span<const LocalSeed> localSeeds()
         {"conversations-about", seedConversationsAbout},
         {"campaign-review", seedCampaignReview},
         {"artifact-previews", seedArtifactPreviews},
+        {"documents-library", seedDocumentsLibrary},
     };
     return seeds;
 }

@@ -146,3 +146,5 @@ void seedConversationsAbout(StandInService& service, LocalHost host);
 // Campaign reviews under /broadcast/saga/:id (seed_campaign_review.h).
 void seedCampaignReview(StandInService& service, LocalHost host);
 void seedArtifactPreviews(StandInService& service, LocalHost host);
+// The document library, its folders and sources, team members and connected drives with chunked uploads (seed_documents_library.h).
+void seedDocumentsLibrary(StandInService& service, LocalHost host);

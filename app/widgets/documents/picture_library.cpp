@@ -115,8 +115,9 @@ public:
         FoundFiles found;
         try {
             DocumentService service;
-            found = co_await service.findFiles(picture_library::kPickerPageSize, options_.origin, cursor_,
-                                               query_.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(query_));
+            ApiResult<FoundFiles> read = co_await service.findFiles(picture_library::kPickerPageSize, options_.origin, cursor_,
+                                                                    query_.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(query_));
+            found = std::move(read).valueOrRaise();
         } catch (const std::exception& error) {
             qCDebug(lcDocuments).noquote() << QString::fromUtf8("[PictureLibrary] Finding pictures failed: ") + QString::fromUtf8(error.what());
             if (self && generation == self->generation_)
@@ -125,16 +126,8 @@ public:
         }
         if (!self || generation != self->generation_)
             co_return;
-        for (const QJsonObject& item : found.items) {
-            const QString id = item.value(QLatin1String("id")).toString();
-            if (id.isEmpty())
-                continue;
-            const QString name = item.value(QLatin1String("fileName")).toString();
-            const QJsonValue line = item.value(QLatin1String("line"));
-            addTile(allGrid_, ImageLibraryPick { id, picture_library::pictureAddressOf(item), name,
-                                                 line.isString() ? std::optional<QString>(line.toString()) : std::nullopt },
-                    &shownInAll_);
-        }
+        for (const FoundFile& item : found.items)
+            addTile(allGrid_, ImageLibraryPick { item.id, picture_library::pictureAddressOf(item), item.fileName, item.line }, &shownInAll_);
         cursor_ = found.nextCursor;
         more_->setVisible(found.nextCursor.has_value());
         status_->setText(shownInAll_ == 0 ? QString::fromUtf8("No pictures yet.") : QString());
@@ -173,6 +166,15 @@ private:
 } // namespace
 
 namespace picture_library {
+
+std::optional<QString> pictureAddressOf(const FoundFile& item)
+{
+    for (const std::optional<QString>& address : { item.thumbnailUrl, item.url }) {
+        if (address && !address->trimmed().isEmpty())
+            return address->trimmed();
+    }
+    return std::nullopt;
+}
 
 std::optional<QString> pictureAddressOf(const QJsonObject& item)
 {
