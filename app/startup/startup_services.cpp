@@ -37,6 +37,7 @@
 #include "view_models/interrupts/pending_approval_run.h"
 #include "services/update/update_service.h"
 #include "services/user_service.h"
+#include "state/pending_source_file_open.h"
 #include "toolkit/error_hooks.h"
 #include "startup/startup_notices.h"
 #include "toolkit/image_loader.h"
@@ -110,6 +111,7 @@ StartupServices StartupServices::standard()
         SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().resetForSignOut(); };
         SignOutSweep::hooks().dropVendorCatalogue = &VendorAccountsService::clear;
         SignOutSweep::hooks().forgetPendingApprovalRuns = [] { PendingApprovalRunMemory::shared().clear(); };
+        SignOutSweep::hooks().clearPendingSourceOpen = [] { pendingSourceFileOpen().setValue(std::nullopt); };
         installDashboardDataLayer();
         installHomeSheets();
         installFloatingComposerHost();
