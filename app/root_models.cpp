@@ -2,6 +2,7 @@
 
 #include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/attachments/attachment_staging_controller.h"
+#include "services/uploads/document_upload_queue.h"
 #include "state/active_screen_context.h"
 #include "state/floating_composer_session.h"
 #include "state/theme_provider.h"
@@ -50,7 +51,7 @@ const std::vector<RootModelSlot>& rootModelSlots()
         rootModelNotBuilt("AdsViewModel"),
         rootModel<FloatingComposerSession>("FloatingComposerSession"),
         rootModel<AttachmentStagingController>("AttachmentStagingController"),
-        rootModelNotBuilt("DocumentUploadQueue"),
+        rootModel<DocumentUploadQueue>("DocumentUploadQueue"),
         rootModel<ActiveScreenContext>("ActiveScreenContext"),
     };
     return table;

@@ -9,6 +9,7 @@
 #include "toolkit/log_categories.h"
 #include "toolkit/widgets/embedded_web_media.h"
 #include "widgets/chat/link_cards.h"
+#include "widgets/documents/source_file_open.h"
 #include "widgets/markdown/markdown_links.h"
 
 #include <QDebug>
@@ -150,6 +151,7 @@ void installArtifactPanelWiring()
         if (ArtifactPanelController* controller = ArtifactPanelController::live())
             controller->closeIfStillOnGeneration(generation);
     };
+    MarkdownLinkHooks::instance().openSourceFile = &openSourceFileFromLink;
 
     ArtifactPanelCalls& calls = ArtifactPanelCalls::instance();
     const ArtifactPanelCalls defaults = calls;

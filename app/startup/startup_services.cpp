@@ -33,6 +33,8 @@
 #include "services/dashboard/area_freshness_bus.h"
 #include "services/shell/menu_counts_bus.h"
 #include "services/auth/sign_out_sweep.h"
+#include "services/uploads/document_upload_queue.h"
+#include "view_models/shell/team_context_view_model.h"
 #include "services/connections/vendor_accounts_service.h"
 #include "view_models/interrupts/pending_approval_run.h"
 #include "services/update/update_service.h"
@@ -112,6 +114,9 @@ StartupServices StartupServices::standard()
         SignOutSweep::hooks().dropVendorCatalogue = &VendorAccountsService::clear;
         SignOutSweep::hooks().forgetPendingApprovalRuns = [] { PendingApprovalRunMemory::shared().clear(); };
         SignOutSweep::hooks().clearPendingSourceOpen = [] { pendingSourceFileOpen().setValue(std::nullopt); };
+        // A move to another leader, or a dropped sign-in while a leader was chosen, stops every document upload.
+        TeamContextViewModel::stopDocumentUploads() = &DocumentUploadQueue::stopAllForTeamSwitch;
+        AuthService::instance().setStopDocumentUploads(&DocumentUploadQueue::stopAllForTeamSwitch);
         installDashboardDataLayer();
         installHomeSheets();
         installFloatingComposerHost();

@@ -48,7 +48,7 @@ void pickerTestServe(StandInService& service, QHash<QString, QJsonObject> pages)
 QStringList pickerTestIds(const ImageLibraryPickerModel& model)
 {
     QStringList ids;
-    for (const LibraryFoundPicture& file : model.files())
+    for (const FoundFile& file : model.files())
         ids.append(file.id);
     return ids;
 }

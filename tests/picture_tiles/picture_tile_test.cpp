@@ -43,9 +43,14 @@ void pictureTileTestServe(StandInService& service, QHash<QString, QString> links
             reply.sendError(404, "no such document");
             return;
         }
-        QJsonObject document { { "id", id }, { "fileName", id + ".png" } };
-        if (!links.value(id).isEmpty())
+        QJsonObject document { { "id", id }, { "fileName", id + ".png" }, { "createdAt", "2025-01-01T10:00:00Z" } };
+        // "thumb-..." documents have the address as their thumbnail and a file address that fails.
+        if (!links.value(id).isEmpty() && id.startsWith("thumb-")) {
+            document.insert("thumbnailUrl", links.value(id));
+            document.insert("url", links.value(id).replace("good.png", "gone.png"));
+        } else if (!links.value(id).isEmpty()) {
             document.insert("url", links.value(id));
+        }
         reply.sendJson(QJsonObject { { "status", "success" }, { "data", document } });
     });
 }
@@ -71,7 +76,8 @@ private slots:
     {
         QTest::addColumn<QString>("documentId");
         QTest::addColumn<bool>("shows");
-        QTest::newRow("the document has a picture") << "doc-good" << true;
+        QTest::newRow("the document has a file address") << "doc-good" << true;
+        QTest::newRow("the document has a thumbnail") << "thumb-1" << true;
         QTest::newRow("the document has no address") << "doc-bare" << false;
         QTest::newRow("the document is unknown") << "doc-unknown" << false;
     }
@@ -80,7 +86,8 @@ private slots:
         QFETCH(QString, documentId);
         QFETCH(bool, shows);
         ApiSessionFixture fx;
-        pictureTileTestServe(fx.service, { { "doc-good", fx.service.url("/pictures/good.png").toString() }, { "doc-bare", QString() } });
+        const QString good = fx.service.url("/pictures/good.png").toString();
+        pictureTileTestServe(fx.service, { { "doc-good", good }, { "thumb-1", good }, { "doc-bare", QString() } });
         PictureThumbSource source(std::nullopt, documentId);
         QVERIFY(source.refetched());
         QVERIFY(!source.failed());

@@ -18,14 +18,18 @@
 
 namespace {
 
-QCoro::Task<bool> libraryFindThrows(DocumentService service)
+// QCoro::waitFor needs a result it can default-construct.
+QCoro::Task<FoundFiles> libraryFound(DocumentService service, int limit, std::optional<QString> origin,
+                                     std::optional<QString> cursor = std::nullopt, std::optional<QString> query = std::nullopt)
 {
-    try {
-        co_await service.findFiles(5, QString::fromLatin1("UPLOAD"));
-    } catch (const std::exception&) {
-        co_return true;
-    }
-    co_return false;
+    const ApiResult<FoundFiles> found = co_await service.findFiles(limit, std::move(origin), std::move(cursor), std::move(query));
+    co_return found.valueOr(FoundFiles {});
+}
+
+QCoro::Task<bool> libraryFindFails(DocumentService service)
+{
+    const ApiResult<FoundFiles> found = co_await service.findFiles(5, QString::fromLatin1("UPLOAD"));
+    co_return !found.ok();
 }
 
 } // namespace
@@ -38,36 +42,36 @@ private slots:
         ApiSessionFixture fx;
         seedLocalService(fx.service, LocalHost::General);
         DocumentService service;
-        const FoundFiles first = fx.run(service.findFiles(4, QStringLiteral("UPLOAD")));
+        const FoundFiles first = fx.run(libraryFound(service, 4, QStringLiteral("UPLOAD")));
         QCOMPARE(first.items.size(), 4);
         QCOMPARE(first.total, kPictureLibrarySeedCount);
         QCOMPARE(first.nextCursor, std::optional<QString>(QStringLiteral("4")));
         const QJsonObject body = fx.service.lastRequest("POST", "/documents/find")->json().toObject();
         QCOMPARE(body, (QJsonObject { { "kind", "image" }, { "limit", 4 }, { "origin", "UPLOAD" } }));
 
-        const FoundFiles last = fx.run(service.findFiles(4, QStringLiteral("UPLOAD"), QStringLiteral("8"), QStringLiteral("   ")));
+        const FoundFiles last = fx.run(libraryFound(service, 4, QStringLiteral("UPLOAD"), QStringLiteral("8"), QStringLiteral("   ")));
         QCOMPARE(last.items.size(), 2);
         QVERIFY(!last.nextCursor);
         QVERIFY(!fx.service.lastRequest("POST", "/documents/find")->json().toObject().contains("query"));
 
-        const FoundFiles tulips = fx.run(service.findFiles(30, std::nullopt, std::nullopt, QStringLiteral("  tulips ")));
+        const FoundFiles tulips = fx.run(libraryFound(service, 30, std::nullopt, std::nullopt, QStringLiteral("  tulips ")));
         QCOMPARE(fx.service.lastRequest("POST", "/documents/find")->json().toObject().value("query").toString(), QStringLiteral("tulips"));
         QCOMPARE(tulips.items.size(), 1);
         QCOMPARE(tulips.total, 1);
     }
 
-    void answersThatAreNotAPageGiveNothingAndFailuresThrow()
+    void answersThatAreNotAPageGiveNothingAndFailuresFail()
     {
         ApiSessionFixture fx;
         fx.service.route("POST", "/documents/find", [](const StandInRequest&, StandInReply& reply) {
             reply.sendJson(QJsonObject { { "status", "success" }, { "data", QJsonArray { 1, 2 } } });
         });
         DocumentService service;
-        const FoundFiles odd = fx.run(service.findFiles(5, QStringLiteral("UPLOAD")));
+        const FoundFiles odd = fx.run(libraryFound(service, 5, QStringLiteral("UPLOAD")));
         QVERIFY(odd.items.isEmpty());
         QCOMPARE(odd.total, 0);
         fx.service.route("POST", "/documents/find", [](const StandInRequest&, StandInReply& reply) { reply.sendError(500, QStringLiteral("down")); });
-        QVERIFY(fx.run(libraryFindThrows(service)));
+        QVERIFY(fx.run(libraryFindFails(service)));
     }
 
     void pickerSheet()

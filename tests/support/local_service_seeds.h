@@ -143,3 +143,5 @@ void seedArtifactIo(StandInService& service, LocalHost host);
 // The header actions of the artifact panel: outside accounts on the authentication host (seed_artifact_actions.h).
 void seedArtifactActions(StandInService& service, LocalHost host);
 void seedConversationsAbout(StandInService& service, LocalHost host);
+// The document library, its folders and sources, team members and connected drives with chunked uploads (seed_documents_library.h).
+void seedDocumentsLibrary(StandInService& service, LocalHost host);

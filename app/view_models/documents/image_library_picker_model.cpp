@@ -3,46 +3,18 @@
 #include "services/documents/document_service.h"
 #include "toolkit/error_hooks.h"
 #include "toolkit/log_categories.h"
-#include "utils/exception_text.h"
 
 #include <QHash>
 #include <QPointer>
 
 namespace {
 
-std::optional<QString> pickerModelText(const QJsonObject& json, const char* key)
+void pickerModelLog(const QString& what, const QString& error)
 {
-    const QJsonValue value = json.value(QLatin1String(key));
-    if (!value.isString() || value.toString().trimmed().isEmpty())
-        return std::nullopt;
-    return value.toString();
-}
-
-void pickerModelLog(const QString& what, std::exception_ptr error)
-{
-    qCDebug(lcDocuments).noquote() << QStringLiteral("[ImageLibraryPicker] ") + what + QStringLiteral(" failed: ")
-            + exceptionText(error);
+    qCDebug(lcDocuments).noquote() << QStringLiteral("[ImageLibraryPicker] ") + what + QStringLiteral(" failed: ") + error;
 }
 
 } // namespace
-
-std::optional<LibraryFoundPicture> LibraryFoundPicture::fromJson(const QJsonObject& json)
-{
-    const std::optional<QString> id = pickerModelText(json, "id");
-    if (!id)
-        return std::nullopt;
-    LibraryFoundPicture file;
-    file.id = *id;
-    file.fileName = pickerModelText(json, "fileName").value_or(QString());
-    file.line = pickerModelText(json, "line");
-    file.thumbnailUrl = pickerModelText(json, "thumbnailUrl");
-    file.url = pickerModelText(json, "url");
-    if (!file.url)
-        file.url = pickerModelText(json, "fetchUrl");
-    file.linked = json.contains(QLatin1String("linked")) && !json.value(QLatin1String("linked")).isNull()
-        && json.value(QLatin1String("linked")).toVariant().toBool();
-    return file;
-}
 
 std::optional<QString> libraryFormatLabel(const QString& fileName)
 {
@@ -94,18 +66,15 @@ QCoro::Task<> ImageLibraryPickerModel::load(QString text)
     notifyListeners();
     const QPointer<ImageLibraryPickerModel> self(this);
     const std::optional<QString> origin = origin_;
-    FoundFiles page;
-    bool ok = true;
-    try {
-        DocumentService service;
-        std::optional<QString> words;
-        if (!query.isEmpty())
-            words = query;
-        page = co_await service.findFiles(kPageSize, origin, std::nullopt, words);
-    } catch (...) {
-        ok = false;
-        pickerModelLog(QStringLiteral("Finding pictures"), std::current_exception());
-    }
+    std::optional<QString> words;
+    if (!query.isEmpty())
+        words = query;
+    DocumentService service;
+    ApiResult<FoundFiles> read = co_await service.findFiles(kPageSize, origin, std::nullopt, words);
+    const bool ok = read.ok();
+    if (!ok)
+        pickerModelLog(QStringLiteral("Finding pictures"), read.error().describe());
+    const FoundFiles page = read.valueOr(FoundFiles {});
     if (!self || effectiveQuery(self->searchText_) != query)
         co_return;
     if (!ok) {
@@ -116,13 +85,10 @@ QCoro::Task<> ImageLibraryPickerModel::load(QString text)
     }
     self->seen_.clear();
     self->files_.clear();
-    for (const QJsonObject& item : std::as_const(page.items)) {
-        const std::optional<LibraryFoundPicture> file = LibraryFoundPicture::fromJson(item);
-        if (!file)
-            continue;
-        self->seen_.insert(file->id);
-        if (!file->linked)
-            self->files_.append(*file);
+    for (const FoundFile& file : page.items) {
+        self->seen_.insert(file.id);
+        if (!file.linked)
+            self->files_.append(file);
     }
     self->query_ = query;
     self->nextCursor_ = page.nextCursor;
@@ -144,18 +110,15 @@ QCoro::Task<> ImageLibraryPickerModel::loadMore()
     notifyListeners();
     const QPointer<ImageLibraryPickerModel> self(this);
     const std::optional<QString> origin = origin_;
-    FoundFiles page;
-    bool ok = true;
-    try {
-        DocumentService service;
-        std::optional<QString> words;
-        if (!query.isEmpty())
-            words = query;
-        page = co_await service.findFiles(kPageSize, origin, cursor, words);
-    } catch (...) {
-        ok = false;
-        pickerModelLog(QStringLiteral("Finding more pictures"), std::current_exception());
-    }
+    std::optional<QString> words;
+    if (!query.isEmpty())
+        words = query;
+    DocumentService service;
+    ApiResult<FoundFiles> read = co_await service.findFiles(kPageSize, origin, cursor, words);
+    const bool ok = read.ok();
+    if (!ok)
+        pickerModelLog(QStringLiteral("Finding more pictures"), read.error().describe());
+    const FoundFiles page = read.valueOr(FoundFiles {});
     if (!self || self->loading_ || self->query_ != query || self->nextCursor_ != std::optional<QString>(cursor))
         co_return;
     if (!ok) {
@@ -165,14 +128,13 @@ QCoro::Task<> ImageLibraryPickerModel::loadMore()
         co_return;
     }
     int fresh = 0;
-    for (const QJsonObject& item : std::as_const(page.items)) {
-        const std::optional<LibraryFoundPicture> file = LibraryFoundPicture::fromJson(item);
-        if (!file || self->seen_.contains(file->id))
+    for (const FoundFile& file : page.items) {
+        if (self->seen_.contains(file.id))
             continue;
-        self->seen_.insert(file->id);
+        self->seen_.insert(file.id);
         ++fresh;
-        if (!file->linked)
-            self->files_.append(*file);
+        if (!file.linked)
+            self->files_.append(file);
     }
     self->nextCursor_.reset();
     if (fresh > 0 && page.nextCursor != std::optional<QString>(cursor))

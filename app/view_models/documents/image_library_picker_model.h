@@ -21,28 +21,15 @@
 // Tests: tests/picture_tiles/image_library_picker_model_test.cpp (against the stand-in service).
 #pragma once
 
+#include "models/document_library.h"
 #include "toolkit/change_notifier.h"
 #include "toolkit/clock.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QSet>
 #include <QString>
 
 #include <optional>
-
-// One picture found in the library.
-struct LibraryFoundPicture {
-    QString id;
-    QString fileName;
-    std::optional<QString> line;
-    std::optional<QString> thumbnailUrl;
-    std::optional<QString> url;
-    bool linked = false;
-
-    // Nothing without an id; texts that are blank count as absent.
-    static std::optional<LibraryFoundPicture> fromJson(const QJsonObject& json);
-};
 
 // The badge text of a picture file, or none for other files and names without an extension.
 std::optional<QString> libraryFormatLabel(const QString& fileName);
@@ -68,7 +55,7 @@ public:
     // Clears `moreFailed` without notifying (scrolling away from the end lets the next scroll retry).
     void clearMoreFailed() { moreFailed_ = false; }
 
-    const QList<LibraryFoundPicture>& files() const { return files_; }
+    const QList<FoundFile>& files() const { return files_; }
     const QString& query() const { return query_; }
     const std::optional<QString>& nextCursor() const { return nextCursor_; }
     bool loading() const { return loading_; }
@@ -84,7 +71,7 @@ private:
     Clock* clock_;
     ClockTimer searchTimer_;
     QString searchText_;
-    QList<LibraryFoundPicture> files_;
+    QList<FoundFile> files_;
     QSet<QString> seen_;
     QString query_;
     std::optional<QString> nextCursor_;

@@ -176,9 +176,9 @@ public:
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
-        if (!isPublishVideoDocument(document) && !document.documentUrl.isEmpty()) {
+        if (!isPublishVideoDocument(document) && document.documentUrl && !document.documentUrl->isEmpty()) {
             const QPointer<PublishMediaTile> self(this);
-            ImageLoader::instance().load(QUrl(document.documentUrl), this, [self](const ImageLoadResult& result) {
+            ImageLoader::instance().load(QUrl(*document.documentUrl), this, [self](const ImageLoadResult& result) {
                 if (!self)
                     return;
                 self->image_ = result.image;
@@ -305,7 +305,8 @@ QCoro::Task<PublishAccounts> loadPublishAccounts()
 QCoro::Task<QList<Document>> loadPublishLibrary()
 {
     DocumentService service {DocumentRepository {}};
-    const QList<Document> documents = co_await service.getAvailableDocuments(QString::fromLatin1("images,videos").split(QLatin1Char(',')));
+    ApiResult<QList<Document>> read = co_await service.getAvailableDocuments(QString::fromLatin1("images,videos").split(QLatin1Char(',')));
+    const QList<Document> documents = std::move(read).valueOrRaise();
     QList<Document> kept;
     for (const Document& document : documents)
         if (!document.linked)

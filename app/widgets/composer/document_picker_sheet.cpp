@@ -138,7 +138,7 @@ DocumentPickerRow::DocumentPickerRow(DocumentPickerEntry entry, QString age, std
     , onPressed_(std::move(onPressed))
 {
     setAccessibleName(entry_.document.fileName);
-    setAccessibleDescription(entry_.document.summary);
+    setAccessibleDescription(entry_.document.summary.value_or(QString()));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -146,7 +146,7 @@ DocumentPickerRow::DocumentPickerRow(DocumentPickerEntry entry, QString age, std
 QSize DocumentPickerRow::sizeHint() const
 {
     const int name = QFontMetrics(documentPickerNameStyle().font()).height();
-    const int summary = entry_.document.summary.isEmpty() ? 0 : QFontMetrics(documentPickerSummaryStyle().font()).height() + OrloSpacing::kXxs;
+    const int summary = entry_.document.summary.value_or(QString()).isEmpty() ? 0 : QFontMetrics(documentPickerSummaryStyle().font()).height() + OrloSpacing::kXxs;
     return { 200, name + summary + 2 * OrloSpacing::kSm };
 }
 
@@ -183,11 +183,11 @@ void DocumentPickerRow::paintEvent(QPaintEvent* event)
     painter.setPen(AppTheme::txtPrimary(this));
     painter.drawText(QRect(textLeft, top, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      nameMetrics.elidedText(entry_.document.fileName, Qt::ElideRight, textWidth));
-    if (!entry_.document.summary.isEmpty()) {
+    if (!entry_.document.summary.value_or(QString()).isEmpty()) {
         painter.setFont(summaryFont);
         painter.setPen(AppTheme::txtTertiary(this));
         const QRect line(textLeft, top + nameMetrics.height() + OrloSpacing::kXxs, textWidth, summaryMetrics.height());
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, summaryMetrics.elidedText(entry_.document.summary, Qt::ElideRight, textWidth));
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, summaryMetrics.elidedText(*entry_.document.summary, Qt::ElideRight, textWidth));
     }
     painter.setFont(ageFont);
     painter.setPen(AppTheme::txtTertiary(this));
@@ -345,7 +345,7 @@ QList<DocumentPickerEntry> DocumentPickerSheet::visible(const QList<Document>& d
             continue;
         if (!selectedKinds.isEmpty() && !selectedKinds.contains(*kind))
             continue;
-        if (!needle.isEmpty() && !document.fileName.toLower().contains(needle) && !document.summary.toLower().contains(needle))
+        if (!needle.isEmpty() && !document.fileName.toLower().contains(needle) && !document.summary.value_or(QString()).toLower().contains(needle))
             continue;
         entries.append({ document, *kind });
     }
@@ -359,8 +359,8 @@ BoundArtifact DocumentPickerSheet::toBoundArtifact(const DocumentPickerEntry& en
     artifact.kind = entry.kind;
     artifact.fileName = entry.document.fileName;
     artifact.role = BoundArtifactRole::referenced;
-    if (!entry.document.documentUrl.isEmpty())
-        artifact.downloadUrl = entry.document.documentUrl;
+    if (!entry.document.documentUrl.value_or(QString()).isEmpty())
+        artifact.downloadUrl = *entry.document.documentUrl;
     return artifact;
 }
 
@@ -373,7 +373,8 @@ QCoro::Task<> DocumentPickerSheet::load()
     QList<Document> documents;
     std::optional<QString> failure;
     try {
-        documents = co_await service.getAvailableDocuments(formats);
+        ApiResult<QList<Document>> read = co_await service.getAvailableDocuments(formats);
+        documents = std::move(read).valueOrRaise();
     } catch (const std::exception& error) {
         failure = friendlyErrorMessage(error);
     }

@@ -1,6 +1,7 @@
 #include "widgets/documents/picture_library.h"
 
 #include "models/attachment.h"
+#include "models/document_library.h"
 #include "services/attachments/attachment_intake.h"
 #include "services/attachments/attachment_staging_controller.h"
 #include "services/uploads/file_upload_service.h"
@@ -171,7 +172,7 @@ private:
         return tile;
     }
 
-    PictureTile* tileFor(const LibraryFoundPicture& file)
+    PictureTile* tileFor(const FoundFile& file)
     {
         if (PictureTile* known = tiles_.value(file.id))
             return known;
@@ -278,7 +279,7 @@ private:
             allLayout_->addWidget(note(text, QStringLiteral("imageLibraryEmpty"), {}));
         } else {
             QSet<QString> shown;
-            for (const LibraryFoundPicture& file : model.files()) {
+            for (const FoundFile& file : model.files()) {
                 cells.append(tileFor(file));
                 shown.insert(file.id);
             }
@@ -343,6 +344,15 @@ private:
 } // namespace
 
 namespace picture_library {
+
+std::optional<QString> pictureAddressOf(const FoundFile& item)
+{
+    for (const std::optional<QString>& address : { item.thumbnailUrl, item.url }) {
+        if (address && !address->trimmed().isEmpty())
+            return address->trimmed();
+    }
+    return std::nullopt;
+}
 
 std::optional<QString> pictureAddressOf(const QJsonObject& item)
 {

@@ -30,6 +30,8 @@
 #include <functional>
 #include <optional>
 
+struct FoundFile;
+
 class QWidget;
 
 struct UploadedPicture {
@@ -78,5 +80,7 @@ QCoro::Task<std::optional<ImageLibraryPick>> showImageLibraryPicker(QWidget* con
 
 // A library file's picture address: "thumbnailUrl", else "url", else "fetchUrl"; none when all are blank.
 std::optional<QString> pictureAddressOf(const QJsonObject& item);
+// The same for a found file: its thumbnail, else its address.
+std::optional<QString> pictureAddressOf(const FoundFile& item);
 
 } // namespace picture_library

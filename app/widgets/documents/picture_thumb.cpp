@@ -1,6 +1,6 @@
 #include "widgets/documents/picture_thumb.h"
 
-#include "services/documents/library_document_lookup.h"
+#include "services/documents/document_service.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/pickers/elegant_image_tile_choice.h"
@@ -90,12 +90,16 @@ void PictureThumbSource::refetch()
     const int generation = ++generation_;
     const QPointer<PictureThumbSource> self(this);
     ErrorHooks::guardDetached([](QPointer<PictureThumbSource> source, QString documentId, int asked) -> QCoro::Task<> {
-        const std::optional<LibraryDocumentLink> document = co_await LibraryDocumentLookup::getDocumentById(documentId);
+        DocumentService service;
+        const std::optional<Document> document = co_await service.getDocumentById(documentId);
         if (!source || asked != source->generation_)
             co_return;
         source->url_.reset();
-        if (document)
-            source->url_ = pictureThumbAddress(document->url);
+        if (document) {
+            source->url_ = pictureThumbAddress(document->thumbnailUrl);
+            if (!source->url_)
+                source->url_ = pictureThumbAddress(document->documentUrl);
+        }
         source->failed_ = !source->url_;
         emit source->changed();
         if (source->url_)

@@ -1,7 +1,7 @@
 // The picture inside a picture tile, and where it comes from. `PictureThumbSource` holds the address in
 // use and recovers once when it is missing or stops working: with a library document id it asks the
-// library for the document (`LibraryDocumentLookup`) and takes its thumbnail address, else its file
-// address. So a thumbnail asks for a fresh address at most once per address and document id; when there is
+// library for the document (`DocumentService::getDocumentById`) and takes its thumbnail address, else its
+// file address. So a thumbnail asks for a fresh address at most once per address and document id; when there is
 // no usable address after that, or the fresh one fails too, the source is `failed` and the view draws the
 // placeholder. It never reports an error to its tile.
 //

@@ -193,7 +193,8 @@ QCoro::Task<> PosterPictureRow::countPictures()
     const QPointer<PosterPictureRow> self(this);
     try {
         DocumentService service;
-        const FoundFiles found = co_await service.findFiles(1, QString::fromLatin1(kUploadOrigin));
+        ApiResult<FoundFiles> read = co_await service.findFiles(1, QString::fromLatin1(kUploadOrigin));
+        const FoundFiles found = std::move(read).valueOrRaise();
         if (!self)
             co_return;
         self->pictureCount_ = found.total;
