@@ -96,7 +96,6 @@ public:
         scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         outer->addWidget(scroller_);
         auto* content = new QWidget;
-        content->setAutoFillBackground(false);
         auto* layout = new QVBoxLayout(content);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(OrloSpacing::kMd);
@@ -121,6 +120,9 @@ public:
         layout->addWidget(all);
         layout->addStretch(1);
         scroller_->setWidget(content);
+        // The sheet's own surface shows through (setWidget turned the content's fill on).
+        scroller_->viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
         if (options_.allowUpload) {
             upload_ = new BlankPictureTile({ .label = QStringLiteral("Upload"),
                                              .onTap = [this] { closeElegantSheet(this, -1); },
@@ -204,7 +206,8 @@ private:
         label->setWordWrap(true);
         layout->addWidget(label);
         if (action) {
-            auto* retry = new TextActionButton({ .onPressed = std::move(action) });
+            auto* retry = new TextActionButton({ .onPressed = std::move(action),
+                                                 .padding = QMargins(0, OrloSpacing::kXs, OrloSpacing::kSm, OrloSpacing::kXs) });
             retry->setObjectName(objectName + QStringLiteral("Retry"));
             retry->setChild(new ThemedLabel(QStringLiteral("Try again"), [](const QWidget*) { return AppTheme::bodyMedium(); },
                                             [](const QWidget* context) { return AppTheme::actionTextClr(context); }));
@@ -247,8 +250,14 @@ private:
     {
         columns_ = columnsFor(width() > 0 ? width() : kPictureLibraryWideFrom);
         if (bestGrid_) {
+            // The tiles stay; only the layout's items go.
+            while (QLayoutItem* item = bestGrid_->takeAt(0))
+                delete item;
             for (int i = 0; i < bestTiles_.size(); ++i)
                 bestGrid_->addWidget(bestTiles_[i], i / columns_, i % columns_);
+            // A short row keeps the width of a full one.
+            for (int i = int(bestTiles_.size()); i < columns_; ++i)
+                bestGrid_->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, i);
             for (int column = 0; column < columns_; ++column)
                 bestGrid_->setColumnStretch(column, 1);
         }
