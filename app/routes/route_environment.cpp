@@ -1,6 +1,7 @@
 #include "routes/route_environment.h"
 
 #include "services/auth/auth_state.h"
+#include "state/pending_source_file_open.h"
 #include "state/return_location.h"
 #include "config/team_context_seam.h"
 #include "theme/toast.h"
@@ -8,6 +9,7 @@
 #include "theme/ui/responsive/responsive_utils.h"
 #include "toolkit/log_categories.h"
 #include "utils/permission_utils.h"
+#include "utils/source_file_link.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -61,5 +63,9 @@ RouteEnvironment RouteEnvironment::standard()
     env.isExpanded = &routeEnvironmentMainWindowIsExpanded;
     env.homeRoute = [] { return signedInHome(routeEnvironmentMainWindowIsExpanded()); };
     env.log = [](const QString& line) { qCInfo(lcRouter).noquote() << line; };
+    env.storePendingSourceOpen = [](const RouteState& state) {
+        if (std::optional<SourceFileLink> link = parseSourceFileLink(state.location))
+            pendingSourceFileOpen().setValue(std::move(link));
+    };
     return env;
 }

@@ -1,6 +1,7 @@
 #include "routes/route_redirects.h"
 
 #include "toolkit/route.h"
+#include "utils/source_file_link.h"
 #include "utils/url_helpers.h"
 
 #include <QUrl>
@@ -107,9 +108,7 @@ std::optional<QString> RouteRedirects::documents(const RouteEnvironment& env, co
 {
     if (auto answer = guard(env, QStringLiteral("/documents")))
         return answer;
-    const auto source = state.query(QStringLiteral("source"));
-    const auto open = state.query(QStringLiteral("open"));
-    if (state.fullPath != QLatin1String("/documents") || !source || source->isEmpty() || !open || open->isEmpty())
+    if (!parseSourceFileLink(state.location))
         return std::nullopt;
     if (env.storePendingSourceOpen)
         env.storePendingSourceOpen(state);

@@ -10,6 +10,7 @@
 #include "toolkit/widgets/embedded_web_media.h"
 #include "widgets/artifact_formats/text/text_panel_bodies.h"
 #include "widgets/chat/link_cards.h"
+#include "widgets/documents/source_file_open.h"
 #include "widgets/markdown/markdown_links.h"
 
 #include <QDebug>
@@ -152,6 +153,7 @@ void installArtifactPanelWiring()
         if (ArtifactPanelController* controller = ArtifactPanelController::live())
             controller->closeIfStillOnGeneration(generation);
     };
+    MarkdownLinkHooks::instance().openSourceFile = &openSourceFileFromLink;
 
     ArtifactPanelCalls& calls = ArtifactPanelCalls::instance();
     const ArtifactPanelCalls defaults = calls;

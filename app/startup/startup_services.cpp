@@ -41,6 +41,7 @@
 #include "view_models/interrupts/pending_approval_run.h"
 #include "services/update/update_service.h"
 #include "services/user_service.h"
+#include "state/pending_source_file_open.h"
 #include "toolkit/error_hooks.h"
 #include "startup/startup_notices.h"
 #include "toolkit/image_loader.h"
@@ -114,6 +115,7 @@ StartupServices StartupServices::standard()
         SignOutSweep::hooks().resetAreaFreshnessBus = [] { AreaFreshnessBus::instance().resetForSignOut(); };
         SignOutSweep::hooks().dropVendorCatalogue = &VendorAccountsService::clear;
         SignOutSweep::hooks().forgetPendingApprovalRuns = [] { PendingApprovalRunMemory::shared().clear(); };
+        SignOutSweep::hooks().clearPendingSourceOpen = [] { pendingSourceFileOpen().setValue(std::nullopt); };
         // A move to another leader, or a dropped sign-in while a leader was chosen, stops every document upload.
         TeamContextViewModel::stopDocumentUploads() = &DocumentUploadQueue::stopAllForTeamSwitch;
         AuthService::instance().setStopDocumentUploads(&DocumentUploadQueue::stopAllForTeamSwitch);

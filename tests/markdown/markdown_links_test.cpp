@@ -111,8 +111,8 @@ private slots:
         }
         if (outcome.startsWith(QLatin1String("file:"))) {
             QCOMPARE(world.files.size(), 1);
-            QCOMPARE(world.files[0].first.source, QStringLiteral("gdrive"));
-            QCOMPARE(world.files[0].first.item, QStringLiteral("f1"));
+            QCOMPARE(world.files[0].first.sourceId, QStringLiteral("gdrive"));
+            QCOMPARE(world.files[0].first.itemId, QStringLiteral("f1"));
             QCOMPARE(world.files[0].second, outcome == QLatin1String("file:viewer"));
         } else {
             QVERIFY(world.files.isEmpty());

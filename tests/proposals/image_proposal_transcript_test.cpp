@@ -66,7 +66,7 @@ private slots:
 
         // Ten pictures in the library and three offered: "+7".
         QTRY_VERIFY(card->findChild<BlankPictureTile*>(QStringLiteral("stripSeeAll"))
-                    && card->findChild<BlankPictureTile*>(QStringLiteral("stripSeeAll"))->params().bigText == std::optional<QString>(QStringLiteral("+7")));
+                    && card->findChild<BlankPictureTile*>(QStringLiteral("stripSeeAll"))->params().headline == std::optional<QString>(QStringLiteral("+7")));
 
         // A frame picked, then cleared: an explicit null.
         testing_kit::drainEvents();

@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(row.moreCount(), std::optional<int>(7));
         auto* seeAll = row.findChild<BlankPictureTile*>(QStringLiteral("stripSeeAll"));
         QVERIFY(seeAll && seeAll->isVisibleTo(&row));
-        QCOMPARE(seeAll->params().bigText, std::optional<QString>(QStringLiteral("+7")));
+        QCOMPARE(seeAll->params().headline, std::optional<QString>(QStringLiteral("+7")));
         QCOMPARE(rowsReadingLine(&row, "pictureReadingLine"), QStringLiteral("Made new for this poster."));
         QVERIFY(!row.findChild<TextActionButton*>(QStringLiteral("pictureMakeNew"))->isEnabledButton());
 
@@ -196,7 +196,7 @@ private slots:
 
         // Browsing to a picture that is already an option chooses it without a second tile.
         PictureLibraryHooks::instance().picker = [](QWidget*, ImageLibraryPickerOptions options) -> QCoro::Task<std::optional<ImageLibraryPick>> {
-            co_return ImageLibraryPick { options.best.at(1).id, std::nullopt, QString(), options.best.at(1).line };
+            co_return ImageLibraryPick { .id = options.best.at(1).id, .line = options.best.at(1).line };
         };
         const int tiles = int(row.stripOptions().size());
         fx.run(row.browse());

@@ -7,13 +7,19 @@
 //   toasts show while `context` is still shown. Gives the existing document's id with `duplicate` for a
 //   file the library already holds, the new document's id for a real upload (not a local id made from the
 //   file's name), none otherwise. An exception while staging is rethrown after the staging is released.
-// - `showImageLibraryPicker`: a sheet with the title, "Best for this poster" (the best pictures), the
-//   library's pictures of the origin (30 a page, "Show more" while there are more) with the search hint
-//   "Search your pictures, e.g. shop front, evening", and, when uploads are allowed, an upload tile. A
-//   picked picture closes it with that pick, the upload tile with a pick without id, a dismissal with none.
-//   `PictureLibraryHooks::instance().picker`, when set, replaces the sheet, and `.upload` the upload (tests).
+// - `showImageLibraryPicker`: a sheet with the title and the search field ("Search your pictures, e.g. shop
+//   front, evening"; typing reloads 300 ms after the last key, see ImageLibraryPickerModel). Its body is at
+//   most 62 % of the window's height, between 280 and 560, in 4 columns from 480 wide (else 3): "Best for
+//   this poster" (the best pictures) when given, then the section titled `allLabel` with the upload tile
+//   first (when uploads are allowed), shimmer cells while loading, the library's pictures page after page
+//   as the grid scrolls (it loads until it overflows by 240 pixels or the pages run out), and the notes
+//   "Couldn't load your pictures." / "Couldn't load more of your pictures." with "Try again", or, when
+//   nothing shows, "Nothing matches "<query>"." / "No pictures yet. Upload one to start." / "No images in
+//   your library yet.". A picked picture closes it with that pick, the upload tile with a pick without id,
+//   a dismissal with none. `PictureLibraryHooks::instance().picker`, when set, replaces the sheet, and
+//   `.upload` the upload (tests).
 //
-// Tests: tests/proposals/picture_library_test.cpp (against the stand-in service).
+// Tests: tests/proposals/picture_library_test.cpp, tests/picture_tiles/ (against the stand-in service).
 #pragma once
 
 #include <QCoroTask>
@@ -42,20 +48,21 @@ struct LibraryPictureRef {
 };
 
 struct ImageLibraryPick {
-    std::optional<QString> id;            // none: the upload choice
+    std::optional<QString> id;            // none: the upload choice (the caller runs its own upload)
+    std::optional<QString> url;           // the file's address
     std::optional<QString> thumbnailUrl;
-    QString name;
+    std::optional<QString> name;          // the file name
     std::optional<QString> line;
 };
 
 struct ImageLibraryPickerOptions {
     QString title;
-    QString allPicturesLabel = QStringLiteral("All your pictures");
+    QString allLabel = QStringLiteral("All your pictures");
     bool allowUpload = false;
     QList<LibraryPictureRef> best;
     std::optional<QString> origin;
     std::optional<QString> selectedId;
-    bool formatBadge = false;
+    bool showFormatBadge = false;
 };
 
 struct PictureLibraryHooks {
@@ -66,8 +73,6 @@ struct PictureLibraryHooks {
 };
 
 namespace picture_library {
-
-inline constexpr int kPickerPageSize = 30;
 
 QCoro::Task<std::optional<QString>> pickPictureFromDevice(QWidget* context);
 QCoro::Task<std::optional<UploadedPicture>> uploadPicture(QWidget* context, QString path);

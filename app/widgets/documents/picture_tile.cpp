@@ -1,11 +1,9 @@
 #include "widgets/documents/picture_tile.h"
 
-#include "services/documents/library_document_lookup.h"
 #include "theme/app_icons.h"
 #include "theme/app_theme.h"
 #include "theme/ui/elegant/dialogs/elegant_delayed_tooltip.h"
-#include "theme/ui/elegant/pickers/elegant_image_tile_choice.h"
-#include "toolkit/error_hooks.h"
+#include "widgets/documents/picture_thumb.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -17,7 +15,6 @@ namespace {
 constexpr qreal kPictureTileBorder = 1;
 constexpr qreal kPictureTileSelectedBorder = 2.5;
 constexpr int kPictureTileCheck = 16;
-constexpr int kPictureTileChequer = 8;
 
 void pictureTileFrame(QPainter& painter, const QWidget* tile, const QRectF& box, bool selected)
 {
@@ -36,59 +33,55 @@ void pictureTileFrame(QPainter& painter, const QWidget* tile, const QRectF& box,
 
 } // namespace
 
+namespace {
+
+constexpr int kPictureTileFallbackSide = 72;
+
+void pictureTileSize(QWidget* tile, const std::optional<int>& size)
+{
+    if (size) {
+        tile->setFixedSize(*size, *size);
+        return;
+    }
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    tile->setSizePolicy(policy);
+}
+
+} // namespace
+
 PictureTile::PictureTile(PictureTileParams params, QWidget* parent)
     : PressableWidget(parent)
     , params_(std::move(params))
+    , thumb_(new PictureThumbSource(params_.thumbnailUrl, params_.documentId, this))
 {
     setObjectName(QStringLiteral("pictureTile"));
-    setFixedSize(params_.size, params_.size);
+    pictureTileSize(this, params_.size);
     setAccessibleName(params_.label);
     setFocusPolicy(acceptsPress() ? Qt::StrongFocus : Qt::NoFocus);
     setCheckable(false);
     const QPointer<PictureTile> self(this);
     new ElegantDelayedTooltip(this, [self](QPoint) { return self ? self->params_.label : QString(); });
-    if (params_.thumbnailUrl && !params_.thumbnailUrl->trimmed().isEmpty())
-        load(params_.thumbnailUrl->trimmed(), true);
-    else
-        lookUp();
-}
-
-void PictureTile::load(const QString& address, bool lookUpOnFailure)
-{
-    address_ = address;
-    const QUrl url(address);
-    if (auto cached = ElegantTilePictures::cached(url)) {
-        picture_ = *cached;
-        return;
-    }
-    const QPointer<PictureTile> self(this);
-    ElegantTilePictures::load(url, this, [self, lookUpOnFailure](const QImage& image) {
-        if (!self)
-            return;
-        if (image.isNull()) {
-            if (lookUpOnFailure)
-                self->lookUp();
-            return;
-        }
-        self->picture_ = image;
-        self->update();
-        emit self->pictureChanged();
+    connect(thumb_, &PictureThumbSource::changed, this, [this] {
+        update();
+        emit pictureChanged();
     });
 }
 
-void PictureTile::lookUp()
+bool PictureTile::hasPicture() const
 {
-    if (lookedUp_ || !params_.documentId || params_.documentId->isEmpty())
-        return;
-    lookedUp_ = true;
-    const QPointer<PictureTile> self(this);
-    const QString id = *params_.documentId;
-    ErrorHooks::guardDetached([](QPointer<PictureTile> tile, QString documentId) -> QCoro::Task<> {
-        const std::optional<LibraryDocumentLink> link = co_await LibraryDocumentLookup::getDocumentById(documentId);
-        if (!tile || !link || link->url.isEmpty())
-            co_return;
-        tile->load(link->url, false);
-    }(self, id));
+    return !thumb_->picture().isNull();
+}
+
+QString PictureTile::pictureAddress() const
+{
+    return thumb_->url().value_or(QString());
+}
+
+QSize PictureTile::sizeHint() const
+{
+    const int side = params_.size.value_or(kPictureTileFallbackSide);
+    return { side, side };
 }
 
 void PictureTile::paintEvent(QPaintEvent* event)
@@ -96,31 +89,16 @@ void PictureTile::paintEvent(QPaintEvent* event)
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (!params_.enabled)
             painter.setOpacity(kDisabledOpacity);
-        const QRectF box = QRectF(rect());
+        // The square the tile draws in: the top of its box when the layout made it taller than wide.
+        const qreal side = std::min(width(), height());
+        const QRectF box(0, 0, width(), side);
         QPainterPath clip;
         clip.addRoundedRect(box, OrloRadius::kMd, OrloRadius::kMd);
         painter.save();
         painter.setClipPath(clip);
-        painter.fillRect(box, AppTheme::bgSecondary(this));
-        if (params_.transparent) {
-            const QColor shade = AppTheme::inkTint(this);
-            for (int y = 0; y < height(); y += kPictureTileChequer)
-                for (int x = 0; x < width(); x += kPictureTileChequer)
-                    if (((x + y) / kPictureTileChequer) % 2 == 0)
-                        painter.fillRect(QRect(x, y, kPictureTileChequer, kPictureTileChequer), shade);
-        }
-        if (!picture_.isNull()) {
-            // Cover the square, or fit inside it for a transparent picture (a frame is seen whole).
-            const QSizeF source = picture_.size();
-            const qreal scale = params_.transparent ? std::min(box.width() / source.width(), box.height() / source.height())
-                                                    : std::max(box.width() / source.width(), box.height() / source.height());
-            const QSizeF drawn = source * scale;
-            const QRectF target(box.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
-            painter.drawImage(target, picture_);
-        }
+        paintPictureThumb(painter, box, *thumb_, params_.checkered, Qt::KeepAspectRatioByExpanding, this);
         if (params_.badge && !params_.badge->isEmpty()) {
             QFont font = AppTheme::caption().font();
             painter.setFont(font);
@@ -133,6 +111,7 @@ void PictureTile::paintEvent(QPaintEvent* event)
             painter.setPen(AppTheme::txtPrimary(this));
             painter.drawText(chip, Qt::AlignCenter, *params_.badge);
         }
+        paintPressWash(painter, OrloRadius::kMd);
         painter.restore();
         pictureTileFrame(painter, this, box, params_.selected);
     }
@@ -150,7 +129,7 @@ BlankPictureTile::BlankPictureTile(BlankPictureTileParams params, QWidget* paren
     , params_(std::move(params))
 {
     setObjectName(QStringLiteral("blankPictureTile"));
-    setFixedSize(params_.size, params_.size);
+    pictureTileSize(this, params_.size);
     setAccessibleName(accessibleLabel());
     setFocusPolicy(acceptsPress() ? Qt::StrongFocus : Qt::NoFocus);
     const QPointer<BlankPictureTile> self(this);
@@ -159,9 +138,15 @@ BlankPictureTile::BlankPictureTile(BlankPictureTileParams params, QWidget* paren
 
 QString BlankPictureTile::accessibleLabel() const
 {
-    if (params_.bigText && !params_.bigText->isEmpty())
-        return *params_.bigText + QLatin1Char(' ') + params_.label;
+    if (params_.headline && !params_.headline->isEmpty())
+        return *params_.headline + QLatin1Char(' ') + params_.label;
     return params_.label;
+}
+
+QSize BlankPictureTile::sizeHint() const
+{
+    const int side = params_.size.value_or(kPictureTileFallbackSide);
+    return { side, side };
 }
 
 void BlankPictureTile::paintEvent(QPaintEvent* event)
@@ -169,7 +154,7 @@ void BlankPictureTile::paintEvent(QPaintEvent* event)
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect());
+        const QRectF box(0, 0, width(), std::min(width(), height()));
         painter.setPen(Qt::NoPen);
         painter.setBrush(AppTheme::bgSecondary(this));
         painter.drawRoundedRect(box, OrloRadius::kMd, OrloRadius::kMd);
@@ -180,10 +165,10 @@ void BlankPictureTile::paintEvent(QPaintEvent* event)
         const qreal labelHeight = 2 * labelMetrics.lineSpacing();
         const QRectF labelBox(inner.left(), inner.bottom() - labelHeight, inner.width(), labelHeight);
         const QRectF topBox(inner.left(), inner.top(), inner.width(), inner.height() - labelHeight);
-        if (params_.bigText && !params_.bigText->isEmpty()) {
+        if (params_.headline && !params_.headline->isEmpty()) {
             painter.setFont(AppTheme::bodyLarge().withWeight(600).font());
             painter.setPen(AppTheme::txtPrimary(this));
-            painter.drawText(topBox, Qt::AlignCenter, *params_.bigText);
+            painter.drawText(topBox, Qt::AlignCenter, *params_.headline);
         } else if (params_.icon) {
             AppIcons::paintGlyph(painter, topBox, *params_.icon, 18, AppTheme::txtSecondary(this));
         }

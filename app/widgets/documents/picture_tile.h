@@ -1,21 +1,25 @@
 // Square picture tiles of the picture library: `PictureTile` shows one picture of the user's (from its
-// thumbnail address, else looked up by its library document id), `BlankPictureTile` a choice without a
-// picture ("No frame", "See all"). Both are buttons when given a tap action (Tab, Space, Enter, focus
-// ring), named for assistive technology by their label; the label is also the tooltip after half a second.
+// thumbnail address, else looked up by its library document id: see `PictureThumbSource`), `BlankPictureTile`
+// a choice without a picture ("Upload", "No frame", "See all"). Both are buttons when given a tap action
+// (Tab, Space, Enter, focus ring), named for assistive technology by their label; the label is also the
+// tooltip after half a second. Without a tap action a tile is inert: no focus, no press.
 //
-// A selected tile draws a thicker accent border and a check mark; a disabled picture tile is drawn at
-// 45 % opacity and takes no taps; a transparent picture is drawn over a chequered backdrop.
+// A selected tile draws a thicker border and a check mark; a disabled picture tile is drawn at 45 %
+// opacity and takes no taps; a checkered tile draws a transparency backdrop behind its picture, which it
+// then shows whole; `badge` is a small format chip ("PNG") in the lower left corner. With a `size` the tile
+// is that square; without one it fills the width it is given, as a square.
 //
-// Tests: tests/proposals/poster_rows_test.cpp.
+// Tests: tests/picture_tiles/picture_tile_test.cpp, tests/proposals/poster_rows_test.cpp.
 #pragma once
 
 #include "theme/pressable_widget.h"
 
-#include <QImage>
 #include <QString>
 
 #include <functional>
 #include <optional>
+
+class PictureThumbSource;
 
 struct PictureTileParams {
     QString label;
@@ -23,10 +27,10 @@ struct PictureTileParams {
     std::optional<QString> thumbnailUrl;
     std::optional<QString> documentId;        // looked up when the thumbnail is missing or fails
     bool selected = false;
-    bool transparent = false;
+    bool checkered = false;
     bool enabled = true;
     std::optional<QString> badge;
-    int size = 72;
+    std::optional<int> size = 72;             // none: as wide as the layout gives, square
 };
 
 class PictureTile : public PressableWidget {
@@ -36,11 +40,14 @@ public:
 
     explicit PictureTile(PictureTileParams params, QWidget* parent = nullptr);
     const PictureTileParams& params() const { return params_; }
-    bool hasPicture() const { return !picture_.isNull(); }
+    const PictureThumbSource& thumb() const { return *thumb_; }
+    bool hasPicture() const;
     // The address the picture came from (or is being loaded from); empty while none is known.
-    QString pictureAddress() const { return address_; }
+    QString pictureAddress() const;
 
-    QSize sizeHint() const override { return { params_.size, params_.size }; }
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return !params_.size; }
+    int heightForWidth(int width) const override { return width; }
 
 signals:
     void pictureChanged();
@@ -51,22 +58,17 @@ protected:
     void trigger() override;
 
 private:
-    void load(const QString& address, bool lookUpOnFailure);
-    void lookUp();
-
     PictureTileParams params_;
-    QImage picture_;
-    QString address_;
-    bool lookedUp_ = false;
+    PictureThumbSource* thumb_;
 };
 
 struct BlankPictureTileParams {
     QString label;
     std::function<void()> onTap;
     std::optional<QChar> icon;
-    std::optional<QString> bigText;           // above the label, and read before it
+    std::optional<QString> headline;          // a larger line above the label, and read before it
     bool selected = false;
-    int size = 72;
+    std::optional<int> size = 72;             // none: as wide as the layout gives, square
 };
 
 class BlankPictureTile : public PressableWidget {
@@ -74,10 +76,12 @@ class BlankPictureTile : public PressableWidget {
 public:
     explicit BlankPictureTile(BlankPictureTileParams params, QWidget* parent = nullptr);
     const BlankPictureTileParams& params() const { return params_; }
-    // What assistive technology reads: the big text and the label.
+    // What assistive technology reads: the headline and the label.
     QString accessibleLabel() const;
 
-    QSize sizeHint() const override { return { params_.size, params_.size }; }
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return !params_.size; }
+    int heightForWidth(int width) const override { return width; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -136,21 +136,6 @@ bool launchMarkdownUrl(const QString& url)
     }
 }
 
-std::optional<SourceFileLink> parseSourceFileLink(const QString& url)
-{
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.path() != QLatin1String("/documents"))
-        return std::nullopt;
-    if (!parsed.scheme().isEmpty() || !parsed.host().isEmpty())
-        return std::nullopt;
-    const QUrlQuery query(parsed);
-    const QString source = query.queryItemValue(QStringLiteral("source"), QUrl::FullyDecoded).trimmed();
-    const QString item = query.queryItemValue(QStringLiteral("open"), QUrl::FullyDecoded).trimmed();
-    if (source.isEmpty() || item.isEmpty())
-        return std::nullopt;
-    return SourceFileLink{source, item, query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded).trimmed()};
-}
-
 bool isDriveWebPage(const QUrl& url)
 {
     static const QStringList hosts = {

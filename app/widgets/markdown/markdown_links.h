@@ -2,7 +2,7 @@
 // in-app route, the artifact panel, or the browser.
 //
 // `handleMarkdownLinkTap(context, url, interceptor)`, in order: the interceptor (true ends it); a connected-drive
-// file link ("/documents?source=...&open=...") opened in the viewer in an expanded layout (840 wide or more),
+// file link (`parseSourceFileLink`, "/documents?source=...&open=...") opened in the viewer in an expanded layout (840 wide or more),
 // else in the browser; a path starting with "/" pushed on the router (a failure is only logged "[MarkdownLink]
 // in-app push failed for <url>: <error>"); `tryOpenMarkdownLinkInPanel`; else `launchMarkdownUrl`.
 //
@@ -20,6 +20,8 @@
 // Tests: `tests/markdown/markdown_links_test.cpp`.
 #pragma once
 
+#include "utils/source_file_link.h"
+
 #include <QString>
 
 #include <functional>
@@ -29,21 +31,13 @@ class QRegularExpression;
 class QUrl;
 class QWidget;
 
-// A link to a file of a connected drive.
-struct SourceFileLink {
-    QString source;
-    QString item;
-    QString name;
-    bool operator==(const SourceFileLink&) const = default;
-};
-
 struct MarkdownLinkHooks {
     // Whether the layout around `context` is expanded (default `ResponsiveUtils::isExpanded`).
     std::function<bool(const QWidget* context)> isExpanded;
     // The document format of a link, if any (default the link cards' detector).
     std::function<std::optional<QString>(const QString& url)> detectFormat;
-    // Opens a connected-drive file in the viewer (`inViewer`) or its web page in the browser. Empty until the
-    // source browser provides it; then the tap is only logged.
+    // Opens a connected-drive file in the viewer (`inViewer`) or its web page in the browser (start-up puts
+    // `openSourceFileFromLink` here). Empty: the tap is only logged.
     std::function<void(QWidget* context, const SourceFileLink& link, bool inViewer)> openSourceFile;
     // Closes the panel when its load generation is still `generation`. Empty until the panel provides it.
     std::function<void(int generation)> closeIfStillOnGeneration;
@@ -57,8 +51,6 @@ bool tryOpenMarkdownLinkInPanel(QWidget* context, const QString& url);
 // Opens an http, https or mailto address outside; true when it was handed to the system.
 bool launchMarkdownUrl(const QString& url);
 
-// "/documents" with the query parameters source and open; nothing otherwise.
-std::optional<SourceFileLink> parseSourceFileLink(const QString& url);
 // Web pages of drive services (not files).
 bool isDriveWebPage(const QUrl& url);
 // The panel title of a link: its last non-empty path segment ("PDF document" for a trailing "pdf" segment).

@@ -49,7 +49,7 @@ PictureStrip::PictureStrip(PictureStripParams params, QWidget* parent)
                                        .thumbnailUrl = option.thumbnailUrl,
                                        .documentId = option.id,
                                        .selected = params_.selectedId && *params_.selectedId == option.id,
-                                       .transparent = option.transparent,
+                                       .checkered = option.transparent,
                                        .enabled = option.enabled,
                                        .badge = option.badge,
                                        .size = kTileSize });
@@ -76,7 +76,7 @@ PictureStrip::PictureStrip(PictureStripParams params, QWidget* parent)
     if (params_.onSeeAll && pickable) {
         BlankPictureTileParams seeAll { .label = QStringLiteral("See all"), .onTap = params_.onSeeAll, .size = kTileSize };
         if (params_.moreCount)
-            seeAll.bigText = QStringLiteral("+%1").arg(*params_.moreCount);
+            seeAll.headline = QStringLiteral("+%1").arg(*params_.moreCount);
         else
             seeAll.icon = AppIcons::forActionIconKey(QStringLiteral("open"));
         auto* tile = new BlankPictureTile(seeAll);
