@@ -8,6 +8,7 @@
 #include "toolkit/image_loader.h"
 #include "toolkit/log_categories.h"
 #include "toolkit/widgets/embedded_web_media.h"
+#include "widgets/artifact_formats/sheet/sheet_panel_views.h"
 #include "widgets/chat/link_cards.h"
 #include "widgets/markdown/markdown_links.h"
 
@@ -133,6 +134,7 @@ QCoro::Task<> artifactWiringOpenInPanel(QWidget*, QString url, std::optional<QSt
 
 void installArtifactPanelWiring()
 {
+    registerSheetPanelViews();
     ArtifactPlayers::setVideoFactory([](QObject* parent) -> ArtifactVideoPlayer* { return new ArtifactWiringVideoPlayer(parent); });
     ArtifactPlayers::setAudioFactory([](QObject* parent) -> ArtifactAudioPlayer* {
         EmbeddedWebMediaFactory* factory = EmbeddedWebMedia::factory();

@@ -103,6 +103,7 @@ const std::array<OrloColorEntry, static_cast<size_t>(OrloColor::count)>& OrloTok
         { OrloColor::fileTypeVideo, "fileTypeVideo", 0xFF9C27B0, 0xFFBA68C8 },
         { OrloColor::fileTypeDocument, "fileTypeDocument", 0xFF757575, 0xFFBDBDBD },
         { OrloColor::fileTypeAudio, "fileTypeAudio", 0xFFFF9800, 0xFFFFB74D },
+        { OrloColor::sheetRowTint, "sheetRowTint", 0xFFF7F4EC, 0xFF343330 },
     } };
     return table;
 }

@@ -75,6 +75,7 @@ enum class OrloColor {
     fileTypeVideo, // an attachment tile's glyph for video
     fileTypeDocument, // an attachment tile's glyph for documents
     fileTypeAudio, // an attachment tile's glyph for audio
+    sheetRowTint, // every other row of a spreadsheet grid
     count
 };
 
