@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     csvBenchMeasure(10'000, 1); // warm-up
     const CsvBenchFigures small = csvBenchMeasure(10'000, 7);
-    const CsvBenchFigures large = csvBenchMeasure(100'000, 3);
+    const CsvBenchFigures large = csvBenchMeasure(100'000, 5);
     std::printf("rows        parse us/row  serialize us/row\n");
     std::printf("10,000      %12.3f  %16.3f\n", small.parseUsPerRow, small.serializeUsPerRow);
     std::printf("100,000     %12.3f  %16.3f\n", large.parseUsPerRow, large.serializeUsPerRow);

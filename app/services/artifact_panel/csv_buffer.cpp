@@ -72,7 +72,17 @@ QString CsvBuffer::fingerprint() const
 
 QByteArray CsvBuffer::serialize() const
 {
+    // One allocation for the text: the cells, their separators and a little room for quotes.
+    qsizetype size = 0;
+    for (const QString& header : headers_)
+        size += header.size() + 1;
+    for (const CsvRow& row : rows_) {
+        size += 2;
+        for (const QString& cell : row.cells)
+            size += cell.size() + 1;
+    }
     QString out;
+    out.reserve(size + size / 8 + 16);
     csv_text::appendRow(out, headers_);
     for (const CsvRow& row : rows_) {
         out.append(QStringLiteral("\r\n"));

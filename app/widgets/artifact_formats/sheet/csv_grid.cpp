@@ -221,7 +221,8 @@ void SheetLetterStrip::sync()
     if (!grid_)
         return;
     QHeaderView* header = grid_->horizontalHeader();
-    const int origin = header->mapTo(this, QPoint(0, 0)).x();
+    // The header and the strip are not inside one another: both are placed through their window.
+    const int origin = header->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
     const int first = grid_->verticalHeader()->isVisible() ? grid_->verticalHeader()->width() : 0;
     for (int i = 0; i < letters_.size(); ++i) {
         const int left = origin + header->sectionViewportPosition(i);

@@ -5,6 +5,7 @@
 #include "theme/orlo_tokens.h"
 #include "theme/ui/elegant/dialogs/elegant_delayed_tooltip.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -101,7 +102,7 @@ void SheetHeaderView::mousePressEvent(QMouseEvent* event)
     const int section = logicalIndexAt(event->position().toPoint());
     if (event->button() == Qt::RightButton) {
         if (section >= 0)
-            emit sectionTapped(section, window()->mapFrom(this, event->position().toPoint()), Qt::RightButton);
+            emit sectionTapped(section, mapTo(window(), event->position().toPoint()), Qt::RightButton);
         event->accept();
         return;
     }
@@ -120,7 +121,7 @@ void SheetHeaderView::mouseReleaseEvent(QMouseEvent* event)
     // A drag that moved the section is not a tap (the move handler may already have put it back).
     if (visualIndex(pressed) != visualBefore || logicalIndexAt(event->position().toPoint()) != pressed)
         return;
-    emit sectionTapped(pressed, window()->mapFrom(this, event->position().toPoint()), Qt::LeftButton);
+    emit sectionTapped(pressed, mapTo(window(), event->position().toPoint()), Qt::LeftButton);
 }
 
 // ---- cells
@@ -258,6 +259,9 @@ SheetGridView::SheetGridView(bool editable, QWidget* parent)
         if (below.isValid())
             setCurrentIndex(below);
     });
+    // The table's corner over the row numbers paints as the rest of the header row.
+    for (QAbstractButton* corner : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        corner->installEventFilter(this);
     tooltip_ = new ElegantDelayedTooltip(viewport(), [this](QPoint position) { return tooltipTextAt(position); },
                                          SheetGridLook::kTooltipDelayMs);
     refreshLook();
@@ -307,6 +311,20 @@ void SheetGridView::paintEvent(QPaintEvent* event)
     if (now.canvas != look_.canvas || now.cellInk != look_.cellInk)
         refreshLook();
     QTableView::paintEvent(event);
+}
+
+bool SheetGridView::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* corner = qobject_cast<QAbstractButton*>(watched);
+    if (corner && corner->parentWidget() == this && event->type() == QEvent::Paint) {
+        QPainter painter(corner);
+        painter.fillRect(corner->rect(), look_.canvas);
+        painter.setPen(look_.gridLine);
+        painter.drawLine(corner->rect().bottomLeft(), corner->rect().bottomRight());
+        painter.drawLine(corner->rect().topRight(), corner->rect().bottomRight());
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void SheetGridView::keyPressEvent(QKeyEvent* event)
