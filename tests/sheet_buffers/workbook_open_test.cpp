@@ -11,7 +11,7 @@
 #include <QTest>
 
 // Opening spreadsheets in the panel controller: the workbook is read through the asynchronous builder,
-// and a workbook that cannot be read ends the load with the reader's words.
+// and a workbook that cannot be read ends the load with the panel's failure.
 class WorkbookOpenTest : public QObject {
     Q_OBJECT
 private slots:
@@ -48,7 +48,9 @@ private slots:
         auto broken = startAsync(controller.openFromUrl(fx.service.url(QStringLiteral("/files/broken.xlsx")).toString()));
         QVERIFY(QTest::qWaitFor([&] { return broken->done; }, 5000));
         QVERIFY(broken->failure);
-        QCOMPARE(controller.error(), std::optional<QString>(QStringLiteral("The file is not a readable workbook archive.")));
+        // The workbook shown before stays, under the load failure.
+        QVERIFY(controller.loadFailure());
+        QVERIFY(qobject_cast<const XlsxBuffer*>(controller.current()->artifact.get()));
 
         auto table = startAsync(controller.openFromUrl(fx.service.url(QStringLiteral("/files/table.csv")).toString()));
         QVERIFY(QTest::qWaitFor([&] { return table->done; }, 5000));

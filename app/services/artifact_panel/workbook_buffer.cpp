@@ -5,16 +5,29 @@
 #include "services/artifact_panel/csv_buffer.h"
 #include "services/artifact_panel/csv_buffer_text.h"
 
+#include "toolkit/log_categories.h"
+
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
+
+namespace {
+
+[[noreturn]] void workbookBufferFail(const QString& message)
+{
+    qCDebug(lcArtifacts).noquote() << QStringLiteral("[XlsxBuffer] reading the workbook failed: ") + message;
+    throw ArtifactIOError(message);
+}
+
+} // namespace
 
 std::shared_ptr<XlsxBuffer> XlsxBuffer::fromBytes(const QByteArray& bytes)
 {
     XlsxReadResult result = readXlsxWorkbook(bytes);
     if (result.error)
-        throw ArtifactIOError(*result.error);
+        workbookBufferFail(*result.error);
     return std::make_shared<XlsxBuffer>(std::move(result.sheets), bytes);
 }
 
@@ -22,7 +35,7 @@ QCoro::Task<std::shared_ptr<XlsxBuffer>> XlsxBuffer::read(QByteArray bytes)
 {
     XlsxReadResult result = co_await QtConcurrent::run(&readXlsxWorkbook, bytes);
     if (result.error)
-        throw ArtifactIOError(*result.error);
+        workbookBufferFail(*result.error);
     co_return std::make_shared<XlsxBuffer>(std::move(result.sheets), std::move(bytes));
 }
 
