@@ -9,6 +9,7 @@
 #include "toolkit/log_categories.h"
 #include "toolkit/widgets/embedded_web_media.h"
 #include "widgets/artifact_formats/text/text_panel_bodies.h"
+#include "widgets/artifact_formats/sheet/sheet_panel_views.h"
 #include "widgets/chat/link_cards.h"
 #include "widgets/documents/source_file_open.h"
 #include "widgets/markdown/markdown_links.h"
@@ -136,6 +137,7 @@ QCoro::Task<> artifactWiringOpenInPanel(QWidget*, QString url, std::optional<QSt
 void installArtifactPanelWiring()
 {
     registerTextPanelBodies();
+    registerSheetPanelViews();
     ArtifactPlayers::setVideoFactory([](QObject* parent) -> ArtifactVideoPlayer* { return new ArtifactWiringVideoPlayer(parent); });
     ArtifactPlayers::setAudioFactory([](QObject* parent) -> ArtifactAudioPlayer* {
         EmbeddedWebMediaFactory* factory = EmbeddedWebMedia::factory();

@@ -110,6 +110,7 @@ const std::array<OrloColorEntry, static_cast<size_t>(OrloColor::count)>& OrloTok
         { OrloColor::codeString, "codeString", 0xFF008000, 0xFFABE338 },
         { OrloColor::codeTitle, "codeTitle", 0xFF007FAA, 0xFF00E0E0 },
         { OrloColor::codeKeyword, "codeKeyword", 0xFF7928A1, 0xFFDCC6E0 },
+        { OrloColor::sheetRowTint, "sheetRowTint", 0xFFF7F4EC, 0xFF343330 },
     } };
     return table;
 }

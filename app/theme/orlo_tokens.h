@@ -82,6 +82,7 @@ enum class OrloColor {
     codeString, // the code view: strings, symbols, bullets, additions
     codeTitle, // the code view: titles and sections
     codeKeyword, // the code view: keywords and selector tags
+    sheetRowTint, // every other row of a spreadsheet grid
     count
 };
 

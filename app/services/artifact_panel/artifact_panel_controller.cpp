@@ -638,8 +638,10 @@ QCoro::Task<> ArtifactPanelController::openFromUrl(QString url, ArtifactOpenOpti
             open(makeRecord(resolved, std::move(media), *decided, options.backendArtifactId));
             co_return;
         }
-        std::shared_ptr<EditableArtifact> buffer =
-            BufferRegistry::build(*decided, bytes, BufferOptions { options.prettyPrintJson, options.sourceLanguage });
+        const BufferOptions bufferOptions { options.prettyPrintJson, options.sourceLanguage };
+        std::shared_ptr<EditableArtifact> buffer = co_await BufferRegistry::buildAsync(*decided, bytes, bufferOptions);
+        if (!self || generation != loadGeneration_)
+            co_return;
         if (!buffer)
             throw ArtifactIOError(QStringLiteral("No buffer builder for format ") + toString(*decided));
         open(makeRecord(resolved, std::move(buffer), *decided, documentId));

@@ -29,6 +29,12 @@ void bufferRegistryEnsureMarkdown()
     Q_UNUSED(done);
 }
 
+QHash<int, BufferRegistry::AsyncBuilder>& bufferRegistryAsyncBuilders()
+{
+    static QHash<int, BufferRegistry::AsyncBuilder> builders;
+    return builders;
+}
+
 } // namespace
 
 void BufferRegistry::registerBuilder(DocumentFormat format, Builder builder)
@@ -54,4 +60,23 @@ std::shared_ptr<EditableArtifact> BufferRegistry::build(DocumentFormat format, c
     if (found == bufferRegistryBuilders().constEnd() || !*found)
         return nullptr;
     return (*found)(bytes, options);
+}
+
+void BufferRegistry::registerAsyncBuilder(DocumentFormat format, AsyncBuilder builder)
+{
+    auto& builders = bufferRegistryAsyncBuilders();
+    if (builder)
+        builders.insert(int(format), std::move(builder));
+    else
+        builders.remove(int(format));
+}
+
+QCoro::Task<std::shared_ptr<EditableArtifact>> BufferRegistry::buildAsync(DocumentFormat format, QByteArray bytes,
+                                                                          BufferOptions options)
+{
+    const AsyncBuilder builder = bufferRegistryAsyncBuilders().value(int(format));
+    if (!builder)
+        co_return build(format, bytes, options);
+    std::shared_ptr<EditableArtifact> buffer = co_await builder(std::move(bytes), std::move(options));
+    co_return buffer;
 }

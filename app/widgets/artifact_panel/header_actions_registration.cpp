@@ -12,6 +12,7 @@
 #include "utils/url_helpers.h"
 #include "services/artifact_panel/editable_artifact_audio.h"
 #include "services/artifact_panel/markdown_buffer.h"
+#include "services/artifact_panel/workbook_buffer.h"
 #include "widgets/artifact_panel/audio_edit_action.h"
 #include "widgets/artifact_panel/convert_action.h"
 #include "widgets/artifact_panel/copy_button.h"
@@ -125,6 +126,14 @@ MoreMenuOps headerActionsMoreOps(const PanelActionContext& context)
     ops.bindToConversation = [live](const QString& conversationId, const BoundArtifact& artifact) {
         if (live)
             live->bindToConversation(conversationId, artifact);
+    };
+    ops.activeSheetName = [live]() -> std::optional<QString> {
+        const auto* workbook = live && live->current() ? qobject_cast<const XlsxBuffer*>(live->current()->artifact.get()) : nullptr;
+        return workbook ? workbook->activeSheetName() : std::nullopt;
+    };
+    ops.exportSheetCsv = [live](const QString& sheet) {
+        const auto* workbook = live && live->current() ? qobject_cast<const XlsxBuffer*>(live->current()->artifact.get()) : nullptr;
+        return workbook ? workbook->exportSheetAsCsv(sheet) : QByteArray();
     };
     ops.notifier = context.controller;
     return ops;
@@ -278,6 +287,10 @@ void registerArtifactHeaderActions()
         if (context.artifact->formatHint == DocumentFormat::audio)
             return new AudioEditHeaderAction(context.controller, context.iconSize, parent);
         return nullptr;
+    });
+    PanelActionRegistry::setActiveSheetReader([](const Artifact& buffer) -> std::optional<QString> {
+        const auto* workbook = qobject_cast<const XlsxBuffer*>(&buffer);
+        return workbook ? workbook->activeSheetName() : std::nullopt;
     });
     PanelActionRegistry::setMoreMenuFactory(
             [](const PanelActionContext& context, QList<PanelAction> entries, QWidget* parent) -> QWidget* {
