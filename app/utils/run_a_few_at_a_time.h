@@ -4,10 +4,9 @@
 // operation succeeded. Items start in list order; a failure stops nothing else. The next item is taken
 // without an await in between, so each item runs exactly once.
 //
-//     const auto failed = co_await runAFewAtATime<SourceEntry>(entries, [](SourceEntry entry) -> QCoro::Task<> {
-//         ApiResult<ApiDone> done = co_await service.bin(entry);      // an operation that fails throws
-//         std::move(done).valueOrRaise();
-//     });
+//     // Make the operation a local: a temporary with a destructor must not sit in a co_await expression.
+//     std::function<QCoro::Task<>(SourceEntry)> bin = &binEntry;      // a coroutine that throws on failure
+//     const QList<RunFailure<SourceEntry>> failed = co_await runAFewAtATime<SourceEntry>(entries, std::move(bin));
 //
 // Tests: tests/documents_client/run_a_few_at_a_time_test.cpp.
 #pragma once

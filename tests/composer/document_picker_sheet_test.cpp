@@ -216,7 +216,8 @@ private slots:
             }
             QJsonArray items;
             for (int i = 0; i < count; ++i)
-                items.append(QJsonObject { { "id", QStringLiteral("d%1").arg(i) }, { "fileName", QStringLiteral("note-%1.md").arg(i) } });
+                items.append(QJsonObject { { "id", QStringLiteral("d%1").arg(i) }, { "fileName", QStringLiteral("note-%1.md").arg(i) },
+                                           { "createdAt", "2026-03-01T10:00:00Z" } });
             reply.sendData(QJsonObject { { "items", items } });
         });
         ErrorHooks::guardDetached(DocumentPickerSheet::show(window_.get(), [](const BoundArtifact&) {}));

@@ -374,7 +374,7 @@ void documentsSeedDriveRoutes(StandInService& service, const std::shared_ptr<Doc
         upload.size = qint64(body.value("size").toDouble());
         const QString id = QStringLiteral("up %1").arg(++state->nextUpload);
         state->uploads.insert(id, upload);
-        reply.sendData(QJsonObject {{"uploadId", id}, {"chunkSize", upload.name.startsWith(QLatin1String("small-chunks")) ? 4 : 5'242'880},
+        reply.sendData(QJsonObject {{"uploadId", id}, {"chunkSize", upload.name.contains(QLatin1String("small-chunks")) ? 4 : 5'242'880},
                                     {"maxBytes", 104'857'600}});
     });
     service.route("PUT", "/sources/:src/uploads/:upload", [state](const StandInRequest& request, StandInReply& reply) {

@@ -19,7 +19,7 @@
 //   "Photos"; the locked drive answers 403 code "files_scope_missing".
 // - GET /sources/:src/items/:item/open, POST /sources/:src/files.
 // - POST /sources/:src/uploads {parentId, name, size, mimeType}: "uploadId", "chunkSize" (5 MiB; a name
-//   starting "small-chunks" gets 4 bytes), "maxBytes" 100 MiB; the locked drive answers 403 code
+//   holding "small-chunks" gets 4 bytes), "maxBytes" 100 MiB; the locked drive answers 403 code
 //   "files_write_scope_missing". PUT /sources/:src/uploads/:id takes "Content-Range" chunks in order and
 //   answers "received" (a chunk that does not start where the server stands is refused with the received
 //   count); a name starting "rewind" gets one "received" rewind to 0 after its second chunk; "busy" gets one

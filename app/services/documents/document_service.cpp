@@ -21,7 +21,8 @@ QCoro::Task<ApiResult<QList<Document>>> DocumentService::getAvailableDocuments(Q
     const ApiResult<PaginatedResponse<Document>> page = co_await repository_.getAvailableDocuments(std::move(query));
     if (!page)
         co_return page.error();
-    co_return page.value().items;
+    // At most one page, even when the server sends more.
+    co_return page.value().items.mid(0, DocumentRepository::kPageSize);
 }
 
 QCoro::Task<ApiResult<PaginatedResponse<Document>>> DocumentService::getAvailableDocumentsPage(DocumentListQuery query) const

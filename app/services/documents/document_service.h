@@ -20,7 +20,7 @@ public:
     }
 
     QCoro::Task<std::optional<Document>> getDocumentById(QString id) const;
-    // Page 1, limit 100, these formats only: the page's items.
+    // Page 1, limit 100, these formats only: the page's items (at most 100).
     QCoro::Task<ApiResult<QList<Document>>> getAvailableDocuments(QStringList formats) const;
     // The library list with every parameter (the search trimmed).
     QCoro::Task<ApiResult<PaginatedResponse<Document>>> getAvailableDocumentsPage(DocumentListQuery query) const;
