@@ -2,6 +2,7 @@
 
 #include "startup/artifact_panel_wiring.h"
 #include "startup/artifact_panel_shell_wiring.h"
+#include "startup/media_tools_wiring.h"
 #include "widgets/artifact_panel/header_actions_registration.h"
 #include "startup/first_frame.h"
 #include "startup/dashboard_data_layer.h"
@@ -129,6 +130,7 @@ StartupServices StartupServices::standard()
         installMobileDeckIconTile();
         installHomePagesWiring();
         installArtifactPanelWiring();
+        installMediaToolsWiring();
         installArtifactPanelShellWiring();
         registerArtifactHeaderActions();
         ComposerMounts::instance().boundArtifactsStrip = [](const QString& conversationId, QWidget* parent) -> QWidget* {
@@ -154,6 +156,7 @@ StartupServices StartupServices::standard()
     services.checkForUpdate = [] {
         FirstFrame::then([] { ErrorHooks::guardDetached(UpdateService::instance().checkForUpdate()); });
     };
+    services.checkVideoToolsUpdate = &mediaToolsCheckForUpdate;
     services.initHttpClient = &startupInitHttpClient;
     services.initNotificationsCritical = [] { return NotificationService::instance().initCritical(); };
     services.initAuth = [] { return AuthService::instance().initialize(); };

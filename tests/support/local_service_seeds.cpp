@@ -52,6 +52,7 @@ std::span<const LocalSeed> localSeeds()
         {"artifact-io", seedArtifactIo},
         {"artifact-actions", seedArtifactActions},
         {"conversations-about", seedConversationsAbout},
+        {"media-tools", seedMediaTools},
     };
     return seeds;
 }

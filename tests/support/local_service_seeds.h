@@ -143,3 +143,5 @@ void seedArtifactIo(StandInService& service, LocalHost host);
 // The header actions of the artifact panel: outside accounts on the authentication host (seed_artifact_actions.h).
 void seedArtifactActions(StandInService& service, LocalHost host);
 void seedConversationsAbout(StandInService& service, LocalHost host);
+// The video tools download site on the general API host (seed_media_tools.h).
+void seedMediaTools(StandInService& service, LocalHost host);
