@@ -74,14 +74,16 @@ template <typename T>
 std::shared_ptr<AsyncResult<T>> finish(QCoro::Task<T> task, int timeoutMs = 60000)
 {
     auto out = startAsync(std::move(task));
-    QTest::qWaitFor([&] { return out->done; }, timeoutMs);
+    if (!QTest::qWaitFor([&] { return out->done; }, timeoutMs))
+        qWarning("the task did not end in time");
     return out;
 }
 
 inline std::shared_ptr<AsyncResult<bool>> finish(QCoro::Task<> task, int timeoutMs = 60000)
 {
     auto out = startAsync(std::move(task));
-    QTest::qWaitFor([&] { return out->done; }, timeoutMs);
+    if (!QTest::qWaitFor([&] { return out->done; }, timeoutMs))
+        qWarning("the task did not end in time");
     return out;
 }
 
