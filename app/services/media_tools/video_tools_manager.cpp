@@ -331,7 +331,8 @@ QCoro::Task<> VideoToolsManager::ensureTools(std::shared_ptr<VideoToolsCancelTok
                                              std::function<void(double)> onProgress,
                                              std::function<void(qint64)> onTotalBytes)
 {
-    if (installedToolsDir()) {
+    const std::optional<QString> buildBefore = installedBuild();
+    if (buildBefore) {
         FfmpegService::instance().resetCache();
         const std::optional<FfmpegBinaries> found = co_await FfmpegService::instance().locate();
         if (found)
@@ -343,6 +344,10 @@ QCoro::Task<> VideoToolsManager::ensureTools(std::shared_ptr<VideoToolsCancelTok
     const std::optional<VideoToolsManifest> manifest = co_await fetchManifest();
     if (!manifest)
         throw VideoToolsException(QStringLiteral("Couldn't reach the download. Please check your connection and try again."));
+    // Another install put this very build in place meanwhile.
+    const std::optional<QString> buildNow = installedBuild();
+    if (!install_ && buildNow != buildBefore && buildNow == manifest->build)
+        co_return;
     if (manifest->totalBytes() > 0 && onTotalBytes)
         onTotalBytes(manifest->totalBytes());
     co_await installShared(*manifest, cancelToken, onProgress);
@@ -357,7 +362,7 @@ QCoro::Task<> VideoToolsManager::checkForUpdate()
         if (install_)
             co_return; // an install of the latest build is running already
         const std::optional<VideoToolsManifest> manifest = co_await fetchManifest();
-        if (!manifest || manifest->build == *installed)
+        if (!manifest || manifest->build == *installed || installedBuild() == manifest->build)
             co_return;
         qCDebug(lcMedia).noquote() << QStringLiteral("[VideoTools] update available: ") + *installed + QStringLiteral(" -> ")
                 + manifest->build;

@@ -128,6 +128,8 @@ void EmbeddedAudioClipPlayer::setClip(std::optional<qint64> startMs, std::option
 {
     clipStart_ = std::max<qint64>(startMs.value_or(0), 0);
     clipEnd_ = endMs;
+    if (sound_)
+        sound_->setLooping(looping_ && !clipEnd_ && clipStart_ == 0);
     emit durationChanged(durationMs());
     if (sound_ && state_ != ProcessingState::loading && state_ != ProcessingState::idle) {
         const qint64 absolute = sound_->positionMs();
