@@ -24,6 +24,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 namespace {
 
 // Written to the console by a script of ours once the main document has been read.
@@ -289,7 +291,13 @@ public:
             } else if (status == QMediaPlayer::InvalidMedia) {
                 fail(QStringLiteral("the sound could not be played"));
             } else if (status == QMediaPlayer::EndOfMedia) {
-                emit finished();
+                if (!looping_)
+                    emit finished();
+            }
+            const bool buffering = status == QMediaPlayer::BufferingMedia || status == QMediaPlayer::StalledMedia;
+            if (buffering != buffering_) {
+                buffering_ = buffering;
+                emit bufferingChanged(buffering);
             }
         });
         connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
@@ -313,6 +321,15 @@ public:
     void play() override { player_->play(); }
     void pause() override { player_->pause(); }
     void seek(qint64 positionMs) override { player_->setPosition(positionMs); }
+    void setVolume(double volume) override { output_->setVolume(float(std::clamp(volume, 0.0, 1.0))); }
+    void setLooping(bool looping) override
+    {
+        looping_ = looping;
+        player_->setLoops(looping ? QMediaPlayer::Infinite : 1);
+    }
+    qint64 positionMs() const override { return player_->position(); }
+    qint64 durationMs() const override { return player_->duration(); }
+    bool isPlaying() const override { return player_->playbackState() == QMediaPlayer::PlayingState; }
     void stop() override
     {
         loading_ = false;
@@ -336,6 +353,8 @@ private:
     QMediaPlayer* player_;
     QAudioOutput* output_;
     bool loading_ = false;
+    bool looping_ = false;
+    bool buffering_ = false;
 };
 
 class LibraryFactory : public EmbeddedWebMediaFactory {

@@ -1,5 +1,7 @@
 #include "startup/artifact_panel_wiring.h"
 
+#include "startup/media_tools_wiring.h"
+
 #include "services/artifact_panel/artifact_io.h"
 #include "services/artifact_panel/artifact_panel_controller.h"
 #include "services/artifact_panel/artifact_player.h"
@@ -113,6 +115,7 @@ std::optional<ChatPanelOpenArtifact> artifactWiringOpenArtifact(const ArtifactPa
 void artifactWiringConnect(ArtifactPanelController* controller)
 {
     controller->setImageCacheEvictor([](const QString& url) { ImageLoader::instance().evict(QUrl(url)); });
+    mediaToolsWiringConnect(controller);
     QObject::connect(controller, &ChangeNotifier::changed, controller, [] { ArtifactPanelCalls::notifyChanged(); });
     QPointer<ArtifactPanelController> guarded(controller);
     QObject::connect(&controller->artifactsRefresh(), &ChangeNotifier::changed, controller, [guarded] {

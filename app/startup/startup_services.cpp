@@ -2,6 +2,7 @@
 
 #include "startup/artifact_panel_wiring.h"
 #include "startup/artifact_panel_shell_wiring.h"
+#include "startup/media_tools_wiring.h"
 #include "widgets/artifact_panel/header_actions_registration.h"
 #include "widgets/campaign_review/campaign_review_install.h"
 #include "widgets/artifact_formats/preview/preview_registration.h"
@@ -139,6 +140,7 @@ StartupServices StartupServices::standard()
         installHomePagesWiring();
         installArtifactPanelWiring();
         installCampaignReview();
+        installMediaToolsWiring();
         installArtifactPanelShellWiring();
         registerArtifactHeaderActions();
         installArtifactPreviews();
@@ -165,6 +167,7 @@ StartupServices StartupServices::standard()
     services.checkForUpdate = [] {
         FirstFrame::then([] { ErrorHooks::guardDetached(UpdateService::instance().checkForUpdate()); });
     };
+    services.checkVideoToolsUpdate = &mediaToolsCheckForUpdate;
     services.initHttpClient = &startupInitHttpClient;
     services.initNotificationsCritical = [] { return NotificationService::instance().initCritical(); };
     services.initAuth = [] { return AuthService::instance().initialize(); };

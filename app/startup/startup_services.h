@@ -11,8 +11,7 @@
 // `setGlobalRouter`, `registerDevice`), `initAuth` (`AuthService::initialize`) and `hasCurrentUser`,
 // `setRestoreSavedDelegation` (the authentication service's `onRestoreSavedDelegation` opens
 // "/switching?target=..." with the membership as extra), the two flushes, and `rootViewBuilt` (after each build of
-// the root view, once it is mounted). Still empty: `warmAiConsentMarker` and `checkVideoToolsUpdate` (those
-// services are not in this build).
+// the root view, once it is mounted). Still empty: `warmAiConsentMarker` (that service is not in this build).
 #pragma once
 
 #include <QCoroTask>

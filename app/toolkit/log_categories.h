@@ -31,6 +31,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcStudio)      // "quenby.studio": the studio frame, 
 Q_DECLARE_LOGGING_CATEGORY(lcHitl)        // "quenby.hitl": interrupt cards, their answers and drafts
 Q_DECLARE_LOGGING_CATEGORY(lcHttp)        // "quenby.http": requests, answers, token refresh
 Q_DECLARE_LOGGING_CATEGORY(lcLog)         // "quenby.log": the file log itself (upload, write failures)
+Q_DECLARE_LOGGING_CATEGORY(lcMedia)       // "quenby.media": the media tools (ffmpeg runner, tools installer) and the audio edit model
 Q_DECLARE_LOGGING_CATEGORY(lcMarkdown)    // "quenby.markdown": the markdown view, its links and code blocks
 Q_DECLARE_LOGGING_CATEGORY(lcMessaging)   // "quenby.messaging": direct-message inboxes and threads
 Q_DECLARE_LOGGING_CATEGORY(lcNotify)      // "quenby.notify": notifications

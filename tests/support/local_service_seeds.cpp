@@ -55,6 +55,7 @@ std::span<const LocalSeed> localSeeds()
         {"campaign-review", seedCampaignReview},
         {"artifact-previews", seedArtifactPreviews},
         {"documents-library", seedDocumentsLibrary},
+        {"media-tools", seedMediaTools},
     };
     return seeds;
 }

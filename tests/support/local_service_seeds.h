@@ -148,3 +148,5 @@ void seedCampaignReview(StandInService& service, LocalHost host);
 void seedArtifactPreviews(StandInService& service, LocalHost host);
 // The document library, its folders and sources, team members and connected drives with chunked uploads (seed_documents_library.h).
 void seedDocumentsLibrary(StandInService& service, LocalHost host);
+// The video tools download site on the general API host (seed_media_tools.h).
+void seedMediaTools(StandInService& service, LocalHost host);

@@ -20,7 +20,9 @@
 // plays a short sound from an address on the default output (voice samples): `load` reports `loaded` once
 // the sound can be played, or `loadFailed`; `play` starts it and `finished` follows its end; `stop` reports
 // `stopped` afterwards (also when nothing was playing). Longer sounds (the home dashboard's audio digests)
-// also `pause`, `seek` and report `positionChanged`, `durationChanged` (milliseconds) and `playingChanged`.
+// also `pause`, `seek` and report `positionChanged`, `durationChanged` (milliseconds) and `playingChanged`; the
+// audio edit mode's clip player (`EmbeddedAudioClipPlayer`) also sets the volume and looping and reads the position,
+// duration, playing flag and `bufferingChanged`.
 #pragma once
 
 #include <QImage>
@@ -124,6 +126,13 @@ public:
     virtual void pause() { stop(); }
     // Moves to `positionMs` of the loaded sound; nothing where the player cannot seek.
     virtual void seek(qint64 positionMs) { Q_UNUSED(positionMs); }
+    // The output's linear volume, 0..1 (the media framework plays no louder than the sound itself).
+    virtual void setVolume(double volume) { Q_UNUSED(volume); }
+    // Plays the sound again from its start whenever it ends.
+    virtual void setLooping(bool looping) { Q_UNUSED(looping); }
+    virtual qint64 positionMs() const { return 0; }
+    virtual qint64 durationMs() const { return 0; }
+    virtual bool isPlaying() const { return false; }
 
 signals:
     void loaded();
@@ -133,6 +142,8 @@ signals:
     void positionChanged(qint64 positionMs);
     void durationChanged(qint64 durationMs);
     void playingChanged(bool playing);
+    // The player waits for data (true) or has enough to play (false).
+    void bufferingChanged(bool buffering);
 };
 
 class EmbeddedWebMediaFactory {

@@ -15,6 +15,8 @@
 // Tests: tests/artifact_actions/video_actions_test.cpp.
 #pragma once
 
+#include "services/media_tools/video_tools_errors.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -29,34 +31,6 @@
 class QLabel;
 class QHBoxLayout;
 class VideoToolsProgressBar;
-
-// A failure of the tools set-up whose message is meant for the user.
-class VideoToolsException : public std::runtime_error {
-public:
-    explicit VideoToolsException(const QString& message)
-        : std::runtime_error(message.toStdString())
-        , message_(message)
-    {
-    }
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
-};
-
-// The download was cancelled through its token.
-class VideoToolsCancelledException : public std::runtime_error {
-public:
-    VideoToolsCancelledException()
-        : std::runtime_error("video tools download cancelled")
-    {
-    }
-};
-
-struct VideoToolsCancelToken {
-    std::atomic<bool> cancelled = false;
-    void cancel() { cancelled = true; }
-};
 
 struct VideoToolsHooks {
     // The total download size in bytes, or nothing when unknown.
