@@ -6,6 +6,7 @@
 //   signed link (the vendor refresh link when there is one, else the live panel controller's signed link of
 //   the backend id); `refreshSignedUrl` asks the panel controller alone; `openExternally` hands an address to
 //   the system opener (http and https only, `isSafeOutsideAddress`). Each answers none when it cannot.
+// - `PreviewGlyph`: a glyph of the icon font in a fixed box, in a colour token.
 // - `PreviewLoadingView` (a spinner over one line) and `PreviewMessageView` (an icon, a line and a quiet
 //   "Try again" button in the accent colour), the states every preview draws on the document canvas.
 // - `deckErrorMessage`: the wording of a failed deck or magazine request: an `ArtifactIOError`'s own text, an
@@ -48,6 +49,21 @@ struct PreviewLinkHooks {
     static PreviewLinkHooks& instance();
     // Puts the defaults back.
     static void reset();
+};
+
+// One glyph of the icon font drawn centred in a fixed box of `size`; it lets the pointer through.
+class PreviewGlyph : public QWidget {
+public:
+    PreviewGlyph(char16_t glyph, int size, std::function<QColor(const QWidget*)> color, QWidget* parent = nullptr);
+    void setGlyph(char16_t glyph);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    char16_t glyph_;
+    int size_;
+    std::function<QColor(const QWidget*)> color_;
 };
 
 class PreviewLoadingView : public QWidget {
