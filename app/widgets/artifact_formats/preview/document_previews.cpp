@@ -28,34 +28,6 @@ namespace {
 constexpr char16_t kDocumentPreviewsExternalGlyph = 0xE0B9; // external-link
 constexpr char16_t kDocumentPreviewsLinkGlyph = 0xE102;     // link
 
-const QString& documentPreviewsExpiredText()
-{
-    static const QString text = QStringLiteral("This preview timed out. Refresh to reload it.");
-    return text;
-}
-
-class DocumentPreviewsGlyph : public QWidget {
-public:
-    DocumentPreviewsGlyph(char16_t glyph, QWidget* parent)
-        : QWidget(parent)
-        , glyph_(glyph)
-    {
-        setFixedSize(14, 14);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        AppIcons::paintGlyph(painter, QRectF(rect()), QChar(glyph_), 14, AppTheme::txtSecondary(this));
-    }
-
-private:
-    char16_t glyph_;
-};
-
 // One button of the PDF's action strip: a glyph and a label in the secondary text colour.
 QWidget* documentPreviewsStripButton(char16_t glyph, const QString& label, std::function<void()> action, QWidget* parent)
 {
@@ -68,7 +40,7 @@ QWidget* documentPreviewsStripButton(char16_t glyph, const QString& label, std::
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(new DocumentPreviewsGlyph(glyph, content));
+    row->addWidget(new PreviewGlyph(glyph, 14, [](const QWidget* w) { return AppTheme::txtSecondary(w); }, content));
     row->addWidget(new ThemedLabel(label, [](const QWidget*) { return AppTheme::plainText(12, 500); },
                                    [](const QWidget* w) { return AppTheme::txtSecondary(w); }, content));
     button->setChild(content);
@@ -175,17 +147,9 @@ bool PdfArtifactView::canHeal() const
 
 void PdfArtifactView::render()
 {
-    if (!failed_ && !expired_)
-        area_->showWeb(QStringLiteral("pdf-") + currentUrl_ + QLatin1Char('-') + QString::number(reloads_), QUrl(currentUrl_));
-    else
-        area_->dropWeb();
-    area_->setLoading(loading_ && !failed_ && !expired_);
-    if (expired_)
-        area_->setMessage(documentPreviewsExpiredText(), [this] { retry(); });
-    else if (failed_)
-        area_->setMessage(QStringLiteral("Couldn't load this PDF. Try again."), [this] { retry(); });
-    else
-        area_->setMessage(std::nullopt);
+    area_->showState({ QStringLiteral("pdf-") + currentUrl_ + QLatin1Char('-') + QString::number(reloads_), QUrl(currentUrl_), loading_, failed_,
+                        expired_, QStringLiteral("Couldn't load this PDF. Try again.") },
+                      [this] { retry(); });
     emit stateChanged();
 }
 
@@ -309,17 +273,9 @@ QString MagazineArtifactView::currentUrl() const { return refreshedUrl_.value_or
 
 void MagazineArtifactView::render()
 {
-    if (!failed_ && !expired_)
-        area_->showWeb(QStringLiteral("magazine-") + currentUrl() + QLatin1Char('-') + QString::number(reloads_), QUrl(currentUrl()));
-    else
-        area_->dropWeb();
-    area_->setLoading(loading_ && !failed_ && !expired_);
-    if (expired_)
-        area_->setMessage(documentPreviewsExpiredText(), [this] { retry(); });
-    else if (failed_)
-        area_->setMessage(QStringLiteral("Couldn't load this issue. Try again."), [this] { retry(); });
-    else
-        area_->setMessage(std::nullopt);
+    area_->showState({ QStringLiteral("magazine-") + currentUrl() + QLatin1Char('-') + QString::number(reloads_), QUrl(currentUrl()), loading_, failed_,
+                        expired_, QStringLiteral("Couldn't load this issue. Try again.") },
+                      [this] { retry(); });
     emit stateChanged();
 }
 
