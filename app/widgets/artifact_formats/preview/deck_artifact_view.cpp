@@ -237,16 +237,10 @@ void DeckArtifactView::handleExpiry()
     QPointer<DeckArtifactView> self(this);
     const QString backendId = deck_->backendArtifactId();
     [[maybe_unused]] auto asking = [](QPointer<DeckArtifactView> view, QString id) -> QCoro::Task<> {
-        std::optional<QString> fresh;
-        try {
-            fresh = co_await PreviewLinkHooks::instance().refreshSignedUrl(id);
-        } catch (...) {
-            qCDebug(lcArtifacts).noquote() << QStringLiteral("[ArtifactPreview] deck link refresh failed: ")
-                    + exceptionText(std::current_exception());
-        }
+        const std::optional<QString> fresh = co_await previewFreshSignedUrl(id, "deck");
         if (!view)
             co_return;
-        if (fresh && !fresh->isEmpty()) {
+        if (fresh) {
             view->fresherLink_ = *fresh;
             view->loading_ = true;
             ++view->generation_;

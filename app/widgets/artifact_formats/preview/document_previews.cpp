@@ -63,31 +63,17 @@ protected:
 QCoro::Task<> documentPreviewsAskPdf(QPointer<PdfArtifactView> view, std::optional<QString> backendId,
                                      std::optional<QString> refreshUrl, std::function<void(std::optional<QString>)> answer)
 {
-    std::optional<QString> fresh;
-    std::exception_ptr failure;
-    try {
-        fresh = co_await PreviewLinkHooks::instance().refreshArtifactUrl(backendId, refreshUrl);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        qCDebug(lcArtifacts).noquote() << QStringLiteral("[ArtifactPreview] PDF link refresh failed: ") + exceptionText(failure);
+    const std::optional<QString> fresh = co_await previewFreshArtifactUrl(backendId, refreshUrl, "PDF");
     if (view)
-        answer(fresh && !fresh->isEmpty() ? fresh : std::nullopt);
+        answer(fresh);
 }
 
 QCoro::Task<> documentPreviewsAskMagazine(QPointer<MagazineArtifactView> view, QString backendId,
                                           std::function<void(std::optional<QString>)> answer)
 {
-    std::optional<QString> fresh;
-    try {
-        fresh = co_await PreviewLinkHooks::instance().refreshSignedUrl(backendId);
-    } catch (...) {
-        qCDebug(lcArtifacts).noquote() << QStringLiteral("[ArtifactPreview] issue link refresh failed: ")
-                + exceptionText(std::current_exception());
-    }
+    const std::optional<QString> fresh = co_await previewFreshSignedUrl(backendId, "issue");
     if (view)
-        answer(fresh && !fresh->isEmpty() ? fresh : std::nullopt);
+        answer(fresh);
 }
 
 } // namespace

@@ -136,13 +136,7 @@ QCoro::Task<> mediaViewsHealImage(QPointer<ImageArtifactView> view, std::shared_
                                   std::optional<QString> backendId, std::optional<QString> refreshUrl,
                                   std::function<void(bool)> finish)
 {
-    std::optional<QString> fresh;
-    try {
-        fresh = co_await PreviewLinkHooks::instance().refreshArtifactUrl(backendId, refreshUrl);
-    } catch (...) {
-        qCDebug(lcArtifacts).noquote() << QStringLiteral("[ArtifactPreview] picture link refresh failed: ")
-                + exceptionText(std::current_exception());
-    }
+    const std::optional<QString> fresh = co_await previewFreshArtifactUrl(backendId, refreshUrl, "picture");
     if (!view)
         co_return;
     const bool renewed = fresh && !fresh->isEmpty();
@@ -442,13 +436,7 @@ QCoro::Task<> mediaViewsHealVideo(QPointer<VideoArtifactView> view, std::shared_
                                   std::optional<QString> backendId, std::optional<QString> refreshUrl,
                                   std::function<void()> finish)
 {
-    std::optional<QString> fresh;
-    try {
-        fresh = co_await PreviewLinkHooks::instance().refreshArtifactUrl(backendId, refreshUrl);
-    } catch (...) {
-        qCDebug(lcArtifacts).noquote() << QStringLiteral("[ArtifactPreview] video link refresh failed: ")
-                + exceptionText(std::current_exception());
-    }
+    const std::optional<QString> fresh = co_await previewFreshArtifactUrl(backendId, refreshUrl, "video");
     if (!view)
         co_return;
     if (fresh && !fresh->isEmpty())

@@ -11,6 +11,7 @@
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/log_categories.h"
 #include "toolkit/widgets/embedded_web_media.h"
+#include "utils/exception_text.h"
 #include "utils/friendly_error.h"
 #include "utils/outside_address.h"
 
@@ -214,3 +215,46 @@ QString chromeHidingScript(const QString& css)
 }
 
 bool isExpiredLinkStatus(int status) { return status == 401 || status == 403 || status == 410; }
+
+namespace {
+
+void previewSupportLogRefreshFailure(const char* what, const std::exception_ptr& failure)
+{
+    qCDebug(lcArtifacts).noquote() << QStringLiteral("[ArtifactPreview] ") + QString::fromLatin1(what) + QStringLiteral(" link refresh failed: ")
+            + exceptionText(failure);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> previewFreshArtifactUrl(std::optional<QString> backendId, std::optional<QString> refreshUrl,
+                                                            const char* what)
+{
+    std::optional<QString> fresh;
+    std::exception_ptr failure;
+    try {
+        fresh = co_await PreviewLinkHooks::instance().refreshArtifactUrl(backendId, refreshUrl);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        previewSupportLogRefreshFailure(what, failure);
+    if (!fresh || fresh->isEmpty())
+        co_return std::nullopt;
+    co_return fresh;
+}
+
+QCoro::Task<std::optional<QString>> previewFreshSignedUrl(QString backendId, const char* what)
+{
+    std::optional<QString> fresh;
+    std::exception_ptr failure;
+    try {
+        fresh = co_await PreviewLinkHooks::instance().refreshSignedUrl(backendId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        previewSupportLogRefreshFailure(what, failure);
+    if (!fresh || fresh->isEmpty())
+        co_return std::nullopt;
+    co_return fresh;
+}

@@ -11,6 +11,8 @@
 //   "Try again" button in the accent colour), the states every preview draws on the document canvas.
 // - `deckErrorMessage`: the wording of a failed deck or magazine request: an `ArtifactIOError`'s own text, an
 //   expired link "That link timed out. Please try again.", else the friendly text.
+// - `previewFreshArtifactUrl` and `previewFreshSignedUrl`: the link hooks asked on a preview's behalf; a failure
+//   is logged and answers none, as does an empty link.
 // - `chromeHidingScript(css)`: a script that adds a style element holding `css` (passed as a JSON string, so
 //   nothing in it can end the script) to the page's head, or its root element, as soon as one exists.
 //
@@ -92,3 +94,8 @@ QString deckErrorMessage(const std::exception_ptr& error);
 QString chromeHidingScript(const QString& css);
 // Whether a status code means the signed link expired (401, 403, 410).
 bool isExpiredLinkStatus(int status);
+// The hooks' `refreshArtifactUrl` and `refreshSignedUrl`, answering none for an empty link and for a failure,
+// which is logged as "<what> link refresh failed".
+QCoro::Task<std::optional<QString>> previewFreshArtifactUrl(std::optional<QString> backendId, std::optional<QString> refreshUrl,
+                                                            const char* what);
+QCoro::Task<std::optional<QString>> previewFreshSignedUrl(QString backendId, const char* what);
