@@ -42,17 +42,6 @@ bool documentIsTrue(const QJsonObject& json, QLatin1StringView key)
     return value.isBool() && value.toBool();
 }
 
-template <typename T>
-std::optional<T> documentFinish(const StrictJsonReader& reader, T value, QString* error)
-{
-    if (!reader.ok()) {
-        if (error)
-            *error = reader.error();
-        return std::nullopt;
-    }
-    return value;
-}
-
 } // namespace
 
 QString toWire(DocumentStatus status)
@@ -94,7 +83,7 @@ std::optional<UploadedBy> UploadedBy::fromJson(const QJsonObject& json, QString*
     value.userId = reader.optString(u"userId").value_or(QString());
     value.name = reader.optString(u"name");
     value.email = reader.optString(u"email");
-    return documentFinish(reader, std::move(value), error);
+    return reader.finish(std::move(value), error);
 }
 
 std::optional<LinkedSource> LinkedSource::fromJson(const QJsonObject& json, QString* error)
@@ -104,7 +93,7 @@ std::optional<LinkedSource> LinkedSource::fromJson(const QJsonObject& json, QStr
     value.provider = reader.optString(u"provider").value_or(QString());
     value.webViewLink = reader.optString(u"webViewLink").value_or(QString());
     value.folderName = reader.optString(u"folderName");
-    return documentFinish(reader, std::move(value), error);
+    return reader.finish(std::move(value), error);
 }
 
 std::optional<DepictsLink> DepictsLink::fromJson(const QJsonObject& json, QString* error)
@@ -114,7 +103,7 @@ std::optional<DepictsLink> DepictsLink::fromJson(const QJsonObject& json, QStrin
     value.toKind = reader.optString(u"toKind").value_or(QString());
     value.toId = reader.optString(u"toId").value_or(QString());
     value.label = reader.optString(u"label");
-    return documentFinish(reader, std::move(value), error);
+    return reader.finish(std::move(value), error);
 }
 
 Document Document::withStatus(DocumentStatus newStatus) const
@@ -195,5 +184,5 @@ std::optional<Document> Document::fromJson(const QJsonObject& json, QString* err
     }
     d.groupKey = reader.optString(u"groupKey");
     d.groupLabel = reader.optString(u"groupLabel");
-    return documentFinish(reader, std::move(d), error);
+    return reader.finish(std::move(d), error);
 }

@@ -4,28 +4,13 @@
 
 #include <QJsonArray>
 
-namespace {
-
-template <typename T>
-std::optional<T> documentLibraryFinish(const StrictJsonReader& reader, T value, QString* error)
-{
-    if (!reader.ok()) {
-        if (error)
-            *error = reader.error();
-        return std::nullopt;
-    }
-    return value;
-}
-
-} // namespace
-
 std::optional<DocumentFolder> DocumentFolder::fromJson(const QJsonObject& json, QString* error)
 {
     StrictJsonReader reader(json, QStringLiteral("folder"));
     DocumentFolder folder;
     folder.path = reader.optString(u"path").value_or(QString());
     folder.count = int(reader.optDouble(u"count").value_or(0));
-    return documentLibraryFinish(reader, std::move(folder), error);
+    return reader.finish(std::move(folder), error);
 }
 
 std::optional<DocumentFolders> DocumentFolders::fromJson(const QJsonObject& json, QString* error)
@@ -43,7 +28,7 @@ std::optional<DocumentFolders> DocumentFolders::fromJson(const QJsonObject& json
             folders.folders.append(std::move(*folder));
     }
     folders.unfiled = int(reader.optDouble(u"unfiled").value_or(0));
-    return documentLibraryFinish(reader, std::move(folders), error);
+    return reader.finish(std::move(folders), error);
 }
 
 std::optional<FoundFile> FoundFile::fromJson(const QJsonObject& json, QString* error)
@@ -59,5 +44,5 @@ std::optional<FoundFile> FoundFile::fromJson(const QJsonObject& json, QString* e
     file.linked = !linked.isUndefined() && !linked.isNull();
     if (reader.ok() && file.id.isEmpty())
         return std::nullopt;
-    return documentLibraryFinish(reader, std::move(file), error);
+    return reader.finish(std::move(file), error);
 }

@@ -10,17 +10,6 @@ namespace {
 
 const QString kDocumentSourceSeparator = QStringLiteral(" · ");
 
-template <typename T>
-std::optional<T> documentSourceFinish(const StrictJsonReader& reader, T value, QString* error)
-{
-    if (!reader.ok()) {
-        if (error)
-            *error = reader.error();
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<qint64> documentSourceWhole(StrictJsonReader& reader, QStringView key)
 {
     const std::optional<double> number = reader.optDouble(key);
@@ -92,7 +81,7 @@ std::optional<DocumentSource> DocumentSource::fromJson(const QJsonObject& json, 
     source.label = reader.optString(u"label").value_or(QString());
     source.usable = reader.optBool(u"usable").value_or(false);
     source.reason = reader.optString(u"reason");
-    return documentSourceFinish(reader, std::move(source), error);
+    return reader.finish(std::move(source), error);
 }
 
 std::optional<SourceTemplate> SourceTemplate::fromJson(const QJsonObject& json, bool mine, QString* error)
@@ -108,7 +97,7 @@ std::optional<SourceTemplate> SourceTemplate::fromJson(const QJsonObject& json, 
     value.appliesTo = documentSourceTexts(reader, u"appliesTo").value_or(QStringList());
     if (!mine)
         value.headers = documentSourceTexts(reader, u"headers");
-    return documentSourceFinish(reader, std::move(value), error);
+    return reader.finish(std::move(value), error);
 }
 
 std::optional<SourceCrumb> SourceCrumb::fromJson(const QJsonObject& json, QString* error)
@@ -117,7 +106,7 @@ std::optional<SourceCrumb> SourceCrumb::fromJson(const QJsonObject& json, QStrin
     SourceCrumb crumb;
     crumb.id = reader.string(u"id");
     crumb.name = reader.optString(u"name").value_or(QString());
-    return documentSourceFinish(reader, std::move(crumb), error);
+    return reader.finish(std::move(crumb), error);
 }
 
 std::optional<SourceEntry> SourceEntry::fromJson(const QJsonObject& json, QString* error)
@@ -143,7 +132,7 @@ std::optional<SourceEntry> SourceEntry::fromJson(const QJsonObject& json, QStrin
     entry.readingNote = reader.optString(u"readingNote");
     entry.templateId = reader.optString(u"template");
     entry.thumbnailUrl = reader.optString(u"thumbnailUrl");
-    return documentSourceFinish(reader, std::move(entry), error);
+    return reader.finish(std::move(entry), error);
 }
 
 std::optional<SourceFolderPage> SourceFolderPage::fromJson(const QJsonObject& json, QString* error)
@@ -155,7 +144,7 @@ std::optional<SourceFolderPage> SourceFolderPage::fromJson(const QJsonObject& js
     page.breadcrumb = documentSourceObjects<SourceCrumb>(reader, u"breadcrumb", &SourceCrumb::fromJson);
     page.entries = documentSourceObjects<SourceEntry>(reader, u"entries", &SourceEntry::fromJson);
     page.nextCursor = reader.optString(u"nextCursor");
-    return documentSourceFinish(reader, std::move(page), error);
+    return reader.finish(std::move(page), error);
 }
 
 std::optional<SourceOpen> SourceOpen::fromJson(const QJsonObject& json, QString* error)
@@ -169,7 +158,7 @@ std::optional<SourceOpen> SourceOpen::fromJson(const QJsonObject& json, QString*
     open.sizeBytes = documentSourceWhole(reader, u"sizeBytes");
     open.reason = reader.optString(u"reason");
     open.webViewLink = reader.optString(u"webViewLink");
-    return documentSourceFinish(reader, std::move(open), error);
+    return reader.finish(std::move(open), error);
 }
 
 std::optional<MadeSourceFile> MadeSourceFile::fromJson(const QJsonObject& json, QString* error)
@@ -184,5 +173,5 @@ std::optional<MadeSourceFile> MadeSourceFile::fromJson(const QJsonObject& json, 
             reader.fail(why);
     }
     made.moved = reader.optBool(u"moved").value_or(true);
-    return documentSourceFinish(reader, std::move(made), error);
+    return reader.finish(std::move(made), error);
 }

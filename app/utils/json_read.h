@@ -120,6 +120,17 @@ public:
     void fail(const QString& message);
     // Takes over the first failure of a nested reader (so its message names the full path).
     void adopt(const StrictJsonReader& nested);
+    // `value` while ok(); else none, with the first failure written to `*error` when it is given.
+    template <typename T>
+    std::optional<T> finish(T value, QString* error) const
+    {
+        if (!ok()) {
+            if (error)
+                *error = error_;
+            return std::nullopt;
+        }
+        return value;
+    }
 
     // Required fields: missing, null or a wrong type fails the read.
     QString string(QStringView key);

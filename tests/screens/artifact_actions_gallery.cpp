@@ -1,4 +1,5 @@
 #include "event_helpers.h"
+#include "shots_theme.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -64,11 +65,7 @@ private slots:
     void shots_data() { testing_kit::addThemeRows(); }
     void shots()
     {
-        if (qEnvironmentVariableIsEmpty("QUENBY_SHOTS_DIR"))
-            QSKIP("QUENBY_SHOTS_DIR is not set");
-        QFETCH(bool, dark);
-        ActiveTheme::instance().setDark(dark, false);
-        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        QUENBY_SHOTS_THEME(theme);
         HeaderActionBusy::instance().reset();
 
         {

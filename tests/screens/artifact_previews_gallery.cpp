@@ -2,6 +2,7 @@
 #include "event_helpers.h"
 #include "local_service_seeds.h"
 #include "seed_artifact_previews.h"
+#include "shots_theme.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -126,11 +127,7 @@ private slots:
     void shots_data() { testing_kit::addThemeRows(); }
     void shots()
     {
-        if (qEnvironmentVariableIsEmpty("QUENBY_SHOTS_DIR"))
-            QSKIP("QUENBY_SHOTS_DIR is not set");
-        QFETCH(bool, dark);
-        ActiveTheme::instance().setDark(dark, false);
-        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        QUENBY_SHOTS_THEME(theme);
         ApiSessionFixture fx(false);
         fx.storeTokens(QStringLiteral("a1"), QStringLiteral("r1"), 3600 * 1000);
         seedArtifactPreviews(fx.service, LocalHost::General);

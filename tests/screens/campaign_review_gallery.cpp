@@ -32,6 +32,28 @@ protected:
     }
 };
 
+// The artifact panel, 560 wide, at the right of a ground 760 wide, opened on a campaign review.
+struct CampaignReviewGalleryStage {
+    ArtifactPanelController controller;
+    CampaignReviewGalleryGround ground;
+    ArtifactPanelHost* host = nullptr;
+};
+
+void campaignReviewGalleryOpen(CampaignReviewGalleryStage& stage, Clock* clock, int height, const QString& sagaId)
+{
+    stage.controller.setClock(clock);
+    auto* row = new QHBoxLayout(&stage.ground);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    stage.host = new ArtifactPanelHost(560);
+    stage.host->setController(&stage.controller);
+    stage.host->setFixedWidth(560);
+    row->addWidget(stage.host);
+    QVERIFY(testing_kit::showAt(&stage.ground, QSize(760, height)));
+    stage.controller.openSagaReview("c1", "i1", sagaId, "Spring sale launch");
+    QVERIFY(testing_kit::drainEvents());
+}
+
 } // namespace
 
 // The campaign review in the artifact panel: the page with a selection and the redraft field open, an
@@ -76,20 +98,11 @@ void CampaignReviewGalleryTest::gallery()
     campaignReviewSeedPut("demo", demo);
 
     const auto shoot = [&](const QString& sagaId, const QString& name, const std::function<void(SagaReviewGridView&)>& act = {}) {
-        ArtifactPanelController controller;
-        controller.setClock(&fx.clock);
-        CampaignReviewGalleryGround ground;
-        auto* row = new QHBoxLayout(&ground);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addStretch(1);
-        auto* host = new ArtifactPanelHost(560);
-        host->setController(&controller);
-        host->setFixedWidth(560);
-        row->addWidget(host);
-        QVERIFY(testing_kit::showAt(&ground, QSize(760, 900)));
-        controller.openSagaReview("c1", "i1", sagaId, "Spring sale launch");
-        QVERIFY(testing_kit::drainEvents());
-        auto* view = host->findChild<SagaReviewGridView*>();
+        CampaignReviewGalleryStage stage;
+        campaignReviewGalleryOpen(stage, &fx.clock, 900, sagaId);
+        if (QTest::currentTestFailed())
+            return;
+        auto* view = stage.host->findChild<SagaReviewGridView*>();
         QVERIFY(view);
         QVERIFY(QTest::qWaitFor([&] { return !view->artifact()->isLoading(); }, 5000));
         QVERIFY(testing_kit::drainEvents());
@@ -98,7 +111,7 @@ void CampaignReviewGalleryTest::gallery()
         motion.settle();
         QVERIFY(testing_kit::drainEvents());
         motion.settle();
-        testing_kit::saveShot(&ground, name + suffix);
+        testing_kit::saveShot(&stage.ground, name + suffix);
     };
 
     shoot("demo", "campaign_review_selected", [](SagaReviewGridView& view) {
@@ -134,21 +147,12 @@ void CampaignReviewGalleryTest::gallery()
     shoot("broken", "campaign_review_failed");
     fx.service.route("GET", "/broadcast/saga/slow/review", [](const StandInRequest&, StandInReply& reply) { reply.hold(); });
     {
-        ArtifactPanelController controller;
-        controller.setClock(&fx.clock);
-        CampaignReviewGalleryGround ground;
-        auto* row = new QHBoxLayout(&ground);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addStretch(1);
-        auto* host = new ArtifactPanelHost(560);
-        host->setController(&controller);
-        host->setFixedWidth(560);
-        row->addWidget(host);
-        QVERIFY(testing_kit::showAt(&ground, QSize(760, 600)));
-        controller.openSagaReview("c1", "i1", "slow", "Spring sale launch");
-        QVERIFY(testing_kit::drainEvents());
+        CampaignReviewGalleryStage stage;
+        campaignReviewGalleryOpen(stage, &fx.clock, 600, "slow");
+        if (QTest::currentTestFailed())
+            return;
         motion.settle();
-        testing_kit::saveShot(&ground, "campaign_review_loading" + suffix);
+        testing_kit::saveShot(&stage.ground, "campaign_review_loading" + suffix);
     }
 }
 

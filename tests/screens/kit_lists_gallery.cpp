@@ -1,4 +1,5 @@
 #include "event_helpers.h"
+#include "shots_theme.h"
 #include "test_registry.h"
 
 #include "kit_lists_fixtures.h"
@@ -43,11 +44,7 @@ private slots:
     }
     void shots()
     {
-        if (qEnvironmentVariableIsEmpty("QUENBY_SHOTS_DIR"))
-            QSKIP("QUENBY_SHOTS_DIR is not set");
-        QFETCH(bool, dark);
-        ActiveTheme::instance().setDark(dark, false);
-        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        QUENBY_SHOTS_THEME(theme);
 
         {
             KitListsGround page;

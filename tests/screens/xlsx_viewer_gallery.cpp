@@ -1,5 +1,6 @@
 #include "event_helpers.h"
 #include "sheet_archives.h"
+#include "shots_theme.h"
 #include "test_registry.h"
 #include "widget_helpers.h"
 
@@ -51,11 +52,7 @@ private slots:
     void shots_data() { testing_kit::addThemeRows(); }
     void shots()
     {
-        if (qEnvironmentVariableIsEmpty("QUENBY_SHOTS_DIR"))
-            QSKIP("QUENBY_SHOTS_DIR is not set");
-        QFETCH(bool, dark);
-        ActiveTheme::instance().setDark(dark, false);
-        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        QUENBY_SHOTS_THEME(theme);
 
         const auto buffer = XlsxBuffer::fromBytes(xlsxViewerGalleryBook());
         {

@@ -21,17 +21,6 @@ std::optional<bool> sessionLenientBool(const QJsonObject& object, const char* ke
     return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
 }
 
-template <typename T>
-std::optional<T> sessionFinish(const StrictJsonReader& reader, T value, QString* error)
-{
-    if (!reader.ok()) {
-        if (error)
-            *error = reader.error();
-        return std::nullopt;
-    }
-    return value;
-}
-
 OrderedJsonValue sessionOptionalText(const std::optional<QString>& text)
 {
     return text ? OrderedJsonValue(*text) : OrderedJsonValue();
@@ -45,7 +34,7 @@ std::optional<OwnWorkspace> OwnWorkspace::fromJson(const QJsonObject& object, QS
     OwnWorkspace workspace;
     workspace.onboardingComplete = reader.optBool(u"onboardingComplete").value_or(false);
     workspace.onboardingStep = reader.optString(u"onboardingStep");
-    return sessionFinish(reader, workspace, error);
+    return reader.finish(workspace, error);
 }
 
 OrderedJsonObject OwnWorkspace::toJson() const
@@ -84,7 +73,7 @@ std::optional<SessionTeamMembership> SessionTeamMembership::fromJson(const QJson
     membership.leaderPersonaLayoutId = reader.optString(u"leaderPersonaLayoutId");
     membership.timezone = sessionLenientText(object, "timezone");
     membership.timezoneSet = sessionLenientBool(object, "timezoneSet");
-    return sessionFinish(reader, membership, error);
+    return reader.finish(membership, error);
 }
 
 OrderedJsonObject SessionTeamMembership::toJson() const
@@ -161,7 +150,7 @@ std::optional<SessionContext> SessionContext::fromJson(const QJsonObject& object
         session.aiConsent = AiConsentStatus::fromJson(consent.toObject());
     const QJsonValue draft = object.value(QLatin1String("hasEditedDraft"));
     session.hasEditedDraft = draft.isBool() && draft.toBool();
-    return sessionFinish(reader, session, error);
+    return reader.finish(session, error);
 }
 
 OrderedJsonObject SessionContext::toJson() const

@@ -14,6 +14,24 @@ void pickerModelLog(const QString& what, const QString& error)
     qCDebug(lcDocuments).noquote() << QStringLiteral("[ImageLibraryPicker] ") + what + QStringLiteral(" failed: ") + error;
 }
 
+// One page of the library's pictures matching `query` (all of them when it is empty), from `cursor` on; none
+// when the request failed, which is logged as `what`.
+QCoro::Task<std::optional<FoundFiles>> pickerModelFindPage(std::optional<QString> origin, std::optional<QString> cursor,
+                                                           QString query, QString what)
+{
+    std::optional<QString> words;
+    if (!query.isEmpty())
+        words = query;
+    DocumentService service;
+    ApiResult<FoundFiles> read = co_await service.findFiles(ImageLibraryPickerModel::kPageSize, origin, cursor, words);
+    if (!read.ok()) {
+        pickerModelLog(what, read.error().describe());
+        co_return std::nullopt;
+    }
+    std::optional<FoundFiles> page = read.valueOr(FoundFiles {});
+    co_return page;
+}
+
 } // namespace
 
 std::optional<QString> libraryFormatLabel(const QString& fileName)
@@ -65,16 +83,9 @@ QCoro::Task<> ImageLibraryPickerModel::load(QString text)
     failed_ = false;
     notifyListeners();
     const QPointer<ImageLibraryPickerModel> self(this);
-    const std::optional<QString> origin = origin_;
-    std::optional<QString> words;
-    if (!query.isEmpty())
-        words = query;
-    DocumentService service;
-    ApiResult<FoundFiles> read = co_await service.findFiles(kPageSize, origin, std::nullopt, words);
-    const bool ok = read.ok();
-    if (!ok)
-        pickerModelLog(QStringLiteral("Finding pictures"), read.error().describe());
-    const FoundFiles page = read.valueOr(FoundFiles {});
+    const std::optional<FoundFiles> found = co_await pickerModelFindPage(origin_, std::nullopt, query, QStringLiteral("Finding pictures"));
+    const bool ok = found.has_value();
+    const FoundFiles page = found.value_or(FoundFiles {});
     if (!self || effectiveQuery(self->searchText_) != query)
         co_return;
     if (!ok) {
@@ -109,16 +120,9 @@ QCoro::Task<> ImageLibraryPickerModel::loadMore()
     loadingMore_ = true;
     notifyListeners();
     const QPointer<ImageLibraryPickerModel> self(this);
-    const std::optional<QString> origin = origin_;
-    std::optional<QString> words;
-    if (!query.isEmpty())
-        words = query;
-    DocumentService service;
-    ApiResult<FoundFiles> read = co_await service.findFiles(kPageSize, origin, cursor, words);
-    const bool ok = read.ok();
-    if (!ok)
-        pickerModelLog(QStringLiteral("Finding more pictures"), read.error().describe());
-    const FoundFiles page = read.valueOr(FoundFiles {});
+    const std::optional<FoundFiles> found = co_await pickerModelFindPage(origin_, cursor, query, QStringLiteral("Finding more pictures"));
+    const bool ok = found.has_value();
+    const FoundFiles page = found.value_or(FoundFiles {});
     if (!self || self->loading_ || self->query_ != query || self->nextCursor_ != std::optional<QString>(cursor))
         co_return;
     if (!ok) {

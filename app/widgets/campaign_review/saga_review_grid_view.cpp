@@ -17,6 +17,7 @@
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
 #include "theme/ui/elegant/lists/elegant_bullet_row.h"
+#include "theme/ui/elegant/lists/page_table_parts.h"
 #include "theme/ui/elegant/surfaces/elegant_card.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/text/themed_label.h"
@@ -77,30 +78,6 @@ QColor gridAlpha(QColor color, qreal opacity)
     return color;
 }
 
-// A glyph of the icon font, `size` pixels, in a colour token.
-class GridGlyph : public QWidget {
-public:
-    GridGlyph(QChar glyph, int size, ThemedLabel::ColorToken color)
-        : glyph_(glyph)
-        , size_(size)
-        , color_(std::move(color))
-    {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        AppIcons::paintGlyph(painter, QRectF(rect()), glyph_, size_, color_(this));
-    }
-
-private:
-    QChar glyph_;
-    int size_;
-    ThemedLabel::ColorToken color_;
-};
-
 TextActionButton* gridTextButton(const QString& text, const QString& objectName, ThemedLabel** labelOut = nullptr, QChar glyph = {})
 {
     auto* button = new TextActionButton;
@@ -110,7 +87,7 @@ TextActionButton* gridTextButton(const QString& text, const QString& objectName,
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(OrloSpacing::kXs);
     if (!glyph.isNull()) {
-        line->addWidget(new GridGlyph(glyph, 16, [](const QWidget* c) { return AppTheme::txtSecondary(c); }));
+        line->addWidget(new ElegantGlyphBox(glyph, 16, QSize(16, 16), [](const QWidget* c) { return AppTheme::txtSecondary(c); }));
     }
     auto* label = gridPlain(text, 14, 500, [](const QWidget* c) { return AppTheme::txtPrimary(c); });
     label->setWordWrap(false);
@@ -153,19 +130,6 @@ void gridSetAction(PrimaryButton* button, const QString& text, std::function<voi
     params.onPressed = std::move(action);
     button->setParams(params);
     button->setAccessibleName(text);
-}
-
-void gridClear(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            gridClear(inner);
-        }
-        delete item;
-    }
 }
 
 // The still placeholder of the first load.
@@ -317,7 +281,7 @@ public:
         auto* line = new QHBoxLayout(body);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(OrloSpacing::kSm);
-        line->addWidget(new GridGlyph(QChar(AppIcons::kInfo), 18, [](const QWidget*) { return AppTheme::accent(); }), 0, Qt::AlignTop);
+        line->addWidget(new ElegantGlyphBox(QChar(AppIcons::kInfo), 18, QSize(18, 18), [](const QWidget*) { return AppTheme::accent(); }), 0, Qt::AlignTop);
         text_ = gridPlain({}, 14, 400, [](const QWidget* c) { return AppTheme::txtPrimary(c); });
         text_->setObjectName(QStringLiteral("sagaReviewCanaryText"));
         line->addWidget(text_, 1);
@@ -519,7 +483,7 @@ QWidget* SagaReviewSectionBlock::banner() const { return banner_.data(); }
 void SagaReviewSectionBlock::setSection(const SagaReviewSection& section)
 {
     heading_->setText(SagaReviewGridView::channelLabel(section.channel));
-    gridClear(chipHolder_->layout());
+    sagaReviewClearLayout(chipHolder_->layout());
     auto* chip = new ElegantToneChip(QString::number(section.rows.size()), section.flaggedCount() > 0 ? ElegantTone::warning : ElegantTone::neutral);
     chip->setObjectName(QStringLiteral("sagaReviewCountChip"));
     chipHolder_->layout()->addWidget(chip);
@@ -527,7 +491,7 @@ void SagaReviewSectionBlock::setSection(const SagaReviewSection& section)
     const QByteArray headerKey = gridHeaderKey(section.header);
     if (headerKey != headerKey_ || (!headerCard_ && !section.header.isEmpty())) {
         headerKey_ = headerKey;
-        gridClear(headerSlot_);
+        sagaReviewClearLayout(headerSlot_);
         headerCard_ = gridHeaderCard(section.header);
         if (headerCard_)
             headerSlot_->addWidget(headerCard_);
@@ -595,7 +559,7 @@ SagaReviewGridView::SagaReviewGridView(std::shared_ptr<SagaReviewGridArtifact> a
     errorColumn->setContentsMargins(OrloSpacing::kXxl, OrloSpacing::kXxl, OrloSpacing::kXxl, OrloSpacing::kXxl);
     errorColumn->setSpacing(OrloSpacing::kMd);
     errorColumn->addStretch(1);
-    errorColumn->addWidget(new GridGlyph(QChar(AppIcons::kAlert), 28, [](const QWidget* c) { return AppTheme::warningClr(c); }), 0,
+    errorColumn->addWidget(new ElegantGlyphBox(QChar(AppIcons::kAlert), 28, QSize(28, 28), [](const QWidget* c) { return AppTheme::warningClr(c); }), 0,
                            Qt::AlignHCenter);
     errorText_ = gridPlain({}, 14, 400, [](const QWidget* c) { return AppTheme::txtSecondary(c); });
     errorText_->setObjectName(QStringLiteral("sagaReviewErrorText"));

@@ -11,6 +11,7 @@
 #include "theme/ui/elegant/figures/elegant_tone_chip.h"
 #include "theme/ui/elegant/fields/elegant_text_field.h"
 #include "theme/ui/elegant/fields/elegant_text_field_controller.h"
+#include "theme/ui/elegant/lists/page_table_parts.h"
 #include "theme/ui/elegant/media/network_picture.h"
 #include "theme/ui/elegant/surfaces/elegant_section_label.h"
 #include "theme/ui/elegant/text/themed_label.h"
@@ -85,31 +86,6 @@ private:
     ThemedLabel::ColorToken color_;
 };
 
-// A glyph of the icon font in a colour token.
-class RowTileGlyph : public QWidget {
-public:
-    RowTileGlyph(QChar glyph, int size, ThemedLabel::ColorToken color, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , glyph_(glyph)
-        , size_(size)
-        , color_(std::move(color))
-    {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        AppIcons::paintGlyph(painter, QRectF(rect()), glyph_, size_, color_(this));
-    }
-
-private:
-    QChar glyph_;
-    int size_;
-    ThemedLabel::ColorToken color_;
-};
-
 // The expand control: a chevron pointing down while closed and up while open.
 class RowTileChevron : public PressableWidget {
 public:
@@ -167,7 +143,7 @@ public:
         auto secondary = [](const QWidget* c) { return AppTheme::txtSecondary(c); };
         if (type == QLatin1String("document")) {
             column->addStretch(1);
-            column->addWidget(new RowTileGlyph(AppIcons::forActionIconKey(QStringLiteral("document")), 20, secondary), 0, Qt::AlignHCenter);
+            column->addWidget(new ElegantGlyphBox(AppIcons::forActionIconKey(QStringLiteral("document")), 20, QSize(20, 20), secondary), 0, Qt::AlignHCenter);
             if (item.name) {
                 auto* name = new RowTileElidedLabel(*item.name, 9, 400, secondary);
                 name->setObjectName(QStringLiteral("sagaReviewDocumentName"));
@@ -183,7 +159,7 @@ public:
             kind_ = QStringLiteral("picture");
         } else {
             const QString key = type == QLatin1String("video") ? QStringLiteral("reel") : QStringLiteral("file");
-            column->addWidget(new RowTileGlyph(AppIcons::forActionIconKey(key), 24, secondary), 0, Qt::AlignCenter);
+            column->addWidget(new ElegantGlyphBox(AppIcons::forActionIconKey(key), 24, QSize(24, 24), secondary), 0, Qt::AlignCenter);
             kind_ = type == QLatin1String("video") ? QStringLiteral("video") : QStringLiteral("file");
         }
         setObjectName(QStringLiteral("sagaReviewMedia_") + kind_);
@@ -246,7 +222,7 @@ QWidget* rowTileResultDetail(const SagaReviewMap& result)
         auto* line = new QHBoxLayout;
         line->setSpacing(OrloSpacing::kXs);
         auto secondary = [](const QWidget* c) { return AppTheme::txtSecondary(c); };
-        line->addWidget(new RowTileGlyph(AppIcons::forActionIconKey(QStringLiteral("audio")), 14, secondary));
+        line->addWidget(new ElegantGlyphBox(AppIcons::forActionIconKey(QStringLiteral("audio")), 14, QSize(14, 14), secondary));
         auto* label = rowTileLabel(QStringLiteral("Recording available"), 14, 400, secondary);
         label->setObjectName(QStringLiteral("sagaReviewRecording"));
         line->addWidget(label);
@@ -267,21 +243,21 @@ TextActionButton* rowTileButton(const QString& text, ThemedLabel** labelOut = nu
     return button;
 }
 
+} // namespace
+
 // Empties a layout: its widgets are hidden at once and deleted later, nested layouts likewise.
-void rowTileClear(QLayout* layout)
+void sagaReviewClearLayout(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
             widget->deleteLater();
         } else if (QLayout* inner = item->layout()) {
-            rowTileClear(inner);
+            sagaReviewClearLayout(inner);
         }
         delete item;
     }
 }
-
-} // namespace
 
 // ---- SagaReviewRowCheckbox
 
@@ -466,7 +442,7 @@ void SagaReviewRowTile::refreshLine()
     const QString recipient = row_.target.handle.value_or(row_.target.name);
     checkbox_->setAccessibleName(QStringLiteral("Select ") + recipient);
 
-    rowTileClear(textColumn_);
+    sagaReviewClearLayout(textColumn_);
     auto* head = new QHBoxLayout;
     head->setSpacing(OrloSpacing::kSm);
     auto* who = new RowTileElidedLabel(recipient, 16, 500, [](const QWidget* c) { return AppTheme::txtPrimary(c); });
@@ -497,14 +473,14 @@ void SagaReviewRowTile::refreshLine()
     if (row_.result) {
         auto* summary = new QHBoxLayout;
         summary->setSpacing(OrloSpacing::kXs);
-        summary->addWidget(new RowTileGlyph(QChar(AppIcons::kCheck), 12, [](const QWidget* c) { return AppTheme::txtPrimary(c); }));
+        summary->addWidget(new ElegantGlyphBox(QChar(AppIcons::kCheck), 12, QSize(12, 12), [](const QWidget* c) { return AppTheme::txtPrimary(c); }));
         auto* text = new RowTileElidedLabel(resultSummary(*row_.result), 14, 500, [](const QWidget* c) { return AppTheme::txtPrimary(c); });
         text->setObjectName(QStringLiteral("sagaReviewResultSummary"));
         summary->addWidget(text, 1);
         textColumn_->addLayout(summary);
     }
 
-    rowTileClear(chipSlot_);
+    sagaReviewClearLayout(chipSlot_);
     if (const auto chip = statusChipText(row_.status)) {
         auto* widget = new ElegantToneChip(*chip, rowTileChipTone(row_.status));
         widget->setObjectName(QStringLiteral("sagaReviewStatusChip"));
@@ -569,7 +545,7 @@ void SagaReviewRowTile::refreshDetail()
     contentLabel_->setVisible(!text.isEmpty());
     rebuildFields();
     refreshButtons();
-    rowTileClear(extrasSlot_);
+    sagaReviewClearLayout(extrasSlot_);
     if (!row_.media.isEmpty())
         extrasSlot_->addWidget(rowTileMediaStrip(row_.media));
     if (row_.result)
@@ -585,7 +561,7 @@ void SagaReviewRowTile::rebuildFields()
         return;
     auto* fields = static_cast<QVBoxLayout*>(fieldsBox_->layout());
     if (fieldNames_ != names_) {
-        rowTileClear(fields);
+        sagaReviewClearLayout(fields);
         for (const QString& name : names_) {
             ElegantTextFieldParams params;
             params.controller = controllers_.value(name);

@@ -29,11 +29,15 @@
 class AnimatedValue;
 class ElegantTextField;
 class QBoxLayout;
+class QLayout;
 class QVBoxLayout;
 class SagaReviewGridArtifact;
 class TextActionButton;
 class TextEditingController;
 class ThemedLabel;
+
+// Empties a layout: its widgets are hidden at once and deleted later, nested layouts likewise.
+void sagaReviewClearLayout(QLayout* layout);
 
 // The 20 by 20 selection box of a row; without an action it is drawn disabled and takes no presses.
 class SagaReviewRowCheckbox : public PressableWidget {

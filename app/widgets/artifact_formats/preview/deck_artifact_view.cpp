@@ -176,20 +176,12 @@ bool DeckArtifactView::nextEnabled() const { return !slideNumber_ || !slideCount
 
 void DeckArtifactView::render()
 {
-    if (!failed_ && !expired_)
-        area_->showWeb(QStringLiteral("deck-") + currentUrl() + QLatin1Char('-') + QString::number(generation_), QUrl(presentUrl(currentUrl())));
-    else
-        area_->dropWeb();
     overlay_->setVisible(!loading_ && !failed_ && !expired_);
     static_cast<DeckViewTapZone*>(previous_)->setEnabledZone(previousEnabled());
     static_cast<DeckViewTapZone*>(next_)->setEnabledZone(nextEnabled());
-    area_->setLoading(loading_ && !failed_ && !expired_);
-    if (expired_)
-        area_->setMessage(QStringLiteral("This preview timed out. Refresh to reload it."), [this] { retry(); });
-    else if (failed_)
-        area_->setMessage(QStringLiteral("Couldn't load this presentation. Try again."), [this] { retry(); });
-    else
-        area_->setMessage(std::nullopt);
+    area_->showState({ QStringLiteral("deck-") + currentUrl() + QLatin1Char('-') + QString::number(generation_), QUrl(presentUrl(currentUrl())),
+                       loading_, failed_, expired_, QStringLiteral("Couldn't load this presentation. Try again.") },
+                     [this] { retry(); });
     emit stateChanged();
 }
 
@@ -245,16 +237,10 @@ void DeckArtifactView::handleExpiry()
     QPointer<DeckArtifactView> self(this);
     const QString backendId = deck_->backendArtifactId();
     [[maybe_unused]] auto asking = [](QPointer<DeckArtifactView> view, QString id) -> QCoro::Task<> {
-        std::optional<QString> fresh;
-        try {
-            fresh = co_await PreviewLinkHooks::instance().refreshSignedUrl(id);
-        } catch (...) {
-            qCDebug(lcArtifacts).noquote() << QStringLiteral("[ArtifactPreview] deck link refresh failed: ")
-                    + exceptionText(std::current_exception());
-        }
+        const std::optional<QString> fresh = co_await previewFreshSignedUrl(id, "deck");
         if (!view)
             co_return;
-        if (fresh && !fresh->isEmpty()) {
+        if (fresh) {
             view->fresherLink_ = *fresh;
             view->loading_ = true;
             ++view->generation_;

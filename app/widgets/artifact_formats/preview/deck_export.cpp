@@ -56,30 +56,6 @@ ThemedLabel* deckExportText(const QString& text, TextStyle style, ThemedLabel::C
     return label;
 }
 
-class DeckExportGlyph : public QWidget {
-public:
-    DeckExportGlyph(char16_t glyph, int size, QWidget* parent)
-        : QWidget(parent)
-        , glyph_(glyph)
-        , size_(size)
-    {
-        setFixedSize(size, size);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        AppIcons::paintGlyph(painter, QRectF(rect()), QChar(glyph_), size_, AppTheme::txtSecondary(this));
-    }
-
-private:
-    char16_t glyph_;
-    int size_;
-};
-
 // "Open" and "Revert to this": text at 12, weight 600, on a wash of radius 4.
 class DeckExportActionButton : public PressableWidget {
 public:
@@ -345,7 +321,7 @@ DeckVersionHistorySheet::DeckVersionHistorySheet(std::shared_ptr<DeckArtifact> d
     closeButton->setObjectName(QStringLiteral("DeckVersionsClose"));
     closeButton->setAccessibleName(QStringLiteral("Close"));
     closeButton->setToolTip(QStringLiteral("Close"));
-    closeButton->setChild(new DeckExportGlyph(kDeckExportCloseGlyph, 18, closeButton));
+    closeButton->setChild(new PreviewGlyph(kDeckExportCloseGlyph, 18, [](const QWidget* w) { return AppTheme::txtSecondary(w); }, closeButton));
     closeButton->setMinimumSize(28, 28);
     header->addWidget(closeButton);
     column->addLayout(header);
@@ -480,7 +456,7 @@ void DeckVersionHistorySheet::render()
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(10, OrloSpacing::kSm, 10, OrloSpacing::kSm);
             line->setSpacing(0);
-            line->addWidget(new DeckExportGlyph(kDeckExportHistoryGlyph, 14, row), 0, Qt::AlignTop);
+            line->addWidget(new PreviewGlyph(kDeckExportHistoryGlyph, 14, [](const QWidget* w) { return AppTheme::txtSecondary(w); }, row), 0, Qt::AlignTop);
             line->addSpacing(10);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);

@@ -28,34 +28,6 @@ namespace {
 constexpr char16_t kDocumentPreviewsExternalGlyph = 0xE0B9; // external-link
 constexpr char16_t kDocumentPreviewsLinkGlyph = 0xE102;     // link
 
-const QString& documentPreviewsExpiredText()
-{
-    static const QString text = QStringLiteral("This preview timed out. Refresh to reload it.");
-    return text;
-}
-
-class DocumentPreviewsGlyph : public QWidget {
-public:
-    DocumentPreviewsGlyph(char16_t glyph, QWidget* parent)
-        : QWidget(parent)
-        , glyph_(glyph)
-    {
-        setFixedSize(14, 14);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        AppIcons::paintGlyph(painter, QRectF(rect()), QChar(glyph_), 14, AppTheme::txtSecondary(this));
-    }
-
-private:
-    char16_t glyph_;
-};
-
 // One button of the PDF's action strip: a glyph and a label in the secondary text colour.
 QWidget* documentPreviewsStripButton(char16_t glyph, const QString& label, std::function<void()> action, QWidget* parent)
 {
@@ -68,7 +40,7 @@ QWidget* documentPreviewsStripButton(char16_t glyph, const QString& label, std::
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(new DocumentPreviewsGlyph(glyph, content));
+    row->addWidget(new PreviewGlyph(glyph, 14, [](const QWidget* w) { return AppTheme::txtSecondary(w); }, content));
     row->addWidget(new ThemedLabel(label, [](const QWidget*) { return AppTheme::plainText(12, 500); },
                                    [](const QWidget* w) { return AppTheme::txtSecondary(w); }, content));
     button->setChild(content);
@@ -91,31 +63,17 @@ protected:
 QCoro::Task<> documentPreviewsAskPdf(QPointer<PdfArtifactView> view, std::optional<QString> backendId,
                                      std::optional<QString> refreshUrl, std::function<void(std::optional<QString>)> answer)
 {
-    std::optional<QString> fresh;
-    std::exception_ptr failure;
-    try {
-        fresh = co_await PreviewLinkHooks::instance().refreshArtifactUrl(backendId, refreshUrl);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        qCDebug(lcArtifacts).noquote() << QStringLiteral("[ArtifactPreview] PDF link refresh failed: ") + exceptionText(failure);
+    const std::optional<QString> fresh = co_await previewFreshArtifactUrl(backendId, refreshUrl, "PDF");
     if (view)
-        answer(fresh && !fresh->isEmpty() ? fresh : std::nullopt);
+        answer(fresh);
 }
 
 QCoro::Task<> documentPreviewsAskMagazine(QPointer<MagazineArtifactView> view, QString backendId,
                                           std::function<void(std::optional<QString>)> answer)
 {
-    std::optional<QString> fresh;
-    try {
-        fresh = co_await PreviewLinkHooks::instance().refreshSignedUrl(backendId);
-    } catch (...) {
-        qCDebug(lcArtifacts).noquote() << QStringLiteral("[ArtifactPreview] issue link refresh failed: ")
-                + exceptionText(std::current_exception());
-    }
+    const std::optional<QString> fresh = co_await previewFreshSignedUrl(backendId, "issue");
     if (view)
-        answer(fresh && !fresh->isEmpty() ? fresh : std::nullopt);
+        answer(fresh);
 }
 
 } // namespace
@@ -175,17 +133,9 @@ bool PdfArtifactView::canHeal() const
 
 void PdfArtifactView::render()
 {
-    if (!failed_ && !expired_)
-        area_->showWeb(QStringLiteral("pdf-") + currentUrl_ + QLatin1Char('-') + QString::number(reloads_), QUrl(currentUrl_));
-    else
-        area_->dropWeb();
-    area_->setLoading(loading_ && !failed_ && !expired_);
-    if (expired_)
-        area_->setMessage(documentPreviewsExpiredText(), [this] { retry(); });
-    else if (failed_)
-        area_->setMessage(QStringLiteral("Couldn't load this PDF. Try again."), [this] { retry(); });
-    else
-        area_->setMessage(std::nullopt);
+    area_->showState({ QStringLiteral("pdf-") + currentUrl_ + QLatin1Char('-') + QString::number(reloads_), QUrl(currentUrl_), loading_, failed_,
+                        expired_, QStringLiteral("Couldn't load this PDF. Try again.") },
+                      [this] { retry(); });
     emit stateChanged();
 }
 
@@ -309,17 +259,9 @@ QString MagazineArtifactView::currentUrl() const { return refreshedUrl_.value_or
 
 void MagazineArtifactView::render()
 {
-    if (!failed_ && !expired_)
-        area_->showWeb(QStringLiteral("magazine-") + currentUrl() + QLatin1Char('-') + QString::number(reloads_), QUrl(currentUrl()));
-    else
-        area_->dropWeb();
-    area_->setLoading(loading_ && !failed_ && !expired_);
-    if (expired_)
-        area_->setMessage(documentPreviewsExpiredText(), [this] { retry(); });
-    else if (failed_)
-        area_->setMessage(QStringLiteral("Couldn't load this issue. Try again."), [this] { retry(); });
-    else
-        area_->setMessage(std::nullopt);
+    area_->showState({ QStringLiteral("magazine-") + currentUrl() + QLatin1Char('-') + QString::number(reloads_), QUrl(currentUrl()), loading_, failed_,
+                        expired_, QStringLiteral("Couldn't load this issue. Try again.") },
+                      [this] { retry(); });
     emit stateChanged();
 }
 

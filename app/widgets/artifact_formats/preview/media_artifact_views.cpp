@@ -43,37 +43,6 @@ constexpr char16_t kMediaViewsPauseGlyph = 0xE12E;     // pause
 constexpr char16_t kMediaViewsExternalGlyph = 0xE0B9;  // external-link
 constexpr char16_t kMediaViewsDownloadGlyph = 0xE0B2;  // download
 
-class MediaViewsGlyph : public QWidget {
-public:
-    MediaViewsGlyph(char16_t glyph, int size, std::function<QColor(const QWidget*)> color, QWidget* parent)
-        : QWidget(parent)
-        , glyph_(glyph)
-        , size_(size)
-        , color_(std::move(color))
-    {
-        setFixedSize(size, size);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setGlyph(char16_t glyph)
-    {
-        glyph_ = glyph;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        AppIcons::paintGlyph(painter, QRectF(rect()), QChar(glyph_), size_, color_(this));
-    }
-
-private:
-    char16_t glyph_;
-    int size_;
-    std::function<QColor(const QWidget*)> color_;
-};
-
 // An icon over one line of text, centred: the error state of the media views.
 QWidget* mediaViewsErrorState(const QString& text, QWidget* parent)
 {
@@ -82,7 +51,7 @@ QWidget* mediaViewsErrorState(const QString& text, QWidget* parent)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(OrloSpacing::kXxl, 0, OrloSpacing::kXxl, 0);
     column->addStretch(1);
-    column->addWidget(new MediaViewsGlyph(kMediaViewsAlertGlyph, 32, [](const QWidget* w) { return AppTheme::txtTertiary(w); }, box), 0,
+    column->addWidget(new PreviewGlyph(kMediaViewsAlertGlyph, 32, [](const QWidget* w) { return AppTheme::txtTertiary(w); }, box), 0,
                       Qt::AlignHCenter);
     column->addSpacing(OrloSpacing::kMd);
     auto* label = new ThemedLabel(text, [](const QWidget*) { return AppTheme::plainText(14, 300); },
@@ -167,13 +136,7 @@ QCoro::Task<> mediaViewsHealImage(QPointer<ImageArtifactView> view, std::shared_
                                   std::optional<QString> backendId, std::optional<QString> refreshUrl,
                                   std::function<void(bool)> finish)
 {
-    std::optional<QString> fresh;
-    try {
-        fresh = co_await PreviewLinkHooks::instance().refreshArtifactUrl(backendId, refreshUrl);
-    } catch (...) {
-        qCDebug(lcArtifacts).noquote() << QStringLiteral("[ArtifactPreview] picture link refresh failed: ")
-                + exceptionText(std::current_exception());
-    }
+    const std::optional<QString> fresh = co_await previewFreshArtifactUrl(backendId, refreshUrl, "picture");
     if (!view)
         co_return;
     const bool renewed = fresh && !fresh->isEmpty();
@@ -362,7 +325,7 @@ public:
         };
         play_ = new TextActionButton(playParams, controls_);
         play_->setObjectName(QStringLiteral("VideoPlayPause"));
-        playGlyph_ = new MediaViewsGlyph(kMediaViewsPauseGlyph, 18, ink, play_);
+        playGlyph_ = new PreviewGlyph(kMediaViewsPauseGlyph, 18, ink, play_);
         play_->setChild(playGlyph_);
         TextActionButtonParams externalParams;
         externalParams.padding = QMargins(6, 4, 6, 4);
@@ -371,7 +334,7 @@ public:
         external_->setObjectName(QStringLiteral("VideoOpenExternally"));
         external_->setAccessibleName(QStringLiteral("Open externally"));
         external_->setToolTip(QStringLiteral("Open externally"));
-        external_->setChild(new MediaViewsGlyph(kMediaViewsExternalGlyph, 16, ink, external_));
+        external_->setChild(new PreviewGlyph(kMediaViewsExternalGlyph, 16, ink, external_));
         row->addWidget(position_);
         row->addStretch(1);
         row->addWidget(play_);
@@ -465,7 +428,7 @@ private:
     ThemedLabel* position_;
     ThemedLabel* duration_;
     TextActionButton* play_;
-    MediaViewsGlyph* playGlyph_;
+    PreviewGlyph* playGlyph_;
     TextActionButton* external_;
 };
 
@@ -473,13 +436,7 @@ QCoro::Task<> mediaViewsHealVideo(QPointer<VideoArtifactView> view, std::shared_
                                   std::optional<QString> backendId, std::optional<QString> refreshUrl,
                                   std::function<void()> finish)
 {
-    std::optional<QString> fresh;
-    try {
-        fresh = co_await PreviewLinkHooks::instance().refreshArtifactUrl(backendId, refreshUrl);
-    } catch (...) {
-        qCDebug(lcArtifacts).noquote() << QStringLiteral("[ArtifactPreview] video link refresh failed: ")
-                + exceptionText(std::current_exception());
-    }
+    const std::optional<QString> fresh = co_await previewFreshArtifactUrl(backendId, refreshUrl, "video");
     if (!view)
         co_return;
     if (fresh && !fresh->isEmpty())
@@ -702,7 +659,7 @@ DownloadOnlyArtifactView::DownloadOnlyArtifactView(QString url, DocumentFormat f
     column->setContentsMargins(OrloSpacing::kXxl, 0, OrloSpacing::kXxl, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(new MediaViewsGlyph(icon, 40, [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this), 0,
+    column->addWidget(new PreviewGlyph(icon, 40, [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this), 0,
                       Qt::AlignHCenter);
     column->addSpacing(OrloSpacing::kLg);
     auto* heading = new MediaViewsTwoLineTitle(title_, this);
@@ -783,7 +740,7 @@ EditingInStudioCard::EditingInStudioCard(char16_t icon, std::function<void()> op
     column->setContentsMargins(OrloSpacing::kXxl, 0, OrloSpacing::kXxl, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(new MediaViewsGlyph(icon, 32, [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this), 0,
+    column->addWidget(new PreviewGlyph(icon, 32, [](const QWidget* w) { return AppTheme::txtSecondary(w); }, this), 0,
                       Qt::AlignHCenter);
     column->addSpacing(OrloSpacing::kMd);
     auto* heading = new ThemedLabel(QStringLiteral("Editing in Studio"), [](const QWidget* w) { return AppTheme::headingSmallOf(w); },

@@ -11,6 +11,7 @@
 #include "theme/ui/elegant/text/themed_label.h"
 #include "toolkit/log_categories.h"
 #include "toolkit/widgets/embedded_web_media.h"
+#include "utils/exception_text.h"
 #include "utils/friendly_error.h"
 #include "utils/outside_address.h"
 
@@ -25,33 +26,6 @@ namespace {
 
 constexpr char16_t kPreviewRetryGlyph = 0xE145;   // refresh-cw
 constexpr char16_t kPreviewAlertGlyph = 0xE193;   // alert-triangle
-
-// One glyph of the icon font, drawn centred in a fixed box.
-class PreviewSupportGlyph : public QWidget {
-public:
-    PreviewSupportGlyph(char16_t glyph, int size, std::function<QColor(const QWidget*)> color, QWidget* parent)
-        : QWidget(parent)
-        , glyph_(glyph)
-        , size_(size)
-        , color_(std::move(color))
-    {
-        setFixedSize(size, size);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        AppIcons::paintGlyph(painter, QRectF(rect()), QChar(glyph_), size_, color_(this));
-    }
-
-private:
-    char16_t glyph_;
-    int size_;
-    std::function<QColor(const QWidget*)> color_;
-};
 
 QCoro::Task<std::optional<QString>> previewSupportRefresh(std::optional<QString> backendId, std::optional<QString> refreshUrl)
 {
@@ -127,6 +101,32 @@ PreviewLinkHooks& PreviewLinkHooks::instance()
 
 void PreviewLinkHooks::reset() { instance() = previewSupportDefaults(); }
 
+// ---------------------------------------------------------------------------------------------------------------
+// PreviewGlyph
+
+PreviewGlyph::PreviewGlyph(char16_t glyph, int size, std::function<QColor(const QWidget*)> color, QWidget* parent)
+    : QWidget(parent)
+    , glyph_(glyph)
+    , size_(size)
+    , color_(std::move(color))
+{
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void PreviewGlyph::setGlyph(char16_t glyph)
+{
+    glyph_ = glyph;
+    update();
+}
+
+void PreviewGlyph::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    AppIcons::paintGlyph(painter, QRectF(rect()), QChar(glyph_), size_, color_(this));
+}
+
 PreviewLoadingView::PreviewLoadingView(const QString& text, QWidget* parent)
     : QWidget(parent)
     , text_(text)
@@ -159,7 +159,7 @@ PreviewMessageView::PreviewMessageView(const QString& text, std::function<void()
     column->setContentsMargins(OrloSpacing::kXxl, 0, OrloSpacing::kXxl, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(new PreviewSupportGlyph(kPreviewAlertGlyph, 40, [](const QWidget* w) { return AppTheme::txtTertiary(w); }, this), 0,
+    column->addWidget(new PreviewGlyph(kPreviewAlertGlyph, 40, [](const QWidget* w) { return AppTheme::txtTertiary(w); }, this), 0,
                       Qt::AlignHCenter);
     column->addSpacing(OrloSpacing::kMd);
     auto* label = new ThemedLabel(text_, [](const QWidget*) { return AppTheme::plainText(14, 300); },
@@ -180,7 +180,7 @@ PreviewMessageView::PreviewMessageView(const QString& text, std::function<void()
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(new PreviewSupportGlyph(kPreviewRetryGlyph, 14, [](const QWidget*) { return AppTheme::accent(); }, content));
+    row->addWidget(new PreviewGlyph(kPreviewRetryGlyph, 14, [](const QWidget*) { return AppTheme::accent(); }, content));
     row->addWidget(new ThemedLabel(QStringLiteral("Try again"), [](const QWidget*) { return AppTheme::plainText(12, 600); },
                                    [](const QWidget*) { return AppTheme::accent(); }, content));
     button->setChild(content);
@@ -215,3 +215,46 @@ QString chromeHidingScript(const QString& css)
 }
 
 bool isExpiredLinkStatus(int status) { return status == 401 || status == 403 || status == 410; }
+
+namespace {
+
+void previewSupportLogRefreshFailure(const char* what, const std::exception_ptr& failure)
+{
+    qCDebug(lcArtifacts).noquote() << QStringLiteral("[ArtifactPreview] ") + QString::fromLatin1(what) + QStringLiteral(" link refresh failed: ")
+            + exceptionText(failure);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> previewFreshArtifactUrl(std::optional<QString> backendId, std::optional<QString> refreshUrl,
+                                                            const char* what)
+{
+    std::optional<QString> fresh;
+    std::exception_ptr failure;
+    try {
+        fresh = co_await PreviewLinkHooks::instance().refreshArtifactUrl(backendId, refreshUrl);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        previewSupportLogRefreshFailure(what, failure);
+    if (!fresh || fresh->isEmpty())
+        co_return std::nullopt;
+    co_return fresh;
+}
+
+QCoro::Task<std::optional<QString>> previewFreshSignedUrl(QString backendId, const char* what)
+{
+    std::optional<QString> fresh;
+    std::exception_ptr failure;
+    try {
+        fresh = co_await PreviewLinkHooks::instance().refreshSignedUrl(backendId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        previewSupportLogRefreshFailure(what, failure);
+    if (!fresh || fresh->isEmpty())
+        co_return std::nullopt;
+    co_return fresh;
+}

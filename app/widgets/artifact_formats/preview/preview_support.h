@@ -6,10 +6,13 @@
 //   signed link (the vendor refresh link when there is one, else the live panel controller's signed link of
 //   the backend id); `refreshSignedUrl` asks the panel controller alone; `openExternally` hands an address to
 //   the system opener (http and https only, `isSafeOutsideAddress`). Each answers none when it cannot.
+// - `PreviewGlyph`: a glyph of the icon font in a fixed box, in a colour token.
 // - `PreviewLoadingView` (a spinner over one line) and `PreviewMessageView` (an icon, a line and a quiet
 //   "Try again" button in the accent colour), the states every preview draws on the document canvas.
 // - `deckErrorMessage`: the wording of a failed deck or magazine request: an `ArtifactIOError`'s own text, an
 //   expired link "That link timed out. Please try again.", else the friendly text.
+// - `previewFreshArtifactUrl` and `previewFreshSignedUrl`: the link hooks asked on a preview's behalf; a failure
+//   is logged and answers none, as does an empty link.
 // - `chromeHidingScript(css)`: a script that adds a style element holding `css` (passed as a JSON string, so
 //   nothing in it can end the script) to the page's head, or its root element, as soon as one exists.
 //
@@ -50,6 +53,21 @@ struct PreviewLinkHooks {
     static void reset();
 };
 
+// One glyph of the icon font drawn centred in a fixed box of `size`; it lets the pointer through.
+class PreviewGlyph : public QWidget {
+public:
+    PreviewGlyph(char16_t glyph, int size, std::function<QColor(const QWidget*)> color, QWidget* parent = nullptr);
+    void setGlyph(char16_t glyph);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    char16_t glyph_;
+    int size_;
+    std::function<QColor(const QWidget*)> color_;
+};
+
 class PreviewLoadingView : public QWidget {
     Q_OBJECT
 public:
@@ -76,3 +94,8 @@ QString deckErrorMessage(const std::exception_ptr& error);
 QString chromeHidingScript(const QString& css);
 // Whether a status code means the signed link expired (401, 403, 410).
 bool isExpiredLinkStatus(int status);
+// The hooks' `refreshArtifactUrl` and `refreshSignedUrl`, answering none for an empty link and for a failure,
+// which is logged as "<what> link refresh failed".
+QCoro::Task<std::optional<QString>> previewFreshArtifactUrl(std::optional<QString> backendId, std::optional<QString> refreshUrl,
+                                                            const char* what);
+QCoro::Task<std::optional<QString>> previewFreshSignedUrl(QString backendId, const char* what);

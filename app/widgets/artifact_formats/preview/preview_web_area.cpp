@@ -101,6 +101,21 @@ void PreviewWebArea::setMessage(const std::optional<QString>& text, std::functio
     place();
 }
 
+void PreviewWebArea::showState(const State& state, std::function<void()> retry)
+{
+    if (!state.failed && !state.expired)
+        showWeb(state.key, state.url);
+    else
+        dropWeb();
+    setLoading(state.loading && !state.failed && !state.expired);
+    if (state.expired)
+        setMessage(QStringLiteral("This preview timed out. Refresh to reload it."), std::move(retry));
+    else if (state.failed)
+        setMessage(state.failedText, std::move(retry));
+    else
+        setMessage(std::nullopt);
+}
+
 std::optional<QString> PreviewWebArea::messageShown() const
 {
     if (!message_)

@@ -1,6 +1,6 @@
 // The area of a web preview (PDF, magazine, deck): the document canvas colour, a web view that fills it, and the
 // layers above it (a loading line, a message with "Try again", a preview's own overlay). The previews keep their
-// state; the area only shows what they ask for.
+// state; the area only shows what they ask for (`showState`, or layer by layer).
 //
 // `showWeb(key, url)` keeps the web view while the key stays the same and makes a fresh one for a new key (a new
 // address or a raised reload counter), so a retry never reuses a web view that failed; `dropWeb` removes it. The
@@ -38,6 +38,18 @@ public:
     void setLoading(bool loading);
     // A message with "Try again"; none hides it.
     void setMessage(const std::optional<QString>& text, std::function<void()> retry = {});
+    // What a preview asks for in one go: the web view of `key` and `url` unless the load failed or the link
+    // expired, the loading line while loading and neither, and the expired or the failed message with "Try again"
+    // running `retry`.
+    struct State {
+        QString key;
+        QUrl url;
+        bool loading = false;
+        bool failed = false;
+        bool expired = false;
+        QString failedText;
+    };
+    void showState(const State& state, std::function<void()> retry);
     // A layer of the preview's own above the web view and under the loading line and the message.
     void setOverlay(QWidget* overlay);
 
