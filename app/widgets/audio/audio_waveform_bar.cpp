@@ -37,7 +37,7 @@ void AudioWaveformPainter::paint(QPainter& p, const QSizeF& size) const
     p.setPen(Qt::NoPen);
     p.fillRect(QRectF(startFraction * w, 0, (endFraction - startFraction) * w, h), accentTint);
     if (peaks.isEmpty()) {
-        p.fillRect(QRectF(0, h / 2 - 0.5, w, 1), idle);
+        p.fillRect(QRectF(0, std::floor(h / 2), w, 1), idle);
     } else {
         const int n = int(peaks.size());
         for (int i = 0; i < n; ++i) {
