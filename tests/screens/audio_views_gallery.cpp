@@ -9,6 +9,8 @@
 #include "theme/app_theme.h"
 #include "toolkit/change_notifier.h"
 #include "widgets/audio/audio_artifact_view.h"
+#include "widgets/audio/audio_editor_panels.h"
+#include "widgets/audio/audio_words_paper.h"
 #include "widgets/audio/audio_transport_bar.h"
 #include "widgets/audio/audio_waveform_bar.h"
 
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -161,5 +164,67 @@ private slots:
 };
 
 QUENBY_TEST(AudioTransportGallery)
+
+// Shots of the trim, levels and music panels side by side over an edited take, and of the read-along page
+// with its second sentence lit, in both themes.
+class AudioEditorPanelsGallery : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { AudioClipPlayer::setFactory(&FakeAudioClipPlayer::make); }
+    void cleanupTestCase()
+    {
+        AudioClipPlayer::setFactory({});
+        ActiveTheme::instance().setDark(false, false);
+    }
+    void shots_data() { testing_kit::addThemeRows(); }
+    void shots()
+    {
+        if (qEnvironmentVariableIsEmpty("QUENBY_SHOTS_DIR"))
+            QSKIP("QUENBY_SHOTS_DIR is not set");
+        QFETCH(bool, dark);
+        ActiveTheme::instance().setDark(dark, false);
+        const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        {
+            EditableAudioArtifact audio(AudioSourceInfo { 62500, 44100, 2 }, QStringLiteral("/nowhere/take.wav"), {},
+                                        QStringLiteral("https://files.example/a.m4a"));
+            audio.setTrim(2000, 41500);
+            audio.setGainDb(-3.5);
+            audio.setFadeIn(1200);
+            audio.toggleNormalize();
+            AudioViewsGalleryGround ground;
+            auto* row = new QHBoxLayout(&ground);
+            row->setContentsMargins(OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg, OrloSpacing::kLg);
+            row->setSpacing(OrloSpacing::kXl);
+            row->addWidget(new AudioTrimControls(&audio));
+            row->addWidget(new AudioLevelsControls(&audio));
+            row->addWidget(new AudioMusicControls(&audio, [] { }, false));
+            testing_kit::showAt(&ground, QSize(1080, 340));
+            testing_kit::drainEvents();
+            testing_kit::saveShot(&ground, QStringLiteral("audio_editor_panels_") + theme);
+        }
+        {
+            auto words = std::make_shared<ClipWords>();
+            const QStringList texts = QStringLiteral("The spring menu goes live on Friday. Come early for the asparagus, it sells out by noon. "
+                                                     "Weekend brunch stays as it is.").split(QLatin1Char(' '));
+            qint64 at = 200;
+            for (const QString& text : texts) {
+                words->words.append({ text, at, at + 260 });
+                at += 320;
+            }
+            AudioViewsGalleryGround ground;
+            auto* column = new QVBoxLayout(&ground);
+            column->setContentsMargins(48, 40, 48, 40);
+            auto* paper = new AudioWordsPaper(words, [](const SpokenWord&) { });
+            column->addWidget(paper);
+            column->addStretch(1);
+            testing_kit::showAt(&ground, QSize(640, 260));
+            paper->setPosition(2600);
+            testing_kit::drainEvents();
+            testing_kit::saveShot(&ground, QStringLiteral("audio_words_paper_") + theme);
+        }
+    }
+};
+
+QUENBY_TEST(AudioEditorPanelsGallery)
 
 #include "audio_views_gallery.moc"
