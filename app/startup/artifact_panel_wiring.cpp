@@ -12,6 +12,7 @@
 #include "toolkit/widgets/embedded_web_media.h"
 #include "widgets/artifact_formats/text/text_panel_bodies.h"
 #include "widgets/artifact_formats/sheet/sheet_panel_views.h"
+#include "widgets/audio/audio_artifact_view.h"
 #include "widgets/chat/link_cards.h"
 #include "widgets/documents/source_file_open.h"
 #include "widgets/markdown/markdown_links.h"
@@ -82,19 +83,52 @@ public:
         , player_(player)
     {
         player_->setParent(this);
-        connect(player_, &EmbeddedAudioPlayer::loaded, this, &ArtifactAudioPlayer::loaded);
-        connect(player_, &EmbeddedAudioPlayer::loadFailed, this, &ArtifactAudioPlayer::loadFailed);
-        connect(player_, &EmbeddedAudioPlayer::playingChanged, this, [this](bool playing) { playing_ = playing; });
-        connect(player_, &EmbeddedAudioPlayer::finished, this, [this] { playing_ = false; });
+        connect(player_, &EmbeddedAudioPlayer::loaded, this, [this] {
+            setBusy(false);
+            emit loaded();
+        });
+        connect(player_, &EmbeddedAudioPlayer::loadFailed, this, [this](const QString& description) {
+            setBusy(false);
+            emit loadFailed(description);
+        });
+        connect(player_, &EmbeddedAudioPlayer::playingChanged, this, [this](bool playing) { setPlaying(playing); });
+        connect(player_, &EmbeddedAudioPlayer::finished, this, [this] { setPlaying(false); });
+        connect(player_, &EmbeddedAudioPlayer::bufferingChanged, this, [this](bool buffering) { setBusy(buffering); });
+        connect(player_, &EmbeddedAudioPlayer::positionChanged, this, &ArtifactAudioPlayer::positionChanged);
+        connect(player_, &EmbeddedAudioPlayer::durationChanged, this, &ArtifactAudioPlayer::durationChanged);
     }
-    void load(const QString& url) override { player_->load(QUrl(url)); }
+    void load(const QString& url) override
+    {
+        setBusy(true);
+        player_->load(QUrl(url));
+    }
     void play() override { player_->play(); }
     void pause() override { player_->pause(); }
     bool isPlaying() const override { return playing_; }
+    qint64 positionMs() const override { return player_->positionMs(); }
+    qint64 durationMs() const override { return player_->durationMs(); }
+    void seek(qint64 positionMs) override { player_->seek(positionMs); }
+    bool isBusy() const override { return busy_; }
 
 private:
+    void setPlaying(bool playing)
+    {
+        if (playing_ == playing)
+            return;
+        playing_ = playing;
+        emit playingChanged(playing);
+    }
+    void setBusy(bool busy)
+    {
+        if (busy_ == busy)
+            return;
+        busy_ = busy;
+        emit busyChanged(busy);
+    }
+
     EmbeddedAudioPlayer* player_;
     bool playing_ = false;
+    bool busy_ = false;
 };
 
 std::optional<ChatPanelOpenArtifact> artifactWiringOpenArtifact(const ArtifactPanelController& controller)
@@ -148,6 +182,7 @@ void installArtifactPanelWiring()
         return player ? new ArtifactWiringAudioPlayer(player, parent) : nullptr;
     });
 
+    registerAudioArtifactView();
     ArtifactPanelController::setOnCreated(&artifactWiringConnect);
     if (ArtifactPanelController* existing = ArtifactPanelController::live())
         artifactWiringConnect(existing);

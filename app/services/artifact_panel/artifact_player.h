@@ -8,7 +8,8 @@
 //
 // A video player reports `initialized` once the first picture can be shown, or `initFailed` with a description;
 // after that `playbackError` when playing breaks (`hasCompleted()` tells whether it had played to its end). An
-// audio player reports `loaded` or `loadFailed` for each `load`. The application installs players made from the
+// audio player reports `loaded` or `loadFailed` for each `load`, and its playing, busy, position and duration
+// changes as they come. The application installs players made from the
 // embedded web-media library at start-up (app/startup/artifact_panel_wiring.cpp); without an installed factory
 // the stand-in players fail every load with "Playback isn't available in this build.", so a panel without a
 // media library shows the failed state instead of hanging.
@@ -58,10 +59,21 @@ public:
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual bool isPlaying() const = 0;
+    // Where playback is and how long the sound is, in ms (0 until known); a move inside the sound (players
+    // that cannot seek ignore it).
+    virtual qint64 positionMs() const { return 0; }
+    virtual qint64 durationMs() const { return 0; }
+    virtual void seek(qint64 positionMs) { Q_UNUSED(positionMs); }
+    // A load not answered yet, or waiting for data.
+    virtual bool isBusy() const { return false; }
 
 signals:
     void loaded();
     void loadFailed(const QString& description);
+    void playingChanged(bool playing);
+    void busyChanged(bool busy);
+    void positionChanged(qint64 positionMs);
+    void durationChanged(qint64 durationMs);
 };
 
 namespace ArtifactPlayers {
