@@ -126,4 +126,5 @@ private slots:
 };
 
 QUENBY_TEST(AudioEditParamsTest)
+
 #include "audio_edit_params_test.moc"

@@ -296,4 +296,5 @@ private:
 };
 
 QUENBY_TEST(EditableAudioArtifactTest)
+
 #include "editable_audio_artifact_test.moc"

@@ -311,4 +311,5 @@ private:
 };
 
 QUENBY_TEST(FfmpegServiceTest)
+
 #include "ffmpeg_service_test.moc"

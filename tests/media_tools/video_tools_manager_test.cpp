@@ -236,4 +236,5 @@ private:
 };
 
 QUENBY_TEST(VideoToolsManagerTest)
+
 #include "video_tools_manager_test.moc"

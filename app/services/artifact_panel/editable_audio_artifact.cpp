@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -342,7 +343,8 @@ QCoro::Task<> EditableAudioArtifact::previousTake()
 QCoro::Task<> EditableAudioArtifact::setMusicBedFromBytes(QByteArray bytes, QString fileName)
 {
     const std::shared_ptr<bool> alive = alive_;
-    const AudioTake staged = co_await stageBytes(std::move(bytes), fileName, false);
+    const AudioTake staged = co_await stageBytes(std::move(bytes), std::move(fileName), false);
+    fileName = staged.fileName;
     if (!*alive || disposed_) {
         deleteQuietly(staged.path);
         co_return;
@@ -419,19 +421,23 @@ QCoro::Task<> EditableAudioArtifact::runExport(std::shared_ptr<Export> run)
 
     const QString expected = fingerprint();
     const QString output = tempFile(QStringLiteral("quenby_audio_") + editableAudioUuid() + QStringLiteral(".m4a"));
-    const std::optional<QString> bedPath = bed_ ? std::optional<QString>(bed_->path) : std::nullopt;
+    std::optional<QString> bedPath;
+    if (bed_)
+        bedPath = bed_->path;
     const QStringList args = buildAudioFfmpegArgs(source_.info, source_.path, bedPath, output, params_);
     const qint64 total = params_.trimmedDurationMs(durationMs());
 
     std::exception_ptr failure;
     bool kept = false;
     try {
-        co_await FfmpegService::instance().render(args, total, handle, [alive, this](double fraction) {
+        // Built before the await: g++ 12 may destroy temporaries of an awaited call twice.
+        const std::function<void(double)> onProgress = [alive, this](double fraction) {
             if (!*alive || disposed_)
                 return;
             renderProgress_ = fraction;
             notifyNow();
-        });
+        };
+        co_await FfmpegService::instance().render(args, total, handle, onProgress);
         if (*alive && !disposed_) {
             if (fingerprint() != expected) {
                 deleteQuietly(output);

@@ -231,8 +231,11 @@ QStringList FfmpegService::candidateDirs() const
 
 QCoro::Task<std::optional<FfmpegBinaries>> FfmpegService::locate()
 {
-    if (resolved_)
-        co_return binaries_;
+    if (resolved_) {
+        // A copy: g++ 12 moves from a member named in co_return.
+        const std::optional<FfmpegBinaries> cached = binaries_;
+        co_return cached;
+    }
     std::shared_ptr<Search> search = inFlight_;
     if (!search) {
         search = std::make_shared<Search>();
@@ -270,10 +273,12 @@ QCoro::Task<bool> FfmpegService::isRunnable(QString path)
     if (path.contains(QLatin1Char('/')) || path.contains(QLatin1Char('\\'))) {
         QFile file(path);
         QString failure;
-        if (!file.open(QIODevice::ReadOnly))
+        const bool readable = file.open(QIODevice::ReadOnly) && file.read(1).size() == 1;
+        if (!readable) {
             failure = file.errorString();
-        else if (file.read(1).size() != 1)
-            failure = file.errorString().isEmpty() ? QStringLiteral("empty file") : file.errorString();
+            if (failure.isEmpty())
+                failure = QStringLiteral("empty file");
+        }
         file.close();
         if (!failure.isEmpty()) {
             qCDebug(lcMedia).noquote() << QStringLiteral("[ffmpeg] unreadable, not probing: ") + path + QStringLiteral(" (")
@@ -296,7 +301,10 @@ QCoro::Task<std::optional<FfmpegBinaries>> FfmpegService::search()
             continue;
         if (!co_await isRunnable(ffprobe))
             continue;
-        qCDebug(lcMedia).noquote() << QStringLiteral("[ffmpeg] using ") + (dir.isEmpty() ? QStringLiteral("PATH") : dir);
+        QString where = dir;
+        if (where.isEmpty())
+            where = QStringLiteral("PATH");
+        qCDebug(lcMedia).noquote() << QStringLiteral("[ffmpeg] using ") + where;
         co_return FfmpegBinaries { ffmpeg, ffprobe };
     }
     qCDebug(lcMedia).noquote() << QStringLiteral(
@@ -420,8 +428,13 @@ QCoro::Task<QList<double>> FfmpegService::decodePcmPeaks(QString path)
             qCDebug(lcMedia).noquote() << QStringLiteral("[FfmpegService] peak decode failed: ") + run.error;
             co_return QList<double> {};
         }
-        if (!run.finished || run.exitCode != 0)
+        if (!run.finished || run.exitCode != 0) {
+            QString why = run.error;
+            if (run.finished)
+                why = QStringLiteral("exit code ") + QString::number(run.exitCode);
+            qCDebug(lcMedia).noquote() << QStringLiteral("[FfmpegService] peak decode failed: ") + why;
             co_return QList<double> {};
+        }
         co_return peaksFromPcm(run.out);
     } catch (const std::exception& error) {
         qCDebug(lcMedia).noquote() << QStringLiteral("[FfmpegService] peak decode failed: ") + QString::fromUtf8(error.what());

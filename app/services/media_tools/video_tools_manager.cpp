@@ -350,7 +350,8 @@ QCoro::Task<> VideoToolsManager::ensureTools(std::shared_ptr<VideoToolsCancelTok
         co_return;
     if (manifest->totalBytes() > 0 && onTotalBytes)
         onTotalBytes(manifest->totalBytes());
-    co_await installShared(*manifest, cancelToken, onProgress);
+    const VideoToolsManifest latest = *manifest;
+    co_await installShared(latest, cancelToken, onProgress);
 }
 
 QCoro::Task<> VideoToolsManager::checkForUpdate()
@@ -366,7 +367,10 @@ QCoro::Task<> VideoToolsManager::checkForUpdate()
             co_return;
         qCDebug(lcMedia).noquote() << QStringLiteral("[VideoTools] update available: ") + *installed + QStringLiteral(" -> ")
                 + manifest->build;
-        co_await installShared(*manifest, {}, {});
+        const VideoToolsManifest latest = *manifest;
+        const std::shared_ptr<VideoToolsCancelToken> noToken;
+        const std::function<void(double)> noProgress;
+        co_await installShared(latest, noToken, noProgress);
         qCDebug(lcMedia).noquote() << QStringLiteral("[VideoTools] installed build ") + manifest->build
                 + QStringLiteral(" — applies next time the editor opens.");
     } catch (const VideoToolsCancelledException&) {
