@@ -18,6 +18,10 @@
 // Failures carry the user's words (`FfmpegException::message`); diagnostics go to the console log with the
 // "[ffmpeg]" / "[FfmpegService]" tags. The runner never deletes the caller's files.
 //
+// Measured (`bench/audio_peaks_bench`, Debian ffmpeg, loaded 2-core-class machine): peaks of a 1-minute AAC tone
+// 202 ms (3.4 ms per second of audio), of a 10-minute one 691 ms (1.15 ms per second: 0.34x the short file's cost,
+// the fixed start of ffmpeg dominating short files); the reduction of 10 minutes of samples alone takes about 7 ms.
+//
 // Tests: tests/media_tools/ (real Debian ffmpeg; probe parsing and peak reduction as tables).
 #pragma once
 
