@@ -16,7 +16,7 @@
 // Keys not named here are ignored.
 //
 // `metadata` keys read elsewhere: "manuscript" (true marks a chaptered manuscript), "recipeFileId" (a
-// video's composition recipe) and "specFileId" (a magazine's spec). `canSave` with `contentHash` allow a
+// video's composition recipe) and "specFileId" (the file holding a magazine's layout). `canSave` with `contentHash` allow a
 // write back in place to "/documents/<id>/content" (the hash lets the server refuse a stale write).
 //
 // Tests: tests/documents_client/document_record_test.cpp.

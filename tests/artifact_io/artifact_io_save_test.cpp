@@ -241,15 +241,15 @@ private slots:
                      artifactIoFailure(ArtifactIO::editMagazine(QStringLiteral("stale"), magazine, QJsonArray { QJsonObject { { "op", "swap" } } }))),
                  QStringLiteral("This issue moved on."));
 
-        const QJsonObject spec = QCoro::waitFor(ArtifactIO::fetchMagazineSpec(magazine));
-        QCOMPARE(spec.value("issue").toString(), QStringLiteral("Spring"));
-        QVERIFY(io_->fx.service.lastRequest("GET", QStringLiteral("/artifact-files/magazine-spec.json"))->header("authorization").isEmpty());
-        io_->fx.service.route("GET", "/artifact-files/magazine-spec.json", [](const StandInRequest&, StandInReply& reply) {
+        const QJsonObject layout = QCoro::waitFor(ArtifactIO::fetchMagazineLayout(magazine));
+        QCOMPARE(layout.value("issue").toString(), QStringLiteral("Spring"));
+        QVERIFY(io_->fx.service.lastRequest("GET", QStringLiteral("/artifact-files/magazine-layout.json"))->header("authorization").isEmpty());
+        io_->fx.service.route("GET", "/artifact-files/magazine-layout.json", [](const StandInRequest&, StandInReply& reply) {
             reply.send(200, "[]", "application/json");
         });
-        QCOMPARE(artifactIoMessage<ArtifactIOError>(artifactIoFailure(ArtifactIO::fetchMagazineSpec(magazine))),
+        QCOMPARE(artifactIoMessage<ArtifactIOError>(artifactIoFailure(ArtifactIO::fetchMagazineLayout(magazine))),
                  QStringLiteral("This issue's saved content looks corrupted."));
-        QCOMPARE(artifactIoMessage<ArtifactIOError>(artifactIoFailure(ArtifactIO::fetchMagazineSpec(QString::fromLatin1(kArtifactSeedNotesDocument)))),
+        QCOMPARE(artifactIoMessage<ArtifactIOError>(artifactIoFailure(ArtifactIO::fetchMagazineLayout(QString::fromLatin1(kArtifactSeedNotesDocument)))),
                  QStringLiteral("Couldn't find this issue's editable content."));
     }
 

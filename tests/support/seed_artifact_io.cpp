@@ -47,7 +47,7 @@ const QHash<QString, std::pair<QByteArray, QByteArray>>& artifactSeedFiles()
         { QStringLiteral("photo.png"), { artifactSeedPicture(), "image/png" } },
         { QStringLiteral("clip.mp3"), { QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10), "audio/mpeg" } },
         { QStringLiteral("clip.mp4"), { QByteArray("\x00\x00\x00\x18" "ftypmp42", 12), "video/mp4" } },
-        { QStringLiteral("magazine-spec.json"), { R"({"issue":"Spring","stories":[]})", "application/json" } },
+        { QStringLiteral("magazine-layout.json"), { R"({"issue":"Spring","stories":[]})", "application/json" } },
     };
     return files;
 }
@@ -60,12 +60,12 @@ QJsonObject artifactSeedDocument(const QString& id, const QString& origin, const
         { QString::fromLatin1(kArtifactSeedSheetDocument), { QStringLiteral("sales.csv"), QStringLiteral("csv") } },
         { QString::fromLatin1(kArtifactSeedLockedDocument), { QStringLiteral("notes.md"), QStringLiteral("markdown") } },
         { QString::fromLatin1(kArtifactSeedMagazine), { QStringLiteral("spring.magazine.html"), QStringLiteral("magazine") } },
-        { QStringLiteral("art-magazine-spec"), { QStringLiteral("magazine-spec.json"), QStringLiteral("json") } },
+        { QStringLiteral("art-magazine-layout"), { QStringLiteral("magazine-layout.json"), QStringLiteral("json") } },
     };
     const auto [file, kind] = names.value(id);
     QJsonObject metadata;
     if (id == QLatin1String(kArtifactSeedMagazine))
-        metadata.insert(QStringLiteral("specFileId"), QStringLiteral("art-magazine-spec"));
+        metadata.insert(QStringLiteral("specFileId"), QStringLiteral("art-magazine-layout"));
     if (kind == QLatin1String("markdown"))
         metadata.insert(QStringLiteral("script"), QStringLiteral("  Welcome to the spring launch.  "));
     return QJsonObject { { QStringLiteral("id"), id },
@@ -80,7 +80,7 @@ bool artifactSeedOwns(const QHash<QString, QString>& params)
 {
     static const QSet<QString> ids { QString::fromLatin1(kArtifactSeedNotesDocument), QString::fromLatin1(kArtifactSeedSheetDocument),
                                      QString::fromLatin1(kArtifactSeedLockedDocument), QString::fromLatin1(kArtifactSeedMagazine),
-                                     QStringLiteral("art-magazine-spec") };
+                                     QStringLiteral("art-magazine-layout") };
     return ids.contains(params.value(QStringLiteral("id")));
 }
 

@@ -2,7 +2,7 @@
 //
 // General API host:
 // - GET /artifact-files/:name: demo files notes.md, sales.csv, brief.pdf, photo.png, clip.mp3, clip.mp4 and
-//   magazine-spec.json (the editable spec of the demo magazine).
+//   magazine-layout.json (the editable layout of the demo magazine).
 // - GET /artifact-files/signed/report.csv?sig=...: a signed link that answers 403 until it is renewed; GET
 //   /artifact-links/refresh/report gives a fresh one in `data.url` (and makes the old one stale).
 // - GET /documents/:id and /documents/:id/versions for the demo documents below; POST/DELETE

@@ -119,7 +119,7 @@ public:
                                                            std::optional<QString> designLanguage = std::nullopt,
                                                            std::optional<QString> expectedFingerprint = std::nullopt);
     static QCoro::Task<QByteArray> exportMagazinePdf(QString magazineId);
-    static QCoro::Task<QJsonObject> fetchMagazineSpec(QString magazineId);
+    static QCoro::Task<QJsonObject> fetchMagazineLayout(QString magazineId);
 
     // ---- image and media edits ----
 

@@ -324,7 +324,7 @@ QCoro::Task<QByteArray> ArtifactIO::exportMagazinePdf(QString magazineId)
     co_return answer.body;
 }
 
-QCoro::Task<QJsonObject> ArtifactIO::fetchMagazineSpec(QString magazineId)
+QCoro::Task<QJsonObject> ArtifactIO::fetchMagazineLayout(QString magazineId)
 {
     // The library record of a document: "data" of the reply, else the body itself.
     const auto documentOf = [](const HttpResponse& answer) {
@@ -333,22 +333,22 @@ QCoro::Task<QJsonObject> ArtifactIO::fetchMagazineSpec(QString magazineId)
         return data.isObject() ? data.toObject() : body;
     };
     const HttpResponse magazine = co_await ApiHttpClient::http().get(ApiHttpClient::url(documentPath(magazineId)), quietOptions(true));
-    const QJsonValue specId = magazine.isSuccess()
+    const QJsonValue layoutId = magazine.isSuccess()
         ? documentOf(magazine).value(QLatin1StringView("metadata")).toObject().value(QLatin1StringView("specFileId"))
         : QJsonValue();
-    if (!specId.isString() || specId.toString().isEmpty())
+    if (!layoutId.isString() || layoutId.toString().isEmpty())
         throw ArtifactIOError(QStringLiteral("Couldn't find this issue's editable content."));
-    const HttpResponse spec = co_await ApiHttpClient::http().get(ApiHttpClient::url(documentPath(specId.toString())), quietOptions(true));
-    QString specUrl;
-    if (spec.isSuccess()) {
-        const QJsonObject document = documentOf(spec);
+    const HttpResponse layoutRecord = co_await ApiHttpClient::http().get(ApiHttpClient::url(documentPath(layoutId.toString())), quietOptions(true));
+    QString layoutUrl;
+    if (layoutRecord.isSuccess()) {
+        const QJsonObject document = documentOf(layoutRecord);
         const QJsonValue link = document.contains(QLatin1StringView("documentUrl")) ? document.value(QLatin1StringView("documentUrl"))
                                                                                    : document.value(QLatin1StringView("url"));
-        specUrl = link.toString();
+        layoutUrl = link.toString();
     }
-    if (specUrl.isEmpty())
+    if (layoutUrl.isEmpty())
         throw ArtifactIOError(QStringLiteral("Couldn't load this issue's editable content."));
-    const QByteArray bytes = co_await fetchUrl(specUrl, { .skipAuth = true, .suppressErrorToast = true });
+    const QByteArray bytes = co_await fetchUrl(layoutUrl, { .skipAuth = true, .suppressErrorToast = true });
     auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     const QJsonDocument parsed = decoder.hasError() ? QJsonDocument() : QJsonDocument::fromJson(text.toUtf8());
